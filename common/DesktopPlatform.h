@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform.h"
+
+// The production platform: resources beside the executable, samples copied in
+// process, text files shown with the desktop's default opener, and the update
+// service address and switch taken from the settings store.
+class DesktopPlatform : public Platform
+{
+public:
+    QString resourceFolder() const override;
+    int copySamples(const QString& targetFolder) override;
+    bool showTextFile(const QString& path) override;
+    QUrl updateCheckUrl() const override;
+    bool updateCheckEnabled() const override;
+
+    // Settings-store keys (group "UpdateCheck") and the built-in address.
+    static const char* const UpdateUrlKey;
+    static const char* const UpdateEnabledKey;
+    static const char* const DefaultUpdateUrl;
+};

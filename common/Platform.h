@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The program's contact with the desktop and the place it was installed in:
+// where its own data files lie, copying the samples, showing a text file to
+// the user and the address of the update service. Tests install a recording
+// implementation.
+class Platform
+{
+public:
+    virtual ~Platform();
+
+    // Folder holding the sample projects, "Changelog.txt" and "License.txt":
+    // the folder "Resources" beside the executable's folder, unless the
+    // environment variable CORVANE_RESOURCE_DIR names another.
+    virtual QString resourceFolder() const = 0;
+    // Copies every file of the resource folder's samples into `targetFolder`
+    // (created when missing), replacing older copies. Returns the number of
+    // files copied.
+    virtual int copySamples(const QString& targetFolder) = 0;
+    // Shows a text file in the desktop's viewer; false when none could be started.
+    virtual bool showTextFile(const QString& path) = 0;
+    // Address of the update service's version list.
+    virtual QUrl updateCheckUrl() const = 0;
+    // False when the user (or a test) switched the update check off.
+    virtual bool updateCheckEnabled() const = 0;
+
+    static Platform* instance();
+    static void setInstance(Platform* platform);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Progress of a long load, calculation or export. Work runs on the user
+// interface thread, so the production implementation is an application-modal
+// progress dialog that appears only when the work lasts longer than 200 ms.
+class Progress
+{
+public:
+    virtual ~Progress();
+
+    virtual void begin(const QString& label, int minimum, int maximum) = 0;
+    virtual void setLabel(const QString& label) = 0;
+    virtual void setValue(int value) = 0;
+    // True once the user pressed Cancel (when the dialog offers it).
+    virtual bool wasCanceled() const = 0;
+    virtual void end() = 0;
+
+    // Creates the reporter for one piece of work; the caller owns it.
+    static Progress* create();
+    // Tests install a factory that makes their recording reporter; null restores the dialog.
+    using Factory = Progress* (*)();
+    static void setFactory(Factory factory);
+};
+
+// Begins on construction and ends on destruction, so an early return never
+// leaves a progress dialog on the screen.
+class ProgressScope
+{
+public:
+    ProgressScope(const QString& label, int minimum, int maximum);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    Progress* operator->() const { return m_progress; }
+
+private:
+    Progress* m_progress;
+};

@@ -1,0 +1,95 @@
+#include "WidgetPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* parentWidget() { return QApplication::activeWindow(); }
+
+Prompts::Button messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+                           const QString& details, Prompts::Buttons buttons, Prompts::Button defaultButton)
+{
+    QMessageBox box(icon, title, text, QMessageBox::StandardButtons(int(buttons)), parentWidget());
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    if (defaultButton != Prompts::NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
+    return Prompts::Button(box.exec());
+}
+
+} // namespace
+
+Prompts::Button WidgetPrompts::critical(const QString& title, const QString& text, const QString& details,
+                                        Buttons buttons, Button defaultButton)
+{
+    return messageBox(QMessageBox::Critical, title, text, details, buttons, defaultButton);
+}
+
+Prompts::Button WidgetPrompts::warning(const QString& title, const QString& text, const QString& details,
+                                       Buttons buttons, Button defaultButton)
+{
+    return messageBox(QMessageBox::Warning, title, text, details, buttons, defaultButton);
+}
+
+Prompts::Button WidgetPrompts::information(const QString& title, const QString& text, const QString& details,
+                                           Buttons buttons, Button defaultButton)
+{
+    return messageBox(QMessageBox::Information, title, text, details, buttons, defaultButton);
+}
+
+Prompts::Button WidgetPrompts::question(const QString& title, const QString& text, Buttons buttons,
+                                        Button defaultButton)
+{
+    return messageBox(QMessageBox::Question, title, text, QString(), buttons, defaultButton);
+}
+
+QString WidgetPrompts::openFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parentWidget(), caption, dir, filter);
+}
+
+QStringList WidgetPrompts::openFileNames(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parentWidget(), caption, dir, filter);
+}
+
+QString WidgetPrompts::saveFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter);
+}
+
+QString WidgetPrompts::existingFolder(const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parentWidget(), caption, dir);
+}
+
+QString WidgetPrompts::text(const QString& title, const QString& label, const QString& value, bool* ok)
+{
+    return QInputDialog::getText(parentWidget(), title, label, QLineEdit::Normal, value, ok);
+}
+
+int WidgetPrompts::integer(const QString& title, const QString& label, int value, int min, int max, bool* ok)
+{
+    return QInputDialog::getInt(parentWidget(), title, label, value, min, max, 1, ok);
+}
+
+double WidgetPrompts::number(const QString& title, const QString& label, double value, double min, double max,
+                             int decimals, bool* ok)
+{
+    return QInputDialog::getDouble(parentWidget(), title, label, value, min, max, decimals, ok);
+}
+
+QString WidgetPrompts::item(const QString& title, const QString& label, const QStringList& items, int current,
+                            bool* ok)
+{
+    return QInputDialog::getItem(parentWidget(), title, label, items, current, false, ok);
+}
+
+QColor WidgetPrompts::colour(const QColor& initial, const QString& title)
+{
+    return QColorDialog::getColor(initial, parentWidget(), title);
+}

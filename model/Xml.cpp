@@ -1,0 +1,253 @@
+#include "Xml.h"
+
+#include "Globals.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+Xml::Xml() : extractBuffer(new QBuffer), reader(new QXmlStreamReader) {}
+
+Xml::Xml(const Xml&) : extractBuffer(new QBuffer), reader(new QXmlStreamReader) {}
+
+Xml& Xml::operator=(const Xml& other)
+{
+    if (this != &other) {
+        delete extractBuffer;
+        delete reader;
+        extractBuffer = new QBuffer;
+        reader = new QXmlStreamReader;
+    }
+    return *this;
+}
+
+Xml::~Xml()
+{
+    delete reader;
+    delete extractBuffer;
+}
+
+bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
+
+bool Xml::parse(QIODevice* device)
+{
+    elementStack.clear();
+    reader->setDevice(device);
+    if (!device) {
+        reader->raiseError(QStringLiteral("No device to read"));
+        return false;
+    }
+    while (!reader->atEnd()) {
+        reader->readNext();
+        if (reader->hasError())
+            return false;
+        if (reader->isStartElement()) {
+            const QString name = reader->name().toString();
+            elementStack.append(name);
+            if (!parseElement(name, reader->attributes()))
+                return false;
+        }
+        // Looked at again: a handler that extracted a child left the reader
+        // on the child's end element.
+        if (reader->isEndElement()) {
+            const bool ok = parseEndElement(reader->name().toString(), reader->attributes());
+            if (!elementStack.isEmpty())
+                elementStack.removeLast();
+            if (!ok)
+                return false;
+        }
+    }
+    // A reader stopped by an error counts as at its end; a document cut off
+    // inside an extracted child is still unreadable, not a success.
+    return !reader->hasError();
+}
+
+QIODevice* Xml::extract(QString name)
+{
+    extractBuffer->close();
+    extractBuffer->open(QIODevice::ReadWrite | QIODevice::Truncate);
+    QXmlStreamWriter writer(extractBuffer);
+    int depth = 0;
+    while (!reader->atEnd()) {
+        writer.writeCurrentToken(*reader);
+        const bool named = reader->name() == name;
+        if (reader->isStartElement() && named)
+            ++depth;
+        else if (reader->isEndElement() && named) {
+            --depth;
+            if (depth == 0)
+                break;
+        }
+        reader->readNext();
+        if (reader->hasError())
+            return nullptr;
+    }
+    extractBuffer->seek(0);
+    return extractBuffer;
+}
+
+QString Xml::streamIndented(QString prefix)
+{
+    QString result;
+    const QStringList lines = stream().split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        result += prefix + line + '\n';
+    return result;
+}
+
+QString Xml::errorString() const { return reader ? reader->errorString() : QString(); }
+
+QString Xml::stringToXmlString(QString text)
+{
+    text.replace('&', QLatin1String("&amp;"));
+    text.replace('<', QLatin1String("&lt;"));
+    text.replace('>', QLatin1String("&gt;"));
+    text.replace('"', QLatin1String("&quot;"));
+    text.replace('\'', QLatin1String("&apos;"));
+    text.replace('\n', QLatin1String(";nl;"));
+    text.replace(QChar(0x2028), QLatin1String(";ls;"));
+    text.replace('\t', QLatin1String(";tab;"));
+    return text;
+}
+
+QString Xml::xmlStringToString(QString text)
+{
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    text.replace(QLatin1String(";nl;"), QLatin1String("\n"));
+    text.replace(QLatin1String(";ls;"), QString(QChar(0x2028)));
+    text.replace(QLatin1String(";tab;"), QLatin1String("\t"));
+    return text;
+}
+
+QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
+
+QString Xml::attribute(const QString& name, const QString& text)
+{
+    return ' ' + name + "=\"" + stringToXmlString(text) + '"';
+}
+
+QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
+
+QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
+
+QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
+
+QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
+
+QString Xml::attribute(const QString& name, const QDate& date)
+{
+    return ' ' + name + "=\"" + stringToXmlString(dateToString(date)) + '"';
+}
+
+QString Xml::attribute(const QString& name, const QDateTime& dateTime)
+{
+    return ' ' + name + "=\"" + stringToXmlString(dateTimeToString(dateTime)) + '"';
+}
+
+QString Xml::readText(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return xmlStringToString(attributes.value(name).toString());
+}
+
+int Xml::readInt(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return attributes.value(name).toInt(); // 0 when it does not convert
+}
+
+double Xml::readDouble(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return attributes.value(name).toDouble();
+}
+
+bool Xml::readBool(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return readInt(attributes, name) != 0;
+}
+
+QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return stringToDate(readText(attributes, name));
+}
+
+QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name)
+{
+    return stringToDateTime(readText(attributes, name));
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, QString* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readText(attributes, name);
+    return true;
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, int* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readInt(attributes, name);
+    return true;
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, double* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readDouble(attributes, name);
+    return true;
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, bool* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readBool(attributes, name);
+    return true;
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDate* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readDate(attributes, name);
+    return true;
+}
+
+bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDateTime* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    *member = readDateTime(attributes, name);
+    return true;
+}
+
+namespace {
+QDate centuryFixed(QDate date)
+{
+    if (date.isValid() && date.year() <= 1949)
+        date = date.addYears(100);
+    return date;
+}
+} // namespace
+
+QString Xml::dateToString(const QDate& date) { return date.toString(QLatin1String(ProjectDateFormat)); }
+
+QString Xml::dateTimeToString(const QDateTime& dateTime)
+{
+    return dateTime.toString(QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
+}
+
+QDate Xml::stringToDate(const QString& text) { return centuryFixed(QDate::fromString(text, g_fileDateFormat)); }
+
+QDateTime Xml::stringToDateTime(const QString& text)
+{
+    QDateTime dateTime = QDateTime::fromString(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
+    if (dateTime.isValid() && dateTime.date().year() <= 1949)
+        dateTime = dateTime.addYears(100);
+    return dateTime;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamAttributes>
+
+class QBuffer;
+class QIODevice;
+class QXmlStreamReader;
+
+// Base of every object stored in the project file. An object writes its own
+// element as indented text in stream(); on reading, parse() walks a device and
+// hands each start element to parseElement(). A parent passes a child's whole
+// sub-tree to the child with extract(), so every class reads its element as a
+// small document of its own.
+class Xml
+{
+public:
+    Xml();
+    Xml(const Xml& other);
+    Xml& operator=(const Xml& other);
+    virtual ~Xml();
+
+    virtual QString stream() = 0;
+    virtual bool parseElement(QString name, QXmlStreamAttributes attributes) = 0;
+    virtual bool parseEndElement(QString name, QXmlStreamAttributes attributes);
+
+    // Reads the XML on the device from its position to the end of the
+    // document. False when the document is not well formed or cut short
+    // (also inside an extracted child), or when a handler fails.
+    bool parse(QIODevice* device);
+    // Copies the sub-tree of the start element `name`, on which the reader
+    // stands, into this object's buffer and returns it rewound; null on a
+    // reader error. Call only from parseElement for that element.
+    QIODevice* extract(QString name);
+    // stream() with `prefix` before every non-empty line.
+    QString streamIndented(QString prefix);
+    QString errorString() const;
+
+    static QString stringToXmlString(QString text);
+    static QString xmlStringToString(QString text);
+
+    // Writing attributes: ` Name="value"`, numbers as the text stream writes
+    // them (six significant digits), booleans as 0 and 1, texts escaped.
+    static QString attribute(const QString& name, const QString& text);
+    static QString attribute(const QString& name, const char* text);
+    static QString attribute(const QString& name, int value);
+    static QString attribute(const QString& name, double value);
+    static QString attribute(const QString& name, bool value);
+    static QString attribute(const QString& name, const QDate& date);
+    static QString attribute(const QString& name, const QDateTime& dateTime);
+    static QString numberText(double value);
+
+    // Reading attributes. readPresent* changes the member only when the
+    // attribute is present; readAlways* reads a missing attribute as empty
+    // text (0, false, a null date, an empty text). Text that does not convert
+    // gives 0.
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QString* member);
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, int* member);
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, double* member);
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, bool* member);
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDate* member);
+    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDateTime* member);
+    static QString readText(const QXmlStreamAttributes& attributes, const QString& name);
+    static int readInt(const QXmlStreamAttributes& attributes, const QString& name);
+    static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);
+    static bool readBool(const QXmlStreamAttributes& attributes, const QString& name);
+    static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name);
+    static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name);
+
+    // Dates in the project file: written in the project formats, read in the
+    // formats of the file being read; a year of 1949 or earlier moves forward
+    // by 100 years (two-digit years).
+    static QString dateToString(const QDate& date);
+    static QString dateTimeToString(const QDateTime& dateTime);
+    static QDate stringToDate(const QString& text);
+    static QDateTime stringToDateTime(const QString& text);
+
+protected:
+    QStringList elementStack;
+    QBuffer* extractBuffer;
+    QXmlStreamReader* reader;
+};

@@ -1,0 +1,104 @@
+#include "Platform.h"
+#include "Progress.h"
+#include "Prompts.h"
+#include "RecordingPlatform.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+class TestSeams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedPromptsAnswerInOrder()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Save", Prompts::No)
+            .expectFile(Prompts::Kind::OpenFile, "/tmp/a.csv")
+            .expectText(Prompts::Kind::Text, "typed", false);
+        QCOMPARE(Prompts::instance()->question("Save project", "Save?"), Prompts::No);
+        QCOMPARE(Prompts::instance()->openFileName("Open", "/tmp", "*.csv"), QString("/tmp/a.csv"));
+        bool ok = true;
+        QCOMPARE(Prompts::instance()->text("Name", "Name:", "x", &ok), QString("typed"));
+        QVERIFY(!ok);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().size(), 3);
+    }
+
+    void unexpectedPromptIsRecordedAndCancelled()
+    {
+        ScriptedPrompts prompts;
+        QCOMPARE(Prompts::instance()->warning("Load data file", "Bad line"), Prompts::Cancel);
+        QCOMPARE(prompts.unexpected().size(), 1);
+        QVERIFY(prompts.unexpected().first().contains("Load data file"));
+        prompts.expect(Prompts::Kind::Critical);
+        // A prompt of another kind does not consume the answer.
+        Prompts::instance()->information("Info", "text");
+        QCOMPARE(prompts.pending(), 1);
+    }
+
+    void answererIsRestored()
+    {
+        Prompts* before = Prompts::instance();
+        {
+            ScriptedPrompts prompts;
+            QVERIFY(Prompts::instance() == &prompts);
+        }
+        QVERIFY(Prompts::instance() == before);
+    }
+
+    void progressScopeBeginsAndEnds()
+    {
+        RecordingProgress::install();
+        RecordingProgress::labels().clear();
+        {
+            ProgressScope progress("Loading data", 0, 10);
+            progress->setValue(7);
+        }
+        QCOMPARE(RecordingProgress::labels(), QStringList{"Loading data"});
+        QCOMPARE(RecordingProgress::lastValue(), 7);
+        RecordingProgress::uninstall();
+    }
+
+    void homeIsTemporary()
+    {
+        QVERIFY(QDir::homePath() != "/root");
+        QVERIFY(QDir::homePath().startsWith(QDir::tempPath()));
+        QSettings settings;
+        settings.setValue("Probe", 1);
+        settings.sync();
+        QVERIFY(settings.fileName().startsWith(QDir::homePath()));
+    }
+
+    void samplesAreCopiedInProcess()
+    {
+        QTemporaryDir resources;
+        QFile file(resources.path() + "/sample.jxw");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Project/>\n");
+        file.close();
+        QFile licence(resources.path() + "/License.txt");
+        QVERIFY(licence.open(QIODevice::WriteOnly));
+        licence.close();
+        qputenv("CORVANE_RESOURCE_DIR", resources.path().toLocal8Bit());
+        RecordingPlatform platform;
+        const QString target = QDir::homePath() + "/Documents/Corvane/samples";
+        QCOMPARE(Platform::instance()->copySamples(target), 1);
+        QVERIFY(QFile::exists(target + "/sample.jxw"));
+        QVERIFY(!QFile::exists(target + "/License.txt"));
+        // A second start copies nothing that is already up to date.
+        QCOMPARE(Platform::instance()->copySamples(target), 0);
+        QVERIFY(!Platform::instance()->updateCheckEnabled());
+        QVERIFY(Platform::instance()->showTextFile("/x/License.txt"));
+        QCOMPARE(platform.shownFiles, QStringList{"/x/License.txt"});
+    }
+};
+
+CORVANE_TEST_MAIN(TestSeams)
+#include "tst_seams.moc"

@@ -1,0 +1,11 @@
+#include "RecordingPlatform.h"
+
+RecordingPlatform::RecordingPlatform() { Platform::setInstance(this); }
+
+RecordingPlatform::~RecordingPlatform() { Platform::setInstance(nullptr); }
+
+bool RecordingPlatform::showTextFile(const QString& path)
+{
+    shownFiles.append(path);
+    return true;
+}

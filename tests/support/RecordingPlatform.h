@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DesktopPlatform.h"
+
+#include <QStringList>
+
+// The desktop platform with the outside world cut off: text files are
+// recorded instead of shown, the update address is whatever the test sets
+// and the update check is off unless the test turns it on.
+class RecordingPlatform : public DesktopPlatform
+{
+public:
+    RecordingPlatform();  // installs itself
+    ~RecordingPlatform() override;
+
+    bool showTextFile(const QString& path) override;
+    QUrl updateCheckUrl() const override { return updateUrl; }
+    bool updateCheckEnabled() const override { return updateEnabled; }
+
+    QStringList shownFiles;
+    QUrl updateUrl = QUrl("http://127.0.0.1:1/Corvane/v1/Versions");
+    bool updateEnabled = false;
+};

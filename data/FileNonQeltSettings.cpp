@@ -1,0 +1,116 @@
+#include "FileNonQeltSettings.h"
+
+namespace
+{
+// Fixed formats, independent of the system and of the project's formats.
+const QString TimeFormatText = QStringLiteral("hh:mm:ss");
+const QString DateFormatText = QStringLiteral("dd/MM/yyyy");
+const QString DateTimeFormatText = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+QString timeAttribute(const QString& name, const QTime& time)
+{
+    return Xml::attribute(name, time.isValid() ? time.toString(TimeFormatText) : QString());
+}
+
+QString dateAttribute(const QString& name, const QDate& date)
+{
+    return Xml::attribute(name, date.isValid() ? date.toString(DateFormatText) : QString());
+}
+
+QString dateTimeAttribute(const QString& name, const QDateTime& dateTime)
+{
+    return Xml::attribute(name, dateTime.isValid() ? dateTime.toString(DateTimeFormatText) : QString());
+}
+} // namespace
+
+FileNonQeltSettings::FileNonQeltSettings()
+{
+    init();
+}
+
+FileNonQeltSettings::~FileNonQeltSettings() = default;
+
+void FileNonQeltSettings::init()
+{
+    delimiterTab = true;
+    delimiterSemicolon = false;
+    delimiterComma = false;
+    delimiterSpace = false;
+    delimiterOther = false;
+    delimiterOtherString.clear();
+    separatorPoint = true;
+    columnTitlesFromFile = true;
+    columnTitlesOnRow = 1;
+    numHeaderRows = 0;
+    timeFormat = NonQeltTimeFormat::DatesAndTimes;
+    dateTimeDateColumn = 1;
+    dateTimeDateFormat = QStringLiteral("d/M/yyyy");
+    dateTimeTimeColumn = 1;
+    dateTimeTimeFormat = QStringLiteral("h:m:s");
+    dateOnlyDateColumn = 1;
+    dateOnlyDateFormat = QStringLiteral("d/M/yyyy");
+    dateOnlyTime = QTime();
+    timeOnlyTimeColumn = 1;
+    timeOnlyTimeFormat = QStringLiteral("h:m:s");
+    timeOnlyDate = QDate();
+    decimalTimeColumn = 1;
+    decimalTimeTimeUnit = TimeUnit::Days;
+    decimalTimeDateTime = QDateTime();
+}
+
+QString FileNonQeltSettings::stream()
+{
+    return "<FileNonQeltSettings" + attribute("DelimiterTab", delimiterTab) +
+           attribute("DelimiterSemicolon", delimiterSemicolon) + attribute("DelimiterComma", delimiterComma) +
+           attribute("DelimiterSpace", delimiterSpace) + attribute("DelimiterOther", delimiterOther) +
+           attribute("DelimiterOtherString", delimiterOtherString) +
+           attribute("SeparatorPoint", separatorPoint) +
+           attribute("ColumnTitlesFromFile", columnTitlesFromFile) +
+           attribute("ColumnTitlesOnRow", columnTitlesOnRow) + attribute("NumHeaderRows", numHeaderRows) +
+           attribute("TimeFormat", timeFormat) + attribute("DateTimeDateColumn", dateTimeDateColumn) +
+           attribute("DateTimeDateFormat", dateTimeDateFormat) +
+           attribute("DateTimeTimeColumn", dateTimeTimeColumn) +
+           attribute("DateTimeTimeFormat", dateTimeTimeFormat) +
+           attribute("DateOnlyDateColumn", dateOnlyDateColumn) +
+           attribute("DateOnlyDateFormat", dateOnlyDateFormat) + timeAttribute("DateOnlyTime", dateOnlyTime) +
+           attribute("TimeOnlyTimeColumn", timeOnlyTimeColumn) +
+           attribute("TimeOnlyTimeFormat", timeOnlyTimeFormat) + dateAttribute("TimeOnlyDate", timeOnlyDate) +
+           attribute("DecimalTimeColumn", decimalTimeColumn) +
+           attribute("DecimalTimeTimeUnit", decimalTimeTimeUnit) +
+           dateTimeAttribute("DecimalTimeDateTime", decimalTimeDateTime) + "/>\n";
+}
+
+bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name.compare(QLatin1String("FileNonQeltSettings"), Qt::CaseInsensitive) != 0)
+        return true;
+    readPresent(attributes, "DelimiterTab", &delimiterTab);
+    readPresent(attributes, "DelimiterSemicolon", &delimiterSemicolon);
+    readPresent(attributes, "DelimiterComma", &delimiterComma);
+    readPresent(attributes, "DelimiterSpace", &delimiterSpace);
+    readPresent(attributes, "DelimiterOther", &delimiterOther);
+    readPresent(attributes, "DelimiterOtherString", &delimiterOtherString);
+    readPresent(attributes, "SeparatorPoint", &separatorPoint);
+    readPresent(attributes, "ColumnTitlesFromFile", &columnTitlesFromFile);
+    readPresent(attributes, "ColumnTitlesOnRow", &columnTitlesOnRow);
+    readPresent(attributes, "NumHeaderRows", &numHeaderRows);
+    readPresent(attributes, "TimeFormat", &timeFormat);
+    readPresent(attributes, "DateTimeDateColumn", &dateTimeDateColumn);
+    readPresent(attributes, "DateTimeDateFormat", &dateTimeDateFormat);
+    readPresent(attributes, "DateTimeTimeColumn", &dateTimeTimeColumn);
+    readPresent(attributes, "DateTimeTimeFormat", &dateTimeTimeFormat);
+    readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
+    readPresent(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
+    if (attributes.hasAttribute("DateOnlyTime"))
+        dateOnlyTime = QTime::fromString(readText(attributes, "DateOnlyTime"), TimeFormatText);
+    readPresent(attributes, "TimeOnlyTimeColumn", &timeOnlyTimeColumn);
+    readPresent(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
+    if (attributes.hasAttribute("TimeOnlyDate"))
+        timeOnlyDate = QDate::fromString(readText(attributes, "TimeOnlyDate"), DateFormatText);
+    readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);
+    readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
+    if (attributes.hasAttribute("DecimalTimeDateTime"))
+        decimalTimeDateTime =
+            QDateTime::fromString(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// How the time stamp of a row of another logger's text file is formed.
+namespace NonQeltTimeFormat
+{
+enum Value { DatesAndTimes = 0, DatesOnly = 1, TimesOnly = 2, DecimalTimes = 3 };
+}
+
+// Unit of a decimal time column.
+namespace TimeUnit
+{
+enum Value { Days = 0, Hours = 1, Minutes = 2, Seconds = 3, Milliseconds = 4 };
+}
+
+// Import settings of another logger's delimited text file: which characters
+// separate the cells, the decimal separator, where titles and data start and
+// how a row's time stamp is formed. Every data file carries one (instrument
+// files keep the defaults); it is stored as the first child of the file's
+// element in the project.
+class FileNonQeltSettings : public Xml
+{
+public:
+    FileNonQeltSettings();
+    ~FileNonQeltSettings() override;
+
+    void init();
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+    bool delimiterTab;
+    bool delimiterSemicolon;
+    bool delimiterComma;
+    bool delimiterSpace;
+    bool delimiterOther;
+    QString delimiterOtherString;
+    bool separatorPoint;
+    bool columnTitlesFromFile;
+    int columnTitlesOnRow;
+    int numHeaderRows;
+    int timeFormat; // NonQeltTimeFormat
+    int dateTimeDateColumn;
+    QString dateTimeDateFormat;
+    int dateTimeTimeColumn;
+    QString dateTimeTimeFormat;
+    int dateOnlyDateColumn;
+    QString dateOnlyDateFormat;
+    QTime dateOnlyTime;
+    int timeOnlyTimeColumn;
+    QString timeOnlyTimeFormat;
+    QDate timeOnlyDate;
+    int decimalTimeColumn;
+    int decimalTimeTimeUnit; // TimeUnit
+    QDateTime decimalTimeDateTime;
+};

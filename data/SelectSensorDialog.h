@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+namespace Ui
+{
+class SelectSensorDialog;
+}
+
+// Asks which of several sensors of one generic data file to analyse. The
+// caller reads the choice however the dialog was closed: it always names one
+// of the sensors given (the first unless the user picked another).
+class SelectSensorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SelectSensorDialog(QWidget* parent, const QStringList& sensorNames);
+    ~SelectSensorDialog() override;
+
+    QString selectedSensor() const;
+
+private:
+    // The form stays private to this library (its generated header is not
+    // visible to the users of the dialog).
+    Ui::SelectSensorDialog* ui;
+};

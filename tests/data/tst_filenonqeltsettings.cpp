@@ -1,0 +1,130 @@
+#include "FileNonQeltSettings.h"
+#include "TestMain.h"
+
+#include <QBuffer>
+
+namespace
+{
+bool parseText(FileNonQeltSettings* settings, const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return settings->parse(&buffer);
+}
+} // namespace
+
+class TestFileNonQeltSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultElement()
+    {
+        FileNonQeltSettings settings;
+        QCOMPARE(
+            settings.stream(),
+            QString(
+                "<FileNonQeltSettings DelimiterTab=\"1\" DelimiterSemicolon=\"0\" DelimiterComma=\"0\" "
+                "DelimiterSpace=\"0\" DelimiterOther=\"0\" DelimiterOtherString=\"\" SeparatorPoint=\"1\" "
+                "ColumnTitlesFromFile=\"1\" ColumnTitlesOnRow=\"1\" NumHeaderRows=\"0\" TimeFormat=\"0\" "
+                "DateTimeDateColumn=\"1\" DateTimeDateFormat=\"d/M/yyyy\" DateTimeTimeColumn=\"1\" "
+                "DateTimeTimeFormat=\"h:m:s\" DateOnlyDateColumn=\"1\" DateOnlyDateFormat=\"d/M/yyyy\" "
+                "DateOnlyTime=\"\" TimeOnlyTimeColumn=\"1\" TimeOnlyTimeFormat=\"h:m:s\" "
+                "TimeOnlyDate=\"\" DecimalTimeColumn=\"1\" DecimalTimeTimeUnit=\"0\" "
+                "DecimalTimeDateTime=\"\"/>\n"));
+    }
+
+    void roundTripEveryField()
+    {
+        FileNonQeltSettings written;
+        written.delimiterTab = false;
+        written.delimiterSemicolon = true;
+        written.delimiterComma = true;
+        written.delimiterSpace = true;
+        written.delimiterOther = true;
+        written.delimiterOtherString = "a\"<&\nb";
+        written.separatorPoint = false;
+        written.columnTitlesFromFile = false;
+        written.columnTitlesOnRow = 3;
+        written.numHeaderRows = 4;
+        written.timeFormat = NonQeltTimeFormat::DecimalTimes;
+        written.dateTimeDateColumn = 2;
+        written.dateTimeDateFormat = "yyyy-MM-dd";
+        written.dateTimeTimeColumn = 5;
+        written.dateTimeTimeFormat = "HH:mm";
+        written.dateOnlyDateColumn = 6;
+        written.dateOnlyDateFormat = "dd.MM.yy";
+        written.dateOnlyTime = QTime(7, 8, 9);
+        written.timeOnlyTimeColumn = 7;
+        written.timeOnlyTimeFormat = "h.m";
+        written.timeOnlyDate = QDate(2021, 12, 31);
+        written.decimalTimeColumn = 8;
+        written.decimalTimeTimeUnit = TimeUnit::Milliseconds;
+        written.decimalTimeDateTime = QDateTime(QDate(2015, 2, 1), QTime(13, 45, 30));
+
+        FileNonQeltSettings read;
+        QVERIFY(parseText(&read, written.stream()));
+        QCOMPARE(read.stream(), written.stream());
+        QCOMPARE(read.delimiterOtherString, written.delimiterOtherString);
+        QCOMPARE(read.dateOnlyTime, QTime(7, 8, 9));
+        QCOMPARE(read.timeOnlyDate, QDate(2021, 12, 31));
+        QCOMPARE(read.decimalTimeDateTime, written.decimalTimeDateTime);
+
+        // Null dates and times come back null.
+        FileNonQeltSettings blank;
+        QVERIFY(parseText(&read, blank.stream()));
+        QVERIFY(read.dateOnlyTime.isNull());
+        QVERIFY(read.timeOnlyDate.isNull());
+        QVERIFY(read.decimalTimeDateTime.isNull());
+    }
+
+    void partialElements_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("timeFormat");
+        QTest::addColumn<bool>("separatorPoint");
+        QTest::addColumn<int>("columnTitlesOnRow");
+        QTest::newRow("no attributes") << "<FileNonQeltSettings/>" << 2 << false << 5;
+        QTest::newRow("only TimeFormat") << "<FileNonQeltSettings TimeFormat=\"1\"/>" << 1 << false << 5;
+        QTest::newRow("flag 2 is true") << "<FileNonQeltSettings SeparatorPoint=\"2\"/>" << 2 << true << 5;
+        QTest::newRow("letter is 0") << "<FileNonQeltSettings ColumnTitlesOnRow=\"x\"/>" << 2 << false << 0;
+        QTest::newRow("other element ignored") << "<Other TimeFormat=\"3\"/>" << 2 << false << 5;
+        QTest::newRow("name without regard to case")
+            << "<filenonqeltsettings TimeFormat=\"3\"/>" << 3 << false << 5;
+    }
+
+    void partialElements()
+    {
+        QFETCH(QString, element);
+        FileNonQeltSettings settings;
+        settings.timeFormat = 2;
+        settings.separatorPoint = false;
+        settings.columnTitlesOnRow = 5;
+        QVERIFY(parseText(&settings, element));
+        QTEST(settings.timeFormat, "timeFormat");
+        QTEST(settings.separatorPoint, "separatorPoint");
+        QTEST(settings.columnTitlesOnRow, "columnTitlesOnRow");
+    }
+
+    void fixedDateFormatWhateverTheProjectFormats()
+    {
+        FileNonQeltSettings settings;
+        QVERIFY(parseText(&settings, "<FileNonQeltSettings DecimalTimeDateTime=\"01/02/2015 13:45:30\" "
+                                     "TimeOnlyDate=\"garbage\"/>"));
+        QCOMPARE(settings.decimalTimeDateTime, QDateTime(QDate(2015, 2, 1), QTime(13, 45, 30)));
+        QVERIFY(!settings.timeOnlyDate.isValid());
+    }
+
+    void copiesCarryEveryField()
+    {
+        FileNonQeltSettings original;
+        original.delimiterOtherString = "|";
+        original.decimalTimeDateTime = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        FileNonQeltSettings copy = original;
+        QCOMPARE(copy.stream(), original.stream());
+    }
+};
+
+CORVANE_TEST_MAIN(TestFileNonQeltSettings)
+#include "tst_filenonqeltsettings.moc"

@@ -1,0 +1,6 @@
+#include "KValueRegression.h"
+
+void KValueRegression::init()
+{
+    *this = KValueRegression();
+}

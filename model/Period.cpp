@@ -1,0 +1,158 @@
+#include "Period.h"
+
+#include <QLocale>
+
+namespace
+{
+const qint64 MaxDays = 100 * 366;
+}
+
+Period::Period()
+{
+    init();
+}
+
+Period::Period(QDateTime begin, QDateTime end) : beginDateTime(begin), endDateTime(end)
+{
+    init();
+}
+
+Period::~Period()
+{
+    qDeleteAll(kValues);
+}
+
+void Period::init()
+{
+    qDeleteAll(kValues);
+    kValues.clear();
+    kValuesBasedOn = KValuesBasis::EntirePeriod;
+    kValuesWindowSize = 1;
+    kValuePeriods.clear();
+    numPositions = 2;
+    kValueParseIndex = 0;
+}
+
+void Period::setNumPositions(int n)
+{
+    numPositions = n;
+    qDeleteAll(kValues);
+    kValues.clear();
+    for (int i = 0; i < n; ++i)
+        kValues.append(new KValue);
+    for (auto it = kValuePeriods.begin(); it != kValuePeriods.end(); ++it)
+        for (KValuePeriod& entry : it.value())
+            entry.setNumPositions(n);
+}
+
+KValue* Period::kValue(int position) const
+{
+    return position >= 0 && position < kValues.size() ? kValues.at(position) : nullptr;
+}
+
+void Period::setKValuesWindowSize(int w)
+{
+    kValuesWindowSize = w;
+    if (kValuePeriods.contains(w))
+        return;
+    QList<KValuePeriod>& list = kValuePeriods[w];
+    const QDate first = beginDateTime.date();
+    const QDate last = endDateTime.date();
+    qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
+    // A span of centuries only comes from a damaged file; building a day
+    // entry for each of its days would exhaust memory.
+    days = qMin(days, MaxDays);
+    QDate b = first;
+    QDate e = first;
+    for (qint64 i = 1; i <= days + 1; ++i) {
+        list.append(KValuePeriod(w, b, e));
+        // The entry gets its K-values once it is in the list.
+        list.last().setNumPositions(numPositions);
+        if (i >= w)
+            b = b.addDays(1);
+        e = e.addDays(1);
+    }
+}
+
+KValuePeriod* Period::kValuePeriod(QDate day)
+{
+    auto it = kValuePeriods.find(kValuesWindowSize);
+    if (it == kValuePeriods.end())
+        return nullptr;
+    for (KValuePeriod& entry : it.value())
+        if (entry.endDate == day)
+            return &entry;
+    return nullptr;
+}
+
+QStringList Period::kValuePeriodStrings() const
+{
+    QStringList labels;
+    const auto it = kValuePeriods.constFind(kValuesWindowSize);
+    if (it == kValuePeriods.constEnd())
+        return labels;
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    for (const KValuePeriod& entry : it.value()) {
+        const QString end = entry.endDate.toString(format);
+        labels.append(end + " (" + entry.beginDate.toString(format) + " - " + end + ")");
+    }
+    return labels;
+}
+
+QString Period::stream()
+{
+    QString text = "<Period" + attribute("BeginDateTime", beginDateTime) +
+                   attribute("EndDateTime", endDateTime) + attribute("KValuesBasedOn", kValuesBasedOn) +
+                   attribute("KValuesWindowSize", kValuesWindowSize) + ">\n";
+    for (KValue* kValue : kValues)
+        text += kValue->streamIndented("  ");
+    for (auto it = kValuePeriods.begin(); it != kValuePeriods.end(); ++it)
+        for (KValuePeriod& entry : it.value())
+            if (!entry.isOnlyAutomatic())
+                text += entry.streamIndented("  ");
+    return text + "</Period>\n";
+}
+
+bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name == QLatin1String("Period")) {
+        beginDateTime = readDateTime(attributes, "BeginDateTime");
+        endDateTime = readDateTime(attributes, "EndDateTime");
+        kValuesBasedOn = readInt(attributes, "KValuesBasedOn");
+        int windowSize = kValuesWindowSize;
+        readPresent(attributes, "KValuesWindowSize", &windowSize);
+        setKValuesWindowSize(windowSize);
+        kValueParseIndex = 0;
+    } else if (name == QLatin1String("KValuePeriod")) {
+        const int remembered = kValuesWindowSize;
+        const QDate begin = readDate(attributes, "BeginDate");
+        const QDate end = readDate(attributes, "EndDate");
+        setKValuesWindowSize(readInt(attributes, "WindowSize"));
+        for (KValuePeriod& entry : kValuePeriods[kValuesWindowSize]) {
+            if (entry.beginDate == begin && entry.endDate == end) {
+                entry.parse(extract(name));
+                break; // the sub-tree has been consumed; one entry per day
+            }
+        }
+        kValuesWindowSize = remembered;
+    } else if (name == QLatin1String("KValue")) {
+        if (!elementStack.contains(QLatin1String("KValuePeriod")) &&
+            !elementStack.contains(QLatin1String("SingleDay"))) {
+            if (KValue* kValue = this->kValue(kValueParseIndex))
+                kValue->parse(extract(name));
+            ++kValueParseIndex;
+        }
+    } else if (name == QLatin1String("SingleDay")) {
+        const QDate day = readDate(attributes, "Date");
+        auto it = kValuePeriods.find(1);
+        if (it != kValuePeriods.end()) {
+            for (KValuePeriod& entry : it.value()) {
+                if (entry.endDate == day) {
+                    entry.parse(extract(name));
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "KValue.h"
+#include "KValuePeriod.h"
+#include "Xml.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+// Where the K-values in use come from.
+namespace KValuesBasis
+{
+enum Value { EntirePeriod = 0, MovingWindow = 1 };
+}
+
+// One analysis period of a sensor: its span, the entire-period K-values (one
+// per position) and, per moving-window size used so far, one KValuePeriod per
+// calendar day of the period.
+class Period : public Xml
+{
+public:
+    Period();
+    Period(QDateTime begin, QDateTime end);
+    Period(const Period&) = delete;
+    Period& operator=(const Period&) = delete;
+    ~Period() override;
+
+    void init();
+    void setNumPositions(int n);
+    KValue* kValue(int position) const;
+    void setKValuesWindowSize(int w);
+    KValuePeriod* kValuePeriod(QDate day);
+    QStringList kValuePeriodStrings() const;
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+    QDateTime beginDateTime;
+    QDateTime endDateTime;
+    int kValuesBasedOn = KValuesBasis::EntirePeriod;
+    int numPositions = 2;
+    int kValuesWindowSize = 1;
+    QMap<int, QList<KValuePeriod>> kValuePeriods;
+    int kValueParseIndex = 0;
+    QVector<KValue*> kValues;
+};

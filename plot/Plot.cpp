@@ -1,0 +1,195 @@
+#include "Plot.h"
+
+#include "PlotArea.h"
+#include "PlotCurve.h"
+#include "PlotData.h"
+#include "PlotMoveableMarker.h"
+#include "PlotSelector.h"
+#include "PlotTracker.h"
+#include "PlotZoomer.h"
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_scale_widget.h>
+
+Plot::Plot(QWidget* parent) : QwtPlot(parent)
+{
+    connect(axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this, &Plot::filterData);
+
+    plotLegend = new QwtLegend;
+    plotLegend->setDefaultItemMode(QwtLegendData::Checkable);
+    connect(plotLegend, &QwtLegend::checked, this, &Plot::legendChecked);
+    insertLegend(plotLegend, QwtPlot::RightLegend);
+
+    tracker = new PlotTracker(canvas());
+
+    zoomerBottomLeft = new PlotZoomer(canvas(), true);
+    zoomerBottomLeft->setHScrollBarPosition(PlotZoomer::OppositeSide);
+    zoomerBottomLeft->setVScrollBarPosition(PlotZoomer::OppositeSide);
+    zoomerTopRight = new PlotZoomer(canvas(), true);
+    zoomerTopRight->setAxis(QwtPlot::xTop, QwtPlot::yRight);
+    zoomerTopRight->setHScrollBarPosition(PlotZoomer::ScaleSide);
+    zoomerTopRight->setVScrollBarPosition(PlotZoomer::ScaleSide);
+    connect(zoomerBottomLeft, &PlotZoomer::scrollBarMovedSignal, zoomerTopRight,
+            &PlotZoomer::otherScrollBarMoved);
+
+    selector = new PlotSelector(canvas());
+
+    grid = new QwtPlotGrid;
+    grid->enableXMin(true);
+    grid->enableYMin(true);
+    grid->setMajorPen(QPen(QColor(160, 160, 160), 0, Qt::SolidLine));
+    grid->setMinorPen(QPen(QColor(200, 200, 200), 0, Qt::SolidLine));
+    grid->attach(this);
+
+    setCanvasBackground(Qt::white);
+
+    valueInspectorMarker = new PlotMoveableMarker(PlotMoveableMarker::Horizontal);
+    valueInspectorMarker->setLineStyle(QwtPlotMarker::VLine);
+    valueInspectorMarker->setLinePen(QPen(Qt::blue, 2, Qt::SolidLine));
+    connect(valueInspectorMarker, &PlotMoveableMarker::moved, this, &Plot::valueInspectorUpdate);
+
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        QwtText title;
+        title.setFont(QFont("Arial", 10));
+        setAxisTitle(axis, title);
+        setAxisFont(axis, QFont("Arial", 9));
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+Plot::~Plot()
+{
+    // The inspector is owned here whether attached or not.
+    valueInspectorMarker->detach();
+    delete valueInspectorMarker;
+}
+
+bool Plot::valueInspectorAttached() const
+{
+    return valueInspectorMarker->plot() == this;
+}
+
+void Plot::replot()
+{
+    if (valueInspectorMarker && valueInspectorAttached())
+        valueInspectorUpdate();
+    QwtPlot::replot();
+}
+
+void Plot::resizeEvent(QResizeEvent* event)
+{
+    filterData();
+    zoomerBottomLeft->updateScrollBars();
+    zoomerTopRight->updateScrollBars();
+    QwtPlot::resizeEvent(event);
+}
+
+void Plot::filterData()
+{
+    const QwtScaleDiv& div = axisScaleDiv(QwtPlot::xBottom);
+    const double lower = div.lowerBound();
+    const double upper = div.upperBound();
+    for (QwtPlotItem* item : itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        auto* curve = static_cast<QwtPlotCurve*>(item);
+        if (auto* data = dynamic_cast<PlotData*>(curve->data()))
+            data->filter(qMin(lower, upper), qMax(lower, upper), width());
+    }
+}
+
+void Plot::showCurve(QwtPlotItem* item, bool flag)
+{
+    const bool autoReplotOn = autoReplot();
+    setAutoReplot(false);
+    item->setVisible(flag);
+    if (auto* legend = qobject_cast<QwtLegend*>(this->legend())) {
+        const QList<QWidget*> widgets = legend->legendWidgets(itemToInfo(item));
+        if (widgets.size() == 1) {
+            if (auto* label = qobject_cast<QwtLegendLabel*>(widgets.first()))
+                label->setChecked(flag);
+            if (auto* curve = dynamic_cast<PlotCurve*>(item))
+                emit curveTriggered(curve, flag);
+        }
+    }
+    setAutoReplot(autoReplotOn);
+    if (autoReplotOn)
+        replot();
+}
+
+void Plot::legendChecked(QVariant itemInfo, bool on, int index)
+{
+    if (QwtPlotItem* item = infoToItem(itemInfo))
+        showCurve(item, on);
+}
+
+void Plot::curveContextMenuRequested(const QPoint& point)
+{
+    auto* widget = qobject_cast<QWidget*>(sender());
+    auto* legend = qobject_cast<QwtLegend*>(this->legend());
+    if (!widget || !legend)
+        return;
+    if (auto* curve = dynamic_cast<PlotCurve*>(infoToItem(legend->itemInfo(widget))))
+        emit curveContextMenuRequested(point, curve);
+}
+
+void Plot::valueInspectorToggled(bool flag)
+{
+    if (flag) {
+        valueInspectorMarker->attach(this);
+        const QwtScaleDiv& div = axisScaleDiv(QwtPlot::xBottom);
+        valueInspectorMarker->setXValue(div.lowerBound() + (div.upperBound() - div.lowerBound()) * 0.5);
+        valueInspectorMarker->show();
+        valueInspectorUpdate();
+        return;
+    }
+    valueInspectorMarker->detach();
+    for (QwtPlotItem* item : itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (auto* curve = dynamic_cast<PlotCurve*>(item)) {
+            const QString text = curve->title().text();
+            const int cut = text.indexOf('\n');
+            if (cut >= 0) {
+                QwtText title = curve->title();
+                title.setText(text.left(cut));
+                curve->setTitle(title);
+            }
+        }
+    }
+    replot();
+}
+
+void Plot::valueInspectorUpdate()
+{
+    // A title change asks for a replot when automatic replot is on, and this
+    // runs inside replot: keep it off while the titles change.
+    const bool autoReplotOn = autoReplot();
+    setAutoReplot(false);
+    const double x = valueInspectorMarker->xValue();
+    for (QwtPlotItem* item : itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        auto* curve = dynamic_cast<PlotCurve*>(item);
+        auto* data = curve ? dynamic_cast<PlotData*>(curve->data()) : nullptr;
+        if (!data)
+            continue;
+        const double y = data->yValueAt(x);
+        QwtText title = curve->title();
+        const QString text = title.text();
+        const int cut = text.indexOf('\n');
+        title.setText((cut >= 0 ? text.left(cut) : text) + "\n" + QString::number(y, 'g', 6));
+        curve->setTitle(title);
+    }
+    setAutoReplot(autoReplotOn);
+}
+
+void Plot::clear()
+{
+    const bool inspectorOn = valueInspectorAttached();
+    valueInspectorMarker->detach();
+    grid->detach();
+    selector->area->detach();
+    detachItems(QwtPlotItem::Rtti_PlotItem, true);
+    grid->attach(this);
+    selector->area->attach(selector->plot());
+    if (inspectorOn)
+        valueInspectorMarker->attach(this);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <qwt_plot_curve.h>
+
+class Plot;
+
+// The curve item of every view. Attached to a Plot it shows itself, checks
+// its legend box and sends its legend entry's context menu to the plot. Its
+// series is always a PlotData.
+class PlotCurve : public QwtPlotCurve
+{
+public:
+    explicit PlotCurve(const QString& title = QString());
+    explicit PlotCurve(const QwtText& title);
+    ~PlotCurve() override;
+
+    virtual void attach(Plot* plot);
+};

@@ -1,0 +1,143 @@
+#include "PlotData.h"
+
+#include <algorithm>
+#include <cmath>
+
+PlotData::PlotData(QVector<double> x, QVector<double> y, double resolution)
+    : unfilteredX(x), unfilteredY(y), displayedX(x), displayedY(y), resolution(resolution), lastIndex(-1)
+{
+}
+
+PlotData::~PlotData() = default;
+
+size_t PlotData::size() const
+{
+    return size_t(std::min(displayedX.size(), displayedY.size()));
+}
+
+QPointF PlotData::sample(size_t i) const
+{
+    return QPointF(displayedX[int(i)], displayedY[int(i)]);
+}
+
+QRectF PlotData::boundingRect() const
+{
+    const int n = std::min(unfilteredX.size(), unfilteredY.size());
+    if (n == 0)
+        return QRectF(1.0, 1.0, -2.0, -2.0);
+    const double* xs = unfilteredX.constData();
+    const double* ys = unfilteredY.constData();
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+void PlotData::filter(double xMin, double xMax, double width)
+{
+    if (resolution == 0)
+        return;
+
+    // The window: the visible samples with one neighbour on each side, so
+    // that lines reach the edges of the canvas. A y series shorter than x
+    // (a series not calculated yet) is read only as far as it goes.
+    const int n = std::min(unfilteredX.size(), unfilteredY.size());
+    const double* xs = unfilteredX.constData();
+    const double* ys = unfilteredY.constData();
+    const int first = int(std::lower_bound(xs, xs + n, xMin) - xs);
+    int begin = first, end = first;
+    if (first < n) {
+        if (first > 0)
+            begin = first - 1;
+        end = int(std::upper_bound(xs + first, xs + n, xMax) - xs);
+        if (end < n)
+            ++end;
+    }
+    const int count = end - begin;
+
+    displayedX.clear();
+    displayedY.clear();
+
+    // A width of zero or less has no pixel columns: show the window as it is.
+    const double columns = width / resolution;
+    const int perBucket = columns > 0 ? int(std::floor(count / columns)) : 0;
+    if (perBucket == 0) {
+        displayedX.reserve(count);
+        displayedY.reserve(count);
+        for (int i = begin; i < end; ++i) {
+            displayedX.append(xs[i]);
+            displayedY.append(ys[i]);
+        }
+        return;
+    }
+
+    const int buckets = count / perBucket;
+    displayedX.resize(2 * buckets);
+    displayedY.resize(2 * buckets);
+    double* dx = displayedX.data();
+    double* dy = displayedY.data();
+    for (int b = 0; b < buckets; ++b) {
+        double minY = 1e307, maxY = -1e307, minX = 0, maxX = 0;
+        const int start = begin + b * perBucket;
+        for (int i = start; i < start + perBucket; ++i) {
+            if (ys[i] < minY) {
+                minY = ys[i];
+                minX = xs[i];
+            }
+            if (ys[i] > maxY) {
+                maxY = ys[i];
+                maxX = xs[i];
+            }
+        }
+        // Two points per bucket, in x order; the maximum first when both
+        // are the same sample.
+        const bool minFirst = minX < maxX;
+        dx[2 * b] = minFirst ? minX : maxX;
+        dy[2 * b] = minFirst ? minY : maxY;
+        dx[2 * b + 1] = minFirst ? maxX : minX;
+        dy[2 * b + 1] = minFirst ? maxY : minY;
+    }
+}
+
+double PlotData::yValueAt(double x)
+{
+    const int n = std::min(displayedX.size(), displayedY.size());
+    if (n == 0)
+        return 0;
+    const double* xs = displayedX.constData();
+    const double* ys = displayedY.constData();
+    if (x <= xs[0])
+        return ys[0];
+    if (x >= xs[n - 1])
+        return ys[n - 1];
+
+    // Two points with the same x (a bucket whose minimum and maximum are one
+    // sample) have no slope: the segment's first point stands for both.
+    auto interpolate = [&](int a, int b) {
+        if (xs[b] == xs[a])
+            return ys[a];
+        return ys[a] + (ys[b] - ys[a]) / (xs[b] - xs[a]) * (x - xs[a]);
+    };
+
+    const int c = (lastIndex >= 0 && lastIndex < n) ? lastIndex : 0;
+    if (x > xs[c]) {
+        for (int i = c; i < n - 1; ++i) {
+            if (xs[i] <= x && x <= xs[i + 1]) {
+                lastIndex = i;
+                return interpolate(i, i + 1);
+            }
+        }
+    } else if (c > 0) {
+        for (int i = c; i >= 1; --i) {
+            if (xs[i - 1] <= x && x <= xs[i]) {
+                lastIndex = i;
+                return interpolate(i, i - 1);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QVector>
+#include <qwt_series_data.h>
+
+// The series behind every 2D curve. It keeps the full series as the view
+// handed it over and a displayed series cut to the visible x range and
+// reduced to the envelope (minimum and maximum) of small buckets, so that a
+// curve of a million samples draws only a few points per pixel column.
+// Qwt 6.1 has no point filter of its own that is fast enough for that.
+class PlotData : public QwtPointSeriesData
+{
+public:
+    PlotData(QVector<double> x, QVector<double> y, double resolution);
+    ~PlotData() override;
+
+    size_t size() const override;
+    QPointF sample(size_t i) const override;
+    QRectF boundingRect() const override;
+
+    double x(size_t i) const { return displayedX[int(i)]; }
+    double y(size_t i) const { return displayedY[int(i)]; }
+
+    const QVector<double>& xData() const { return displayedX; }
+    const QVector<double>& yData() const { return displayedY; }
+    const QVector<double>& xDataUnfiltered() const { return unfilteredX; }
+    const QVector<double>& yDataUnfiltered() const { return unfilteredY; }
+
+    // Rebuilds the displayed series for the visible interval and the plot's
+    // width in pixels.
+    void filter(double xMin, double xMax, double width);
+
+    // Linear interpolation of the displayed series at x.
+    double yValueAt(double x);
+
+private:
+    QVector<double> unfilteredX;
+    QVector<double> unfilteredY;
+    QVector<double> displayedX;
+    QVector<double> displayedY;
+    double resolution;
+    int lastIndex;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <qwt_scale_draw.h>
+
+// Tick labels of an axis whose values are seconds, written as whole days:
+// the axis value `offset` is the start of the day `origin`.
+class PlotDateScale : public QwtScaleDraw
+{
+public:
+    PlotDateScale(const QDate& origin, double offset, bool showDOY);
+    ~PlotDateScale() override;
+
+    QwtText label(double value) const override;
+
+    // The day an axis value falls on (the tracker shares this rule).
+    static QDate dayAt(const QDate& origin, double offset, double value);
+
+private:
+    QDate origin;
+    double offset;
+    bool showDOY;
+};

@@ -1,0 +1,37 @@
+#include "PlotDateTimeScale.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+PlotDateTimeScale::PlotDateTimeScale(const QDateTime& origin, double offset, bool showDOY)
+    : origin(origin), offset(offset), showDOY(showDOY)
+{
+    setLabelRotation(-90.0);
+    setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
+}
+
+PlotDateTimeScale::~PlotDateTimeScale() = default;
+
+QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, double offset, double value)
+{
+    // Whole seconds first, then the offset; values beyond the 32-bit range
+    // (or not numbers) are held at its ends instead of overflowing.
+    const double limit = std::numeric_limits<qint32>::max();
+    const double whole = std::isnan(value) ? 0.0 : std::trunc(std::max(-limit, std::min(limit, value)));
+    const double seconds = std::trunc(whole - offset);
+    return origin.addSecs(qint64(std::max(-1e15, std::min(1e15, seconds))));
+}
+
+QwtText PlotDateTimeScale::label(double value) const
+{
+    const QDateTime dateTime = dateTimeAt(origin, offset, value);
+    const QLocale locale = QLocale::system();
+    const QString time = locale.toString(dateTime.time(), QLocale::ShortFormat);
+    QString text;
+    if (showDOY)
+        text = QString("%1 (%2)\n%3").arg(dateTime.date().dayOfYear()).arg(dateTime.date().year()).arg(time);
+    else
+        text = locale.toString(dateTime.date(), QLocale::ShortFormat) + "\n" + time;
+    return QwtText(text, QwtText::AutoText);
+}

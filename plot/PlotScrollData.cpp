@@ -1,0 +1,8 @@
+#include "PlotScrollData.h"
+
+#include "PlotScrollBar.h"
+
+PlotScrollData::~PlotScrollData()
+{
+    delete scrollBar;
+}

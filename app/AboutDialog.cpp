@@ -1,0 +1,8 @@
+#include "AboutDialog.h"
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+}
+
+AboutDialog::~AboutDialog() = default;

@@ -1,0 +1,202 @@
+#include "ModuleManager.h"
+
+#include "Platform.h"
+#include "Prompts.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextDocument>
+
+const char* const ModuleManager::DownloadPage = "https://www.corvane.example/download";
+const char* const ModuleManager::SupportAddress = "support@corvane.example";
+
+namespace
+{
+
+// A reply that hangs after connecting must not keep the check open forever.
+constexpr int TransferTimeoutMs = 30000;
+
+QString supportLine()
+{
+    return QStringLiteral("\n\nIf you continue to experience problems, please contact %1.")
+        .arg(QLatin1String(ModuleManager::SupportAddress));
+}
+
+// Message boxes guess the text format; text that would be taken for HTML is
+// turned into HTML that shows it literally, so a server message can neither
+// format the box nor put a link in it.
+QString asPlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+}
+
+} // namespace
+
+ModuleManager* ModuleManager::instance()
+{
+    static ModuleManager manager;
+    return &manager;
+}
+
+ModuleManager::ModuleManager() : m_network(new QNetworkAccessManager(this))
+{
+    connect(m_network, &QNetworkAccessManager::finished, this, &ModuleManager::networkReplyFinished);
+    connect(m_network, &QNetworkAccessManager::sslErrors, this, &ModuleManager::sslErrors);
+    connect(this, &ModuleManager::showUpdatesDialogSignal, this, &ModuleManager::showUpdatesDialog,
+            Qt::QueuedConnection);
+}
+
+QString ModuleManager::versionText(int major, int minor, int patch)
+{
+    QString text = QString::number(major) + "." + QString::number(minor);
+    if (patch != 0)
+        text += "." + QString::number(patch);
+    return text;
+}
+
+bool ModuleManager::isNewer(int major, int minor, int patch)
+{
+    if (major != VersionMajor)
+        return major > VersionMajor;
+    if (minor != VersionMinor)
+        return minor > VersionMinor;
+    return patch > VersionPatch;
+}
+
+void ModuleManager::checkForUpdates(bool silent)
+{
+    m_silent = silent;
+    m_ids.clear();
+    m_majors.clear();
+    m_minors.clear();
+    m_patches.clear();
+
+    Platform* platform = Platform::instance();
+    if (!platform->updateCheckEnabled()) {
+        if (silent)
+            qDebug() << "Update check switched off";
+        else
+            Prompts::instance()->information(QStringLiteral("Check for Updates"),
+                                             QStringLiteral("Checking for updates is switched off."));
+        emit checkFinished();
+        return;
+    }
+
+    QNetworkRequest request(platform->updateCheckUrl());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    request.setTransferTimeout(TransferTimeoutMs);
+    m_network->get(request);
+}
+
+void ModuleManager::networkReplyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        reportError(
+            QStringLiteral("The identity of the update server could not be verified, so its answer was "
+                           "not read.") +
+                supportLine(),
+            reply->errorString());
+    } else if (!status.isValid()) {
+        reportError(QStringLiteral("The update server cannot be reached.\nDo you have an active internet "
+                                   "connection?") +
+                        supportLine(),
+                    reply->errorString());
+    } else {
+        const int code = status.toInt();
+        if (code == 200 || code == 400 || code == 500) {
+            QBuffer body;
+            body.setData(reply->readAll());
+            body.open(QIODevice::ReadOnly);
+            if (!parse(&body))
+                reportError(QStringLiteral("The server returned data which could not be parsed properly.") +
+                            supportLine());
+        } else {
+            reportError(QStringLiteral("Network error while accessing the server (%1).").arg(code) +
+                        supportLine());
+        }
+    }
+    emit checkFinished();
+}
+
+void ModuleManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
+{
+    // The errors are not ignored: an answer from a server that cannot prove
+    // who it is could point the user at anything.
+    for (const QSslError& error : errors)
+        qWarning().noquote() << "Update check: TLS error:" << error.errorString() << "for"
+                             << reply->url().host();
+}
+
+QString ModuleManager::stream()
+{
+    return QString();
+}
+
+bool ModuleManager::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name == "Error") {
+        reportError(readText(attributes, "Message") + supportLine());
+    } else if (name == "Debug") {
+        qDebug().noquote() << "Update server:" << readText(attributes, "Message")
+                           << readText(attributes, "Path");
+    } else if (name == "Version") {
+        m_ids.append(readInt(attributes, "Id"));
+        m_majors.append(readInt(attributes, "Major"));
+        m_minors.append(readInt(attributes, "Minor"));
+        m_patches.append(readInt(attributes, "Patch"));
+    }
+    return true;
+}
+
+bool ModuleManager::parseEndElement(QString name, QXmlStreamAttributes attributes)
+{
+    Q_UNUSED(attributes);
+    if (name == "Versions")
+        compareVersions();
+    return true;
+}
+
+void ModuleManager::compareVersions()
+{
+    if (m_majors.isEmpty())
+        return;
+    // Walked backwards so that the first newer entry in the reply's order wins.
+    QString result;
+    for (int i = m_majors.size() - 1; i >= 0; --i) {
+        if (isNewer(m_majors.at(i), m_minors.at(i), m_patches.at(i)))
+            result = versionText(m_majors.at(i), m_minors.at(i), m_patches.at(i));
+    }
+    const QString page = QLatin1String(DownloadPage);
+    if (!result.isEmpty()) {
+        emit showUpdatesDialogSignal(QStringLiteral("A new version of Corvane is available (") + result +
+                                     QStringLiteral(").\nDownload it <a href=\"") + page +
+                                     QStringLiteral("\">here</a> or visit <br/>") + page);
+    } else if (!m_silent) {
+        emit showUpdatesDialogSignal(QStringLiteral("This version of Corvane (") +
+                                     versionText(VersionMajor, VersionMinor, VersionPatch) +
+                                     QStringLiteral(") is the latest version."));
+    }
+}
+
+void ModuleManager::showUpdatesDialog(QString message)
+{
+    // Always shown as rich text (the message carries the download link).
+    Prompts::instance()->information(QStringLiteral("Check for Updates"),
+                                     QStringLiteral("<p>") + QString(message).replace('\n', "<br/>") +
+                                         QStringLiteral("</p>"));
+}
+
+void ModuleManager::reportError(const QString& text, const QString& details)
+{
+    // The silent start-up check never interrupts the user; its failures go to the log.
+    if (m_silent) {
+        qWarning().noquote() << "Update check:" << text << details;
+        return;
+    }
+    Prompts::instance()->critical(QStringLiteral("Error"), asPlainText(text), details);
+}

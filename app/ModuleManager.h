@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslError>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Asks the product's web service which versions exist and tells the user when
+// one is newer than the running version. The start-up check is silent: it
+// speaks only when a newer version exists and keeps every failure in the log;
+// a check the user asked for also confirms that this version is the latest
+// and reports failures. The address and an off switch come from Platform.
+class ModuleManager : public QObject, public Xml
+{
+    Q_OBJECT
+
+public:
+    // The running version, also written into project files.
+    static constexpr int VersionMajor = 1;
+    static constexpr int VersionMinor = 6;
+    static constexpr int VersionPatch = 0;
+
+    static ModuleManager* instance();
+
+    // "major.minor", with ".patch" only when the patch is not 0.
+    static QString versionText(int major, int minor, int patch);
+    // True when major.minor.patch is newer than the running version.
+    static bool isNewer(int major, int minor, int patch);
+
+    // Starts a check and returns at once.
+    void checkForUpdates(bool silent);
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+    bool parseEndElement(QString name, QXmlStreamAttributes attributes) override;
+
+    static const char* const DownloadPage;
+    static const char* const SupportAddress;
+
+signals:
+    void showUpdatesDialogSignal(QString message);
+    // Emitted when a check has been handled to its end (whatever the outcome),
+    // after any result message was queued.
+    void checkFinished();
+
+private slots:
+    void networkReplyFinished(QNetworkReply* reply);
+    void sslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
+    void showUpdatesDialog(QString message);
+
+private:
+    ModuleManager();
+    void reportError(const QString& text, const QString& details = QString());
+    void compareVersions();
+
+    QNetworkAccessManager* m_network;
+    bool m_silent = true;
+    QList<int> m_ids;
+    QList<int> m_majors;
+    QList<int> m_minors;
+    QList<int> m_patches;
+};

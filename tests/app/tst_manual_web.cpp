@@ -1,0 +1,222 @@
+// The forms are generated per target, so this test makes its own copies.
+#include "ui_AboutDialog.h"
+#include "ui_ManualDialog.h"
+
+#include "AboutDialog.h"
+#include "HelpCommands.h"
+#include "ManualDialog.h"
+#include "RecordingPlatform.h"
+#include "TempHome.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace
+{
+
+// Runs a script in the page and waits for its result.
+QVariant evaluate(QWebEngineView* view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+} // namespace
+
+class TestManualWeb : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+    ManualDialog* m_manual = nullptr;
+
+    QString fragment() const { return m_manual->m_webView->url().fragment(); }
+
+    void type(const QString& text) { m_manual->m_searchLineEdit->setText(text); }
+
+private slots:
+    void initTestCase()
+    {
+        m_manual = HelpCommands::showManual(nullptr, nullptr);
+        QSignalSpy finished(m_manual->m_webView, &QWebEngineView::loadFinished);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!evaluate(m_manual->m_webView, "document.title").toString().isEmpty(),
+                                 10000);
+    }
+
+    void cleanupTestCase() { delete m_manual; }
+
+    void viewerIsBuiltAsDescribed()
+    {
+        QCOMPARE(m_manual->windowTitle(), QString("Corvane Manual"));
+        QVERIFY(!m_manual->isModal());
+        QCOMPARE(m_manual->size(), QSize(850, 600));
+        QCOMPARE(m_manual->m_chapterComboBox->count(), 13);
+        QCOMPARE(m_manual->m_chapterComboBox->itemText(12), QString("13 Tools"));
+        QVERIFY(!m_manual->m_searchClearToolButton->isEnabled());
+        QVERIFY(!m_manual->m_searchPreviousToolButton->isEnabled());
+        QVERIFY(!m_manual->m_searchNextToolButton->isEnabled());
+        // The icons of the header are in the resources.
+        for (const char* icon : {"back", "forward", "home", "search", "clear", "previous", "next"})
+            QVERIFY2(QFile::exists(QString(":/icons/32x32/%1.png").arg(icon)), icon);
+    }
+
+    void manualHasEveryChapterAndPicture()
+    {
+        QWebEngineView* view = m_manual->m_webView;
+        QCOMPARE(view->url().toString(QUrl::RemoveFragment), QString("qrc:/html/manual.html"));
+        const QStringList anchors{
+            "Contents",          "GettingStarted", "MainUserInterface", "FilesWindow",
+            "SettingsWindow",    "SignalsModule",  "KValuesModule",     "SapFluxDensityModule",
+            "SapVelocityModule", "DynagageModule", "SapFlowRateModule", "VisualiseModule",
+            "GraphProperties",   "Tools"};
+        for (const QString& anchor : anchors) {
+            const QString script =
+                QString("!!(document.getElementById('%1') || document.getElementsByName('%1').length)")
+                    .arg(anchor);
+            QVERIFY2(evaluate(view, script).toBool(), qPrintable(anchor));
+        }
+        // Every picture arrives from the resources (none is broken).
+        const QString pictures = "Array.from(document.images).map(i => i.complete && i.naturalWidth > 0)"
+                                 ".every(x => x) && document.images.length";
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, pictures).toInt() >= 5, 10000);
+        // A real manual, not a stub.
+        QVERIFY(evaluate(view, "document.body.innerText.length").toInt() > 20000);
+    }
+
+    void chaptersAndHistory()
+    {
+        QComboBox* chapters = m_manual->m_chapterComboBox;
+        chapters->setCurrentIndex(12);
+        QTRY_COMPARE(fragment(), QString("Tools"));
+        chapters->setCurrentIndex(4);
+        QTRY_COMPARE(fragment(), QString("SignalsModule"));
+        // Choosing the chapter that is already current changes nothing.
+        chapters->setCurrentIndex(4);
+        QCOMPARE(fragment(), QString("SignalsModule"));
+
+        m_manual->m_backToolButton->click();
+        QTRY_COMPARE(fragment(), QString("Tools"));
+        m_manual->m_forwardToolButton->click();
+        QTRY_COMPARE(fragment(), QString("SignalsModule"));
+
+        // Home goes to the contents whatever the combo box shows.
+        m_manual->m_homeToolButton->click();
+        QTRY_COMPARE(fragment(), QString("Contents"));
+        QCOMPARE(chapters->currentIndex(), 4);
+
+        // Back past the start of the history does nothing.
+        QWebEngineHistory* history = m_manual->m_webView->history();
+        while (history->currentItemIndex() > 0) {
+            const int before = history->currentItemIndex();
+            m_manual->m_backToolButton->click();
+            QTRY_COMPARE(history->currentItemIndex(), before - 1);
+        }
+        const QUrl first = m_manual->m_webView->url();
+        m_manual->m_backToolButton->click();
+        QTest::qWait(200);
+        QCOMPARE(m_manual->m_webView->url(), first);
+    }
+
+    void findReportsFoundAndNotFound()
+    {
+        QSignalSpy found(m_manual->m_webView->page(), &QWebEnginePage::findTextFinished);
+        type("flux DENSITY"); // found without regard to case
+        QVERIFY(m_manual->m_searchClearToolButton->isEnabled());
+        QTRY_VERIFY(m_manual->m_searchNextToolButton->isEnabled());
+        QVERIFY(m_manual->m_searchPreviousToolButton->isEnabled());
+        QTRY_VERIFY(!found.isEmpty());
+        QVERIFY(found.last().first().value<QWebEngineFindTextResult>().numberOfMatches() > 1);
+
+        m_manual->m_searchNextToolButton->click();
+        m_manual->m_searchPreviousToolButton->click();
+        QVERIFY(m_manual->m_searchNextToolButton->isEnabled());
+
+        type("flux densityqqzx");
+        QTRY_VERIFY(!m_manual->m_searchNextToolButton->isEnabled());
+        QVERIFY(!m_manual->m_searchPreviousToolButton->isEnabled());
+        QVERIFY(m_manual->m_searchClearToolButton->isEnabled());
+
+        type("Dynagage");
+        QTRY_VERIFY(m_manual->m_searchNextToolButton->isEnabled());
+        m_manual->m_searchClearToolButton->click();
+        QCOMPARE(m_manual->m_searchLineEdit->text(), QString());
+        QVERIFY(!m_manual->m_searchClearToolButton->isEnabled());
+        QTRY_VERIFY(!m_manual->m_searchNextToolButton->isEnabled());
+        QVERIFY(!m_manual->m_searchPreviousToolButton->isEnabled());
+    }
+
+    // The main window keeps one manual window and shows it again as it was.
+    void showManualAgainKeepsTheWindow()
+    {
+        m_manual->hide();
+        type("sapwood");
+        QCOMPARE(HelpCommands::showManual(nullptr, m_manual), m_manual);
+        QVERIFY(m_manual->isVisible());
+        QCOMPARE(m_manual->m_searchLineEdit->text(), QString("sapwood"));
+    }
+
+    void changelogAndLicenseGoToTheTextViewer()
+    {
+        m_platform.shownFiles.clear();
+        HelpCommands::showChangelog();
+        HelpCommands::showLicense();
+        const QString folder = Platform::instance()->resourceFolder();
+        QCOMPARE(m_platform.shownFiles, QStringList({folder + "/Changelog.txt", folder + "/License.txt"}));
+        QVERIFY(QFile::exists(m_platform.shownFiles.at(0)));
+        QVERIFY(QFile::exists(m_platform.shownFiles.at(1)));
+    }
+
+    void aboutBoxHasItsFixedSize()
+    {
+        AboutDialog about;
+        QCOMPARE(about.windowTitle(), QString("About Corvane"));
+        QCOMPARE(about.minimumSize(), QSize(364, 314));
+        QCOMPARE(about.maximumSize(), QSize(364, 314));
+        QVERIFY(QFile::exists(":/images/aboutdialog.png"));
+        QCOMPARE(QImage(":/images/aboutdialog.png").size(), QSize(364, 314));
+        QTimer::singleShot(0, &about,
+                           [&about] { about.buttonBox->button(QDialogButtonBox::Close)->click(); });
+        QCOMPARE(about.exec(), int(QDialog::Rejected));
+    }
+};
+
+// The web engine needs shared GL contexts set before the application exists,
+// so this test has a main of its own.
+int main(int argc, char* argv[])
+{
+    TempHome home;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(corvane);
+    QCoreApplication::setOrganizationName("Qelt / Brenvik");
+    QCoreApplication::setApplicationName("Corvane");
+    TestManualWeb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_manual_web.moc"

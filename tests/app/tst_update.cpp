@@ -1,0 +1,416 @@
+#include "ModuleManager.h"
+#include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+// A one-answer web server on 127.0.0.1: every request gets the same status
+// and body. With a certificate and key it speaks TLS.
+class VersionServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    int status = 200;
+    QByteArray body;
+    QList<QByteArray> requests;
+    QSslCertificate certificate;
+    QSslKey key;
+
+    quint16 start()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        return serverPort();
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        QTcpSocket* socket = nullptr;
+        if (certificate.isNull()) {
+            socket = new QTcpSocket(this);
+            socket->setSocketDescriptor(descriptor);
+        } else {
+            auto* secure = new QSslSocket(this);
+            secure->setSocketDescriptor(descriptor);
+            secure->setLocalCertificate(certificate);
+            secure->setPrivateKey(key);
+            secure->startServerEncryption();
+            socket = secure;
+        }
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        requests.append(request);
+        m_pending.remove(socket);
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+        reply += "Content-Type: application/xml\r\nConnection: close\r\n";
+        reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QHash<QTcpSocket*, QByteArray> m_pending;
+};
+
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+
+    // Runs one check to its end, with any queued result message shown.
+    void runCheck(bool silent)
+    {
+        QSignalSpy finished(ModuleManager::instance(), &ModuleManager::checkFinished);
+        ModuleManager::instance()->checkForUpdates(silent);
+        if (finished.isEmpty())
+            QVERIFY(finished.wait(20000));
+        QCoreApplication::processEvents();
+    }
+
+    static QByteArray versions(const QList<QList<int>>& entries)
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<Versions>\n";
+        int id = 1;
+        for (const QList<int>& v : entries)
+            xml += QString("  <Version Id=\"%1\" Major=\"%2\" Minor=\"%3\" Patch=\"%4\"/>\n")
+                       .arg(id++)
+                       .arg(v.value(0))
+                       .arg(v.value(1))
+                       .arg(v.value(2))
+                       .toUtf8();
+        return xml + "</Versions>\n";
+    }
+
+    // What a message box shows for this text: it guesses the format as Qt does.
+    static QString shownText(const QString& text)
+    {
+        QTextDocument document;
+        if (Qt::mightBeRichText(text))
+            document.setHtml(text);
+        else
+            document.setPlainText(text);
+        return document.toPlainText();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        m_platform.updateEnabled = true;
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("kind"); // "", "information" or "critical"
+        QTest::addColumn<QString>("shown");
+
+        const QString support =
+            "\n\nIf you continue to experience problems, please contact support@corvane.example.";
+        const QString latest = "This version of Corvane (1.6) is the latest version.";
+        const QByteArray sameAndOlder = versions({{1, 6, 0}, {1, 5, 2}});
+        const QByteArray firstNewerWins = versions({{1, 5, 0}, {1, 7, 0}, {2, 0, 0}});
+        const QByteArray error = "<Versions><Error Message=\"Service closed for maintenance\"/></Versions>";
+
+        QTest::newRow("newer, silent") << 200 << firstNewerWins << true << "information"
+                                       << "A new version of Corvane is available (1.7).";
+        QTest::newRow("newer, asked") << 200 << firstNewerWins << false << "information"
+                                      << "A new version of Corvane is available (1.7).";
+        QTest::newRow("newer patch") << 200 << versions({{1, 6, 1}}) << true << "information"
+                                     << "available (1.6.1).";
+        QTest::newRow("same and older, silent") << 200 << sameAndOlder << true << ""
+                                                << "";
+        QTest::newRow("same and older, asked") << 200 << sameAndOlder << false << "information" << latest;
+        QTest::newRow("older only, asked")
+            << 200 << versions({{1, 5, 9}, {0, 9, 0}}) << false << "information" << latest;
+        QTest::newRow("unreadable numbers count as 0")
+            << 200
+            << QByteArray("<Versions><Version Id=\"x\" Major=\"two\" Minor=\"7\" Patch=\"\"/></Versions>")
+            << false << "information" << latest;
+        QTest::newRow("empty list, asked") << 200 << QByteArray("<Versions/>") << false << ""
+                                           << "";
+        QTest::newRow("error element 500") << 500 << error << false << "critical"
+                                           << "Service closed for maintenance" + support;
+        QTest::newRow("error element 400") << 400 << error << false << "critical"
+                                           << "Service closed for maintenance" + support;
+        QTest::newRow("error element, silent") << 500 << error << true << ""
+                                               << "";
+        QTest::newRow("status 404") << 404 << QByteArray("not here") << false << "critical"
+                                    << "Network error while accessing the server (404)." + support;
+        QTest::newRow("status 404, silent") << 404 << QByteArray("not here") << true << ""
+                                            << "";
+        QTest::newRow("status 500 not xml")
+            << 500 << QByteArray("Internal error") << false << "critical"
+            << "The server returned data which could not be parsed properly." + support;
+        QTest::newRow("malformed xml")
+            << 200 << QByteArray("<Versions><Version Major=\"2\"") << false << "critical"
+            << "The server returned data which could not be parsed properly." + support;
+        QTest::newRow("malformed xml, silent")
+            << 200 << QByteArray("<Versions><Version Major=\"2\"") << true << ""
+            << "";
+        QTest::newRow("other elements ignored")
+            << 200
+            << QByteArray("<Reply><Note Message=\"x\"/><Versions><Version Major=\"1\" Minor=\"8\"/>"
+                          "</Versions></Reply>")
+            << true << "information"
+            << "available (1.8).";
+    }
+
+    void replies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, silent);
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+
+        VersionServer server;
+        server.status = status;
+        server.body = body;
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        if (kind == "information")
+            prompts.expect(Prompts::Kind::Information, "Check for Updates");
+        else if (kind == "critical")
+            prompts.expect(Prompts::Kind::Critical, "Error");
+
+        runCheck(silent);
+
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(server.requests.size(), 1);
+        if (!kind.isEmpty())
+            QVERIFY2(shownText(prompts.records().first().text).contains(shown),
+                     qPrintable(shownText(prompts.records().first().text)));
+    }
+
+    void requestIsGetOfTheVersionList()
+    {
+        VersionServer server;
+        server.body = versions({{1, 6, 0}});
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        runCheck(true);
+        QCOMPARE(server.requests.size(), 1);
+        const QByteArray request = server.requests.first();
+        QVERIFY2(request.startsWith("GET /Corvane/v1/Versions HTTP/1.1\r\n"), request.constData());
+        QVERIFY(request.toLower().contains("content-type: application/octet-stream\r\n"));
+    }
+
+    void newerVersionMessageLinksTheDownloadPage()
+    {
+        VersionServer server;
+        server.body = versions({{1, 7, 0}});
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        QSignalSpy message(ModuleManager::instance(), &ModuleManager::showUpdatesDialogSignal);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Information, "Check for Updates");
+        runCheck(true);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(message.size(), 1);
+        QCOMPARE(message.first().first().toString(),
+                 QString("A new version of Corvane is available (1.7).\nDownload it "
+                         "<a href=\"https://www.corvane.example/download\">here</a> or visit <br/>"
+                         "https://www.corvane.example/download"));
+        // The box gets rich text, so the link is a link and not tag soup.
+        const QString text = prompts.records().first().text;
+        QVERIFY(Qt::mightBeRichText(text));
+        QVERIFY(!shownText(text).contains("<a href"));
+    }
+
+    // A server message is shown as the server wrote it, never as markup.
+    void serverTextIsPlainText()
+    {
+        VersionServer server;
+        server.status = 500;
+        server.body = "<Versions><Error Message=\"&lt;b&gt;Moved&lt;/b&gt; &lt;a "
+                      "href='http://evil'&gt;click&lt;/a&gt;\"/>"
+                      "</Versions>";
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Error");
+        runCheck(false);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY2(shownText(prompts.records().first().text)
+                     .startsWith("<b>Moved</b> <a href='http://evil'>click</a>"),
+                 qPrintable(prompts.records().first().text));
+    }
+
+    void debugElementGoesToTheLog()
+    {
+        VersionServer server;
+        server.body = "<Versions><Debug Message=\"slow database\" Path=\"/srv/versions\"/></Versions>";
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        QTest::ignoreMessage(QtDebugMsg, "Update server: slow database /srv/versions");
+        runCheck(false);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void noAnswer_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("asked") << false;
+        QTest::newRow("silent") << true;
+    }
+
+    // A closed port: nobody answers.
+    void noAnswer()
+    {
+        QFETCH(bool, silent);
+        quint16 port;
+        {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost, 0);
+            port = closed.serverPort();
+        }
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(port));
+        ScriptedPrompts prompts;
+        if (!silent)
+            prompts.expect(Prompts::Kind::Critical, "Error");
+        runCheck(silent);
+        VERIFY_PROMPTS_DONE(prompts);
+        if (!silent) {
+            const QString text = prompts.records().first().text;
+            QVERIFY2(text.contains("cannot be reached") &&
+                         text.contains("Do you have an active internet connection?") &&
+                         text.endsWith("please contact support@corvane.example."),
+                     qPrintable(text));
+        }
+    }
+
+    void switchedOff_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("asked") << false;
+        QTest::newRow("silent") << true;
+    }
+
+    void switchedOff()
+    {
+        QFETCH(bool, silent);
+        VersionServer server;
+        server.body = versions({{9, 0, 0}});
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        m_platform.updateEnabled = false;
+        ScriptedPrompts prompts;
+        if (!silent)
+            prompts.expect(Prompts::Kind::Information, "Check for Updates");
+        runCheck(silent);
+        QTest::qWait(200);
+        m_platform.updateEnabled = true;
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(server.requests.isEmpty());
+        if (!silent)
+            QVERIFY(prompts.records().first().text.contains("switched off"));
+    }
+
+    // TLS: a certificate nobody vouches for is refused; once trusted, the same
+    // server is read.
+    void certificateIsVerified()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS library");
+        const QString openssl = QStandardPaths::findExecutable("openssl");
+        if (openssl.isEmpty())
+            QSKIP("openssl not installed");
+        QTemporaryDir dir;
+        QProcess make;
+        make.start(openssl,
+                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem"), "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        QVERIFY(make.waitForFinished(30000));
+        QCOMPARE(make.exitCode(), 0);
+        QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+
+        VersionServer server;
+        server.certificate = QSslCertificate(&certFile, QSsl::Pem);
+        server.key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
+        QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+        server.body = versions({{1, 7, 0}});
+        m_platform.updateUrl = QUrl(QString("https://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+
+        {
+            ScriptedPrompts prompts;
+            prompts.expect(Prompts::Kind::Critical, "Error");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TLS error"));
+            runCheck(false);
+            VERIFY_PROMPTS_DONE(prompts);
+            QVERIFY2(prompts.records().first().text.contains("could not be verified"),
+                     qPrintable(prompts.records().first().text));
+            QVERIFY(server.requests.isEmpty());
+        }
+
+        // A fresh server (port), so that no connection of the refused attempt is reused.
+        VersionServer trusted;
+        trusted.certificate = server.certificate;
+        trusted.key = server.key;
+        trusted.body = server.body;
+        m_platform.updateUrl = QUrl(QString("https://127.0.0.1:%1/Corvane/v1/Versions").arg(trusted.start()));
+        const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = original;
+        trusting.addCaCertificate(server.certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Information, "Check for Updates");
+        runCheck(false);
+        QSslConfiguration::setDefaultConfiguration(original);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(trusted.requests.size(), 1);
+        QVERIFY(prompts.records().first().text.contains("(1.7)"));
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("patch");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("running") << 1 << 6 << 0 << "1.6" << false;
+        QTest::newRow("patch") << 1 << 6 << 1 << "1.6.1" << true;
+        QTest::newRow("minor") << 1 << 7 << 0 << "1.7" << true;
+        QTest::newRow("major") << 2 << 0 << 0 << "2.0" << true;
+        QTest::newRow("older minor, higher patch") << 1 << 5 << 9 << "1.5.9" << false;
+        QTest::newRow("major 0") << 0 << 99 << 99 << "0.99.99" << false;
+    }
+
+    void versionText()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, patch);
+        QFETCH(QString, text);
+        QFETCH(bool, newer);
+        QCOMPARE(ModuleManager::versionText(major, minor, patch), text);
+        QCOMPARE(ModuleManager::isNewer(major, minor, patch), newer);
+    }
+};
+
+CORVANE_TEST_MAIN(TestUpdate)
+#include "tst_update.moc"

@@ -1,0 +1,202 @@
+#include "PlotData.h"
+#include "TestMain.h"
+
+#include <QRandomGenerator>
+
+using Doubles = QVector<double>;
+
+namespace
+{
+
+Doubles ramp(int n)
+{
+    Doubles v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = i;
+    return v;
+}
+
+} // namespace
+
+class TestPlotData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filter_data();
+    void filter();
+    void envelopeKeepsEveryBucketsExtremes();
+    void boundingRect_data();
+    void boundingRect();
+    void yValueAt_data();
+    void yValueAt();
+    void yValueAtSearchesBackwardFromLastSegment();
+    void shortYSeriesIsReadOnlyAsFarAsItGoes();
+};
+
+void TestPlotData::filter_data()
+{
+    QTest::addColumn<Doubles>("x");
+    QTest::addColumn<Doubles>("y");
+    QTest::addColumn<double>("resolution");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<Doubles>("expectedX");
+    QTest::addColumn<Doubles>("expectedY");
+
+    const Doubles x3{10, 20, 30};
+    const Doubles y3{1, 2, 3};
+    QTest::newRow("resolution 0 never filters")
+        << ramp(10) << ramp(10) << 0.0 << 2.0 << 5.0 << 800.0 << ramp(10) << ramp(10);
+    QTest::newRow("range between two samples")
+        << x3 << y3 << 0.5 << 12.0 << 15.0 << 800.0 << Doubles{10, 20} << Doubles{1, 2};
+    QTest::newRow("range left of the data")
+        << x3 << y3 << 0.5 << 0.0 << 5.0 << 800.0 << Doubles{10} << Doubles{1};
+    QTest::newRow("range right of the data")
+        << x3 << y3 << 0.5 << 40.0 << 50.0 << 800.0 << Doubles{} << Doubles{};
+    QTest::newRow("neighbours on both sides")
+        << x3 << y3 << 0.5 << 15.0 << 25.0 << 800.0 << Doubles{10, 20, 30} << Doubles{1, 2, 3};
+    QTest::newRow("range ends on samples")
+        << x3 << y3 << 0.5 << 10.0 << 20.0 << 800.0 << Doubles{10, 20, 30} << Doubles{1, 2, 3};
+    QTest::newRow("1000 points on 800 pixels are shown as they are")
+        << ramp(1000) << ramp(1000) << 0.5 << 0.0 << 999.0 << 800.0 << ramp(1000) << ramp(1000);
+    QTest::newRow("minimum before maximum") << Doubles{0, 1, 2, 3} << Doubles{5, 9, 1, 3} << 0.5 << 0.0 << 3.0
+                                            << 1.0 << Doubles{0, 1, 2, 3} << Doubles{5, 9, 1, 3};
+    QTest::newRow("maximum before minimum") << Doubles{0, 1, 2, 3} << Doubles{9, 5, 3, 1} << 0.5 << 0.0 << 3.0
+                                            << 1.0 << Doubles{0, 1, 2, 3} << Doubles{9, 5, 3, 1};
+    QTest::newRow("first occurrence of a repeated extreme wins")
+        << Doubles{0, 1, 2, 3} << Doubles{2, 2, 7, 7} << 0.5 << 0.0 << 3.0 << 0.5 << Doubles{0, 2}
+        << Doubles{2, 7};
+    QTest::newRow("one point per bucket is doubled, maximum first")
+        << Doubles{0, 1} << Doubles{4, 6} << 0.5 << 0.0 << 1.0 << 1.0 << Doubles{0, 0, 1, 1}
+        << Doubles{4, 4, 6, 6};
+    QTest::newRow("width 0 shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << 0.0 << x3 << y3;
+    QTest::newRow("negative width shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << -5.0 << x3 << y3;
+}
+
+void TestPlotData::filter()
+{
+    QFETCH(Doubles, x);
+    QFETCH(Doubles, y);
+    QFETCH(double, resolution);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(double, width);
+    QFETCH(Doubles, expectedX);
+    QFETCH(Doubles, expectedY);
+
+    PlotData data(x, y, resolution);
+    data.filter(xMin, xMax, width);
+    QCOMPARE(data.xData(), expectedX);
+    QCOMPARE(data.yData(), expectedY);
+    QCOMPARE(data.size(), size_t(expectedX.size()));
+    QCOMPARE(data.xDataUnfiltered(), x);
+}
+
+// 3,300 window points on 800 pixels: two points per bucket, 1,650 buckets;
+// one point more does not make another bucket and is not shown.
+void TestPlotData::envelopeKeepsEveryBucketsExtremes()
+{
+    for (int n : {3300, 3301}) {
+        Doubles x = ramp(n), y(n);
+        QRandomGenerator random(n);
+        for (double& v : y)
+            v = random.bounded(1000.0);
+        PlotData data(x, y, 0.5);
+        data.filter(-1.0, n + 1.0, 800);
+        QCOMPARE(data.size(), size_t(3300));
+        for (int b = 0; b < 1650; ++b) {
+            const auto first = y.cbegin() + 2 * b;
+            const auto low = std::min_element(first, first + 2);
+            const auto high = std::max_element(first, first + 2);
+            const double lowX = x[int(low - y.cbegin())], highX = x[int(high - y.cbegin())];
+            QCOMPARE(data.x(2 * b), qMin(lowX, highX) == lowX && lowX != highX ? lowX : highX);
+            QVERIFY(data.x(2 * b) <= data.x(2 * b + 1));
+            QCOMPARE(qMin(data.y(2 * b), data.y(2 * b + 1)), *low);
+            QCOMPARE(qMax(data.y(2 * b), data.y(2 * b + 1)), *high);
+        }
+        QVERIFY(data.x(3299) < 3300);
+    }
+
+    // A million samples zoomed to a tenth: about four points per column
+    // (100,002 window points, 62 per bucket, 1,612 buckets).
+    Doubles big = ramp(1000000);
+    PlotData data(big, big, 0.5);
+    data.filter(0, 100000, 800);
+    QCOMPARE(data.size(), size_t(2 * 1612));
+}
+
+void TestPlotData::boundingRect_data()
+{
+    QTest::addColumn<Doubles>("x");
+    QTest::addColumn<Doubles>("y");
+    QTest::addColumn<QRectF>("expected");
+    QTest::newRow("empty") << Doubles{} << Doubles{} << QRectF(1.0, 1.0, -2.0, -2.0);
+    QTest::newRow("one point") << Doubles{3} << Doubles{-2} << QRectF(3, -2, 0, 0);
+    QTest::newRow("spans x and y") << Doubles{1, 2, 5} << Doubles{4, -1, 2} << QRectF(1, -1, 4, 5);
+    QTest::newRow("unequal counts use the shorter")
+        << Doubles{1, 2, 50} << Doubles{4, -1} << QRectF(1, -1, 1, 5);
+}
+
+void TestPlotData::boundingRect()
+{
+    QFETCH(Doubles, x);
+    QFETCH(Doubles, y);
+    QFETCH(QRectF, expected);
+    PlotData data(x, y, 0.5);
+    QCOMPARE(data.boundingRect(), expected);
+    // Zooming never shrinks the autoscaled extent.
+    data.filter(1.5, 1.6, 800);
+    QCOMPARE(data.boundingRect(), expected);
+}
+
+void TestPlotData::yValueAt_data()
+{
+    QTest::addColumn<Doubles>("x");
+    QTest::addColumn<Doubles>("y");
+    QTest::addColumn<double>("at");
+    QTest::addColumn<double>("expected");
+    const Doubles x{0, 10, 20}, y{1, 3, -1};
+    QTest::newRow("empty series") << Doubles{} << Doubles{} << 5.0 << 0.0;
+    QTest::newRow("left of the first point") << x << y << -5.0 << 1.0;
+    QTest::newRow("at the first point") << x << y << 0.0 << 1.0;
+    QTest::newRow("right of the last point") << x << y << 25.0 << -1.0;
+    QTest::newRow("at the last point") << x << y << 20.0 << -1.0;
+    QTest::newRow("inside the first segment") << x << y << 5.0 << 2.0;
+    QTest::newRow("inside the second segment") << x << y << 15.0 << 1.0;
+    QTest::newRow("on an inner point") << x << y << 10.0 << 3.0;
+    QTest::newRow("segment of zero width") << Doubles{0, 5, 5, 10} << Doubles{0, 2, 8, 0} << 5.0 << 2.0;
+}
+
+void TestPlotData::yValueAt()
+{
+    QFETCH(Doubles, x);
+    QFETCH(Doubles, y);
+    QFETCH(double, at);
+    QFETCH(double, expected);
+    PlotData data(x, y, 0.5);
+    QCOMPARE(data.yValueAt(at), expected);
+}
+
+void TestPlotData::yValueAtSearchesBackwardFromLastSegment()
+{
+    PlotData data(ramp(100), ramp(100), 0.5);
+    QCOMPARE(data.yValueAt(80.5), 80.5);
+    QCOMPARE(data.yValueAt(20.25), 20.25);
+    QCOMPARE(data.yValueAt(20.75), 20.75);
+    // The displayed series shrinks below the remembered segment.
+    data.filter(0, 3, 800);
+    QCOMPARE(data.yValueAt(2.5), 2.5);
+}
+
+// A series not calculated yet is shorter than its time line.
+void TestPlotData::shortYSeriesIsReadOnlyAsFarAsItGoes()
+{
+    PlotData data(ramp(10), Doubles{}, 0.5);
+    data.filter(0, 9, 800);
+    QCOMPARE(data.size(), size_t(0));
+    QCOMPARE(data.yValueAt(3), 0.0);
+}
+
+CORVANE_TEST_MAIN(TestPlotData)
+#include "tst_plotdata.moc"

@@ -1,10 +1,20 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
+    qDebug() << "main";
+    // Plug-ins shipped beside the program: "../../PlugIns" from the executable
+    // and "plugins" in its folder. A folder that does not exist is harmless.
+    if (argc > 0)
+        QCoreApplication::addLibraryPath(
+            QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + "/../PlugIns").absolutePath());
     QApplication app(argc, argv);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins");
     Q_INIT_RESOURCE(corvane);
     QCoreApplication::setOrganizationName("Qelt / Brenvik");
     QCoreApplication::setApplicationName("Corvane");

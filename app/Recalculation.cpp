@@ -1,0 +1,142 @@
+#include "Recalculation.h"
+
+#include "DataContainer.h"
+#include "Settings.h"
+
+namespace
+{
+enum Kind { Hfd = 0, HrmVelocities = 1, HrmRawTemperatures = 2, Dynagage = 3, Tdp = 4 };
+
+struct StageInfo {
+    void (DataContainer::*function)();
+    QList<int> kinds; // empty: every kind
+};
+
+// Indexed by Recalculation::Stage.
+const StageInfo Stages[] = {
+    {&DataContainer::extractCurrentPeriod, {}},
+    {&DataContainer::calculateKValues, {Hfd}},
+    {&DataContainer::calculateSMinusAPlusK_AMinusK, {Hfd}},
+    {&DataContainer::calculateFluxDensity, {Hfd}},
+    {&DataContainer::calculateTdp, {Tdp}},
+    {&DataContainer::calculateDynagage, {Dynagage}},
+    {&DataContainer::calculateRawVelocities, {HrmRawTemperatures}},
+    {&DataContainer::calculateCorrectedVelocities, {HrmVelocities, HrmRawTemperatures}},
+    {&DataContainer::calculateFlowRate, {}},
+};
+} // namespace
+
+Recalculation::Recalculation(BusyIndicator busy, StageRunner runner)
+    : busy(std::move(busy)), runner(runner ? std::move(runner) : StageRunner(&Recalculation::runStage))
+{
+}
+
+bool Recalculation::appliesTo(Stage stage, int sensorKind)
+{
+    const QList<int>& kinds = Stages[int(stage)].kinds;
+    return kinds.isEmpty() || kinds.contains(sensorKind);
+}
+
+void Recalculation::runStage(Stage stage, DataContainer* data)
+{
+    (data->*Stages[int(stage)].function)();
+}
+
+void Recalculation::run(Stage stage, Settings* settings, DataContainer* data, bool slow) const
+{
+    if (!appliesTo(stage, settings->sensorKind))
+        return;
+    if (slow && busy)
+        busy(true);
+    runner(stage, data);
+    if (slow && busy)
+        busy(false);
+}
+
+void Recalculation::tail(Settings* settings, DataContainer* data) const
+{
+    switch (settings->sensorKind) {
+    case HrmVelocities:
+    case HrmRawTemperatures:
+        run(Stage::CorrectedVelocities, settings, data);
+        break;
+    case Tdp:
+        run(Stage::Tdp, settings, data);
+        break;
+    case Hfd:
+        run(Stage::FluxDensity, settings, data);
+        break;
+    default:
+        break;
+    }
+    run(Stage::FlowRate, settings, data);
+}
+
+void Recalculation::fromPeriod(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    run(Stage::ExtractCurrentPeriod, settings, data);
+    switch (settings->sensorKind) {
+    case Hfd:
+        fromKValues(settings, data);
+        break;
+    case HrmVelocities:
+        run(Stage::CorrectedVelocities, settings, data);
+        run(Stage::FlowRate, settings, data);
+        break;
+    case HrmRawTemperatures:
+        fromRawVelocity(settings, data);
+        break;
+    case Dynagage:
+        fromCalculations(settings, data);
+        break;
+    case Tdp:
+        run(Stage::Tdp, settings, data);
+        run(Stage::FlowRate, settings, data);
+        break;
+    default:
+        break;
+    }
+}
+
+void Recalculation::fromKValues(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    // The K-values are fitted again only after the signals changed.
+    if (data->recalculationRequired)
+        run(Stage::KValues, settings, data, true);
+    run(Stage::KCorrectedSignals, settings, data);
+    tail(settings, data);
+}
+
+void Recalculation::fromRawVelocity(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    run(Stage::RawVelocities, settings, data, true);
+    tail(settings, data);
+}
+
+void Recalculation::fromFluxDensityOrVelocity(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    tail(settings, data);
+}
+
+void Recalculation::fromCalculations(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    run(Stage::Dynagage, settings, data, true);
+    run(Stage::FlowRate, settings, data);
+}
+
+void Recalculation::fromFlowRate(Settings* settings, DataContainer* data) const
+{
+    if (!settings || !data)
+        return;
+    run(Stage::FlowRate, settings, data);
+}

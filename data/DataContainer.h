@@ -130,6 +130,13 @@ public:
     void calculateDynagage();
     void calculateTdp();
     void calculateFlowRate();
+    // Helpers of the stages above.
+    void applyDataFilters();
+    void removeMeasurements(const QVector<bool>& remove, bool rawSamples);
+    void calculateKValuesOfPeriod(class Period* period, const QString& label);
+    // Row n of a series becomes the mean of rows 0 .. n - 1, summed in row order.
+    static void setMeanRow(QVector<QVector<double>>* series, int n);
+    void calculateRawVelocitiesWith(int algorithm);
     // --- end of calculation stages ---
 
     // Members, in the order of the store.

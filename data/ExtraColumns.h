@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class DataContainer;
+
+// The logger columns a text layout keeps beside the sensor's series. The table
+// of file columns is rebuilt at every title row, while the names and their
+// series live in the store and persist across sections: a name met again
+// continues its series, and a series a row does not feed is padded with 0.
+class ExtraColumns
+{
+public:
+    using Converter = std::function<double(const QString&)>;
+
+    explicit ExtraColumns(DataContainer* data) : m_data(data) {}
+
+    // Every title whose index is not in `named` becomes an extra column,
+    // unless an earlier title is exactly the same.
+    void build(const QStringList& titles, const QVector<int>& named);
+    bool isEmpty() const { return m_columns.isEmpty(); }
+
+    // The values of one stored row; each series is first padded to one less
+    // than the time line. Fields beyond the row are not read.
+    void append(const QStringList& fields, const Converter& convert);
+    // Pads every series to the time line and cuts longer ones; true when a
+    // series had to be cut (two extra columns of one name in a row).
+    bool align();
+
+    // Removes the extra columns with an empty name, once the layout has ended.
+    static void removeUnnamed(DataContainer* data);
+
+private:
+    struct Column {
+        int field;
+        int series;
+    };
+    DataContainer* m_data;
+    QVector<Column> m_columns;
+};

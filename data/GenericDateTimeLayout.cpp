@@ -1,0 +1,335 @@
+#include "GenericDateTimeLayout.h"
+
+#include "DataContainer.h"
+#include "LoadMessages.h"
+#include "SelectSensorDialog.h"
+#include "Settings.h"
+#include "TextLayoutContext.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+#include "ValueFields.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace
+{
+
+// Words separated by blanks or tabs.
+QStringList words(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\t'));
+    return text;
+}
+
+QString columnTitle(QString title)
+{
+    title.remove(QLatin1Char('\t'));
+    return title.simplified();
+}
+
+} // namespace
+
+GenericDateTimeLayout::GenericDateTimeLayout(TextLayoutContext* context) : m_context(context) {}
+
+bool GenericDateTimeLayout::fail(const QString& text)
+{
+    m_context->data->errorString = text;
+    return false;
+}
+
+bool GenericDateTimeLayout::read()
+{
+    if (!readHeader() || !readFormatLine() || !setPositions())
+        return false;
+    TextLineReader* reader = m_context->reader;
+    while (!reader->atEnd()) {
+        const QString line = TextRules::removeQuotes(reader->readLine());
+        m_context->advanceProgress(reader->lineNumber());
+        readDataLine(line, reader->lineNumber());
+    }
+    return true;
+}
+
+bool GenericDateTimeLayout::readHeader()
+{
+    const QStringList fields = TextRules::split(m_context->markerLine, m_context->delimiter);
+    // A header of a single field has an empty second field.
+    const QString first = fields.value(0);
+    const QString second = fields.value(1);
+    const auto has = [](const QString& text, const char* word) { return text.contains(QLatin1String(word)); };
+    if (has(first, "date") && has(second, "time"))
+        m_twoColumns = true;
+    else if (has(first, "date") && has(first, "time"))
+        m_twoColumns = false;
+    else
+        return fail(DataContainer::tr("Date and time not in first two columns of header line"));
+
+    QStringList names;
+    QVector<QVector<int>> columnsOfName;
+    for (int column = m_twoColumns ? 2 : 1; column < fields.size(); ++column) {
+        const QString title = columnTitle(fields.at(column));
+        if (title == QLatin1String("DOY") || !(has(title, "HFD") || has(title, "VQJ")))
+            continue;
+        int index = names.indexOf(title);
+        if (index < 0) {
+            index = names.size();
+            names.append(title);
+            columnsOfName.append(QVector<int>());
+        }
+        columnsOfName[index].append(column);
+    }
+    if (names.isEmpty())
+        return fail(DataContainer::tr("No sensors found in the header"));
+    if (!chooseSensor(names))
+        return false;
+    m_columns = columnsOfName.at(names.indexOf(m_context->data->settings->sensorName));
+    m_lastColumn = *std::max_element(m_columns.cbegin(), m_columns.cend());
+    m_kind = m_context->data->settings->sensorKind;
+    return true;
+}
+
+bool GenericDateTimeLayout::chooseSensor(const QStringList& names)
+{
+    Settings* settings = m_context->data->settings;
+    if (names.size() == 1) {
+        settings->sensorName = names.first();
+    } else if (settings->sensorName.isEmpty()) {
+        SelectSensorDialog dialog(nullptr, names);
+        dialog.exec();
+        settings->sensorName = dialog.selectedSensor();
+    }
+    if (!names.contains(settings->sensorName))
+        return fail(
+            DataContainer::tr("Could not find sensor (%1) in the data file").arg(settings->sensorName));
+    return true;
+}
+
+bool GenericDateTimeLayout::readFormatLine()
+{
+    TextLineReader* reader = m_context->reader;
+    const QString line = reader->atEnd() ? QString() : TextRules::removeQuotes(reader->readLine());
+    if (!line.contains(QLatin1String("/yy")))
+        return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
+    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    const QString dateFormat =
+        m_twoColumns ? withoutBlanks(fields.value(0)) : words(fields.value(0)).value(0);
+    const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
+    const int m = dateFormat.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
+    if (d < 0 || m < 0 || !dateFormat.contains(QLatin1Char('y'), Qt::CaseInsensitive))
+        return fail(DataContainer::tr("Could not determine the date format from the header line"));
+    m_dayFirst = d < m;
+    if (fields.size() <= m_lastColumn)
+        return fail(
+            DataContainer::tr("Problem with header column count: first header line indicates at least %1 "
+                              "\ncolumns, but second header line only contains %2 columns")
+                .arg(m_lastColumn + 1)
+                .arg(fields.size()));
+    for (int column : qAsConst(m_columns)) {
+        const QStringList parts = fields.at(column).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return fail(DataContainer::tr("Expected to find letters and units in the \nsensor columns of the "
+                                          "second header line"));
+        const QString units = parts.mid(1).join(QLatin1Char(' '));
+        if (units.isEmpty())
+            return fail(
+                DataContainer::tr("Expected to find units in the sensor columns of the second header line"));
+        if (m_kind == SensorKind::HrmVelocities) {
+            static const char* const velocityUnits[] = {"cm/hr", "cm/h", "cm h^-1", "cm.h^-1"};
+            if (std::none_of(std::begin(velocityUnits), std::end(velocityUnits),
+                             [&units](const char* unit) { return units.contains(QLatin1String(unit)); }))
+                return fail(
+                    DataContainer::tr("HRM sensor data should be in cm h^-1 (raw heat pulse velocities)"));
+        } else if (m_kind == SensorKind::Hfd && !units.contains(QLatin1Char('C'))) {
+            return fail(
+                QString::fromUtf8("HFD sensor data should be in \u00b0C (raw temperature differences)"));
+        }
+    }
+    return true;
+}
+
+bool GenericDateTimeLayout::setPositions()
+{
+    DataContainer* data = m_context->data;
+    if (m_kind == SensorKind::Hfd) {
+        if (m_columns.size() % 2 == 1) {
+            m_columns.append(MissingColumn);
+            m_context->messages->add(
+                QStringLiteral("Last sensor column is missing. Will be replaced by zero values!"));
+        }
+        data->numPositions = m_columns.size() / 2;
+        if (m_columns.size() < 4)
+            return fail(DataContainer::tr("A minimum of two sensor positions is required for a HFD sensor"));
+        for (DataContainer::Series* series : {&data->symmetricDegreesAll, &data->asymmetricDegreesAll,
+                                              &data->symmetricVoltAll, &data->asymmetricVoltAll})
+            *series = DataContainer::Series(data->numPositions);
+    } else if (m_kind == SensorKind::HrmVelocities) {
+        if (m_columns.size() % 2 == 1)
+            m_context->messages->add(
+                QStringLiteral("Inner sensor position is missing. It will be assumed that it was disabled."));
+        data->numPositions = m_columns.size();
+        if (m_columns.isEmpty())
+            return fail(DataContainer::tr("A minimum of one sensor positions is required"));
+        data->rawVelocitiesAll = DataContainer::Series(data->numPositions);
+    }
+    return true;
+}
+
+void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
+{
+    LoadMessages* messages = m_context->messages;
+    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    if (fields.size() <= m_lastColumn) {
+        messages->addLine(
+            lineNumber, QStringLiteral(": Not enough columns (should be at least %1)").arg(m_lastColumn + 1));
+        return;
+    }
+    QDate date;
+    QTime time;
+    if (!readDate(fields, lineNumber, &date) || !readTime(fields, lineNumber, &time))
+        return;
+    const QDateTime dateTime(date, time);
+    const qint64 msecs = dateTime.toMSecsSinceEpoch();
+    DataContainer* data = m_context->data;
+    if (!data->dateTimesAll.isEmpty() && msecs < m_lastMSecs) {
+        messages->addLine(
+            lineNumber,
+            QStringLiteral(": Problem with date/time chronology (lines not in chronological order)"));
+        return;
+    }
+
+    QVector<double> values;
+    values.reserve(m_columns.size());
+    for (int column : qAsConst(m_columns))
+        values.append(value(fields, column, lineNumber));
+    if (m_kind == SensorKind::Hfd) {
+        if (std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; })) {
+            messages->addLine(lineNumber, QStringLiteral(": No sensor data"));
+            return;
+        }
+        for (int p = 0; p < data->numPositions; ++p) {
+            data->symmetricDegreesAll[p].append(values.at(2 * p));
+            data->asymmetricDegreesAll[p].append(values.at(2 * p + 1));
+        }
+    } else if (m_kind == SensorKind::HrmVelocities) {
+        // The last column is the deepest position.
+        const int n = values.size();
+        for (int q = 0; q < n; ++q)
+            data->rawVelocitiesAll[q].append(values.at(n - 1 - q));
+    }
+    m_context->appendTimeStamp(dateTime, msecs);
+    m_lastMSecs = msecs;
+}
+
+bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, QDate* date)
+{
+    LoadMessages* messages = m_context->messages;
+    const QString text = m_twoColumns ? withoutBlanks(fields.at(0)) : words(fields.at(0)).value(0);
+    if (text.count(QLatin1Char('/')) != 2) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": unknown date format (should contain two \"/\" characters)"));
+        return false;
+    }
+    const QStringList parts = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 3) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": unknown date (should contain day, month and year values)"));
+        return false;
+    }
+    bool ok = false;
+    const int day = parts.at(m_dayFirst ? 0 : 1).toInt(&ok, 10);
+    if (!ok) {
+        messages->addLine(lineNumber, QStringLiteral(": Problem converting day in date"));
+        return false;
+    }
+    const int month = parts.at(m_dayFirst ? 1 : 0).toInt(&ok, 10);
+    if (!ok) {
+        messages->addLine(lineNumber, QStringLiteral(": Problem converting month in date"));
+        return false;
+    }
+    int year = parts.at(2).toInt(&ok, 10);
+    if (!ok) {
+        messages->addLine(lineNumber, QStringLiteral(": Problem converting year in date"));
+        return false;
+    }
+    if (year < 100)
+        year += 2000;
+    *date = QDate(year, month, day);
+    if (!date->isValid()) {
+        messages->addLine(lineNumber, QStringLiteral(": Invalid date"));
+        return false;
+    }
+    return true;
+}
+
+bool GenericDateTimeLayout::readTime(const QStringList& fields, int lineNumber, QTime* time)
+{
+    LoadMessages* messages = m_context->messages;
+    QString text;
+    if (m_twoColumns) {
+        text = withoutBlanks(fields.at(1));
+    } else {
+        const QStringList dateAndTime = words(fields.at(0));
+        if (dateAndTime.size() < 2) {
+            messages->addLine(
+                lineNumber,
+                QStringLiteral(": unknown time format (header says date and time in one column, data "
+                               "is not)"));
+            return false;
+        }
+        text = dateAndTime.at(1);
+    }
+    // Summary lines of some loggers.
+    for (const char* word : {"min", "max", "ave"})
+        if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    const int colons = text.count(QLatin1Char(':'));
+    if (colons < 1 || colons > 2) {
+        messages->addLine(
+            lineNumber, QStringLiteral(": unknown time format (should contain one or two \":\" characters)"));
+        return false;
+    }
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts.size() > 3) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": unknown time (should contain hour, minute and second values)"));
+        return false;
+    }
+    static const char* const problems[] = {": Problem converting hours in time",
+                                           ": Problem converting minutes in time",
+                                           ": Problem converting seconds in time"};
+    int hms[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        hms[i] = parts.at(i).toInt(&ok, 10);
+        if (!ok) {
+            messages->addLine(lineNumber, QLatin1String(problems[i]));
+            return false;
+        }
+    }
+    *time = QTime(hms[0], hms[1], hms[2]);
+    if (!time->isValid()) {
+        messages->addLine(lineNumber, QStringLiteral(": Invalid time"));
+        return false;
+    }
+    return true;
+}
+
+double GenericDateTimeLayout::value(const QStringList& fields, int column, int lineNumber)
+{
+    if (column == MissingColumn)
+        return 0.0;
+    const ValueFields::Value result = ValueFields::withDecimalComma(fields.at(column));
+    if (result.status == ValueFields::Status::Failed)
+        m_context->messages->addLine(
+            lineNumber,
+            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column));
+    return result.value;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+
+class TextLayoutContext;
+
+// The generic date-time layout: a header line with "date" and "time" in its
+// first one or two columns and sensor columns titled with the sensor's name
+// ("HFD..." or "VQJ..."), a format line with the date format and each sensor
+// column's units, and data lines. Reads the one sensor its settings name (or
+// that the user chooses when the file holds several).
+class GenericDateTimeLayout
+{
+public:
+    explicit GenericDateTimeLayout(TextLayoutContext* context);
+    // False, with the store's errorString set, when the header cannot be used.
+    bool read();
+
+private:
+    bool readHeader();
+    bool chooseSensor(const QStringList& names);
+    bool readFormatLine();
+    bool setPositions();
+    void readDataLine(const QString& line, int lineNumber);
+    bool readDate(const QStringList& fields, int lineNumber, QDate* date);
+    bool readTime(const QStringList& fields, int lineNumber, QTime* time);
+    double value(const QStringList& fields, int column, int lineNumber);
+    bool fail(const QString& text);
+
+    // Stands for a column the file lacks: it reads as zeros.
+    static constexpr int MissingColumn = -1;
+
+    TextLayoutContext* m_context;
+    bool m_twoColumns = true;
+    bool m_dayFirst = true;
+    int m_kind = -1;
+    QVector<int> m_columns; // the chosen sensor's columns, in file order
+    int m_lastColumn = -1;
+    qint64 m_lastMSecs = 0;
+};

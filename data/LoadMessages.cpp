@@ -1,0 +1,30 @@
+#include "LoadMessages.h"
+
+#include "DataContainer.h"
+#include "Prompts.h"
+
+void LoadMessages::addLine(int lineNumber, const QString& text)
+{
+    m_messages.append(QLatin1String("Line ") + QString::number(lineNumber) + text);
+}
+
+void LoadMessages::add(const QString& text)
+{
+    m_messages.append(text);
+}
+
+void LoadMessages::show(const QString& dataFileName) const
+{
+    if (m_messages.isEmpty())
+        return;
+    QString details;
+    for (const QString& message : m_messages)
+        details += message + QLatin1Char('\n');
+    Prompts::instance()->warning(
+        DataContainer::tr("Load data file"),
+        DataContainer::tr("Problem loading data file\n%1\n%2.")
+            .arg(dataFileName,
+                 DataContainer::tr(
+                     "Some data lines could not be processed\n(see details for more information)")),
+        details);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The problems a text reader met in single lines, collected while it reads
+// and shown together in one "Load data file" warning once it has finished.
+class LoadMessages
+{
+public:
+    // "Line " + number + text; the texts start with ": ".
+    void addLine(int lineNumber, const QString& text);
+    // A message about the whole file, without a line number.
+    void add(const QString& text);
+
+    bool isEmpty() const { return m_messages.isEmpty(); }
+    const QStringList& messages() const { return m_messages; }
+
+    // The warning box listing every message in its details; nothing when empty.
+    void show(const QString& dataFileName) const;
+
+private:
+    QStringList m_messages;
+};

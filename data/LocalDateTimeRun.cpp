@@ -1,0 +1,43 @@
+#include "LocalDateTimeRun.h"
+
+#include <cstring>
+
+static_assert(sizeof(QDateTime) == sizeof(quintptr), "QDateTime is expected to hold one word");
+
+namespace
+{
+// The toolkit's compact form: bit 0 set, the status in the low byte, the
+// local milliseconds since 1970 (as if UTC) in the bits above it.
+constexpr quintptr CompactFlag = 0x01;
+constexpr qint64 MaxDirectSpan = 12 * 3600 * 1000;
+} // namespace
+
+bool LocalDateTimeRun::compactBits(const QDateTime& dateTime, quintptr* bits)
+{
+    std::memcpy(bits, &dateTime, sizeof *bits);
+    return (*bits & CompactFlag) != 0 && dateTime.timeSpec() == Qt::LocalTime;
+}
+
+QDateTime LocalDateTimeRun::fromCompactBits(quintptr bits)
+{
+    // A default date-time is compact too, so overwriting it leaks nothing.
+    QDateTime dateTime;
+    std::memcpy(static_cast<void*>(&dateTime), &bits, sizeof bits);
+    return dateTime;
+}
+
+bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)
+{
+    if (!start.isValid() || count < 1)
+        return false;
+    const qint64 span = step * (count - 1);
+    if (span > MaxDirectSpan || span < -MaxDirectSpan)
+        return false;
+    const QDateTime last = start.addMSecs(span);
+    quintptr startBits = 0, lastBits = 0;
+    if (!compactBits(start, &startBits) || !compactBits(last, &lastBits))
+        return false;
+    // Same status (daylight-saving flag) and a local shift equal to the real
+    // one: no offset change between the two ends.
+    return (startBits & 0xFF) == (lastBits & 0xFF) && localMSecs(lastBits) - localMSecs(startBits) == span;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVector>
+
+#include <limits>
+
+// The local date-times start.addMSecs(k * step) for k = 0 .. count - 1, made
+// without converting each one: building or shifting a local QDateTime costs a
+// system time-zone conversion (150 to 500 ns), which would dominate reading a
+// raw-temperature file of millions of samples.
+//
+// When the first and last time of the run have the same UTC offset (checked
+// with one real addMSecs), every time between them has it too, and their local
+// representation is the start's shifted by k * step milliseconds: the values
+// are then written directly into the toolkit's compact local date-time form.
+// Any other case (a daylight-saving change inside the run, a run longer than
+// half a day, a representation other than the compact one) takes addMSecs
+// for every time, so the result is always what addMSecs gives.
+class LocalDateTimeRun
+{
+public:
+    // Appends the run to `times`. `onDay` is called with the local day of a
+    // time whenever it differs from the day of the time before (the first
+    // time included).
+    template <typename DayCallback>
+    static void append(QVector<QDateTime>* times, const QDateTime& start, qint64 step, int count,
+                       DayCallback onDay);
+
+    // Whether the run can take the direct path; public for the tests.
+    static bool isDirect(const QDateTime& start, qint64 step, int count);
+
+private:
+    static bool compactBits(const QDateTime& dateTime, quintptr* bits);
+    static QDateTime fromCompactBits(quintptr bits);
+    static qint64 localMSecs(quintptr bits) { return qint64(bits) >> 8; }
+};
+
+template <typename DayCallback>
+void LocalDateTimeRun::append(QVector<QDateTime>* times, const QDateTime& start, qint64 step, int count,
+                              DayCallback onDay)
+{
+    constexpr qint64 MSecsPerDay = 86400000;
+    quintptr startBits = 0;
+    if (count > 0 && isDirect(start, step, count) && compactBits(start, &startBits)) {
+        const qint64 startLocal = localMSecs(startBits);
+        const quintptr status = startBits & 0xFF;
+        qint64 lastDay = std::numeric_limits<qint64>::min();
+        for (int k = 0; k < count; ++k) {
+            const qint64 local = startLocal + k * step;
+            const qint64 day = local >= 0 ? local / MSecsPerDay : (local - MSecsPerDay + 1) / MSecsPerDay;
+            if (day != lastDay) {
+                onDay(QDate::fromJulianDay(2440588 + day));
+                lastDay = day;
+            }
+            times->append(fromCompactBits((quintptr(local) << 8) | status));
+        }
+        return;
+    }
+    QDate lastDate;
+    for (int k = 0; k < count; ++k) {
+        const QDateTime time = start.addMSecs(k * step);
+        const QDate date = time.date();
+        if (k == 0 || date != lastDate)
+            onDay(date);
+        lastDate = date;
+        times->append(time);
+    }
+}

@@ -1,0 +1,160 @@
+#include "RawTemperatureReader.h"
+
+#include "DataContainer.h"
+#include "LocalDateTimeRun.h"
+#include "Progress.h"
+#include "Settings.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace
+{
+
+QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
+{
+    const QDate date(header.year, header.month, header.day);
+    const QTime time(header.hour, header.minute, header.second);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+} // namespace
+
+qint64 RawTemperatureReader::sampleInterval(RawTemperatureFormat::Revision revision, double rate)
+{
+    if (revision == RawTemperatureFormat::Revision::R1_0123)
+        return 1000;
+    const double interval = std::trunc(1000.0 / rate);
+    if (!std::isfinite(interval) || interval < 1.0)
+        return 1000;
+    return qint64(interval);
+}
+
+bool RawTemperatureReader::read()
+{
+    Settings* settings = m_data->settings;
+    QFile file(settings->dataFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_data->errorString = file.errorString();
+        return false;
+    }
+    m_data->numPositions = 2;
+    m_data->rawTemperaturesDownstreamAll = DataContainer::Series(2);
+    m_data->rawTemperaturesUpstreamAll = DataContainer::Series(2);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.isEmpty()) {
+        m_data->errorString = DataContainer::tr("No data in the raw temperatures file");
+        return false;
+    }
+    ProgressScope progress(DataContainer::tr("Loading data\nFile: %1\nSensor: %2")
+                               .arg(settings->dataFileName, settings->sensorName),
+                           0, bytes.size());
+
+    using Revision = RawTemperatureFormat::Revision;
+    const Revision revision = RawTemperatureFormat::revision(bytes);
+    if (revision == Revision::UnknownStartToken) {
+        m_data->errorString = DataContainer::tr("Unknown start token, new file format revision?");
+        return false;
+    }
+    if (revision == Revision::UnknownRevision) {
+        m_data->errorString = DataContainer::tr("Unknown revision number, new binary file format?");
+        return false;
+    }
+    const QStringList extraNames = RawTemperatureFormat::extraNames(revision);
+    m_data->additionalDataNames += extraNames;
+    m_data->additionalDataAll = DataContainer::Series(extraNames.size());
+
+    qint64 records = 0;
+    const QVector<Block> blocks = soundBlocks(bytes, revision, &records);
+    if (blocks.isEmpty()) {
+        m_data->errorString =
+            DataContainer::tr("Could not find a valid data block in the raw temperatures file");
+        return false;
+    }
+    // Exact sizes up front: growing by doubling would hold up to twice the memory.
+    if (records > std::numeric_limits<int>::max()) {
+        m_data->errorString = DataContainer::tr("Too many samples in the raw temperatures file");
+        return false;
+    }
+    for (QVector<double>* series :
+         {&m_data->rawTemperaturesSecondsTimeLineAll, &m_data->rawTemperaturesDownstreamAll[0],
+          &m_data->rawTemperaturesDownstreamAll[1], &m_data->rawTemperaturesUpstreamAll[0],
+          &m_data->rawTemperaturesUpstreamAll[1]})
+        series->reserve(int(records));
+    m_data->rawTemperaturesDateTimesAll.reserve(int(records));
+    m_data->dateTimesAll.reserve(blocks.size());
+    m_data->secondsTimeLineAll.reserve(blocks.size());
+    m_data->rawTemperaturesSampleCountsAll.reserve(blocks.size());
+    for (QVector<double>& series : m_data->additionalDataAll)
+        series.reserve(blocks.size());
+
+    const qint64 progressStep = bytes.size() >= 100 ? bytes.size() / 100 : 0;
+    for (const Block& block : blocks) {
+        readBlock(bytes.constData() + block.offset, revision);
+        if (progressStep > 0 && block.offset % progressStep == 0)
+            progress->setValue(int(block.offset));
+    }
+    progress->setValue(bytes.size());
+    return true;
+}
+
+QVector<RawTemperatureReader::Block>
+RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::Revision revision,
+                                  qint64* records)
+{
+    const QVector<qint64> starts = RawTemperatureFormat::findBlocks(file, revision);
+    QVector<Block> blocks;
+    blocks.reserve(starts.size());
+    *records = 0;
+    for (int k = 0; k < starts.size(); ++k) {
+        const qint64 end = k + 1 < starts.size() ? starts.at(k + 1) : file.size();
+        const Block block{starts.at(k), end - starts.at(k)};
+        const char* data = file.constData() + block.offset;
+        if (!RawTemperatureFormat::isSoundBlock(data, block.size, revision))
+            continue;
+        const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(data, revision);
+        if (!blockTime(header).isValid())
+            continue;
+        blocks.append(block);
+        *records += header.count;
+    }
+    return blocks;
+}
+
+void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Revision revision)
+{
+    const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(block, revision);
+    const QDateTime time = blockTime(header);
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    DataContainer* data = m_data;
+    if (data->dateTimesAll.isEmpty()) {
+        m_firstBlockMSecs = msecs;
+        m_firstRecordMSecs = msecs;
+    }
+    data->dateTimesAll.append(time);
+    data->secondsTimeLineAll.append(double(msecs - m_firstBlockMSecs) / 1000.0);
+    data->rawTemperaturesSampleCountsAll.append(header.count);
+    for (int i = 0; i < header.extras.size(); ++i)
+        data->additionalDataAll[i].append(header.extras.at(i));
+
+    const qint64 step = sampleInterval(revision, header.rate);
+    LocalDateTimeRun::append(&data->rawTemperaturesDateTimesAll, time, step, header.count,
+                             [data](const QDate& day) {
+                                 if (data->datesAll.isEmpty() || data->datesAll.last() != day)
+                                     data->datesAll.append(day);
+                             });
+    const char* record = block + RawTemperatureFormat::layout(revision).recordsOffset;
+    float temperatures[4];
+    for (int k = 0; k < header.count; ++k, record += RawTemperatureFormat::RecordSize) {
+        RawTemperatureFormat::readRecord(record, temperatures);
+        data->rawTemperaturesSecondsTimeLineAll.append(double(msecs + k * step - m_firstRecordMSecs) /
+                                                       1000.0);
+        data->rawTemperaturesDownstreamAll[0].append(temperatures[0]);
+        data->rawTemperaturesDownstreamAll[1].append(temperatures[1]);
+        data->rawTemperaturesUpstreamAll[0].append(temperatures[2]);
+        data->rawTemperaturesUpstreamAll[1].append(temperatures[3]);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RawTemperatureFormat.h"
+
+class DataContainer;
+
+// DataContainer::load for a binary raw-temperature file: every sound block
+// gives one heat-pulse measurement (its time, record count and extra header
+// values) and its records the raw downstream and upstream temperatures of the
+// two positions. Blocks that are cut, miscounted or carry an impossible time
+// are skipped; a file without one sound block fails.
+class RawTemperatureReader
+{
+public:
+    explicit RawTemperatureReader(DataContainer* data) : m_data(data) {}
+    // False with the store's errorString set.
+    bool read();
+
+    // Milliseconds between the records of a block: 1 s for R1-0123, else
+    // trunc(1000 / rate); a rate that gives no forward interval of at least
+    // 1 ms (NaN, zero, negative, infinite, above 1000) counts as 1 per second.
+    static qint64 sampleInterval(RawTemperatureFormat::Revision revision, double rate);
+
+private:
+    struct Block {
+        qint64 offset;
+        qint64 size;
+    };
+    // The sound blocks with a valid local block time.
+    QVector<Block> soundBlocks(const QByteArray& file, RawTemperatureFormat::Revision revision,
+                               qint64* records);
+    void readBlock(const char* block, RawTemperatureFormat::Revision revision);
+
+    DataContainer* m_data;
+    qint64 m_firstBlockMSecs = 0;
+    qint64 m_firstRecordMSecs = 0;
+};

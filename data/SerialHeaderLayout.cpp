@@ -1,0 +1,93 @@
+#include "SerialHeaderLayout.h"
+
+#include "DataContainer.h"
+#include "LoadMessages.h"
+#include "TaggedLayoutReader.h"
+#include "TextLayoutContext.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+#include "ValueFields.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* const Keys[4] = {"Date", "Time", "Uncorrected In", "Uncorrected Out"};
+enum { DateColumn, TimeColumn, InColumn, OutColumn };
+} // namespace
+
+SerialHeaderLayout::SerialHeaderLayout(TextLayoutContext* context)
+    : m_context(context), m_extraColumns(context->data)
+{
+}
+
+void SerialHeaderLayout::read()
+{
+    TextLineReader* reader = m_context->reader;
+    while (!reader->atEnd()) {
+        const QString line = TextRules::removeQuotes(reader->readLine());
+        const int lineNumber = reader->lineNumber();
+        m_context->advanceProgress(lineNumber);
+        if (line.contains(QLatin1String("Date")) && line.contains(QLatin1String("Time")) &&
+            TextRules::containsDelimiter(line, m_context->delimiter))
+            readTitleRow(line, lineNumber);
+        // A complete title row goes on as a data row and fails there on its date, silently.
+        if (m_complete)
+            readDataRow(line, lineNumber);
+    }
+    ExtraColumns::removeUnnamed(m_context->data);
+}
+
+void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
+{
+    const QStringList titles = TextRules::split(line, m_context->delimiter);
+    for (int key = 0; key < 4; ++key)
+        m_columns[key] = TaggedLayoutReader::lastContaining(titles, QLatin1String(Keys[key]));
+    m_complete = std::find(std::begin(m_columns), std::end(m_columns), -1) == std::end(m_columns);
+    if (!m_complete) {
+        m_context->messages->addLine(
+            lineNumber,
+            QStringLiteral(
+                ": Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in header line"));
+        return;
+    }
+    m_lastColumn = *std::max_element(std::begin(m_columns), std::end(m_columns));
+    // Only the first complete title row says where the extra columns are.
+    if (!m_extraColumnsBuilt)
+        m_extraColumns.build(titles, QVector<int>(std::begin(m_columns), std::end(m_columns)));
+    m_extraColumnsBuilt = true;
+}
+
+void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
+{
+    // Short rows and rows without a date or a time are not data: no message.
+    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    if (fields.size() <= m_lastColumn)
+        return;
+    const QDate date = TextRules::parseDate(fields.at(m_columns[DateColumn]));
+    if (!date.isValid())
+        return;
+    const QTime time = TextRules::parseTime(fields.at(m_columns[TimeColumn]));
+    if (!time.isValid())
+        return;
+    DataContainer* data = m_context->data;
+    data->rawVelocitiesAll[0].append(velocity(fields, m_columns[InColumn], lineNumber));
+    data->rawVelocitiesAll[1].append(velocity(fields, m_columns[OutColumn], lineNumber));
+    m_context->appendTimeStamp(date, time);
+    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma);
+    if (m_extraColumns.align())
+        m_context->messages->addLine(lineNumber,
+                                     QStringLiteral(": Problem adding additional data, I needed to "
+                                                    "remove some data to get the column sizes in sync."));
+}
+
+double SerialHeaderLayout::velocity(const QStringList& fields, int column, int lineNumber)
+{
+    // Here an empty or "nan" velocity is a problem worth reporting too.
+    const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));
+    if (value.status != ValueFields::Status::Number)
+        m_context->messages->addLine(
+            lineNumber,
+            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
+    return value.value;
+}

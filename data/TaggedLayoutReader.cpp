@@ -1,0 +1,187 @@
+#include "TaggedLayoutReader.h"
+
+#include "DataContainer.h"
+#include "LoadMessages.h"
+#include "TextLayoutContext.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+#include "ValueFields.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The serial number (or, without one, the instrument name) that a name line
+// of a section gives; unchanged for any other line.
+void readIdentity(const QString& line, const QString& delimiter, QString* serial, QString* instrument)
+{
+    const QString quoteless = TextRules::removeQuotes(line);
+    if (!TextRules::containsDelimiter(quoteless, delimiter))
+        return;
+    const QStringList fields = TextRules::split(quoteless, delimiter);
+    if (fields.size() < 2)
+        return;
+    if (quoteless.contains(QLatin1String("Serial Number:")))
+        *serial = fields.at(1).simplified();
+    if (quoteless.contains(QLatin1String("Instrument Name:")))
+        *instrument = fields.at(1).simplified();
+}
+
+} // namespace
+
+TaggedLayoutReader::TaggedLayoutReader(TextLayoutContext* context, const QString& tag)
+    : m_context(context), m_tag(tag), m_extraColumns(context->data)
+{
+}
+
+TaggedLayoutReader::~TaggedLayoutReader() = default;
+
+int TaggedLayoutReader::lastContaining(const QStringList& titles, const QString& key)
+{
+    for (int i = titles.size() - 1; i >= 0; --i)
+        if (titles.at(i).contains(key))
+            return i;
+    return -1;
+}
+
+QVector<int> TaggedLayoutReader::allContaining(const QStringList& titles, const QString& key)
+{
+    QVector<int> columns;
+    for (int i = 0; i < titles.size(); ++i)
+        if (titles.at(i).contains(key))
+            columns.append(i);
+    return columns;
+}
+
+void TaggedLayoutReader::read()
+{
+    start();
+    TextLineReader* reader = m_context->reader;
+    // Lines before the first tag line are passed over.
+    bool atTag = false;
+    while (!atTag && !reader->atEnd())
+        atTag = reader->readLine().contains(m_tag);
+    while (atTag) {
+        atTag = false;
+        QString identity;
+        if (!readSectionHeader(&identity))
+            break;
+        bool skipSection = false;
+        if (!readTitleRow(identity, &skipSection))
+            break;
+        while (!reader->atEnd()) {
+            const QString line = TextRules::removeQuotes(reader->readLine());
+            if (line.isEmpty())
+                continue;
+            if (line.contains(m_tag)) {
+                atTag = true;
+                break;
+            }
+            if (!skipSection)
+                readDataRow(line);
+        }
+    }
+    ExtraColumns::removeUnnamed(m_context->data);
+}
+
+bool TaggedLayoutReader::readSectionHeader(QString* identity)
+{
+    TextLineReader* reader = m_context->reader;
+    if (reader->atEnd())
+        return false;
+    TextRules::readCfmt(TextRules::removeQuotes(reader->readLine()), &m_decimalSeparator,
+                        &m_context->delimiter);
+    QString serial, instrument;
+    bool dataStart = false;
+    while (!dataStart && !reader->atEnd()) {
+        const QString line = reader->readLine();
+        dataStart = line.contains(QLatin1String("#DATA_START"));
+        if (!dataStart)
+            readIdentity(line, m_context->delimiter, &serial, &instrument);
+    }
+    *identity = serial.isEmpty() ? instrument : serial;
+    return dataStart && !reader->atEnd();
+}
+
+bool TaggedLayoutReader::readTitleRow(const QString& identity, bool* skipSection)
+{
+    const QString line = TextRules::removeQuotes(m_context->reader->readLine());
+    const int lineNumber = m_context->reader->lineNumber();
+    const QStringList titles = TextRules::split(line, m_context->delimiter);
+    m_dateColumn = lastContaining(titles, QStringLiteral("Date"));
+    m_timeColumn = lastContaining(titles, QStringLiteral("Time"));
+    QString problem;
+    if (m_dateColumn < 0 || m_timeColumn < 0)
+        problem = QStringLiteral(": Could not find 'Date' and 'Time' in header line");
+    else
+        problem = findColumns(titles);
+    if (!problem.isEmpty()) {
+        m_context->messages->addLine(lineNumber, problem);
+        return false;
+    }
+    if (m_firstIdentity.isEmpty())
+        m_firstIdentity = identity;
+    if (!identity.isEmpty() && identity != m_firstIdentity) {
+        m_context->messages->addLine(
+            lineNumber,
+            QStringLiteral(": Section of another instrument (%1), its lines are skipped").arg(identity));
+        *skipSection = true;
+        return true;
+    }
+    const QString refusal = acceptSection();
+    if (!refusal.isEmpty()) {
+        m_context->messages->addLine(lineNumber, refusal);
+        *skipSection = true;
+        return true;
+    }
+    QVector<int> named = valueColumns();
+    named << m_dateColumn << m_timeColumn;
+    m_lastNamedColumn = *std::max_element(named.cbegin(), named.cend());
+    m_extraColumns.build(titles, named);
+    return true;
+}
+
+void TaggedLayoutReader::readDataRow(const QString& line)
+{
+    const int lineNumber = m_context->reader->lineNumber();
+    LoadMessages* messages = m_context->messages;
+    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    if (fields.size() <= m_lastNamedColumn) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": Not enough columns on this line, line will be skipped"));
+        return;
+    }
+    const QDate date = TextRules::parseDate(fields.at(m_dateColumn));
+    if (!date.isValid()) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
+        return;
+    }
+    const QTime time = TextRules::parseTime(fields.at(m_timeColumn));
+    if (!time.isValid()) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": This line doesn't contain a valid time, line will be skipped"));
+        return;
+    }
+    storeValues(fields, lineNumber);
+    m_context->appendTimeStamp(date, time);
+    const QString separator = m_decimalSeparator;
+    m_extraColumns.append(fields, [&separator](const QString& field) {
+        return ValueFields::extraWithSeparator(field, separator);
+    });
+    if (m_extraColumns.align())
+        messages->addLine(lineNumber,
+                          QStringLiteral(": Problem adding additional data, I needed to remove some "
+                                         "data to get the column sizes in sync."));
+}
+
+double TaggedLayoutReader::convert(const QStringList& fields, int column, int lineNumber)
+{
+    const ValueFields::Value value = ValueFields::withSeparator(fields.at(column), m_decimalSeparator);
+    if (value.status == ValueFields::Status::Failed)
+        m_context->messages->addLine(
+            lineNumber,
+            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
+    return value.value;
+}

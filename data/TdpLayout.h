@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TaggedLayoutReader.h"
+
+// The thermal dissipation probes' tagged file ("#TDP"): one "dT" column per
+// position, the first column feeding the last (shallowest) position. Every
+// accepted title row gives the sensor fresh default dTmax settings.
+class TdpLayout : public TaggedLayoutReader
+{
+public:
+    explicit TdpLayout(TextLayoutContext* context);
+
+protected:
+    void start() override;
+    QString findColumns(const QStringList& titles) override;
+    QVector<int> valueColumns() const override;
+    QString acceptSection() override;
+    void storeValues(const QStringList& fields, int lineNumber) override;
+
+private:
+    QVector<int> m_deltaTColumns;
+};

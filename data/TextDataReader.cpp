@@ -1,0 +1,118 @@
+#include "TextDataReader.h"
+
+#include "DataContainer.h"
+#include "DynagageLayout.h"
+#include "GenericDateTimeLayout.h"
+#include "HfdLayout.h"
+#include "LoadMessages.h"
+#include "MeterLayout.h"
+#include "Progress.h"
+#include "SerialHeaderLayout.h"
+#include "Settings.h"
+#include "TdpLayout.h"
+#include "TextLayoutContext.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+
+namespace
+{
+
+// Counts the lines and runs the delimiter guess on the first line that asks for it.
+int firstPass(TextLineReader* reader, QString* delimiter)
+{
+    int lineCount = 0;
+    while (!reader->atEnd()) {
+        const QString line = reader->readLine();
+        ++lineCount;
+        if (TextRules::wantsDelimiterGuess(line, *delimiter))
+            *delimiter = TextRules::guessDelimiter(line);
+    }
+    return lineCount;
+}
+
+// Reads up to the first line that passes a marker test.
+TextRules::Marker findMarker(TextLineReader* reader, const QString& delimiter, QString* markerLine)
+{
+    while (!reader->atEnd()) {
+        *markerLine = TextRules::removeQuotes(reader->readLine());
+        const TextRules::Marker marker = TextRules::marker(*markerLine, delimiter);
+        if (marker != TextRules::Marker::None)
+            return marker;
+    }
+    return TextRules::Marker::None;
+}
+
+// Every layout but the generic one starts from two empty velocity positions.
+void prepareLayout(DataContainer* data)
+{
+    data->numPositions = 2;
+    data->rawVelocitiesAll = DataContainer::Series(2);
+    data->additionalDataNames.clear();
+}
+
+} // namespace
+
+bool TextDataReader::read()
+{
+    Settings* settings = m_data->settings;
+    TextLineReader reader(settings->dataFileName);
+    if (!reader.open()) {
+        m_data->errorString = reader.errorString();
+        return false;
+    }
+    QString delimiter = QStringLiteral(",");
+    const int lineCount = firstPass(&reader, &delimiter);
+    if (lineCount == 0) {
+        m_data->errorString = DataContainer::tr("Empty data file");
+        return false;
+    }
+    ProgressScope progress(DataContainer::tr("Loading data\nFile: %1\nSensor: %2")
+                               .arg(settings->dataFileName, settings->sensorName),
+                           0, lineCount);
+    LoadMessages messages;
+    TextLayoutContext context(m_data, &reader, &messages, &progress, lineCount);
+    context.delimiter = delimiter;
+
+    reader.rewind();
+    const TextRules::Marker marker = findMarker(&reader, delimiter, &context.markerLine);
+    switch (marker) {
+    case TextRules::Marker::None:
+        m_data->errorString = DataContainer::tr("Did not find a valid header.");
+        return false;
+    case TextRules::Marker::DateTime:
+        // A header the layout cannot use ends the load without the box.
+        if (!GenericDateTimeLayout(&context).read())
+            return false;
+        break;
+    case TextRules::Marker::Wzk:
+    case TextRules::Marker::Dynagage:
+    case TextRules::Marker::Tdp: {
+        prepareLayout(m_data);
+        reader.rewind();
+        if (marker == TextRules::Marker::Wzk)
+            MeterLayout(&context).read();
+        else if (marker == TextRules::Marker::Dynagage)
+            DynagageLayout(&context).read();
+        else
+            TdpLayout(&context).read();
+        break;
+    }
+    case TextRules::Marker::SerialHash:
+    case TextRules::Marker::SerialNumber:
+        prepareLayout(m_data);
+        // The same test as the one that gave the sensor its kind, so kind and layout agree.
+        if (TextRules::serialHeaderIsHfd(context.markerLine))
+            HfdLayout(&context).read();
+        else
+            SerialHeaderLayout(&context).read();
+        break;
+    }
+
+    context.setProgress(lineCount);
+    messages.show(settings->dataFileName);
+    if (m_data->dateTimesAll.size() < 2) {
+        m_data->errorString = DataContainer::tr("Less than two lines of valid data found");
+        return false;
+    }
+    return true;
+}

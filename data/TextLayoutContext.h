@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+class DataContainer;
+class LoadMessages;
+class ProgressScope;
+class TextLineReader;
+
+// What the frame of the text reader hands to the layout it chose: the store,
+// the open file, the delimiter of the first pass, the load messages and the
+// progress dialog, with the one rule for appending a time stamp.
+class TextLayoutContext
+{
+public:
+    TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
+                      ProgressScope* progress, int lineCount);
+
+    DataContainer* data;
+    TextLineReader* reader;
+    LoadMessages* messages;
+    QString delimiter = QStringLiteral(",");
+    int lineCount = 0;
+    // Line count / 100: the layouts that advance the progress do so on its multiples.
+    int progressStep = 0;
+    QString markerLine;
+
+    // The local date-time of a row into the time line, its seconds from the
+    // first row, and its day when it differs from the last day listed.
+    void appendTimeStamp(const QDate& date, const QTime& time);
+    void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
+    void setProgress(int value);
+    // The rule of the layouts that advance the progress while they read.
+    void advanceProgress(int lineNumber);
+
+private:
+    ProgressScope* m_progress;
+    qint64 m_firstMSecs = 0;
+};

@@ -1,0 +1,136 @@
+#include "TextRules.h"
+
+#include <QHash>
+
+bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
+{
+    return delimiter == QLatin1String(",") && !line.contains(QLatin1Char(',')) &&
+           line.contains(QLatin1String("date"), Qt::CaseInsensitive) &&
+           line.contains(QLatin1String("time"), Qt::CaseInsensitive);
+}
+
+QString TextRules::guessDelimiter(const QString& line)
+{
+    QHash<QChar, int> counts;
+    int best = 0;
+    QString candidate;
+    for (const QChar c : line) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.isLetter() || c.isDigit())
+            continue;
+        const int count = counts.value(c);
+        // A character takes over only by exceeding the best count so far.
+        if (count >= best) {
+            best = count + 1;
+            candidate = c;
+        }
+        counts[c] = count + 1;
+    }
+    return candidate;
+}
+
+QString TextRules::removeQuotes(QString line)
+{
+    line.remove(QLatin1Char('"'));
+    line.remove(QLatin1Char('\''));
+    return line;
+}
+
+bool TextRules::containsDelimiter(const QString& line, const QString& delimiter)
+{
+    return delimiter.isEmpty() || line.contains(delimiter);
+}
+
+QStringList TextRules::split(const QString& line, const QString& delimiter)
+{
+    if (delimiter.isEmpty())
+        return QStringList{line};
+    return line.split(delimiter.at(0), Qt::KeepEmptyParts);
+}
+
+TextRules::Marker TextRules::marker(const QString& line, const QString& delimiter)
+{
+    const bool hasDelimiter = containsDelimiter(line, delimiter);
+    if (hasDelimiter && line.contains(QLatin1String("date")) && line.contains(QLatin1String("time")))
+        return Marker::DateTime;
+    if (line.contains(QLatin1String("#WZK")))
+        return Marker::Wzk;
+    if (line.contains(QLatin1String("#DYN")))
+        return Marker::Dynagage;
+    if (line.contains(QLatin1String("#TDP")))
+        return Marker::Tdp;
+    if (hasDelimiter && line.contains(QLatin1String("Serial #")))
+        return Marker::SerialHash;
+    if (hasDelimiter && line.contains(QLatin1String("Serial Number:")))
+        return Marker::SerialNumber;
+    return Marker::None;
+}
+
+bool TextRules::serialHeaderIsHfd(const QString& markerLine)
+{
+    return markerLine.contains(QLatin1String("Serial #")) && markerLine.contains(QLatin1String("HFD")) &&
+           !markerLine.contains(QLatin1String("Device Serial #"));
+}
+
+bool TextRules::readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter)
+{
+    if (!line.contains(QLatin1String("CFMT")) || line.size() < 9)
+        return false;
+    // Digits that are not hexadecimal give the character code 0.
+    const auto code = [&line](int at) { return QChar(ushort(line.mid(at, 2).toUShort(nullptr, 16))); };
+    *decimalSeparator = QString(code(5));
+    *delimiter = QString(code(7));
+    return true;
+}
+
+namespace
+{
+
+// Reads one or two (or exactly `exact`) decimal digits at *at; -1 when absent.
+int readNumber(const QString& text, int* at, int minDigits, int maxDigits)
+{
+    int value = 0;
+    int digits = 0;
+    while (*at < text.size() && digits < maxDigits) {
+        const ushort c = text.at(*at).unicode();
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        ++digits;
+        ++*at;
+    }
+    return digits >= minDigits ? value : -1;
+}
+
+// Three numbers separated by `separator` that fill the text exactly.
+bool readTriple(const QString& text, QChar separator, int lastDigits, int* a, int* b, int* c)
+{
+    int at = 0;
+    *a = readNumber(text, &at, 1, 2);
+    if (*a < 0 || at >= text.size() || text.at(at++) != separator)
+        return false;
+    *b = readNumber(text, &at, 1, 2);
+    if (*b < 0 || at >= text.size() || text.at(at++) != separator)
+        return false;
+    *c = readNumber(text, &at, lastDigits == 4 ? 4 : 1, lastDigits);
+    return *c >= 0 && at == text.size();
+}
+
+} // namespace
+
+QDate TextRules::parseDate(const QString& text)
+{
+    // The plain form is parsed here (the toolkit's format parser is slow);
+    // anything else goes to the toolkit so that both always agree.
+    int day, month, year;
+    if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
+        return QDate(year, month, day);
+    return QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+}
+
+QTime TextRules::parseTime(const QString& text)
+{
+    int hour, minute, second;
+    if (readTriple(text, QLatin1Char(':'), 2, &hour, &minute, &second))
+        return QTime(hour, minute, second);
+    return QTime::fromString(text, QStringLiteral("h:m:s"));
+}

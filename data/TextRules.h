@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// The rules every reader of the instruments' text files shares: the delimiter
+// guess, quote removal, field splitting, the header markers and the fixed date
+// and time formats of the tagged and serial layouts. One place for each rule,
+// so that File::load, the data readers and the channel reader agree.
+class TextRules
+{
+public:
+    // Header markers, in the order they are tested.
+    enum class Marker { None, DateTime, Wzk, Dynagage, Tdp, SerialHash, SerialNumber };
+
+    // The guess runs on a line with "date" and "time" (any case) and no comma
+    // while the delimiter is still ",".
+    static bool wantsDelimiterGuess(const QString& line, const QString& delimiter);
+    // The most frequent character that is neither a letter, a digit, a blank
+    // nor a tab; the first to reach that count wins; empty when none.
+    static QString guessDelimiter(const QString& line);
+
+    // Every double quote and apostrophe removed.
+    static QString removeQuotes(QString line);
+    // Whether the line holds the delimiter; the empty delimiter is in every line.
+    static bool containsDelimiter(const QString& line, const QString& delimiter);
+    // Fields at every occurrence of the delimiter, empty fields kept. The
+    // delimiter is taken literally (never as a pattern); empty means one field.
+    static QStringList split(const QString& line, const QString& delimiter);
+
+    // The first marker test that the (quote-free) line passes.
+    static Marker marker(const QString& line, const QString& delimiter);
+    // A serial header names an HFD sensor when its marker line holds "HFD",
+    // unless it is a "Device Serial #" line (a heat-ratio meter).
+    static bool serialHeaderIsHfd(const QString& markerLine);
+
+    // CFMT line: hexadecimal character codes of the decimal separator (at 5-6)
+    // and delimiter (at 7-8). False, changing nothing, for another line.
+    static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
+
+    // "d/M/yyyy" and "h:m:s" as the toolkit parses them; invalid on failure.
+    static QDate parseDate(const QString& text);
+    static QTime parseTime(const QString& text);
+};

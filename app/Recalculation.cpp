@@ -7,39 +7,44 @@ namespace
 {
 enum Kind { Hfd = 0, HrmVelocities = 1, HrmRawTemperatures = 2, Dynagage = 3, Tdp = 4 };
 
+constexpr int bit(int kind) { return 1 << kind; }
+
 struct StageInfo {
     void (DataContainer::*function)();
-    QList<int> kinds; // empty: every kind
+    int kinds; // bits of the sensor kinds the stage belongs to; 0: every kind
 };
 
 // Indexed by Recalculation::Stage.
 const StageInfo Stages[] = {
-    {&DataContainer::extractCurrentPeriod, {}},
-    {&DataContainer::calculateKValues, {Hfd}},
-    {&DataContainer::calculateSMinusAPlusK_AMinusK, {Hfd}},
-    {&DataContainer::calculateFluxDensity, {Hfd}},
-    {&DataContainer::calculateTdp, {Tdp}},
-    {&DataContainer::calculateDynagage, {Dynagage}},
-    {&DataContainer::calculateRawVelocities, {HrmRawTemperatures}},
-    {&DataContainer::calculateCorrectedVelocities, {HrmVelocities, HrmRawTemperatures}},
-    {&DataContainer::calculateFlowRate, {}},
+    {&DataContainer::extractCurrentPeriod, 0},
+    {&DataContainer::calculateKValues, bit(Hfd)},
+    {&DataContainer::calculateSMinusAPlusK_AMinusK, bit(Hfd)},
+    {&DataContainer::calculateFluxDensity, bit(Hfd)},
+    {&DataContainer::calculateTdp, bit(Tdp)},
+    {&DataContainer::calculateDynagage, bit(Dynagage)},
+    {&DataContainer::calculateRawVelocities, bit(HrmRawTemperatures)},
+    {&DataContainer::calculateCorrectedVelocities, bit(HrmVelocities) | bit(HrmRawTemperatures)},
+    {&DataContainer::calculateFlowRate, 0},
 };
 } // namespace
 
 Recalculation::Recalculation(BusyIndicator busy, StageRunner runner)
-    : busy(std::move(busy)), runner(runner ? std::move(runner) : StageRunner(&Recalculation::runStage))
+    : busy(std::move(busy)),
+      runner(runner ? std::move(runner)
+                    : StageRunner([](Stage stage, DataContainer* data) { runStage(stage, data); }))
 {
 }
 
 bool Recalculation::appliesTo(Stage stage, int sensorKind)
 {
-    const QList<int>& kinds = Stages[int(stage)].kinds;
-    return kinds.isEmpty() || kinds.contains(sensorKind);
+    const int kinds = Stages[int(stage)].kinds;
+    return kinds == 0 || (sensorKind >= 0 && sensorKind < 31 && (kinds & bit(sensorKind)));
 }
 
 void Recalculation::runStage(Stage stage, DataContainer* data)
 {
-    (data->*Stages[int(stage)].function)();
+    void (DataContainer::*function)() = Stages[int(stage)].function;
+    (data->*function)();
 }
 
 void Recalculation::run(Stage stage, Settings* settings, DataContainer* data, bool slow) const

@@ -406,11 +406,31 @@ bool PlotZoomer::eventFilter(QObject* object, QEvent* event)
 void PlotZoomer::begin()
 {
     canvas()->setCursor(Qt::CrossCursor);
+    if (plot()) {
+        beginXMap = plot()->canvasMap(xAxis());
+        beginYMap = plot()->canvasMap(yAxis());
+    }
     QwtPlotZoomer::begin();
 }
 
+// The library's end of a rubber band, but with the pixel mapping of the
+// moment the band was started: the twin zoomer sees the release first, and
+// its scroll bars may have narrowed the canvas margins since.
 bool PlotZoomer::end(bool ok)
 {
     canvas()->setCursor(QCursor(QPixmap(":/icons/32x32/zoom_cursor.png"), 7, 7));
-    return QwtPlotZoomer::end(ok);
+    ok = QwtPlotPicker::end(ok);
+    const QPolygon& points = selection();
+    if (!ok || !plot() || points.count() < 2)
+        return false;
+    const QRect rect = QRect(points.first(), points.last()).normalized();
+    QRectF zoomRect = QwtScaleMap::invTransform(beginXMap, beginYMap, rect).normalized();
+    const QSizeF minSize = minZoomSize();
+    if (minSize.isValid()) {
+        const QPointF center = zoomRect.center();
+        zoomRect.setSize(zoomRect.size().expandedTo(minSize));
+        zoomRect.moveCenter(center);
+    }
+    zoom(zoomRect);
+    return true;
 }

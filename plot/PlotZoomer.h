@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qwt_plot_zoomer.h>
+#include <qwt_scale_map.h>
 
 class PlotScrollBar;
 class PlotScrollData;
@@ -79,4 +80,6 @@ private:
     PlotScrollData* hScrollData = nullptr;
     PlotScrollData* vScrollData = nullptr;
     bool inZoom = false;
+    QwtScaleMap beginXMap;
+    QwtScaleMap beginYMap;
 };

@@ -1,0 +1,325 @@
+#include "File.h"
+
+#include "DataContainer.h"
+#include "DataFileHeader.h"
+#include "FolderPlaceholders.h"
+#include "Globals.h"
+#include "NonQeltTextReader.h"
+#include "Prompts.h"
+#include "Sensor.h"
+#include "Settings.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+const QString ProblemTitle = QStringLiteral("Problem loading data file");
+
+bool failCritical(const QString& text)
+{
+    Prompts::instance()->critical(ProblemTitle, text);
+    return false;
+}
+
+// The calculation chain of each sensor kind, in the order the stages run.
+using Stage = void (DataContainer::*)();
+QVector<Stage> chain(int sensorKind)
+{
+    switch (sensorKind) {
+    case SensorKind::Hfd:
+        return {&DataContainer::extractCurrentPeriod, &DataContainer::calculateKValues,
+                &DataContainer::calculateSMinusAPlusK_AMinusK, &DataContainer::calculateFluxDensity,
+                &DataContainer::calculateFlowRate};
+    case SensorKind::HrmVelocities:
+        return {&DataContainer::extractCurrentPeriod, &DataContainer::calculateCorrectedVelocities,
+                &DataContainer::calculateFlowRate};
+    case SensorKind::HrmRawTemperatures:
+        return {&DataContainer::extractCurrentPeriod, &DataContainer::calculateRawVelocities,
+                &DataContainer::calculateCorrectedVelocities, &DataContainer::calculateFlowRate};
+    case SensorKind::Dynagage:
+        return {&DataContainer::extractCurrentPeriod, &DataContainer::calculateDynagage,
+                &DataContainer::calculateFlowRate};
+    case SensorKind::Tdp:
+        return {&DataContainer::extractCurrentPeriod, &DataContainer::calculateTdp,
+                &DataContainer::calculateFlowRate};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+File::File(const QString& path) : fileName(path) {}
+
+File::~File()
+{
+    deleteSensors();
+}
+
+void File::deleteSensors()
+{
+    qDeleteAll(sensorDataList);
+    sensorDataList.clear();
+    qDeleteAll(sensorSettingsList);
+    sensorSettingsList.clear();
+    qDeleteAll(nonSapFlowSensors);
+    nonSapFlowSensors.clear();
+}
+
+void File::setProjectFileName(const QString& name)
+{
+    for (Settings* settings : qAsConst(sensorSettingsList))
+        settings->projectFileName = name;
+}
+
+DataContainer* File::sensorData(const QString& name) const
+{
+    const int index = sensorNames.indexOf(name);
+    return index >= 0 && index < sensorDataList.size() ? sensorDataList[index] : nullptr;
+}
+
+Settings* File::sensorSettings(const QString& name) const
+{
+    const int index = sensorNames.indexOf(name);
+    return index >= 0 && index < sensorSettingsList.size() ? sensorSettingsList[index] : nullptr;
+}
+
+Sensor* File::nonSapFlowSensor(const QString& name) const
+{
+    const int index = nonSapFlowSensorNames.indexOf(name);
+    return index >= 0 && index < nonSapFlowSensors.size() ? nonSapFlowSensors[index] : nullptr;
+}
+
+QDateTime File::beginDateTime() const
+{
+    QDateTime result(QDate(3000, 1, 1), QTime(0, 0));
+    const auto take = [&result](const QDateTime& dateTime) {
+        if (dateTime.isValid() && dateTime < result)
+            result = dateTime;
+    };
+    if (fileKind == DataFileKind::NonQelt) {
+        if (!dateTimes.isEmpty())
+            result = dateTimes.first();
+    } else if (fileKind == DataFileKind::Instrument) {
+        for (const DataContainer* data : sensorDataList)
+            take(data->beginDateTimeAll());
+        for (const Sensor* sensor : nonSapFlowSensors)
+            take(sensor->beginDateTime());
+    }
+    return result;
+}
+
+QDateTime File::endDateTime() const
+{
+    QDateTime result;
+    const auto take = [&result](const QDateTime& dateTime) {
+        if (dateTime.isValid() && (!result.isValid() || result < dateTime))
+            result = dateTime;
+    };
+    if (fileKind == DataFileKind::NonQelt) {
+        if (!dateTimes.isEmpty())
+            result = dateTimes.last();
+    } else if (fileKind == DataFileKind::Instrument) {
+        for (const DataContainer* data : sensorDataList)
+            take(data->endDateTimeAll());
+        for (const Sensor* sensor : nonSapFlowSensors)
+            take(sensor->endDateTime());
+    }
+    return result;
+}
+
+void File::calculate()
+{
+    for (int i = 0; i < sensorDataList.size() && i < sensorSettingsList.size(); ++i) {
+        DataContainer* data = sensorDataList[i];
+        for (Stage stage : chain(sensorSettingsList[i]->sensorKind))
+            (data->*stage)();
+    }
+}
+
+QString File::stream()
+{
+    QString text = "<File" + attribute("FileName", FolderPlaceholders::toStored(fileName)) + ">\n";
+    text += nonQeltSettings.streamIndented("  ");
+    for (int i = 0; i < sensorNames.size() && i < sensorSettingsList.size(); ++i) {
+        text += "  <FileSensor" + attribute("Name", sensorNames[i]) + ">\n";
+        text += sensorSettingsList[i]->streamIndented("    ");
+        text += "  </FileSensor>\n";
+    }
+    return text + "</File>\n";
+}
+
+int File::sensorIndexForStoredName(const QString& name) const
+{
+    // The exact name first; a sensor whose name merely contains the stored
+    // one only when no sensor has exactly that name.
+    const int exact = sensorNames.indexOf(name);
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < sensorNames.size(); ++i)
+        if (sensorNames[i].contains(name))
+            return i;
+    return -1;
+}
+
+bool File::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name == QLatin1String("FileSensor")) {
+        if (!attributes.hasAttribute("Name"))
+            return true;
+        const int index = sensorIndexForStoredName(attributes.value("Name").toString());
+        if (index < 0 || index >= sensorSettingsList.size())
+            return true;
+        Settings* settings = sensorSettingsList[index];
+        const bool ok = settings->parse(extract(name));
+        // The file as found now names the data and the sensor, whatever the
+        // project recorded (the file may have been located elsewhere).
+        settings->dataFileName = fileName;
+        settings->sensorName = sensorNames[index];
+        settings->sensorKind = sensorKinds.value(index, settings->sensorKind);
+        return ok;
+    }
+    if (name == QLatin1String("FileNonQeltSettings"))
+        return nonQeltSettings.parse(extract(name));
+    return true;
+}
+
+bool File::locateMissingFile()
+{
+    const QString shown =
+        QFileInfo(fileName).filePath().replace(QLatin1String("$(DOCUMENTSFOLDER)"), g_documentsFolder);
+    Prompts::instance()->warning(QStringLiteral("Data file does not exist"),
+                                 "Could not locate:\n" + shown + "\nPlease locate it manually." +
+                                     DataFileHeader::closingNote());
+    const QString name = QFileInfo(fileName).fileName();
+    const QString filter = name.contains(QLatin1Char(' '))
+                               ? QStringLiteral("Text files (*.csv *.txt);;Raw temperature files (*.bin)")
+                               : name;
+    const QString chosen = Prompts::instance()->openFileName(QStringLiteral("Open data file"),
+                                                             g_documentsFolder + "/Corvane", filter);
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen;
+    return true;
+}
+
+bool File::load()
+{
+    if (fileName.isEmpty())
+        return failCritical("Empty filename" + DataFileHeader::closingNote());
+    // Names and objects go together, so a load that stops half-way never
+    // leaves names without objects.
+    deleteSensors();
+    sensorNames.clear();
+    sensorKinds.clear();
+    nonSapFlowSensorNames.clear();
+
+    // A bare name lies beside the project (when there is one).
+    if (!fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')) &&
+        !g_projectFileName.isEmpty())
+        fileName = QFileInfo(g_projectFileName).absolutePath() + "/" + fileName;
+    if (!QFileInfo::exists(fileName))
+        locateMissingFile();
+
+    TextLineReader reader(fileName);
+    if (!reader.open())
+        return failCritical("Unable to open:\n" + fileName + "\nError: " + reader.errorString() +
+                            DataFileHeader::closingNote());
+    QString delimiter = QStringLiteral(",");
+    int lineCount = 0;
+    while (!reader.atEnd()) {
+        const QString line = reader.readLine();
+        ++lineCount;
+        if (TextRules::wantsDelimiterGuess(line, delimiter))
+            delimiter = TextRules::guessDelimiter(line);
+    }
+    reader.rewind();
+    if (lineCount == 0)
+        return failCritical("Empty data file:\n" + fileName + DataFileHeader::closingNote());
+
+    DataFileHeader::Sensors found;
+    QString error;
+    if (fileName.contains(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        TextRules::Marker marker = TextRules::Marker::None;
+        QString line;
+        while (marker == TextRules::Marker::None && !reader.atEnd()) {
+            line = TextRules::removeQuotes(reader.readLine());
+            marker = TextRules::marker(line, delimiter);
+        }
+        if (marker == TextRules::Marker::None)
+            return failCritical(
+                "Did not find a valid comma separated header line with \n(1) 'date' and 'time'; "
+                "(2) 'Device Serial'; (3) 'Serial Number' in it for:\n" +
+                fileName + DataFileHeader::closingNote());
+        if (marker == TextRules::Marker::DateTime) {
+            if (!DataFileHeader::dateTime(line, delimiter, fileName, &found, &error))
+                return failCritical(error);
+        } else {
+            found = DataFileHeader::instrument(line, &reader, delimiter);
+        }
+    } else if (fileName.contains(QLatin1String(".bin"), Qt::CaseInsensitive)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return failCritical("Unable to open:\n" + fileName + "\nError: " + file.errorString() +
+                                DataFileHeader::closingNote());
+        if (!DataFileHeader::rawTemperatures(file.readAll(), &found, &error))
+            return failCritical(error);
+    }
+    sensorNames = found.sapFlowNames;
+    sensorKinds = found.sapFlowKinds;
+    nonSapFlowSensorNames = found.otherNames;
+    return createSensors(found.otherTypes);
+}
+
+bool File::createSensors(const QList<int>& nonSapFlowTypes)
+{
+    // Every named sensor gets its objects before any is read, so that a
+    // failing read keeps the lists parallel (and the stored settings of the
+    // later sensors a place to go).
+    for (int i = 0; i < sensorNames.size(); ++i) {
+        Settings* settings = new Settings;
+        settings->dataFileName = fileName;
+        settings->sensorName = sensorNames[i];
+        settings->sensorKind = sensorKinds[i];
+        sensorSettingsList.append(settings);
+        DataContainer* data = new DataContainer;
+        data->settings = settings;
+        sensorDataList.append(data);
+    }
+    for (int i = 0; i < nonSapFlowSensorNames.size(); ++i)
+        nonSapFlowSensors.append(
+            new Sensor(nonSapFlowSensorNames[i], fileName, Sensor::FileType(nonSapFlowTypes.value(i))));
+
+    for (int i = 0; i < sensorDataList.size(); ++i) {
+        if (!sensorDataList[i]->load()) {
+            const Settings* settings = sensorSettingsList[i];
+            Prompts::instance()->warning(ProblemTitle,
+                                         "Unable to load data file: \n" + settings->dataFileName + " (" +
+                                             settings->sensorName + ")\n" + sensorDataList[i]->errorString +
+                                             DataFileHeader::closingNote());
+            return false;
+        }
+    }
+    for (int i = 0; i < nonSapFlowSensors.size(); ++i) {
+        if (!nonSapFlowSensors[i]->load()) {
+            Prompts::instance()->warning(ProblemTitle, "Unable to load data file: \n" + fileName + " (" +
+                                                           nonSapFlowSensorNames[i] + ")\n" +
+                                                           nonSapFlowSensors[i]->errorString() +
+                                                           DataFileHeader::closingNote());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool File::loadNonQelt()
+{
+    return NonQeltTextReader::load(this);
+}
+
+QVector<QStringList> File::nonQeltLoadPreview()
+{
+    return NonQeltTextReader::preview(this);
+}

@@ -1,0 +1,316 @@
+#include "Sensor.h"
+
+#include "LoadMessages.h"
+#include "Progress.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+
+#include <QRegularExpression>
+
+// State of one reading pass: the open text, the delimiter, the line number
+// and the messages of skipped lines.
+struct Sensor::Pass {
+    TextLineReader* reader;
+    ProgressScope* progress;
+    QString delimiter;
+    int lineNumber = 0;
+    LoadMessages messages;
+
+    bool next(QString* line)
+    {
+        if (reader->atEnd())
+            return false;
+        *line = TextRules::removeQuotes(reader->readLine());
+        lineNumber = reader->lineNumber();
+        (*progress)->setValue(lineNumber);
+        return true;
+    }
+};
+
+namespace
+{
+QString withoutBlanks(QString text)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\t'));
+    return text;
+}
+
+QString channelLabel(const QString& label, int index)
+{
+    static const QRegularExpression separators(QStringLiteral("[ \t()]"));
+    const QStringList pieces = label.split(separators, Qt::SkipEmptyParts);
+    if (pieces.size() == 2)
+        return pieces[0] + " (" + pieces[1] + ")";
+    if (pieces.size() == 1)
+        return pieces[0];
+    return QStringLiteral("Channel ") + QString::number(index);
+}
+} // namespace
+
+Sensor::Sensor(const QString& name, const QString& path, FileType type)
+    : m_name(name), m_fileName(path), m_fileType(type)
+{
+}
+
+Sensor::~Sensor() = default;
+
+QDateTime Sensor::beginDateTime() const
+{
+    return m_dateTimes.isEmpty() ? QDateTime() : m_dateTimes.first();
+}
+
+QDateTime Sensor::endDateTime() const
+{
+    return m_dateTimes.isEmpty() ? QDateTime() : m_dateTimes.last();
+}
+
+QVector<double> Sensor::channelData(const QString& channelName) const
+{
+    const int index = m_channelNames.indexOf(channelName);
+    return index >= 0 && index < m_channelValues.size() ? m_channelValues[index] : QVector<double>();
+}
+
+QString Sensor::stream()
+{
+    return "<Sensor" + attribute("Name", m_name) + ">\n</Sensor>\n";
+}
+
+bool Sensor::parseElement(QString, QXmlStreamAttributes)
+{
+    return true;
+}
+
+double Sensor::valueOf(QString text)
+{
+    text = withoutBlanks(text);
+    if (text.count(QLatin1Char(',')) == 1)
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text == QLatin1String("present"))
+        return 1.0;
+    if (text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+        return 0.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool Sensor::fail(const QString& text)
+{
+    m_errorString = text;
+    return false;
+}
+
+void Sensor::appendTimeStamp(const QDateTime& dateTime)
+{
+    m_dateTimes.append(dateTime);
+    m_secondsTimeLine.append(m_dateTimes.first().msecsTo(dateTime) / 1000.0);
+}
+
+bool Sensor::load()
+{
+    if (m_fileType != CombinedDateTime && m_fileType != SeparateDateTime)
+        return fail(QStringLiteral("Unknown Qelt file type"));
+    TextLineReader reader(m_fileName);
+    if (!reader.open())
+        return fail(reader.errorString());
+    Pass pass;
+    pass.delimiter = QStringLiteral(",");
+    int lineCount = 0;
+    while (!reader.atEnd()) {
+        const QString line = reader.readLine();
+        ++lineCount;
+        if (TextRules::wantsDelimiterGuess(line, pass.delimiter))
+            pass.delimiter = TextRules::guessDelimiter(line);
+    }
+    reader.rewind();
+    if (lineCount == 0)
+        return fail(QStringLiteral("Empty data file"));
+
+    ProgressScope progress(QStringLiteral("Loading data\nFile: %1\nSensor: %2").arg(m_fileName, m_name), 0,
+                           lineCount);
+    pass.reader = &reader;
+    pass.progress = &progress;
+    m_dateTimes.clear();
+    m_secondsTimeLine.clear();
+    m_channelNames.clear();
+    m_channelValues.clear();
+
+    const bool read = m_fileType == CombinedDateTime ? readCombined(&pass) : readSeparate(&pass);
+    if (!read)
+        return false;
+
+    m_dates.clear();
+    for (const QDateTime& dateTime : qAsConst(m_dateTimes))
+        if (m_dates.isEmpty() || m_dates.last() != dateTime.date())
+            m_dates.append(dateTime.date());
+    progress->setValue(lineCount);
+    pass.messages.show(m_fileName);
+    return true;
+}
+
+bool Sensor::readCombined(Pass* pass)
+{
+    QString line;
+    int headerLine = 0;
+    int dateColumn = -1;
+    QList<int> channelColumns;
+    while (pass->next(&line)) {
+        if (!line.contains(QLatin1String("date")) || !line.contains(QLatin1String("time")) ||
+            !TextRules::containsDelimiter(line, pass->delimiter))
+            continue;
+        headerLine = pass->lineNumber;
+        const QStringList titles = TextRules::split(line, pass->delimiter);
+        for (int i = 0; i < titles.size() && dateColumn < 0; ++i)
+            if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
+                dateColumn = i;
+        if (dateColumn < 0)
+            return fail(
+                QStringLiteral("Header on line %1 does not contain a combined 'date' and 'time' column.")
+                    .arg(headerLine));
+        const QString wanted = withoutBlanks(m_name);
+        for (int i = 0; i < titles.size(); ++i)
+            if (i != dateColumn && withoutBlanks(titles[i]) == wanted)
+                channelColumns.append(i);
+        if (channelColumns.isEmpty())
+            return fail(QStringLiteral("Didn't find sensor %1 in the header on line %2.")
+                            .arg(wanted)
+                            .arg(headerLine));
+        break;
+    }
+    if (headerLine == 0)
+        return true; // no header: nothing to read, nothing to report
+
+    // The line after the header holds the date-time format and the channel labels.
+    QString second;
+    pass->next(&second);
+    const QStringList labels = TextRules::split(second, pass->delimiter);
+    if (labels.size() <= dateColumn)
+        return fail(QStringLiteral("Cannot extract the date/time format string from the header on line %1.")
+                        .arg(headerLine + 1));
+    QString format = labels[dateColumn];
+    format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
+    if (labels.size() <= channelColumns.last())
+        return fail(
+            QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
+                .arg(headerLine + 1));
+    for (int k = 0; k < channelColumns.size(); ++k)
+        m_channelNames.append(channelLabel(labels[channelColumns[k]], k));
+    m_channelValues.resize(channelColumns.size());
+
+    // Data lines end with a delimiter, so they count one column fewer than
+    // their fields; the date column must fit as well as the channels.
+    const int lastNeeded = qMax(channelColumns.last(), dateColumn);
+    while (pass->next(&line)) {
+        const QStringList fields = TextRules::split(line, pass->delimiter);
+        if (fields.size() - 1 <= lastNeeded) {
+            pass->messages.addLine(pass->lineNumber,
+                                   QStringLiteral(": skipped, %1 column(s) on this line, expected %2.")
+                                       .arg(fields.size() - 1)
+                                       .arg(lastNeeded + 1));
+            continue;
+        }
+        QDateTime dateTime = QDateTime::fromString(fields[dateColumn], format);
+        if (dateTime.isValid() && dateTime.date().year() <= 1949)
+            dateTime = dateTime.addYears(100);
+        if (!dateTime.isValid()) {
+            pass->messages.addLine(pass->lineNumber,
+                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+            continue;
+        }
+        appendTimeStamp(dateTime);
+        for (int k = 0; k < channelColumns.size(); ++k)
+            m_channelValues[k].append(valueOf(fields[channelColumns[k]]));
+    }
+    return true;
+}
+
+bool Sensor::readSeparate(Pass* pass)
+{
+    QString line;
+    bool headerFound = false;
+    int dateColumn = -1;
+    int timeColumn = -1;
+    QList<int> columns; // channel columns of the current block, ascending
+    QList<int> feeds;   // per channel column: the channel it feeds
+    int lastNeeded = 0; // highest column a data line must hold
+    while (pass->next(&line)) {
+        if (line.contains(QLatin1String("Serial Number")))
+            headerFound = false;
+        if (!headerFound) {
+            if (!line.contains(QLatin1String("Date")) || !line.contains(QLatin1String("Time")) ||
+                !TextRules::containsDelimiter(line, pass->delimiter))
+                continue;
+            QStringList titles = TextRules::split(line, pass->delimiter);
+            dateColumn = timeColumn = -1;
+            for (int i = 0; i < titles.size(); ++i) {
+                if (titles[i].contains(QLatin1String("Date")))
+                    dateColumn = i;
+                if (titles[i].contains(QLatin1String("Time")))
+                    timeColumn = i;
+            }
+            if (dateColumn < 0 || timeColumn < 0)
+                return fail(
+                    QStringLiteral("Header on line %1 does not contain a separate 'Date' and 'Time' column.")
+                        .arg(pass->lineNumber));
+            columns.clear();
+            feeds.clear();
+            lastNeeded = qMax(dateColumn, timeColumn);
+            for (int i = 0; i < titles.size(); ++i) {
+                if (titles[i].isEmpty())
+                    titles[i] = QStringLiteral("Empty");
+                if (i == dateColumn || i == timeColumn || titles.mid(0, i).contains(titles[i]))
+                    continue;
+                const QString channel = titles[i].trimmed();
+                int index = m_channelNames.indexOf(channel);
+                if (index < 0) {
+                    // A channel that appears in a later block reads 0 before it.
+                    index = m_channelNames.size();
+                    m_channelNames.append(channel);
+                    m_channelValues.append(QVector<double>(m_dateTimes.size(), 0.0));
+                }
+                columns.append(i);
+                feeds.append(index);
+                lastNeeded = i;
+            }
+            headerFound = true;
+            continue;
+        }
+
+        const QStringList fields = TextRules::split(line, pass->delimiter);
+        const int expected = qMax(columns.size() + 2, lastNeeded + 1);
+        if (fields.size() < expected) {
+            pass->messages.addLine(
+                pass->lineNumber,
+                QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
+            continue;
+        }
+        const QDate date = QDate::fromString(fields[dateColumn], QStringLiteral("d/M/yyyy"));
+        const QTime time = QTime::fromString(fields[timeColumn], QStringLiteral("h:m:s"));
+        const QDateTime dateTime(date, time);
+        if (!date.isValid() || !time.isValid() || !dateTime.isValid()) {
+            pass->messages.addLine(pass->lineNumber,
+                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+            continue;
+        }
+        appendTimeStamp(dateTime);
+        QVector<bool> fed(m_channelNames.size(), false);
+        bool doubled = false;
+        for (QVector<double>& values : m_channelValues)
+            values.append(0.0);
+        for (int c = 0; c < columns.size(); ++c) {
+            if (fed[feeds[c]]) {
+                doubled = true;
+                continue;
+            }
+            fed[feeds[c]] = true;
+            m_channelValues[feeds[c]].last() = valueOf(fields[columns[c]]);
+        }
+        if (doubled)
+            pass->messages.addLine(
+                pass->lineNumber,
+                QStringLiteral(": Problem adding additional data, I needed to remove some data to "
+                               "get the column sizes in sync."));
+    }
+    return true;
+}

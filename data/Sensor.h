@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+// One group of other channels of a data file (any sensor that is not a
+// sap-flow sensor) on one shared time line. It is not analysed: it offers its
+// channels to the Files window, the series lookup and the Visualise module.
+// The data file's File creates and owns it and calls load() right away.
+class Sensor : public Xml, public QObject
+{
+public:
+    // Which layout load() expects.
+    enum FileType : int {
+        CombinedDateTime = 0, // generic date-time layout, channels found by title
+        SeparateDateTime = 1, // serial-number blocks with separate Date and Time columns
+    };
+
+    Sensor(const QString& name, const QString& path, FileType type);
+    ~Sensor() override;
+
+    // Reads the channels; false with errorString() set when the file cannot
+    // be used. Skipped lines are reported together in one warning.
+    bool load();
+
+    QString name() const { return m_name; }
+    QString fileName() const { return m_fileName; }
+    FileType fileType() const { return m_fileType; }
+    // Reason of the last failed load (hides the XML reader's error text,
+    // which a sensor never needs).
+    QString errorString() const { return m_errorString; }
+    QStringList channelNames() const { return m_channelNames; }
+    QVector<QDateTime> dateTimes() const { return m_dateTimes; }
+    QVector<double> secondsTimeLine() const { return m_secondsTimeLine; }
+    QList<QDate> dates() const { return m_dates; }
+    QVector<QVector<double>> channelValues() const { return m_channelValues; }
+
+    QDateTime beginDateTime() const;
+    QDateTime endDateTime() const;
+    // Values of the first channel of exactly that name; empty when none.
+    QVector<double> channelData(const QString& channelName) const;
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+    // Value of one field: blanks removed, a single decimal comma accepted,
+    // "present" 1, anything that is no number (or holds "nan") 0.
+    static double valueOf(QString text);
+
+private:
+    struct Pass;
+    bool readCombined(Pass* pass);
+    bool readSeparate(Pass* pass);
+    void appendTimeStamp(const QDateTime& dateTime);
+    bool fail(const QString& text);
+
+    QString m_name;
+    QString m_fileName;
+    FileType m_fileType;
+    QString m_errorString;
+    QStringList m_channelNames;
+    QVector<QDateTime> m_dateTimes;
+    QVector<double> m_secondsTimeLine;
+    QList<QDate> m_dates;
+    QVector<QVector<double>> m_channelValues;
+};

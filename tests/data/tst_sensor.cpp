@@ -1,0 +1,267 @@
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "TestMain.h"
+#include "TextRules.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+// Writes `text` as an ISO 8859-1 file in `dir` and returns its path.
+QString writeFile(const QTemporaryDir& dir, const QString& text, const QString& name = "data.csv")
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toLatin1());
+    return path;
+}
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+} // namespace
+
+class TestSensor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    void delimiterGuess_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("semicolons") << "date time;S1;S1;X;"
+                                    << ";";
+        QTest::newRow("tie keeps the first to get there") << "date time-A/B/C-"
+                                                          << "/";
+        QTest::newRow("quotes count") << "\"date time\";\"S1\";\"X\""
+                                      << "\"";
+        QTest::newRow("blanks only") << "Date Time"
+                                     << "";
+        QTest::newRow("degree sign is a candidate")
+            << "date" + QString(QChar(0xb0)) + "time" + QChar(0xb0) << QString(QChar(0xb0));
+        QTest::newRow("micro sign is a letter") << "date" + QString(QChar(0xb5)) + "time;"
+                                                << ";";
+    }
+
+    void delimiterGuess()
+    {
+        QFETCH(QString, line);
+        QTEST(TextRules::guessDelimiter(line), "delimiter");
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("number") << " 1.5\t" << 1.5;
+        QTest::newRow("decimal comma") << "2,25" << 2.25;
+        QTest::newRow("two commas") << "1,2,3" << 0.0;
+        QTest::newRow("NaN") << "NaN" << 0.0;
+        QTest::newRow("nan inside") << "1nan" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("present") << "present" << 1.0;
+        QTest::newRow("Present") << "Present" << 0.0;
+        QTest::newRow("notpresent") << "notpresent" << 0.0;
+        QTest::newRow("word") << "abc" << 0.0;
+    }
+
+    void values()
+    {
+        QFETCH(QString, text);
+        QTEST(Sensor::valueOf(text), "value");
+    }
+
+    void combinedLayout()
+    {
+        // A sensor whose name holds a blank matches titles with and without it.
+        const QString path = writeFile(dir, "Logger export\n"
+                                            "date time;Soil T;Battery;SoilT;\n"
+                                            "d/mm/yy h:mm;S (degC);B V;Moist (pct) extra;\n"
+                                            "1/03/49 23:30;1,5;12;present;\n"
+                                            "2/03/50 00:30;2.5;12;x;\n");
+        ScriptedPrompts prompts;
+        Sensor sensor("Soil T", path, Sensor::CombinedDateTime);
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(sensor.channelNames(), (QStringList{"S (degC)", "Channel 1"}));
+        QCOMPARE(sensor.dateTimes(), (QVector<QDateTime>{at(2049, 3, 1, 23, 30), at(1950, 3, 2, 0, 30)}));
+        QCOMPARE(sensor.channelData("S (degC)"), (QVector<double>{1.5, 2.5}));
+        QCOMPARE(sensor.channelData("Channel 1"), (QVector<double>{1.0, 0.0}));
+        QCOMPARE(sensor.channelData("s (degC)"), QVector<double>());
+        QCOMPARE(sensor.secondsTimeLine().size(), 2);
+        QCOMPARE(sensor.secondsTimeLine().first(), 0.0);
+        QVERIFY(sensor.secondsTimeLine().last() < 0); // out of order is accepted as it stands
+        QCOMPARE(sensor.beginDateTime(), at(2049, 3, 1, 23, 30));
+        QCOMPARE(sensor.endDateTime(), at(1950, 3, 2, 0, 30));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown type") << 7 << "x"
+                                      << "Unknown Qelt file type";
+        QTest::newRow("empty file") << 0 << ""
+                                    << "Empty data file";
+        QTest::newRow("H1") << 0 << "x\ndate,time,S1\n"
+                            << "Header on line 2 does not contain a combined 'date' "
+                               "and 'time' column.";
+        QTest::newRow("H2") << 0 << "date time,S 2,X\n"
+                            << "Didn't find sensor S1 in the header on line 1.";
+        QTest::newRow("H3") << 0 << "a\nS1;date time;S1\nq\n"
+                            << "Cannot extract the date/time format string from "
+                               "the header on line 3.";
+        QTest::newRow("H3 beyond the date column")
+            << 0 << "x,date time,S1\nf\n"
+            << "Cannot extract the date/time format string from the header on line 2.";
+        QTest::newRow("H4") << 0 << "date time,x,S1\nd/M/yyyy,a\n"
+                            << "Not enough columns to extract the channel "
+                               "names in the header on line 2.";
+    }
+
+    void failures()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        ScriptedPrompts prompts;
+        Sensor sensor("S1", writeFile(dir, text), Sensor::FileType(type));
+        QVERIFY(!sensor.load());
+        QTEST(sensor.errorString(), "error");
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void missingFile()
+    {
+        Sensor sensor("S1", dir.filePath("nowhere.csv"), Sensor::SeparateDateTime);
+        QVERIFY(!sensor.load());
+        QVERIFY(!sensor.errorString().isEmpty());
+    }
+
+    void lineMessages_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<int>("accepted");
+        QTest::newRow("L1 and L3")
+            << 0
+            << "date time,S1,S1\nd/M/yyyy h:m,a,b\n1/1/2020 0:0,1,2,\n1/1/2020 0:10,1\n"
+               "1/1/2020 0:20,1,2\n13/13/2020 1:1,1,2,\n"
+            << "Line 4: skipped, 1 column(s) on this line, expected 3.\n"
+               "Line 5: skipped, 2 column(s) on this line, expected 3.\n"
+               "Line 6 skipped: does not contain a valid date and/or time.\n"
+            << 1;
+        QTest::newRow("L2, L3 and L4") << 1
+                                       << "Serial Number:,X-1\nDate,Time,A,B, A "
+                                          "\n1/1/2020,0:0:0,1,2,3\n1/1/2020,0:0\n1/1/2020,25:0:0,1,2,3\n"
+                                       << "Line 3: Problem adding additional data, I needed to remove some "
+                                          "data to get the column sizes in "
+                                          "sync.\n"
+                                          "Line 4: 2 column(s) on this line, expected 5.\n"
+                                          "Line 5 skipped: does not contain a valid date and/or time.\n"
+                                       << 1;
+    }
+
+    void lineMessages()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        const QString path = writeFile(dir, text);
+        Sensor sensor("S1", path, Sensor::FileType(type));
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().text,
+                 "Problem loading data file\n" + path +
+                     "\nSome data lines could not be processed\n(see details for more information).");
+        QTEST(prompts.records().first().details, "details");
+        QTEST(sensor.dateTimes().size(), "accepted");
+        for (const QVector<double>& values : sensor.channelValues())
+            QCOMPARE(values.size(), sensor.dateTimes().size());
+    }
+
+    void blockLayout()
+    {
+        // The second block adds channel C and drops B; its header's last
+        // column, titled with a phrase holding "Time", becomes the time column.
+        const QString path = writeFile(dir, "Serial Number:,X-55\n"
+                                            "CFMT_2E2C\n"
+                                            "Date,Time,A,B,,Empty\n"
+                                            "1/3/2021,23:00:00,1,2,3,4\n"
+                                            "2/3/2021,1:0:0,5,6,7,8\n"
+                                            "Serial Number:,X-55\n"
+                                            "Date,Time,A,C,Log Time\n"
+                                            "1/3/2021,x,9,10,2:0:0\n");
+        ScriptedPrompts prompts;
+        Sensor sensor("X-55", path, Sensor::SeparateDateTime);
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(sensor.channelNames(), (QStringList{"A", "B", "Empty", "Time", "C"}));
+        QCOMPARE(sensor.dateTimes(),
+                 (QVector<QDateTime>{at(2021, 3, 1, 23, 0), at(2021, 3, 2, 1, 0), at(2021, 3, 1, 2, 0)}));
+        QCOMPARE(sensor.channelData("A"), (QVector<double>{1, 5, 9}));
+        QCOMPARE(sensor.channelData("B"), (QVector<double>{2, 6, 0}));
+        QCOMPARE(sensor.channelData("Empty"), (QVector<double>{3, 7, 0}));
+        QCOMPARE(sensor.channelData("Time"), (QVector<double>{0, 0, 0}));
+        QCOMPARE(sensor.channelData("C"), (QVector<double>{0, 0, 10}));
+        // The time line leaves 1 March and comes back: three day entries.
+        QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2), QDate(2021, 3, 1)}));
+    }
+
+    void noHeaderLoadsNothing()
+    {
+        ScriptedPrompts prompts;
+        Sensor sensor("S1", writeFile(dir, "just\nsome,lines\n"), Sensor::CombinedDateTime);
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(sensor.channelNames().isEmpty());
+        QVERIFY(sensor.dateTimes().isEmpty());
+        QVERIFY(!sensor.beginDateTime().isValid());
+        QVERIFY(!sensor.endDateTime().isValid());
+    }
+
+    void emptyGuessFindsNoChannel()
+    {
+        ScriptedPrompts prompts;
+        Sensor generic("S1", writeFile(dir, "date time S1\n"), Sensor::CombinedDateTime);
+        QVERIFY(!generic.load());
+        QCOMPARE(generic.errorString(), QString("Didn't find sensor S1 in the header on line 1."));
+
+        prompts.expect(Prompts::Kind::Warning);
+        Sensor block("S1", writeFile(dir, "Date Time\n1/1/2020 0:0:0\n"), Sensor::SeparateDateTime);
+        QVERIFY(block.load());
+        QCOMPARE(prompts.records().last().details,
+                 QString("Line 2: 1 column(s) on this line, expected 2.\n"));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void duplicateChannelNamesGiveTheFirst()
+    {
+        ScriptedPrompts prompts;
+        Sensor sensor("S1", writeFile(dir, "date time,S1,S1\nd/M/yyyy h:m,T (C),T (C)\n1/1/2020 1:0,1,2,\n"),
+                      Sensor::CombinedDateTime);
+        QVERIFY(sensor.load());
+        QCOMPARE(sensor.channelData("T (C)"), QVector<double>{1});
+    }
+
+    void elementAndParse()
+    {
+        Sensor sensor("A&B", "/x.csv", Sensor::CombinedDateTime);
+        QCOMPARE(sensor.stream(), QString("<Sensor Name=\"A&amp;B\">\n</Sensor>\n"));
+        QVERIFY(sensor.parseElement("Sensor", {}));
+        QVERIFY(sensor.parseElement("Anything", {}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestSensor)
+#include "tst_sensor.moc"

@@ -1,0 +1,261 @@
+#include "TestMain.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+#include "ValueFields.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+class TestTextRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void delimiterGuess_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("semicolons") << "date;time;HFD1;HFD2" << true << ";";
+        QTest::newRow("first to exceed wins") << "date.time;a;b.c" << true << ";";
+        QTest::newRow("blanks only") << "date time HFD1" << true << "";
+        QTest::newRow("tabs only") << "Date\tTime\tHFD1" << true << "";
+        QTest::newRow("comma keeps") << "date,time;HFD" << false << ",";
+        QTest::newRow("any case") << "Date/Time" << true << "/";
+        QTest::newRow("degree sign qualifies")
+            << QString::fromUtf8("date|time T \u00b0\u00b0\u00b0") << true << QString::fromUtf8("\u00b0");
+        QTest::newRow("superscript two qualifies")
+            << QString::fromUtf8("date time m\u00b2 m\u00b2") << true << QString::fromUtf8("\u00b2");
+        QTest::newRow("micro sign is a letter")
+            << QString::fromUtf8("date time \u00b5V\u00b5V") << true << "";
+        QTest::newRow("no date") << "time;a;b" << false << ",";
+    }
+
+    void delimiterGuess()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, runs);
+        QFETCH(QString, delimiter);
+        QCOMPARE(TextRules::wantsDelimiterGuess(line, ","), runs);
+        if (runs)
+            QCOMPARE(TextRules::guessDelimiter(line), delimiter);
+    }
+
+    void splitTakesTheDelimiterLiterally_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("empty delimiter is one field") << "a,b"
+                                                      << "" << QStringList{"a,b"};
+        QTest::newRow("backslash") << "a\\b\\"
+                                   << "\\" << QStringList{"a", "b", ""};
+        QTest::newRow("caret") << "a^b"
+                               << "^" << QStringList{"a", "b"};
+        QTest::newRow("bracket") << "a]b"
+                                 << "]" << QStringList{"a", "b"};
+        QTest::newRow("dot is not any character") << "1.5;2"
+                                                  << "." << QStringList{"1", "5;2"};
+        QTest::newRow("empty fields kept") << ",,a,"
+                                           << "," << QStringList{"", "", "a", ""};
+    }
+
+    void splitTakesTheDelimiterLiterally()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QFETCH(QStringList, fields);
+        QCOMPARE(TextRules::split(line, delimiter), fields);
+    }
+
+    void markers_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("marker");
+        using M = TextRules::Marker;
+        QTest::newRow("date-time") << "date,time,HFD1"
+                                   << "," << int(M::DateTime);
+        QTest::newRow("capital Date is not") << "Date,Time,HFD1"
+                                             << "," << int(M::None);
+        QTest::newRow("empty delimiter") << "date time HFD1"
+                                         << "" << int(M::DateTime);
+        QTest::newRow("wzk before serial") << "#WZK_R1-3,Serial #"
+                                           << "," << int(M::Wzk);
+        QTest::newRow("dyn") << "#DYN"
+                             << "," << int(M::Dynagage);
+        QTest::newRow("tdp") << "#TDP_R1"
+                             << "," << int(M::Tdp);
+        QTest::newRow("device serial") << "Device Serial #,1234"
+                                       << "," << int(M::SerialHash);
+        QTest::newRow("serial without delimiter") << "Serial # HFD8"
+                                                  << "," << int(M::None);
+        QTest::newRow("serial number") << "Serial Number:;VQJ5"
+                                       << ";" << int(M::SerialNumber);
+    }
+
+    void markers()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QFETCH(int, marker);
+        QCOMPARE(int(TextRules::marker(line, delimiter)), marker);
+    }
+
+    // The same decision as the data-file recognition: a "Device Serial #"
+    // line is a heat-ratio meter even when it names HFD.
+    void serialHeaderKind()
+    {
+        QVERIFY(TextRules::serialHeaderIsHfd("Serial #,HFD8-100"));
+        QVERIFY(!TextRules::serialHeaderIsHfd("Device Serial #,HFD8-100"));
+        QVERIFY(!TextRules::serialHeaderIsHfd("Serial #,VQJ55"));
+    }
+
+    void quotesAreRemoved()
+    {
+        QCOMPARE(TextRules::removeQuotes("\"Date\",'Time',\"a,b\""), QString("Date,Time,a,b"));
+    }
+
+    void cfmt_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("program's own") << "CFMT_2E2C" << true << "."
+                                       << ",";
+        QTest::newRow("decimal comma") << "CFMT_2C3B" << true << ","
+                                       << ";";
+        QTest::newRow("not hexadecimal") << "CFMT_2EZZ" << true << "." << QString(QChar(0));
+        QTest::newRow("too short") << "CFMT_2E2" << false << "."
+                                   << ",";
+        QTest::newRow("no CFMT") << "XXXX_2C3B" << false << "."
+                                 << ",";
+    }
+
+    void cfmt()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, read);
+        QFETCH(QString, separator);
+        QFETCH(QString, delimiter);
+        QString s = ".", d = ",";
+        QCOMPARE(TextRules::readCfmt(line, &s, &d), read);
+        QCOMPARE(s, separator);
+        QCOMPARE(d, delimiter);
+    }
+
+    // The fast date and time parsers must agree with the toolkit's formats.
+    void dateAndTimeAgreeWithToolkit_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text :
+             {"1/6/2020", "01/06/2020",  "31/12/1999", "29/2/2021", "29/2/2020",  "0/1/2020", "1/13/2020",
+              "1/6/20",   "1/6/02020",   " 1/6/2020",  "1/6/2020 ", "123/4/2020", "1-6-2020", "",
+              "1//2020",  "10:00:00",    "0:0:0",      "23:59:59",  "24:00:00",   "9:5:7",    "10:60:00",
+              "10:00",    "10:00:00:00", " 10:00:00",  "010:00:00"})
+            QTest::newRow(text) << QString(text);
+        QRandomGenerator random(7);
+        const char alphabet[] = "0123456789/:";
+        for (int i = 0; i < 300; ++i) {
+            QString text;
+            const int length = random.bounded(1, 12);
+            for (int j = 0; j < length; ++j)
+                text += QChar(alphabet[random.bounded(12)]);
+            QTest::newRow(qPrintable("random " + text)) << text;
+        }
+    }
+
+    void dateAndTimeAgreeWithToolkit()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(TextRules::parseDate(text), QDate::fromString(text, "d/M/yyyy"));
+        QCOMPARE(TextRules::parseTime(text), QTime::fromString(text, "h:m:s"));
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<double>("tagged");
+        QTest::addColumn<int>("taggedStatus");
+        QTest::addColumn<double>("comma");
+        QTest::addColumn<int>("commaStatus");
+        using S = ValueFields::Status;
+        QTest::newRow("plain") << " 1.5 "
+                               << "." << 1.5 << int(S::Number) << 1.5 << int(S::Number);
+        QTest::newRow("nan") << "-NaN"
+                             << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+        QTest::newRow("empty") << "\t"
+                               << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+        QTest::newRow("separator comma") << "1,5"
+                                         << "," << 1.5 << int(S::Number) << 1.5 << int(S::Number);
+        QTest::newRow("two commas") << "1,234,5"
+                                    << "." << 0.0 << int(S::Failed) << 0.0 << int(S::Failed);
+        QTest::newRow("text") << "abc"
+                              << "." << 0.0 << int(S::Failed) << 0.0 << int(S::Failed);
+    }
+
+    void values()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, separator);
+        const ValueFields::Value tagged = ValueFields::withSeparator(field, separator);
+        QTEST(tagged.value, "tagged");
+        QTEST(int(tagged.status), "taggedStatus");
+        const ValueFields::Value comma = ValueFields::withDecimalComma(field);
+        QTEST(comma.value, "comma");
+        QTEST(int(comma.status), "commaStatus");
+    }
+
+    void extraValues()
+    {
+        QCOMPARE(ValueFields::extraWithSeparator("Present", "."), 1.0);
+        QCOMPARE(ValueFields::extraWithSeparator("usb", "."), 2.0);
+        QCOMPARE(ValueFields::extraWithSeparator("NotPresent", "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator("absent", "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator("12.5", "."), 12.5);
+        QCOMPARE(ValueFields::extraWithSeparator("x", "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator("4,25", ","), 4.25);
+        QCOMPARE(ValueFields::extraWithSeparator("4,25", "."), 0.0);
+        QCOMPARE(ValueFields::extraWithDecimalComma("4,25"), 4.25);
+    }
+
+    void linesOfAFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("zero bytes") << QByteArray() << QStringList();
+        QTest::newRow("one line break") << QByteArray("\n") << QStringList{""};
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("no final break") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("lone cr kept") << QByteArray("a\rb\n") << QStringList{"a\rb"};
+        QTest::newRow("latin-1") << QByteArray("\xb0"
+                                               "C\n")
+                                 << QStringList{QString::fromUtf8("\u00b0C")};
+    }
+
+    void linesOfAFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("a.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        TextLineReader reader(file.fileName());
+        QVERIFY(reader.open());
+        QStringList read;
+        while (!reader.atEnd())
+            read.append(reader.readLine());
+        QCOMPARE(read, lines);
+        QCOMPARE(reader.lineNumber(), lines.size());
+        reader.rewind();
+        QCOMPARE(reader.lineNumber(), 0);
+        QCOMPARE(reader.atEnd(), lines.isEmpty());
+    }
+};
+
+CORVANE_TEST_MAIN(TestTextRules)
+#include "tst_datacontainer_textrules.moc"

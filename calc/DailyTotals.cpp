@@ -1,0 +1,57 @@
+#include "DailyTotals.h"
+
+#include <algorithm>
+
+void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& cumulated,
+                        const QVector<double>& cumulatedPlus, QList<QDate>* dates, QVector<double>* daily,
+                        QVector<double>* dailyPlus)
+{
+    dates->clear();
+    daily->clear();
+    dailyPlus->clear();
+    const int count = std::min({times.size(), cumulated.size(), cumulatedPlus.size()});
+    if (count == 0)
+        return;
+    if (count < 2) {
+        dates->append(times[0].date());
+        daily->append(0.0);
+        dailyPlus->append(0.0);
+        return;
+    }
+    double sum = 0.0, sumPlus = 0.0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const double volume = cumulated[i + 1] - cumulated[i];
+        const double volumePlus = cumulatedPlus[i + 1] - cumulatedPlus[i];
+        const QDateTime& next = times[i + 1];
+        double remaining = times[i].msecsTo(next) / 1000.0;
+        if (times[i].date() == next.date() || remaining <= 0.0) {
+            sum += volume;
+            sumPlus += volumePlus;
+            continue;
+        }
+        QDateTime cursor = times[i];
+        QDate day = cursor.date();
+        double rest = volume, restPlus = volumePlus;
+        // One share per local midnight up to the next sample; a sample at
+        // midnight opens its day, so the interval ending there belongs to the day before.
+        for (QDateTime midnight(day.addDays(1), QTime(0, 0)); midnight <= next;
+             midnight = QDateTime(day.addDays(1), QTime(0, 0))) {
+            const double seconds = cursor.msecsTo(midnight) / 1000.0;
+            const double share = rest * seconds / remaining, sharePlus = restPlus * seconds / remaining;
+            dates->append(day);
+            daily->append(sum + share);
+            dailyPlus->append(sumPlus + sharePlus);
+            rest -= share;
+            restPlus -= sharePlus;
+            remaining -= seconds;
+            cursor = midnight;
+            day = day.addDays(1);
+            sum = sumPlus = 0.0;
+        }
+        sum = rest;
+        sumPlus = restPlus;
+    }
+    dates->append(times[count - 1].date());
+    daily->append(sum);
+    dailyPlus->append(sumPlus);
+}

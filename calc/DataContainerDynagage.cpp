@@ -1,0 +1,102 @@
+// Dynagage stem heat balance: input power, conduction, sheath conductance,
+// radial loss, heat carried by the sap, and the sap flow.
+#include "DataContainer.h"
+#include "Settings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const double Pi = 3.141592653589793;
+const double Sensitivity = 0.04; // thermocouple, mV per K
+const double SapHeat = 4.186;    // J per g per K
+
+enum ErrorCode { None = 0, InvalidFlow = 1, LowFlow = 2 };
+
+// Seconds from the first sample to an hour of the first sample's date, truncated to whole seconds.
+double offsetOfHour(const QDateTime& first, double hour)
+{
+    return first.msecsTo(QDateTime(first.date(), QTime(0, 0)).addSecs(qint64(hour * 60 * 60))) / 1000.0;
+}
+
+} // namespace
+
+void DataContainer::calculateDynagage()
+{
+    if (!settings || m_dateTimes.isEmpty())
+        return;
+    const Settings& s = *settings;
+    const int samples = m_dateTimes.size();
+    auto channel = [this](int row, int i) {
+        return row < dynagageChannels.size() && i < dynagageChannels[row].size()
+                   ? dynagageChannels[row][i]
+                   : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (QVector<double>* out :
+         {&m_pin, &m_qv, &m_ksh, &m_kshInUse, &m_qr, &m_qf, &m_dT, &m_errorCodes, &dynagageFlow}) {
+        out->clear();
+        out->reserve(samples);
+    }
+    double kshInUse = s.dynagageKshInitial, largestFlow = 0.0, sum = 0.0;
+    int count = 0;
+    double start = offsetOfHour(m_dateTimes[0], s.dynagageKshStartHour);
+    double stop = offsetOfHour(m_dateTimes[0], s.dynagageKshStopHour);
+
+    for (int i = 0; i < samples; ++i) {
+        const double ah = channel(0, i), bh = channel(1, i), ch = channel(2, i), vin = channel(3, i);
+        const double r = s.dimensionsType == DimensionsType::FixedForEntireDataset
+                             ? s.stemDiameter() * 0.5
+                             : s.xylemRadius(m_dateTimes[i]) + s.barkThickness;
+        const double area = Pi * r * r; // cm2
+        const double pin = vin * vin / s.dynagageR;
+        const double qv = s.dynagageKst * area * (bh - ah) / Sensitivity / s.dynagageDx / 10.0;
+        const double dT = (ah + bh) / 2.0 / Sensitivity;
+        const double qMin = (s.dynagageMinimalFlowPercentage / 100.0) * largestFlow * dT * SapHeat / 3600.0;
+        double ksh = (pin - qv - qMin) / ch;
+        if (!std::isfinite(ksh) || ksh < 0.0)
+            ksh = 0.0;
+
+        if (!s.dynagageKshFixed) {
+            // The daily mean of Ksh over [start, stop] is in use from the first sample after stop.
+            const double t = m_dateTimes[0].msecsTo(m_dateTimes[i]) / 1000.0;
+            if (start <= t && t <= stop) {
+                sum += ksh;
+                ++count;
+            } else if (t > stop) {
+                if (count > 0)
+                    kshInUse = sum / count;
+                while (start < t) {
+                    start += 86400.0;
+                    stop += 86400.0;
+                }
+                sum = 0.0;
+                count = 0;
+            }
+        }
+
+        const double qr = ch * kshInUse;
+        const double qf = pin - qr - qv;
+        double flow = qf / dT / SapHeat * 3600.0;
+        int code = None;
+        if (!(flow >= 0.0) || std::isinf(flow)) {
+            code = InvalidFlow;
+            flow = 0.0;
+        } else if (s.dynagageLowFlow && pin * s.dynagageLowFlowPinPercentage / 100.0 > qf &&
+                   s.dynagageLowFlowDtThreshold > dT) {
+            code = LowFlow;
+            flow = 0.0;
+        }
+        m_pin.append(pin);
+        m_qv.append(qv);
+        m_ksh.append(ksh);
+        m_kshInUse.append(kshInUse);
+        m_qr.append(qr);
+        m_qf.append(qf);
+        m_dT.append(dT);
+        m_errorCodes.append(code);
+        dynagageFlow.append(flow);
+        largestFlow = std::max(largestFlow, flow);
+    }
+}

@@ -1,0 +1,113 @@
+// Sap flow rate through the sapwood rings, volumes and daily totals.
+#include "DailyTotals.h"
+#include "DataContainer.h"
+#include "SapwoodRings.h"
+#include "Settings.h"
+
+#include <cmath>
+#include <limits>
+
+void DataContainer::setMeanRow(QVector<QVector<double>>* series, int n)
+{
+    if (n < 0 || series->size() < n + 1)
+        return;
+    QVector<double>& mean = (*series)[n];
+    if (n == 0) {
+        mean.clear();
+        return;
+    }
+    const int samples = (*series)[0].size();
+    mean.resize(samples);
+    for (int j = 0; j < samples; ++j) {
+        double sum = 0.0;
+        for (int p = 0; p < n; ++p)
+            sum += j < (*series)[p].size() ? (*series)[p][j] : std::numeric_limits<double>::quiet_NaN();
+        mean[j] = sum / n;
+    }
+}
+
+void DataContainer::calculateFlowRate()
+{
+    if (!settings || m_dateTimes.isEmpty())
+        return;
+    const int kind = settings->sensorKind;
+    const int n = std::max(0, numPositions);
+    const int samples = m_dateTimes.size();
+    const Series* input = nullptr;
+    double distance = 0.0, firstDepth = 0.0;
+    switch (kind) {
+    case SensorKind::Hfd:
+        input = &m_fluxDensity, distance = settings->thermocoupleDistance,
+        firstDepth = settings->firstThermocoupleDepth;
+        break;
+    case SensorKind::HrmVelocities:
+    case SensorKind::HrmRawTemperatures:
+        input = &m_correctedVelocities, distance = settings->thermocoupleDistanceHrm,
+        firstDepth = settings->firstThermocoupleDepthHrm;
+        break;
+    case SensorKind::Tdp:
+        input = &m_fluxDensity, distance = settings->tdpThermocoupleDistance,
+        firstDepth = settings->tdpFirstThermocoupleDepth;
+        break;
+    case SensorKind::Dynagage:
+        break;
+    default:
+        return;
+    }
+    m_flowRate.resize(n + 7);
+    auto inputAt = [input](int p, int j) {
+        return p < input->size() && j < (*input)[p].size() ? (*input)[p][j]
+                                                           : std::numeric_limits<double>::quiet_NaN();
+    };
+    QVector<double> flowPlus(samples, 0.0);
+    if (kind == SensorKind::Dynagage) {
+        for (int p = 0; p < n; ++p)
+            m_flowRate[p] = dynagageFlow;
+    } else {
+        SapwoodRings rings(n, distance, firstDepth, settings->sapWoodDepth);
+        const bool fixed = settings->dimensionsType == DimensionsType::FixedForEntireDataset;
+        if (fixed)
+            rings.compute(settings->xylemRadius());
+        for (int p = 0; p < n; ++p)
+            m_flowRate[p].resize(p < input->size() ? (*input)[p].size() : 0);
+        for (int j = 0; j < samples; ++j) {
+            if (!fixed)
+                rings.compute(settings->xylemRadius(m_dateTimes[j]));
+            for (int p = 0; p < n; ++p)
+                if (j < m_flowRate[p].size())
+                    m_flowRate[p][j] = (*input)[p][j] * rings.areas()[p];
+            const int deepest = rings.deepestSapwoodRow();
+            if (deepest >= 0) {
+                const double share =
+                    settings->beyondLastThermistor == BeyondLastThermistor::LinearDecrease ? 0.5 : 1.0;
+                flowPlus[j] = inputAt(deepest, j) * share * rings.uncoveredArea();
+            }
+        }
+    }
+
+    // Totals, then the trapezoid volumes of every interval and their running sums.
+    const int length = n > 0 ? m_flowRate[0].size() : samples;
+    for (int row = n; row < n + 7; ++row)
+        m_flowRate[row].fill(0.0, length);
+    QVector<double>& total = m_flowRate[n];
+    QVector<double>& totalPlus = m_flowRate[n + 2];
+    for (int j = 0; j < length; ++j) {
+        double sum = 0.0;
+        for (int p = 0; p < n; ++p)
+            sum += j < m_flowRate[p].size() ? m_flowRate[p][j] : std::numeric_limits<double>::quiet_NaN();
+        total[j] = sum;
+        m_flowRate[n + 1][j] = j < samples ? flowPlus[j] : 0.0;
+        totalPlus[j] = sum + m_flowRate[n + 1][j];
+    }
+    const bool secondsParallel = m_secondsTimeLine.size() >= length;
+    for (int i = 0; i + 1 < length; ++i) {
+        const double dt = secondsParallel ? m_secondsTimeLine[i + 1] - m_secondsTimeLine[i]
+                                          : m_dateTimes.value(i).msecsTo(m_dateTimes.value(i + 1)) / 1000.0;
+        m_flowRate[n + 3][i + 1] = 0.5 * (total[i] + total[i + 1]) * dt / 3600.0;
+        m_flowRate[n + 4][i + 1] = dt * 0.5 * (totalPlus[i] + totalPlus[i + 1]) / 3600.0;
+        m_flowRate[n + 5][i + 1] = m_flowRate[n + 3][i + 1] + m_flowRate[n + 5][i];
+        m_flowRate[n + 6][i + 1] = m_flowRate[n + 4][i + 1] + m_flowRate[n + 6][i];
+    }
+    DailyTotals::split(m_dateTimes, m_flowRate[n + 5], m_flowRate[n + 6], &flowRateDailyDates,
+                       &m_flowRateDaily, &m_flowRateDailyPlus);
+}

@@ -1,0 +1,104 @@
+// HFD: the K-value in use applied to the signals, and sap flux density.
+#include "DataContainer.h"
+#include "Settings.h"
+#include "WoodProperties.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// (s - a) + K and a - K of one sample; a K that is not a number gives 0, and a
+// sample without a K-value (null) gives NaN rather than an old number.
+void correct(const KValue* kValue, double sMinusA, double a, double* sMinusAPlusK, double* aMinusK)
+{
+    if (!kValue) {
+        *sMinusAPlusK = *aMinusK = NaN;
+        return;
+    }
+    const double k = kValue->kValueInUse();
+    if (std::isnan(k)) {
+        *sMinusAPlusK = *aMinusK = 0.0;
+        return;
+    }
+    *sMinusAPlusK = sMinusA + k;
+    *aMinusK = a - k;
+}
+
+double valueAt(const DataContainer::Series& series, int p, int j)
+{
+    return p < series.size() && j < series[p].size() ? series[p][j] : NaN;
+}
+
+} // namespace
+
+void DataContainer::calculateSMinusAPlusK_AMinusK()
+{
+    if (!settings)
+        return;
+    Period* period = settings->periods.current();
+    if (!period)
+        return;
+    const int n = std::max(0, numPositions);
+    sMinusAPlusK.resize(n);
+    aMinusK.resize(n);
+    if (period->kValuesBasedOn == KValuesBasis::EntirePeriod) {
+        for (int p = 0; p < n; ++p) {
+            const KValue* kValue = period->kValue(p);
+            const int samples = p < m_sMinusA.size() ? m_sMinusA[p].size() : 0;
+            sMinusAPlusK[p].resize(samples);
+            aMinusK[p].resize(samples);
+            for (int j = 0; j < samples; ++j)
+                correct(kValue, m_sMinusA[p][j], valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j],
+                        &aMinusK[p][j]);
+        }
+        return;
+    }
+    const int samples = m_dateTimes.size();
+    for (int p = 0; p < n; ++p) {
+        sMinusAPlusK[p].resize(samples);
+        aMinusK[p].resize(samples);
+    }
+    QDate day;
+    const KValuePeriod* window = nullptr;
+    for (int j = 0; j < samples; ++j) {
+        if (m_dateTimes[j].date() != day || j == 0) {
+            day = m_dateTimes[j].date();
+            window = period->kValuePeriod(day);
+        }
+        for (int p = 0; p < n; ++p)
+            correct(window ? window->kValue(p) : nullptr, valueAt(m_sMinusA, p, j),
+                    valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j], &aMinusK[p][j]);
+    }
+}
+
+void DataContainer::calculateFluxDensity()
+{
+    if (!settings || m_dateTimes.isEmpty())
+        return;
+    const double diffusivity = WoodProperties::diffusivityInUse(settings);
+    const double h = diffusivity * 3600.0 * settings->axialDistance /
+                     (settings->sapWoodDepth * settings->tangentialDistance);
+    const double threshold = settings->fluxDensityFormulaSwitchThreshold;
+    const int n = std::max(0, numPositions);
+    m_fluxDensity.resize(n + 1);
+    for (int p = 0; p < n; ++p) {
+        const int samples = p < sMinusAPlusK.size() ? sMinusAPlusK[p].size() : 0;
+        QVector<double>& row = m_fluxDensity[p];
+        row.resize(samples);
+        for (int j = 0; j < samples; ++j) {
+            const double s = valueAt(m_symmetricDegrees, p, j);
+            if (s >= threshold) {
+                const double a = valueAt(m_asymmetricDegrees, p, j);
+                row[j] = a == 0.0 ? 0.0 : h * sMinusAPlusK[p][j] / a;
+            } else { // reverse flow, and a symmetric value that is not a number
+                const double sMinusA = valueAt(m_sMinusA, p, j);
+                row[j] = sMinusA == 0.0 ? 0.0 : -h * valueAt(aMinusK, p, j) / sMinusA;
+            }
+        }
+    }
+    setMeanRow(&m_fluxDensity, n);
+}

@@ -1,0 +1,261 @@
+// HFD K-values: the zero-flow temperature difference of every position, from
+// the relations of a and s - a to s/a extrapolated to s/a = 0.
+#include "DataContainer.h"
+#include "Progress.h"
+#include "Settings.h"
+#include "TimeSpan.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+
+// The window of one day of the moving window: its first day at midnight to its
+// last day at 23:59:59.
+TimeSpan dayWindow(const KValuePeriod* window)
+{
+    return TimeSpan(QDateTime(window->beginDate, QTime(0, 0)), QDateTime(window->endDate, QTime(23, 59, 59)));
+}
+
+} // namespace
+
+void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime end, int position,
+                                                    QVector<double>* sOverA, QVector<double>* sMinusA,
+                                                    QVector<double>* a)
+{
+    sOverA->clear();
+    sMinusA->clear();
+    a->clear();
+    if (position < 0 || position >= m_symmetricDegrees.size() || position >= m_asymmetricDegrees.size())
+        return;
+    const QVector<double>& sRow = m_symmetricDegrees[position];
+    const QVector<double>& aRow = m_asymmetricDegrees[position];
+    const TimeSpan window(begin, end);
+    const int first = window.firstIndex(m_dateTimes);
+    const int last = std::min({window.endIndex(m_dateTimes), sRow.size(), aRow.size()});
+    for (int k = first; k < last; ++k) {
+        const double s = sRow[k], as = aRow[k];
+        sOverA->append(s / as); // the plain ratio: a = 0 gives an infinite ratio
+        sMinusA->append(s - as);
+        a->append(as);
+    }
+}
+
+void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,
+                                                 QVector<double>* a, int first, int last)
+{
+    // A stable sort keeps samples of equal s/a in time order and puts ratios
+    // that are not numbers last; it needs no deep recursion on long ascending
+    // windows, which a plain quicksort would.
+    first = std::max(first, 0);
+    last = std::min(last, int(std::min({sOverA->size(), sMinusA->size(), a->size()})) - 1);
+    if (first >= last)
+        return;
+    const QVector<double>& x = *sOverA;
+    QVector<int> order(last - first + 1);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(),
+                     [&x](int i, int j) { return x[i] < x[j] || (!std::isnan(x[i]) && std::isnan(x[j])); });
+    for (QVector<double>* v : {sOverA, sMinusA, a}) {
+        QVector<double> sorted(order.size());
+        for (int k = 0; k < order.size(); ++k)
+            sorted[k] = (*v)[order[k]];
+        std::copy(sorted.begin(), sorted.end(), v->begin() + first);
+    }
+}
+
+void DataContainer::invertDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,
+                                                   QVector<double>* a)
+{
+    std::reverse(sOverA->begin(), sOverA->end());
+    std::reverse(sMinusA->begin(), sMinusA->end());
+    std::reverse(a->begin(), a->end());
+    for (double& x : *sOverA)
+        x = std::fabs(x);
+}
+
+KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVector<double>* sMinusA,
+                                                   QVector<double>* a)
+{
+    KValueRegression result;
+    const int n = std::min({sOverA->size(), sMinusA->size(), a->size()});
+    if (n < 2)
+        return result;
+    QVector<double>* sums[] = {&sumSOverA,         &sumSOverASquared,     &sumA,
+                               &sumASquared,       &sumSOverATimesA,      &sumSMinusA,
+                               &sumSMinusASquared, &sumSOverATimesSMinusA};
+    for (QVector<double>* sum : sums)
+        sum->resize(n);
+    double running[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        const double x = (*sOverA)[i], y1 = (*a)[i], y2 = (*sMinusA)[i];
+        const double terms[8] = {x, x * x, y1, y1 * y1, x * y1, y2, y2 * y2, x * y2};
+        for (int k = 0; k < 8; ++k) {
+            running[k] += terms[k];
+            (*sums[k])[i] = running[k];
+        }
+    }
+    doKValueRegressionSubset(&result, n);
+    return result;
+}
+
+void DataContainer::doKValueRegressionSubset(KValueRegression* result, int n)
+{
+    if (!result || n < 1 || n > sumSOverA.size())
+        return;
+    const int i = n - 1;
+    const double meanX = sumSOverA[i] / n;
+    const double sxx = sumSOverASquared[i] - 2.0 * meanX * sumSOverA[i] + n * meanX * meanX;
+    // One straight line of y against s/a from the sums of y, y^2 and x y.
+    auto fit = [&](double sumY, double sumY2, double sumXY, double* slope, double* intercept, double* mean,
+                   double* residual) {
+        const double meanY = sumY / n;
+        const double sxy = sumXY - meanX * sumY - meanY * sumSOverA[i] + n * meanX * meanY;
+        *slope = sxy / sxx;
+        *intercept = meanY - *slope * meanX;
+        *mean = meanY;
+        *residual =
+            std::sqrt(std::fabs(sumY2 + n * meanY * meanY - 2.0 * meanY * sumY - sxy * sxy / sxx) / n);
+    };
+    fit(sumA[i], sumASquared[i], sumSOverATimesA[i], &result->slopeA, &result->interceptA, &result->meanA,
+        &result->residualStdDevA);
+    fit(sumSMinusA[i], sumSMinusASquared[i], sumSOverATimesSMinusA[i], &result->slopeSMinusA,
+        &result->interceptSMinusA, &result->meanSMinusA, &result->residualStdDevSMinusA);
+    result->kValueA = std::fabs(result->interceptA);
+    result->kValueSMinusA = std::fabs(result->interceptSMinusA);
+    result->kValueAverage = (result->kValueA + result->kValueSMinusA) * 0.5;
+}
+
+void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QDateTime end, int position)
+{
+    if (!kValue)
+        return;
+    QVector<double> x, sMinusA, a;
+    extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
+    const int n = x.size();
+    if (n == 0)
+        return;
+    sortDataForKValueCalculation(&x, &sMinusA, &a, 0, n - 1);
+    const double largest = x[n - 1];
+    if (largest < 0)
+        invertDataForKValueCalculation(&x, &sMinusA, &a);
+
+    if (x[0] <= 0 && x[n - 1] > 0) {
+        // The data cross s/a = 0: the line through the two samples around it.
+        kValue->automaticZeroCrossing = 1;
+        int i = 0;
+        while (i + 1 < n && !(x[i] <= 0 && x[i + 1] > 0))
+            ++i;
+        QVector<double> x2 = x.mid(i, 2), sMinusA2 = sMinusA.mid(i, 2), a2 = a.mid(i, 2);
+        kValue->automatic = doKValueRegression(&x2, &sMinusA2, &a2);
+        return;
+    }
+
+    kValue->automaticZeroCrossing = 0;
+    KValueRegression best = doKValueRegression(&x, &sMinusA, &a);
+    // Subsets of the smallest s/a, from half the samples down, while both fits improve.
+    double previousA = best.residualStdDevA, previousSMinusA = best.residualStdDevSMinusA;
+    const int j0 = int(0.5 * n);
+    const int jMin = std::max(5, int(0.1 * n));
+    int patience = int((j0 - jMin) * 0.05);
+    if (patience == 0)
+        patience = 1;
+    int worse = 0;
+    bool found = false;
+    if (n >= 2) {
+        for (int j = j0; j >= jMin; --j) {
+            KValueRegression subset;
+            doKValueRegressionSubset(&subset, j);
+            const double rA = subset.residualStdDevA, rSMinusA = subset.residualStdDevSMinusA;
+            if (rA <= previousA && rSMinusA <= previousSMinusA) {
+                best = subset;
+                found = true;
+                worse = 0;
+            }
+            if (rA > previousA && rSMinusA > previousSMinusA && found)
+                ++worse;
+            if (worse > patience)
+                break;
+            previousA = rA;
+            previousSMinusA = rSMinusA;
+        }
+    }
+    if (largest < 0) {
+        best.slopeA = -best.slopeA;
+        best.slopeSMinusA = -best.slopeSMinusA;
+    }
+    kValue->automatic = best;
+}
+
+void DataContainer::calculateKValueRegression(KValue* kValue, QDateTime begin, QDateTime end, int position)
+{
+    if (!kValue)
+        return;
+    QVector<double> x, sMinusA, a;
+    extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
+    QVector<double> keptX, keptSMinusA, keptA;
+    for (int i = 0; i < x.size(); ++i) {
+        if (kValue->regressionLeftMarkerValue < x[i] && x[i] < kValue->regressionRightMarkerValue) {
+            keptX.append(x[i]);
+            keptSMinusA.append(sMinusA[i]);
+            keptA.append(a[i]);
+        }
+    }
+    kValue->regression = doKValueRegression(&keptX, &keptSMinusA, &keptA);
+}
+
+void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& label)
+{
+    const int days = datesAll.size();
+    const int positions = std::max(0, numPositions);
+    ProgressScope progress(label, 0, days * positions);
+    auto fit = [this](KValue* kValue, const TimeSpan& window, int position) {
+        calculateKValueAutomatic(kValue, window.begin(), window.end(), position);
+        if (kValue->type == KValueType::FromRegression)
+            calculateKValueRegression(kValue, window.begin(), window.end(), position);
+    };
+    for (int d = 0; d < days; ++d) {
+        const KValuePeriod* window = period->kValuePeriod(datesAll[d]);
+        if (!window)
+            continue;
+        const TimeSpan span = dayWindow(window);
+        for (int q = 0; q < positions; ++q) {
+            if (KValue* kValue = window->kValue(q)) {
+                fit(kValue, span, q);
+                progress->setValue(d * positions + q + 1);
+            }
+        }
+    }
+    progress->setValue(days * positions);
+    const TimeSpan entire(period->beginDateTime, period->endDateTime);
+    for (int q = 0; q < positions; ++q)
+        if (KValue* kValue = period->kValue(q))
+            fit(kValue, entire, q);
+}
+
+void DataContainer::calculateKValues()
+{
+    if (!settings)
+        return;
+    const int count = settings->periods.periods.size();
+    for (int p = 0; p < count; ++p)
+        if (Period* period = settings->periods.period(p))
+            calculateKValuesOfPeriod(
+                period, QCoreApplication::translate("DataContainer",
+                                                    "Calculating K-values for moving window (Period %1)")
+                            .arg(p + 1));
+    recalculationRequired = false;
+}
+
+void DataContainer::calculateKValuesCurrentPeriod()
+{
+    if (!settings)
+        return;
+    if (Period* period = settings->periods.current())
+        calculateKValuesOfPeriod(
+            period, QCoreApplication::translate("DataContainer", "Calculating K-values for moving window"));
+}

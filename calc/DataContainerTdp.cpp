@@ -1,0 +1,88 @@
+// TDP: zero-flow temperature difference per sample and the Granier power law.
+#include "DataContainer.h"
+#include "Settings.h"
+
+#include <cmath>
+
+namespace
+{
+
+// dTmax of every sample as the maximum over its daily interval. Intervals are
+// counted in seconds from the first sample and follow in steps of 86400 s from
+// the start hour; the sample that closes an interval counts in both.
+QVector<double> dailyMaximum(const QVector<double>& offsets, const QVector<double>& values, double firstStart)
+{
+    QVector<double> bounds, maxima;
+    double maximum = -1e307, bound = firstStart;
+    const int count = values.size();
+    for (int i = 0; i < count; ++i) {
+        if (values[i] > maximum)
+            maximum = values[i];
+        if (offsets[i] >= bound + 86400.0) {
+            bounds.append(bound);
+            maxima.append(maximum);
+            maximum = values[i];
+            bound += 86400.0;
+        }
+    }
+    bounds.append(bound);
+    maxima.append(maximum);
+
+    QVector<double> result(count);
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t = offsets[i];
+        while (k + 1 < bounds.size() && bounds[k + 1] <= t)
+            ++k;
+        result[i] = maxima[k]; // also before the first bound: the first maximum
+    }
+    return result;
+}
+
+} // namespace
+
+void DataContainer::calculateTdp()
+{
+    if (!settings || m_dateTimes.isEmpty())
+        return;
+    const int n = std::max(0, numPositions);
+    const int samples = m_dateTimes.size();
+    m_fluxDensity.resize(n + 1);
+    tdpDeltaTMax.resize(n);
+    QVector<double> offsets(samples);
+    for (int i = 0; i < samples; ++i)
+        offsets[i] = m_dateTimes[0].msecsTo(m_dateTimes[i]) / 1000.0;
+
+    for (int p = 0; p < n; ++p) {
+        QVector<double> deltaT = p < tdpDeltaT.size() ? tdpDeltaT[p] : QVector<double>();
+        deltaT.resize(samples);
+        const bool listed = p < settings->tdpDeltaTMaxList.size();
+        const int type = listed ? settings->tdpDeltaTMaxList[p].type : int(TdpDeltaTMaxType::DailyMaximum);
+        QVector<double> deltaTMax(samples, 0.0);
+        if (type == TdpDeltaTMaxType::DailyMaximum) {
+            const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
+            // Truncated to whole seconds; an hour of 24 or more wraps within the first date.
+            const QTime startTime = QTime(0, 0).addSecs(int(hour * 60 * 60));
+            double start = m_dateTimes[0].msecsTo(QDateTime(m_dateTimes[0].date(), startTime)) / 1000.0;
+            while (start < 0)
+                start += 86400.0;
+            deltaTMax = dailyMaximum(offsets, deltaT, start);
+        } else if (type == TdpDeltaTMaxType::PeriodMaximum) {
+            double maximum = -1e307;
+            for (double v : qAsConst(deltaT))
+                if (v > maximum)
+                    maximum = v;
+            deltaTMax.fill(maximum);
+        } else if (type == TdpDeltaTMaxType::Manual) {
+            deltaTMax.fill(settings->tdpDeltaTMaxList[p].manualValue);
+        }
+        QVector<double>& flux = m_fluxDensity[p];
+        flux.resize(samples);
+        for (int j = 0; j < samples; ++j) {
+            const double k = (deltaTMax[j] - deltaT[j]) / deltaT[j];
+            flux[j] = 3600.0 * settings->tdpScalingCoefficient * std::pow(k, settings->tdpPowerCoefficient);
+        }
+        tdpDeltaTMax[p] = deltaTMax;
+    }
+    setMeanRow(&m_fluxDensity, n);
+}

@@ -1,0 +1,307 @@
+#include "HeatPulseCalculator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double NoMaximum = -1e307;
+
+} // namespace
+
+HeatPulseCalculator::HeatPulseCalculator(const Parameters& parameters)
+    : m_parameters(parameters), m_factor(9.0 / parameters.probeSpacing)
+{
+}
+
+double HeatPulseCalculator::average30Seconds(const double* values, int count)
+{
+    if (count < 1)
+        return NaN;
+    double sum = 0.0;
+    for (int k = 0; k < count; ++k)
+        sum += values[k];
+    return sum / count;
+}
+
+double HeatPulseCalculator::averageLast3Seconds(const double* values, int count)
+{
+    const int m = int(count / 10.0);
+    if (m < 1)
+        return NaN;
+    double sum = 0.0;
+    for (int k = count - 1; k >= count - m; --k)
+        sum += values[k];
+    return sum / m;
+}
+
+void HeatPulseCalculator::slopeIntercept(const double* values, int count, double* slope, double* intercept)
+{
+    if (count < 1) {
+        *slope = NaN;
+        *intercept = NaN;
+        return;
+    }
+    // The pre-pulse samples are placed evenly over the 30 seconds before the pulse.
+    const double step = 30.0 / count;
+    double sumT = 0.0, sumV = 0.0;
+    for (int k = 0; k < count; ++k) {
+        sumT += k * step;
+        sumV += values[k];
+    }
+    const double meanT = sumT / count, meanV = sumV / count;
+    double sxy = 0.0, sxx = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double dt = k * step - meanT;
+        sxy += dt * (values[k] - meanV);
+        sxx += dt * dt;
+    }
+    *slope = sxy / sxx;
+    *intercept = meanV - *slope * meanT;
+}
+
+double HeatPulseCalculator::logRatioVelocity(double factor, double ratio)
+{
+    return ratio > 0.0 ? factor * std::log(ratio) : 0.0;
+}
+
+HeatPulseCalculator::Reference HeatPulseCalculator::reference(const double* values, int prePulseCount,
+                                                              int intervalMs) const
+{
+    Reference ref;
+    ref.intervalMs = intervalMs;
+    switch (m_parameters.prePulseMethod) {
+    case Average30Seconds:
+        ref.intercept = average30Seconds(values, prePulseCount);
+        break;
+    case AverageLast3Seconds:
+        ref.intercept = averageLast3Seconds(values, prePulseCount);
+        break;
+    case SlopeAndIntercept:
+        slopeIntercept(values, prePulseCount, &ref.slope, &ref.intercept);
+        break;
+    default:
+        break; // no reference: the rises are the raw temperatures
+    }
+    return ref;
+}
+
+double HeatPulseCalculator::rises(const double* values, int count, const Reference& ref, double* work,
+                                  int* firstMaxIndex) const
+{
+    double maximum = NoMaximum;
+    int at = 0;
+    for (int j = 0; j < count; ++j) {
+        const double rise = values[j] - ref.at(j);
+        work[j] = rise;
+        if (rise > maximum) {
+            maximum = rise;
+            at = j;
+        }
+    }
+    if (firstMaxIndex)
+        *firstMaxIndex = at;
+    return maximum;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::compute(const Record& record)
+{
+    // Every algorithm needs the interval of two samples of the record and its
+    // pre-pulse samples for the reference.
+    if (record.count < 2 || record.intervalMs <= 0)
+        return Velocities();
+    const int prePulse = samplesIn(30000, record.intervalMs);
+    if (prePulse > record.count)
+        return Velocities();
+    switch (m_parameters.algorithm) {
+    case Hrm:
+        return hrm(record);
+    case HrmX:
+        return hrmX(record);
+    case MaxMax:
+        return maxMax(record);
+    case Chpm:
+        return chpm(record);
+    case TMax:
+        return tMax(record);
+    case HrmOld:
+        return hrmOld(record);
+    default:
+        return Velocities();
+    }
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::hrm(const Record& record) const
+{
+    Velocities result;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    const int length = samplesIn(40000, d);
+    const int start = samplesIn(93000, d); // 63 s after the pulse
+    if (length < 1 || start + length > record.count)
+        return result;
+    for (int p = 0; p < 2; ++p) {
+        const Reference down = reference(record.downstream[p], prePulse, d);
+        const Reference up = reference(record.upstream[p], prePulse, d);
+        double sumDown = 0.0, sumUp = 0.0;
+        for (int j = start; j < start + length; ++j) {
+            sumDown += record.downstream[p][j] - down.at(j);
+            sumUp += record.upstream[p][j] - up.at(j);
+        }
+        result.position[p] = logRatioVelocity(m_factor, (sumDown / length) / (sumUp / length));
+    }
+    return result;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::hrmX(const Record& record)
+{
+    Velocities result;
+    const int c = record.count;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    m_work.resize(size_t(4) * size_t(c));
+    // Series 2p is downstream p, 2p + 1 upstream p; each is the other's partner.
+    const double* raw[4] = {record.downstream[0], record.upstream[0], record.downstream[1],
+                            record.upstream[1]};
+    double* rise[4];
+    double maximum[4], lower[4], upper[4], sum[4] = {0, 0, 0, 0}, partnerSum[4] = {0, 0, 0, 0};
+    int firstMax[4], used[4] = {0, 0, 0, 0};
+    bool done[4] = {false, false, false, false};
+    int scanEnd = 0;
+    for (int x = 0; x < 4; ++x) {
+        rise[x] = m_work.data() + size_t(x) * size_t(c);
+        maximum[x] = rises(raw[x], c, reference(raw[x], prePulse, d), rise[x], &firstMax[x]);
+        lower[x] = m_parameters.hrmXLowerThreshold * maximum[x];
+        upper[x] = m_parameters.hrmXUpperThreshold * maximum[x];
+        scanEnd = std::max(scanEnd, firstMax[x]);
+    }
+    // Only samples before a series' first maximum count, and the first rise above
+    // the upper bound ends that series.
+    for (int j = 0; j < scanEnd && !(done[0] && done[1] && done[2] && done[3]); ++j) {
+        for (int x = 0; x < 4; ++x) {
+            if (done[x] || j >= firstMax[x])
+                continue;
+            const double r = rise[x][j];
+            if (r > upper[x])
+                done[x] = true;
+            else if (lower[x] < r && r < upper[x]) {
+                sum[x] += r;
+                partnerSum[x] += rise[x ^ 1][j];
+                ++used[x];
+            }
+        }
+    }
+    for (int p = 0; p < 2; ++p) {
+        const int down = 2 * p, up = 2 * p + 1;
+        if (maximum[down] > maximum[up]) {
+            const double ratio = (sum[down] / used[down]) / (partnerSum[down] / used[down]);
+            result.position[p] = logRatioVelocity(m_factor, ratio);
+        } else {
+            const double ratio = (sum[up] / used[up]) / (partnerSum[up] / used[up]);
+            result.position[p] = -logRatioVelocity(m_factor, ratio);
+        }
+    }
+    return result;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::hrmOld(const Record& record) const
+{
+    Velocities result;
+    const int c = record.count;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    const int length = samplesIn(40000, d);
+    const int first = c - samplesIn(45000, d); // 45 s before the end of the record
+    if (prePulse < 1 || length < 1 || first < 0)
+        return result;
+    for (int p = 0; p < 2; ++p) {
+        const double* down = record.downstream[p];
+        const double* up = record.upstream[p];
+        const double meanDown = average30Seconds(down, prePulse);
+        const double meanUp = average30Seconds(up, prePulse);
+        const double driftDown = (down[0] - down[prePulse - 1]) / prePulse;
+        const double driftUp = (up[0] - up[prePulse - 1]) / prePulse;
+        double sum = 0.0;
+        for (int k = first; k < first + length; ++k)
+            sum += (down[k] + driftDown * k - meanDown) / (up[k] + driftUp * k - meanUp);
+        result.position[p] = logRatioVelocity(m_factor, sum / length);
+    }
+    return result;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::maxMax(const Record& record) const
+{
+    Velocities result;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    for (int p = 0; p < 2; ++p) {
+        const Reference downRef = reference(record.downstream[p], prePulse, d);
+        const Reference upRef = reference(record.upstream[p], prePulse, d);
+        double maxDown = NoMaximum, maxUp = NoMaximum;
+        for (int j = 0; j < record.count; ++j) {
+            const double down = record.downstream[p][j] - downRef.at(j);
+            const double up = record.upstream[p][j] - upRef.at(j);
+            if (down > maxDown)
+                maxDown = down;
+            if (up > maxUp)
+                maxUp = up;
+        }
+        result.position[p] = logRatioVelocity(m_factor, maxDown / maxUp);
+    }
+    return result;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::chpm(const Record& record) const
+{
+    Velocities result;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    const int start = samplesIn(41000, d) + 1;
+    for (int p = 0; p < 2; ++p) {
+        const Reference downRef = reference(record.downstream[p], prePulse, d);
+        const Reference upRef = reference(record.upstream[p], prePulse, d);
+        for (int j = start; j < record.count; ++j) {
+            if (record.downstream[p][j] - downRef.at(j) > record.upstream[p][j] - upRef.at(j)) {
+                // Crossover of probes 1.0 cm downstream and 0.5 cm upstream: v = 0.25 cm / t.
+                const double sincePulse = double(static_cast<long long>(j - prePulse) * d) / 1000.0;
+                result.position[p] = 0.25 / sincePulse * 3600.0;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+HeatPulseCalculator::Velocities HeatPulseCalculator::tMax(const Record& record)
+{
+    Velocities result;
+    const int c = record.count;
+    const int d = record.intervalMs;
+    const int prePulse = samplesIn(30000, d);
+    const double k = m_parameters.thermalDiffusivity;
+    m_work.resize(size_t(c));
+    for (int p = 0; p < 2; ++p) {
+        const double maximum = rises(record.downstream[p], c, reference(record.downstream[p], prePulse, d),
+                                     m_work.data(), nullptr);
+        const double lower = m_parameters.tMaxLowerThreshold * maximum;
+        const double upper = maximum * m_parameters.tMaxUpperThreshold;
+        const double notFound = -1e-307;
+        double timeFound = notFound;
+        for (int j = 0; j < c; ++j) {
+            const double r = m_work[size_t(j)];
+            if (r > upper)
+                break;
+            if (lower < r && r < upper)
+                timeFound = std::max(timeFound, double(static_cast<long long>(j - prePulse) * d) / 1000.0);
+        }
+        if (timeFound == notFound)
+            continue;
+        // Downstream probe at 0.5 cm: x^2 = 0.25 cm2.
+        const double v = std::sqrt(0.25 - 4.0 * k * timeFound) * 3600.0 / timeFound;
+        result.position[p] = std::isnan(v) ? 0.0 : v;
+    }
+    return result;
+}

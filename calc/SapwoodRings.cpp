@@ -1,0 +1,33 @@
+#include "SapwoodRings.h"
+
+#include <algorithm>
+
+namespace
+{
+const double Pi = 3.141592653589793;
+}
+
+SapwoodRings::SapwoodRings(int n, double distance, double firstDepth, double sapWoodDepth)
+    : m_n(std::max(0, n)), m_distance(distance), m_firstDepth(firstDepth), m_sapWoodDepth(sapWoodDepth),
+      m_areas(std::max(0, n), 0.0)
+{
+}
+
+void SapwoodRings::compute(double r)
+{
+    m_deepest = -1;
+    m_areas.fill(0.0);
+    double sum = 0.0;
+    for (int k = 0; k < m_n; ++k) { // outermost position first
+        const int p = m_n - 1 - k;
+        const double z = k * m_distance + m_firstDepth;
+        if (z >= m_sapWoodDepth)
+            continue; // heartwood
+        m_deepest = p;
+        const double outer = k == 0 ? 0.0 : z - m_distance / 2.0;
+        const double inner = std::min(z + m_distance / 2.0, m_sapWoodDepth);
+        m_areas[p] = Pi * (r - outer) * (r - outer) - Pi * (r - inner) * (r - inner);
+        sum += m_areas[p];
+    }
+    m_uncovered = Pi * r * r - Pi * (r - m_sapWoodDepth) * (r - m_sapWoodDepth) - sum;
+}

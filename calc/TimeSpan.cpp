@@ -1,0 +1,19 @@
+#include "TimeSpan.h"
+
+#include <algorithm>
+
+int TimeSpan::firstIndex(const QVector<QDateTime>& timeline) const
+{
+    return int(std::lower_bound(timeline.begin(), timeline.end(), m_begin) - timeline.begin());
+}
+
+int TimeSpan::endIndex(const QVector<QDateTime>& timeline) const
+{
+    return int(std::upper_bound(timeline.begin(), timeline.end(), m_end) - timeline.begin());
+}
+
+bool TimeSpan::overlaps(const TimeSpan& other) const
+{
+    return other.contains(m_begin) || other.contains(m_end) ||
+           (m_begin < other.m_begin && m_end > other.m_end);
+}

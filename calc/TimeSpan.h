@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVector>
+
+// A closed span of time [begin, end] and the lookups the calculation stages
+// make with it on a time line. Time lines are in ascending order (the reader
+// writes them so), which lets a lookup cost a binary search instead of a walk:
+// the K-values of every day and the filters would otherwise rescan the period.
+class TimeSpan
+{
+public:
+    TimeSpan(const QDateTime& begin, const QDateTime& end) : m_begin(begin), m_end(end) {}
+
+    // First index whose time is not earlier than begin (the size when none).
+    int firstIndex(const QVector<QDateTime>& timeline) const;
+    // One past the last index whose time is not later than end.
+    int endIndex(const QVector<QDateTime>& timeline) const;
+    bool contains(const QDateTime& t) const { return m_begin <= t && t <= m_end; }
+    // True when the two closed spans share an instant.
+    bool overlaps(const TimeSpan& other) const;
+
+    const QDateTime& begin() const { return m_begin; }
+    const QDateTime& end() const { return m_end; }
+
+private:
+    QDateTime m_begin;
+    QDateTime m_end;
+};

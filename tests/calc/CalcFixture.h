@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DataContainer.h"
+#include "Settings.h"
+
+#include <QDateTime>
+
+// One sensor's settings and data store, filled directly (no file reader), for
+// the tests of the calculation stages.
+struct CalcFixture {
+    Settings settings;
+    DataContainer data;
+
+    CalcFixture(int kind, int positions)
+    {
+        settings.sensorKind = kind;
+        settings.numPositions = positions;
+        settings.periods.setNumPositions(positions);
+        data.settings = &settings;
+        data.numPositions = positions;
+    }
+
+    static QDateTime at(int day, int hour, int minute = 0, int second = 0)
+    {
+        return QDateTime(QDate(2024, 6, day), QTime(hour, minute, second));
+    }
+
+    // Whole-file time line of count samples every step seconds from start.
+    void setTimes(const QDateTime& start, int count, int stepSeconds)
+    {
+        QVector<QDateTime> times;
+        for (int i = 0; i < count; ++i)
+            times.append(start.addSecs(qint64(i) * stepSeconds));
+        setTimes(times);
+    }
+    void setTimes(const QVector<QDateTime>& times)
+    {
+        data.dateTimesAll = times;
+        data.secondsTimeLineAll.clear();
+        data.datesAll.clear();
+        for (const QDateTime& t : times) {
+            data.secondsTimeLineAll.append(times.first().msecsTo(t) / 1000.0);
+            if (data.datesAll.isEmpty() || data.datesAll.last() != t.date())
+                data.datesAll.append(t.date());
+        }
+    }
+    // One whole-file row per position, value(position, sample).
+    template <typename F> DataContainer::Series rows(F value) const
+    {
+        DataContainer::Series series(data.numPositions);
+        for (int p = 0; p < data.numPositions; ++p)
+            for (int i = 0; i < data.dateTimesAll.size(); ++i)
+                series[p].append(value(p, i));
+        return series;
+    }
+    Period* setPeriod(const QDateTime& begin, const QDateTime& end)
+    {
+        Period* period = settings.periods.add(begin, end);
+        settings.periods.currentIndex = settings.periods.periods.indexOf(period);
+        return period;
+    }
+    // A period over the whole file.
+    Period* setPeriodAll() { return setPeriod(data.dateTimesAll.first(), data.dateTimesAll.last()); }
+};

@@ -1,0 +1,339 @@
+#include "HeatPulseCalculator.h"
+#include "HeatPulseModel.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+using Calculator = HeatPulseCalculator;
+
+// Both positions get the same downstream and upstream records.
+struct Pulse {
+    std::vector<double> down, up;
+    int intervalMs = 100;
+    Calculator::Record record() const
+    {
+        Calculator::Record r;
+        r.downstream[0] = r.downstream[1] = down.data();
+        r.upstream[0] = r.upstream[1] = up.data();
+        r.count = int(std::min(down.size(), up.size()));
+        r.intervalMs = intervalMs;
+        return r;
+    }
+};
+
+Pulse modelPulse(const HeatPulseModel::Parameters& p)
+{
+    HeatPulseModel model(p);
+    return {model.downstream(), model.upstream(), p.intervalMs};
+}
+
+double velocityOf(const Pulse& pulse, Calculator::Parameters parameters, int position = 0)
+{
+    return Calculator(parameters).compute(pulse.record()).position[position];
+}
+
+// v = sqrt(x^2 - 4 k t) / t in cm/h for the downstream probe at 0.5 cm.
+double tMaxFormula(double k, double t)
+{
+    return std::sqrt(0.25 - 4.0 * k * t) * 3600.0 / t;
+}
+
+// Time on the rising limb at which the analytic rise reaches fraction f of its peak.
+double risingTime(const HeatPulseModel& model, double x, double f)
+{
+    const double peak = model.rise(x, model.peakTime(x));
+    double lo = 1e-3, hi = model.peakTime(x);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (model.rise(x, mid) < f * peak ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+} // namespace
+
+class TestHeatPulseCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The line-source model: the downstream-to-upstream ratio is exp(x V / k)
+    // at every instant, so the ratio algorithms give V back up to rounding.
+    void ratioAlgorithmsRecoverTheModelVelocity_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("velocity");
+        const struct {
+            int algorithm;
+            const char* name;
+        } algorithms[] = {
+            {Calculator::Hrm, "HRM"}, {Calculator::HrmX, "HRMX"}, {Calculator::MaxMax, "MAXMAX"}};
+        for (const auto& a : algorithms)
+            for (double spacing : {0.5, 0.6})
+                for (int method : {0, 1, 2})
+                    for (double v : {-60.0, -15.0, -1.0, 0.0, 0.5, 5.0, 25.0, 60.0})
+                        QTest::addRow("%s x=%g method %d V=%g", a.name, spacing, method, v)
+                            << a.algorithm << spacing << method << v;
+    }
+    void ratioAlgorithmsRecoverTheModelVelocity()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(double, spacing);
+        QFETCH(int, method);
+        QFETCH(double, velocity);
+        HeatPulseModel::Parameters model;
+        model.velocity = velocity;
+        model.downstreamDistance = model.upstreamDistance = spacing;
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.probeSpacing = spacing;
+        parameters.prePulseMethod = method;
+        const Pulse pulse = modelPulse(model);
+        QVERIFY2(std::fabs(velocityOf(pulse, parameters, 0) - velocity) < 1e-6,
+                 qPrintable(QString::number(velocityOf(pulse, parameters, 0))));
+        QCOMPARE(velocityOf(pulse, parameters, 1), velocityOf(pulse, parameters, 0));
+    }
+
+    // Noise of 0.002 K and a drift of 1 mK/s that the slope-and-intercept
+    // reference removes. The pre-pulse line's slope is known to about
+    // 0.002 / (sqrt(300) * 8.7 s) = 1.3e-5 K/s, which puts the reference off by
+    // about 1e-3 K some 70 s later, against rises of 0.3 K at 20 cm/h: a ratio
+    // off by 0.5 % at most, times 9/x = 15 cm/h, under 0.2 cm/h for HRM.
+    // MAXMAX and HRMX use few samples near the peak, where a few noise
+    // deviations on rises of about 0.3 K make under 0.5 cm/h.
+    void ratioAlgorithmsTolerateNoiseAndDrift_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<double>("tolerance");
+        for (double v : {-20.0, -5.0, 0.0, 5.0, 20.0}) {
+            QTest::addRow("HRM V=%g", v) << int(Calculator::Hrm) << v << 0.2;
+            QTest::addRow("HRMX V=%g", v) << int(Calculator::HrmX) << v << 0.5;
+            QTest::addRow("MAXMAX V=%g", v) << int(Calculator::MaxMax) << v << 0.5;
+        }
+    }
+    void ratioAlgorithmsTolerateNoiseAndDrift()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(double, velocity);
+        QFETCH(double, tolerance);
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            HeatPulseModel::Parameters model;
+            model.velocity = velocity;
+            model.noise = 0.002;
+            model.drift = 0.001;
+            model.seed = seed;
+            Calculator::Parameters parameters;
+            parameters.algorithm = algorithm;
+            parameters.probeSpacing = 0.6;
+            const double v = velocityOf(modelPulse(model), parameters);
+            QVERIFY2(std::fabs(v - velocity) < tolerance, qPrintable(QString::number(v)));
+        }
+    }
+
+    // CHPM's 0.25 / t is the crossover of probes 1.0 cm downstream and 0.5 cm
+    // upstream: (1.0 - V t)^2 = (0.5 + V t)^2 at V t = 0.25 cm. The first sample
+    // after the crossover is found, so t is late by at most one interval.
+    void chpmRecoversTheVelocityWithItsGeometry_data()
+    {
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<double>("expected");
+        for (double v : {8.0, 10.0, 20.0, 40.0, 75.0})
+            QTest::addRow("V=%g", v) << v << v;
+        // No crossover for no or reverse flow, nor before the record ends.
+        QTest::addRow("V=0") << 0.0 << 0.0;
+        QTest::addRow("V=-10") << -10.0 << 0.0;
+        QTest::addRow("V=5, after the record") << 5.0 << 0.0;
+    }
+    void chpmRecoversTheVelocityWithItsGeometry()
+    {
+        QFETCH(double, velocity);
+        QFETCH(double, expected);
+        HeatPulseModel::Parameters model;
+        model.velocity = velocity;
+        model.downstreamDistance = 1.0;
+        model.upstreamDistance = 0.5;
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::Chpm;
+        const double v = velocityOf(modelPulse(model), parameters);
+        const double crossover = 0.25 / (velocity / 3600.0);
+        const double tolerance = expected == 0.0 ? 0.0 : velocity * 0.1 / crossover + 1e-9;
+        QVERIFY2(v <= expected + 1e-9 && v >= expected - tolerance, qPrintable(QString::number(v)));
+    }
+
+    // TMAX's formula assumes the time of the downstream peak: thresholds close
+    // to the peak recover V within what the last in-band sample before 99.9 %
+    // of the peak allows (found from the analytic curve). The bound widens as V
+    // falls, where sqrt(x^2 - 4 k t) / t grows steep in t (at 20 cm/h a second
+    // early is 7 cm/h too fast).
+    void tMaxRecoversTheVelocityNearThePeak_data()
+    {
+        QTest::addColumn<double>("velocity");
+        for (double v : {40.0, 60.0, 80.0})
+            QTest::addRow("V=%g", v) << v;
+    }
+    void tMaxRecoversTheVelocityNearThePeak()
+    {
+        QFETCH(double, velocity);
+        HeatPulseModel::Parameters model;
+        model.velocity = velocity;
+        model.downstreamDistance = 0.5;
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::TMax;
+        parameters.tMaxLowerThreshold = 0.97;
+        parameters.tMaxUpperThreshold = 0.999;
+        const HeatPulseModel analytic(model);
+        const double v = velocityOf(modelPulse(model), parameters);
+        QVERIFY(std::fabs(tMaxFormula(0.0025, analytic.peakTime(0.5)) - velocity) < 1e-9);
+        const double earliest = risingTime(analytic, 0.5, 0.999) - 2 * 0.1;
+        const double bound = std::fabs(tMaxFormula(0.0025, earliest) - velocity);
+        QVERIFY2(bound < 0.15 * velocity, qPrintable(QString::number(bound)));
+        QVERIFY2(std::fabs(v - velocity) <= bound, qPrintable(QString::number(v)));
+    }
+
+    // With the default band (0.5, 0.8) the time is that of the last sample
+    // before the rise passes 80 % of its peak, and the formula gives its value.
+    void tMaxDefaultThresholdsFollowTheFormula()
+    {
+        for (double velocity : {0.0, 10.0, 30.0}) {
+            HeatPulseModel::Parameters model;
+            model.velocity = velocity;
+            model.downstreamDistance = 0.5;
+            Calculator::Parameters parameters;
+            parameters.algorithm = Calculator::TMax;
+            const double v = velocityOf(modelPulse(model), parameters);
+            const double t = risingTime(HeatPulseModel(model), 0.5, 0.8);
+            QVERIFY2(v >= tMaxFormula(0.0025, t) - 1e-6 && v <= tMaxFormula(0.0025, t - 0.1) + 1e-6,
+                     qPrintable(QString("%1 %2").arg(v).arg(tMaxFormula(0.0025, t))));
+        }
+    }
+
+    // A step record: 30 pre-pulse samples at 20 K, then 21 K downstream and
+    // 20.5 K upstream: v = 9 / x * ln 2.
+    void stepRecordGivesTheLogRatio_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<double>("expected");
+        for (int method : {0, 1, 2}) {
+            QTest::addRow("HRM method %d", method) << int(Calculator::Hrm) << method << 0.5 << 12.476649;
+            QTest::addRow("MAXMAX method %d", method)
+                << int(Calculator::MaxMax) << method << 0.5 << 12.476649;
+        }
+        QTest::addRow("HRM x=0.6") << int(Calculator::Hrm) << 2 << 0.6 << 10.397208;
+        QTest::addRow("no reference")
+            << int(Calculator::Hrm) << 3 << 0.5 << 9.0 / 0.5 * std::log(21.0 / 20.5);
+    }
+    void stepRecordGivesTheLogRatio()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(int, method);
+        QFETCH(double, spacing);
+        QFETCH(double, expected);
+        Pulse pulse;
+        pulse.intervalMs = 1000;
+        for (int j = 0; j < 140; ++j) {
+            pulse.down.push_back(j < 30 ? 20.0 : 21.0);
+            pulse.up.push_back(j < 30 ? 20.0 : 20.5);
+        }
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.prePulseMethod = method;
+        parameters.probeSpacing = spacing;
+        QVERIFY(std::fabs(velocityOf(pulse, parameters) - expected) < 1e-5);
+        std::swap(pulse.down, pulse.up);
+        QVERIFY(std::fabs(velocityOf(pulse, parameters) + expected) < 1e-5);
+        pulse.up = pulse.down;
+        QCOMPARE(velocityOf(pulse, parameters), 0.0);
+    }
+
+    // Records that cannot hold an algorithm's window give 0 and read nothing
+    // outside the record (the sanitizer build checks the reads).
+    void shortRecordsGiveZero_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("interval");
+        for (int a = Calculator::Hrm; a <= Calculator::HrmOld; ++a) {
+            QTest::addRow("algorithm %d, one sample", a) << a << 1 << 100;
+            QTest::addRow("algorithm %d, pre-pulse only", a) << a << 200 << 100;
+            QTest::addRow("algorithm %d, zero interval", a) << a << 1500 << 0;
+        }
+        QTest::addRow("HRM ends inside its window") << int(Calculator::Hrm) << 1300 << 100;
+        QTest::addRow("HRMold shorter than 45 s") << int(Calculator::HrmOld) << 300 << 100;
+        QTest::addRow("HRM interval over 40 s") << int(Calculator::Hrm) << 1500 << 50000;
+        QTest::addRow("method 1 with 6 pre-pulse samples") << int(Calculator::Hrm) << 40 << 5000;
+    }
+    void shortRecordsGiveZero()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(int, count);
+        QFETCH(int, interval);
+        HeatPulseModel::Parameters model;
+        model.velocity = 20.0;
+        model.intervalMs = std::max(interval, 1);
+        model.sampleCount = count;
+        Pulse pulse = modelPulse(model);
+        pulse.intervalMs = interval;
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.prePulseMethod = count == 40 ? 1 : 2;
+        QCOMPARE(velocityOf(pulse, parameters, 0), 0.0);
+        QCOMPARE(velocityOf(pulse, parameters, 1), 0.0);
+    }
+
+    void notANumberNeverCrashesAndGivesZeroForTheLogRatio()
+    {
+        HeatPulseModel::Parameters model;
+        model.velocity = 10.0;
+        Pulse pulse = modelPulse(model);
+        for (int j = 0; j < 300; ++j)
+            pulse.down[size_t(j)] = std::nan(""); // no reference
+        for (int a = Calculator::Hrm; a <= Calculator::HrmOld; ++a) {
+            Calculator::Parameters parameters;
+            parameters.algorithm = a;
+            const double v = velocityOf(pulse, parameters);
+            QVERIFY2(v == 0.0, qPrintable(QString("algorithm %1 gives %2").arg(a).arg(v)));
+        }
+    }
+
+    // HRMold: per-sample ratios averaged over the 40 s that end 5 s before the
+    // record's end (samples 1050 .. 1449 of 1500 at 100 ms).
+    void hrmOldUsesTheWindowBeforeTheEnd()
+    {
+        Pulse pulse;
+        for (int j = 0; j < 1500; ++j) {
+            const bool window = j >= 1050 && j <= 1449;
+            pulse.down.push_back(j < 300 ? 20.0 : (window ? 22.0 : 25.0));
+            pulse.up.push_back(j < 300 ? 20.0 : 21.0);
+        }
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::HrmOld;
+        QVERIFY(std::fabs(velocityOf(pulse, parameters) - 12.476649) < 1e-5);
+    }
+
+    void prePulseReferences()
+    {
+        const double values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QCOMPARE(Calculator::average30Seconds(values, 4), 2.5);
+        QCOMPARE(Calculator::averageLast3Seconds(values, 12), 12.0); // the last tenth: one value
+        QCOMPARE(Calculator::averageLast3Seconds(values, 10), 10.0);
+        QVERIFY(std::isnan(Calculator::averageLast3Seconds(values, 9)));
+        QVERIFY(std::isnan(Calculator::average30Seconds(values, 0)));
+        double slope, intercept;
+        Calculator::slopeIntercept(values, 10, &slope, &intercept); // t_k = 3 k s
+        QVERIFY(std::fabs(slope - 1.0 / 3.0) < 1e-12);
+        QVERIFY(std::fabs(intercept - 1.0) < 1e-12);
+        Calculator::slopeIntercept(values, 0, &slope, &intercept);
+        QVERIFY(std::isnan(slope) && std::isnan(intercept));
+    }
+};
+
+CORVANE_TEST_MAIN(TestHeatPulseCalculator)
+#include "tst_heatpulsecalculator.moc"

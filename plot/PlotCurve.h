@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <qwt_plot_curve.h>
 
 class Plot;
@@ -16,3 +17,5 @@ public:
 
     virtual void attach(Plot* plot);
 };
+
+Q_DECLARE_METATYPE(PlotCurve*)

@@ -59,6 +59,15 @@ ManualDialog::ManualDialog(QWidget* parent) : QDialog(parent)
     resize(850, 600);
 }
 
+ManualDialog::~ManualDialog()
+{
+    // The web view answers pending searches while it is destroyed; it goes
+    // first, while the dialog is whole, and the answers find no view.
+    QWebEngineView* view = m_webView;
+    m_webView = nullptr;
+    delete view;
+}
+
 QStringList ManualDialog::chapterTitles()
 {
     QStringList titles;
@@ -103,7 +112,7 @@ void ManualDialog::searchTextChanged(QString text)
     // The answer comes later; the dialog may be gone by then.
     QPointer<ManualDialog> self(this);
     m_webView->findText(text, QWebEnginePage::FindFlags(), [self](bool found) {
-        if (self)
+        if (self && self->m_webView)
             self->findResult(found);
     });
 }

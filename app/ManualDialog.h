@@ -13,6 +13,7 @@ class ManualDialog : public QDialog, public Ui_ManualDialog
 
 public:
     explicit ManualDialog(QWidget* parent = nullptr);
+    ~ManualDialog() override;
 
     static const char* const ManualUrl;
     static const char* const HomeUrl;

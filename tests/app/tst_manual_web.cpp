@@ -133,6 +133,7 @@ private slots:
             m_manual->m_backToolButton->click();
             QTRY_COMPARE(history->currentItemIndex(), before - 1);
         }
+        QTRY_COMPARE(m_manual->m_webView->url(), history->currentItem().url());
         const QUrl first = m_manual->m_webView->url();
         m_manual->m_backToolButton->click();
         QTest::qWait(200);
@@ -165,6 +166,17 @@ private slots:
         QVERIFY(!m_manual->m_searchClearToolButton->isEnabled());
         QTRY_VERIFY(!m_manual->m_searchNextToolButton->isEnabled());
         QVERIFY(!m_manual->m_searchPreviousToolButton->isEnabled());
+    }
+
+    // The view answers searches after the window may be gone.
+    void closingWithAPendingSearch()
+    {
+        auto* manual = new ManualDialog;
+        QSignalSpy finished(manual->m_webView, &QWebEngineView::loadFinished);
+        QVERIFY(finished.wait(60000));
+        manual->m_searchLineEdit->setText("sap");
+        delete manual;
+        QTest::qWait(100);
     }
 
     // The main window keeps one manual window and shows it again as it was.

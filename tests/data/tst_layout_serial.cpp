@@ -1,0 +1,212 @@
+#include "DataContainer.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+// The layouts whose header is a serial-number line: heat-ratio meters and
+// heat field deformation sensors.
+class TestLayoutSerial : public QObject
+{
+    Q_OBJECT
+
+    static QStringList details(const ScriptedPrompts& prompts)
+    {
+        return prompts.records().isEmpty()
+                   ? QStringList()
+                   : prompts.records().first().details.split("\n", Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+    void cleanupTestCase() { RecordingProgress::uninstall(); }
+
+    void serialFixture()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.loadPath(testDataPath("store_serial.csv")));
+        QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{4.2, 4.4, 4.6}, {5.1, 5.3, 5.5}}));
+        QCOMPARE(f.data.additionalDataNames, QStringList{"Battery (V)"});
+        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{12.5, 12.4, 12.3}}));
+        QCOMPARE(f.data.dateTimesAll.last(), QDateTime(QDate(2020, 6, 1), QTime(11, 0)));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void serialRows_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<DataContainer::Series>("velocities");
+        QTest::newRow("incomplete title row")
+            << QByteArray(
+                   "Serial #,VQJ55\nDate,Time,Uncorrected In\n1/6/2020,10:00:00,1\n1/6/2020,10:30:00,2\n")
+            << QStringList{"Line 2: Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in "
+                           "header line"}
+            << DataContainer::Series(2);
+        QTest::newRow("decimal comma, empty and two commas")
+            << QByteArray("Serial Number:;VQJ55\nDate;Time;Uncorrected In;Uncorrected Out\n"
+                          "1/6/2020;10:00:00;12,5;\n1/6/2020;10:30:00;1,2,3;nan\n")
+            << QStringList{"Line 3: Problem converting value in column 4, replacing value by 0",
+                           "Line 4: Problem converting value in column 3, replacing value by 0",
+                           "Line 4: Problem converting value in column 4, replacing value by 0"}
+            << DataContainer::Series{{12.5, 0}, {0, 0}};
+        QTest::newRow("silent skips and a reordered title row")
+            << QByteArray("Serial #,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out,X\n"
+                          "1/6/2020,10:00:00,1\n32/6/2020,10:00:00,1,2\n1/6/2020,25:00:00,1,2\n1/6/"
+                          "2020,10:00:00,1,2,7\n"
+                          "Uncorrected Out,Uncorrected In,Date,Time\n3,4,1/6/2020,10:30:00,8\n")
+            << QStringList() << DataContainer::Series{{1, 4}, {2, 3}};
+    }
+
+    void serialRows()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, messages);
+        QFETCH(DataContainer::Series, velocities);
+        ScriptedPrompts prompts;
+        if (!messages.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(1);
+        QCOMPARE(f.load("s.csv", content), velocities.at(0).size() >= 2);
+        QCOMPARE(f.data.rawVelocitiesAll, velocities);
+        QCOMPARE(details(prompts), messages);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Extra columns keep the places of the first complete title row.
+    void serialExtraColumnsFromFirstTitleRow()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.load("s.csv",
+                       "Serial #,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out,X\n1/6/2020,10:00:00,1,2,7\n"
+                       "Uncorrected Out,Uncorrected In,Date,Time,Y\n3,4,1/6/2020,10:30:00,8\n"));
+        QCOMPARE(f.data.additionalDataNames, QStringList{"X"});
+        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{7, 8}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A "Device Serial #" line naming HFD is a heat-ratio meter, as for the
+    // data-file recognition that gave the sensor its kind.
+    void deviceSerialNamingHfdIsAMeter()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.load("s.csv", "Device Serial #,HFD-2\nDate,Time,Uncorrected In,Uncorrected Out\n"
+                                "1/6/2020,10:00:00,1,2\n1/6/2020,10:30:00,3,4\n"));
+        QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{1, 3}, {2, 4}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void hfdFixture()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(0);
+        QVERIFY(f.loadPath(testDataPath("store_hfd.csv")));
+        QCOMPARE(f.data.numPositions, 3);
+        // The first pair feeds the last position; NaN, empty and two commas read as 0.
+        QCOMPARE(f.data.symmetricDegreesAll,
+                 (DataContainer::Series{{0.7, 0.71, 0.72}, {0.6, 0, 0.62}, {0.5, 0, 0.52}}));
+        QCOMPARE(f.data.asymmetricDegreesAll,
+                 (DataContainer::Series{{0.6, 0.61, 0.62}, {0.5, 0.51, 0.52}, {0.4, 0, 0.42}}));
+        QCOMPARE(f.data.additionalDataNames, QStringList{"Bat"});
+        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{12.5, 1, 12.3}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void hfdTitleRows_data()
+    {
+        QTest::addColumn<QByteArray>("titles");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("uneven pairs") << QByteArray("Date,Time,Sym1,Asym1,Sym2,Asym2,Sym3")
+                                      << "Line 2: Different Sym and Asym position count";
+        QTest::newRow("no pairs") << QByteArray("Date,Time,A,B")
+                                  << "Line 2: Unable to find Sym or Asym columns";
+        QTest::newRow("no date") << QByteArray("Time,Sym1,Asym1")
+                                 << "Line 2: Could not find 'Date' and 'Time' in header line";
+    }
+
+    void hfdTitleRows()
+    {
+        QFETCH(QByteArray, titles);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0);
+        QVERIFY(!f.load("h.csv", "Serial #,HFD1\n" + titles + "\n1/6/2020,10:00:00,1,2,3,4,5\n"));
+        QCOMPARE(details(prompts), QStringList{message});
+        QVERIFY(f.data.dateTimesAll.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A row with "Date" ends its section: lines up to the next marker are
+    // passed over silently. One pair is enough for this layout.
+    void hfdRepeatedTitleRowEndsTheSection()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0);
+        QVERIFY(f.load("h.csv", "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;10:00:00;0,125;1\n"
+                                "Date;Time;Sym;Asym\n1/6/2020;11:00:00;9;9\n"
+                                "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;12:00:00;2;3\n"));
+        QCOMPARE(f.data.numPositions, 1);
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{0.125, 2}}));
+        QCOMPARE(details(prompts),
+                 QStringList{"Line 4: This line doesn't contain a valid date, line will be skipped"});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Sections with another number of pairs or another serial are skipped
+    // whole: every position row stays as long as the time line and no depth
+    // continues another depth's series.
+    void hfdSections_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same pairs") << QByteArray("Serial #,HFD1\nDate,Time,Sym1,Asym1,Sym2,Asym2\n"
+                                                  "2/6/2020,10:00:00,5,6,7,8\n")
+                                    << 3 << QString();
+        QTest::newRow("more pairs")
+            << QByteArray(
+                   "Serial "
+                   "#,HFD1\nDate,Time,Sym1,Asym1,Sym2,Asym2,Sym3,Asym3\n2/6/2020,10:00:00,5,6,7,8,9,9\n")
+            << 2
+            << "Line 6: Different number of Sym and Asym columns than in the sections before, section "
+               "skipped";
+        QTest::newRow("fewer pairs")
+            << QByteArray("Serial #,HFD1\nDate,Time,Sym1,Asym1\n2/6/2020,10:00:00,5,6\n") << 2
+            << "Line 6: Different number of Sym and Asym columns than in the sections "
+               "before, section skipped";
+        QTest::newRow("another serial")
+            << QByteArray("Serial #,HFD2\nDate,Time,Sym1,Asym1,Sym2,Asym2\n2/6/2020,10:00:00,5,6,7,8\n") << 2
+            << "Line 6: Section of another instrument (HFD2), its lines are skipped";
+    }
+
+    void hfdSections()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0);
+        QVERIFY(f.load("h.csv", "Serial #,HFD1\nDate,Time,Sym1,Asym1,Sym2,Asym2\n1/6/2020,10:00:00,1,2,3,4\n"
+                                "1/6/2020,10:30:00,1,2,3,4\n" +
+                                    second));
+        QCOMPARE(f.data.numPositions, 2);
+        QCOMPARE(f.data.dateTimesAll.size(), rows);
+        for (const DataContainer::Series* series :
+             {&f.data.symmetricDegreesAll, &f.data.asymmetricDegreesAll})
+            for (const QVector<double>& row : *series)
+                QCOMPARE(row.size(), rows);
+        QCOMPARE(f.data.symmetricDegreesAll.at(1).last(), rows == 3 ? 5.0 : 1.0);
+        QCOMPARE(details(prompts), message.isEmpty() ? QStringList() : QStringList{message});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+};
+
+CORVANE_TEST_MAIN(TestLayoutSerial)
+#include "tst_layout_serial.moc"

@@ -1,0 +1,157 @@
+#include "DataContainer.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+// The Dynagage and TDP tagged layouts.
+class TestLayoutTagged : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray section(const QByteArray& tag, const QByteArray& titles, const QByteArray& rows,
+                              const QByteArray& cfmt = "CFMT_2E2C", const QByteArray& serial = "S1")
+    {
+        return tag + "\n" + cfmt + "\nSerial Number:," + serial + "\nInstrument Name:,Gauge\n#DATA_START\n" +
+               titles + "\n" + rows;
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+    void cleanupTestCase() { RecordingProgress::uninstall(); }
+
+    void dynagageFixture()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(3);
+        QVERIFY(f.loadPath(testDataPath("store_dynagage.csv")));
+        QCOMPARE(f.data.numPositions, 1);
+        QCOMPARE(f.data.dynagageChannelsAll,
+                 (DataContainer::Series{
+                     {0.12, 0.13, 0.14}, {0.34, 0.35, 0.36}, {0.05, 0.06, 0.07}, {12.1, 12.2, 12.3}}));
+        QCOMPARE(f.data.additionalDataNames, QStringList{"DOY"});
+        QCOMPARE(f.data.positionsStringList(), QStringList{"0.5 cm"});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Rows are always Ah, Bh, Ch, Vin; "Charge" right of "Ch" takes that column.
+    void dynagageColumnOrder()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(3);
+        QVERIFY(f.load("d.csv", section("#DYN", "Date;Time;Vin;Ch;Bh;Ah;Charge",
+                                        "1/6/2020;10:00:00;12,1;1;2;3;9\n1/6/2020;10:10:00;12;1;2;3;8\n",
+                                        "CFMT_2C3B")));
+        QCOMPARE(f.data.dynagageChannelsAll, (DataContainer::Series{{3, 3}, {2, 2}, {9, 8}, {12.1, 12}}));
+        QCOMPARE(f.data.additionalDataNames, QStringList{"Ch"});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void dynagageMessages_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no Vin")
+            << section("#DYN", "Date,Time,Ah,Bh,Ch", "1/6/2020,10:00:00,1,2,3\n")
+            << QStringList{"Line 6: Could not find 'Ah', 'Bh', 'Ch' and 'Vin' in header line"} << 0;
+        QTest::newRow("bad Bh")
+            << section("#DYN", "Date,Time,Ah,Bh,Ch,Vin",
+                       "1/6/2020,10:00:00,1,x,3,4\n1/6/2020,10:10:00,1,2,y,z\n")
+            << QStringList{"Line 7: Problem converting value in column 4, replacing value by 0",
+                           "Line 8: Problem converting value in column 5, replacing value by 0",
+                           "Line 8: Problem converting value in column 6, replacing value by 0"}
+            << 2;
+    }
+
+    void dynagageMessages()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, messages);
+        QFETCH(int, rows);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        StoreFixture f(3);
+        QCOMPARE(f.load("d.csv", content), rows >= 2);
+        QCOMPARE(prompts.records().first().details, messages.join("\n") + "\n");
+        for (const QVector<double>& row : f.data.dynagageChannelsAll)
+            QCOMPARE(row.size(), rows);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void tdpFixture()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(4);
+        f.settings.tdpDeltaTMaxList.append(TdpDeltaTMax());
+        QVERIFY(f.loadPath(testDataPath("store_tdp.csv")));
+        QCOMPARE(f.data.numPositions, 3);
+        // The first dT column is the last (shallowest) position.
+        QCOMPARE(f.data.tdpDeltaTAll, (DataContainer::Series{{6.3, 6.4}, {5.2, 0}, {4.1, 4.25}}));
+        QCOMPARE(f.data.additionalDataNames, (QStringList{"DOY", "Bat"}));
+        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{153, 153}, {12.5, 0}}));
+        QCOMPARE(f.settings.tdpDeltaTMaxList.size(), 3);
+        QCOMPARE(f.settings.tdpDeltaTMaxList.at(0).type, 0);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void tdpWithoutDeltaT()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(4);
+        QVERIFY(!f.load("t.csv", section("#TDP", "Date,Time,Temp", "1/6/2020,10:00:00,1\n")));
+        QCOMPARE(prompts.records().first().details, QString("Line 6: Unable to find dT columns\n"));
+        QCOMPARE(f.data.errorString, QString("Less than two lines of valid data found"));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A later section with another number of dT columns would shift depths
+    // against the earlier rows: it is skipped, and every row stays as long as
+    // the time line. One with the same columns continues the series.
+    void tdpSections_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("same columns")
+            << section("#TDP", "Date,Time,dT1,dT2", "2/6/2020,10:00:00,3,4\n") << 3 << QStringList();
+        QTest::newRow("more columns")
+            << section("#TDP", "Date,Time,dT1,dT2,dT3", "2/6/2020,10:00:00,3,4,5\n") << 2
+            << QStringList{
+                   "Line 14: Different number of dT columns than in the sections before, section skipped"};
+        QTest::newRow("fewer columns")
+            << section("#TDP", "Date,Time,dT1", "2/6/2020,10:00:00,3\n") << 2
+            << QStringList{
+                   "Line 14: Different number of dT columns than in the sections before, section skipped"};
+        QTest::newRow("another instrument")
+            << section("#TDP", "Date,Time,dT1,dT2", "2/6/2020,10:00:00,3,4\n", "CFMT_2E2C", "S2") << 2
+            << QStringList{"Line 14: Section of another instrument (S2), its lines are skipped"};
+    }
+
+    void tdpSections()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(int, rows);
+        QFETCH(QStringList, messages);
+        ScriptedPrompts prompts;
+        if (!messages.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(4);
+        QVERIFY(f.load(
+            "t.csv",
+            section("#TDP", "Date,Time,dT1,dT2", "1/6/2020,10:00:00,1,2\n1/6/2020,11:00:00,1,2\n") + second));
+        QCOMPARE(f.data.numPositions, 2);
+        QCOMPARE(f.data.dateTimesAll.size(), rows);
+        for (const QVector<double>& row : f.data.tdpDeltaTAll)
+            QCOMPARE(row.size(), rows);
+        QCOMPARE(f.data.tdpDeltaTAll.at(0).last(), rows == 3 ? 4.0 : 2.0);
+        QCOMPARE(f.settings.tdpDeltaTMaxList.size(), 2);
+        if (!messages.isEmpty())
+            QCOMPARE(prompts.records().first().details, messages.join("\n") + "\n");
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+};
+
+CORVANE_TEST_MAIN(TestLayoutTagged)
+#include "tst_layout_tagged.moc"

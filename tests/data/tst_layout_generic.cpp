@@ -1,0 +1,274 @@
+#include "DataContainer.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "SelectSensorDialog.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+// The generic date-time layout.
+class TestLayoutGeneric : public QObject
+{
+    Q_OBJECT
+
+    static QStringList details(const ScriptedPrompts& prompts)
+    {
+        return prompts.records().isEmpty()
+                   ? QStringList()
+                   : prompts.records().first().details.split("\n", Qt::SkipEmptyParts);
+    }
+
+    static const QByteArray hfdHeader;
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+    void cleanupTestCase() { RecordingProgress::uninstall(); }
+
+    void fixture()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.loadPath(testDataPath("store_generic.csv")));
+        QCOMPARE(f.data.numPositions, 2);
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{0.1, 0.11, 0.12}, {0.3, 0.31, 0.32}}));
+        QCOMPARE(f.data.asymmetricDegreesAll, (DataContainer::Series{{0.2, 0.21, 0.22}, {0.4, 0.41, 0.42}}));
+        QCOMPARE(f.data.symmetricVoltAll, DataContainer::Series(2));
+        QCOMPARE(f.data.dateTimesAll.first(), QDateTime(QDate(2021, 4, 3), QTime(10, 15)));
+        QCOMPARE(f.data.datesAll.size(), 2);
+        QVERIFY(f.data.additionalDataNames.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void dateOrderAndModes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QDateTime>("first");
+        QTest::newRow("month first") << QByteArray(
+                                            "date,time,HFD1,HFD1,HFD1,HFD1\nmm/dd/yyyy,t,S C,A C,S C,A C\n"
+                                            "3/4/2021,10:15:00,1,2,3,4\n3/4/2021,10:16:00,1,2,3,4\n")
+                                     << QDateTime(QDate(2021, 3, 4), QTime(10, 15));
+        QTest::newRow("one column, short year")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
+                          "3/4/21 10:15,93,1,2,3,4\n3/4/21 10:16,93,1,2,3,4\n")
+            << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
+    }
+
+    void dateOrderAndModes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QDateTime, first);
+        ScriptedPrompts prompts;
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv", content));
+        QCOMPARE(f.data.dateTimesAll.first(), first);
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{1, 1}, {3, 3}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Velocity columns in reverse: the last column is position 0.
+    void hrmColumnsReversed()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.load("g.csv", "date,time,VQJ 7,VQJ 7\nd/m/yyyy,t,V cm/hr,V cm/hr\n"
+                                "1/6/2020,10:00,1,2\n1/6/2020,10:10,0,0\n"));
+        QCOMPARE(f.settings.sensorName, QString("VQJ 7"));
+        QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{2, 0}, {1, 0}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void headerFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("sensor");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        const QByteArray rows = "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,1,2,3,4\n";
+        QTest::newRow("date not first") << 0 << "" << QByteArray("x,date,time,HFD1\nd/m/yy,,,S C\n")
+                                        << "Date and time not in first two columns of header line";
+        QTest::newRow("no sensor") << 0 << "" << QByteArray("date,time,Temp\nd/m/yy,t,T C\n")
+                                   << "No sensors found in the header";
+        QTest::newRow("sensor not in file")
+            << 0 << "HFD9" << QByteArray("date,time,HFD1,HFD2\nd/m/yy,t,S C,S C\n")
+            << "Could not find sensor (HFD9) in the data file";
+        QTest::newRow("no format line")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nDD/MM/YYYY,t\n")
+            << "Could not find the header line containing the date and time format";
+        QTest::newRow("no day in format") << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nmm/yy,t\n")
+                                          << "Could not determine the date format from the header line";
+        QTest::newRow("short format line")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t,S C\n")
+            << "Problem with header column count: first header line indicates at least 6 \ncolumns, but "
+               "second "
+               "header line only contains 3 columns";
+        QTest::newRow("blank units")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t, ,A C,S C,A C\n")
+            << "Expected to find letters and units in the \nsensor columns of the second "
+               "header line";
+        QTest::newRow("letters only")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t,S,A,S,A\n")
+            << "Expected to find units in the sensor columns of the second header line";
+        QTest::newRow("velocity units") << 1 << "" << QByteArray("date,time,VQJ1\nd/m/yy,t,V mm/s\n")
+                                        << "HRM sensor data should be in cm h^-1 (raw heat pulse velocities)";
+        QTest::newRow("temperature units")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t,S K,A K,S K,A K\n")
+            << QString::fromUtf8("HFD sensor data should be in \u00b0C (raw temperature differences)");
+        QTest::newRow("two HFD columns")
+            << 0 << "" << QByteArray("date,time,HFD1,HFD1\nd/m/yy,t,S C,A C\n") + rows
+            << "A minimum of two sensor positions is required for a HFD sensor";
+        QTest::newRow("single field header")
+            << 0 << "" << QByteArray("date time HFD1\nd/m/yy\n") << "No sensors found in the header";
+    }
+
+    void headerFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, sensor);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        ScriptedPrompts prompts;
+        StoreFixture f(kind, sensor);
+        QVERIFY(!f.load("g.csv", content));
+        QCOMPARE(f.data.errorString, error);
+        QVERIFY(f.data.dateTimesAll.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void lineMessages_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short") << QByteArray("1/6/2020,10:20,1,2,3")
+                               << "Line 6: Not enough columns (should be at least 6)";
+        QTest::newRow("dashes") << QByteArray("1-6-2020,10:20,1,2,3,4")
+                                << "Line 6: unknown date format (should contain two \"/\" characters)";
+        QTest::newRow("missing part") << QByteArray("1//2020,10:20,1,2,3,4")
+                                      << "Line 6: unknown date (should contain day, month and year values)";
+        QTest::newRow("day") << QByteArray("x/6/2020,10:20,1,2,3,4")
+                             << "Line 6: Problem converting day in date";
+        QTest::newRow("month") << QByteArray("1/x/2020,10:20,1,2,3,4")
+                               << "Line 6: Problem converting month in date";
+        QTest::newRow("year") << QByteArray("1/6/x,10:20,1,2,3,4")
+                              << "Line 6: Problem converting year in date";
+        QTest::newRow("no such day") << QByteArray("31/6/2020,10:20,1,2,3,4") << "Line 6: Invalid date";
+        QTest::newRow("three colons")
+            << QByteArray("1/6/2020,10:15:00:00,1,2,3,4")
+            << "Line 6: unknown time format (should contain one or two \":\" characters)";
+        QTest::newRow("time parts") << QByteArray("1/6/2020,:10:,1,2,3,4")
+                                    << "Line 6: unknown time (should contain hour, minute and second values)";
+        QTest::newRow("hours") << QByteArray("1/6/2020,x:10,1,2,3,4")
+                               << "Line 6: Problem converting hours in time";
+        QTest::newRow("minutes") << QByteArray("1/6/2020,1:x,1,2,3,4")
+                                 << "Line 6: Problem converting minutes in time";
+        QTest::newRow("seconds") << QByteArray("1/6/2020,1:2:x,1,2,3,4")
+                                 << "Line 6: Problem converting seconds in time";
+        QTest::newRow("no such time") << QByteArray("1/6/2020,25:00,1,2,3,4") << "Line 6: Invalid time";
+        QTest::newRow("summary line") << QByteArray("1/6/2020,Average,1,2,3,4") << QString();
+        QTest::newRow("chronology")
+            << QByteArray("1/6/2020,10:09,1,2,3,4")
+            << "Line 6: Problem with date/time chronology (lines not in chronological order)";
+        QTest::newRow("equal time") << QByteArray("1/6/2020,10:10,1,2,3,4") << QString();
+        QTest::newRow("bad value") << QByteArray("1/6/2020,10:20,1.5a,2,3,4")
+                                   << "Line 6: Problem converting value in column 2, replacing value by 0";
+        QTest::newRow("no sensor data") << QByteArray("1/6/2020,10:20,0,,nan,0") << "Line 6: No sensor data";
+    }
+
+    void lineMessages()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QVERIFY(
+            f.load("g.csv", hfdHeader + "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,1,2,3,4\n" + line + "\n"));
+        QCOMPARE(details(prompts), message.isEmpty() ? QStringList() : QStringList{message});
+        const int rows = f.data.dateTimesAll.size();
+        for (const QVector<double>& row : f.data.symmetricDegreesAll + f.data.asymmetricDegreesAll)
+            QCOMPARE(row.size(), rows);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // An odd HFD column count gets a column of zeros; a real column at index
+    // 99 is read like any other.
+    void missingAndFarColumns()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QByteArray header = "date,time", format = "d/m/yyyy,t", row1 = "1/6/2020,10:00",
+                   row2 = "1/6/2020,10:10";
+        for (int column = 2; column < 96; ++column) {
+            header += ",x";
+            format += ",x";
+            row1 += ",0";
+            row2 += ",0";
+        }
+        header += ",HFD1,HFD1,HFD1,HFD1\n";
+        format += ",S C,A C,S C,A C\n";
+        QVERIFY(f.load("g.csv", header + format + row1 + ",1,2,3,4\n" + row2 + ",5,6,7,8\n"));
+        QCOMPARE(f.data.asymmetricDegreesAll, (DataContainer::Series{{2, 6}, {4, 8}}));
+        QCOMPARE(details(prompts), QStringList());
+        prompts.clear();
+
+        StoreFixture odd(0, "HFD1");
+        prompts.expect(Prompts::Kind::Warning);
+        QVERIFY(odd.load("g.csv", "date,time,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C\n1/6/2020,10:00,1,2,3\n"
+                                  "1/6/2020,10:10,4,5,6\n"));
+        QCOMPARE(odd.data.numPositions, 2);
+        QCOMPARE(odd.data.asymmetricDegreesAll, (DataContainer::Series{{2, 5}, {0, 0}}));
+        QCOMPARE(details(prompts),
+                 QStringList{"Last sensor column is missing. Will be replaced by zero values!"});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void oneHrmColumn()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(1);
+        QVERIFY(f.load("g.csv", "date,time,VQJ1\nd/m/yy,t,V cm.h^-1\n1/6/2020,10:00,1\n1/6/2020,10:10,0\n"));
+        QCOMPARE(f.data.numPositions, 1);
+        QCOMPARE(details(prompts),
+                 QStringList{"Inner sensor position is missing. It will be assumed that it was disabled."});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void sensorChoice()
+    {
+        const QByteArray content = "date,time,HFD1,HFD1,HFD1,HFD1,HFD2,HFD2,HFD2,HFD2\n"
+                                   "d/m/yyyy,t,S C,A C,S C,A C,S C,A C,S C,A C\n"
+                                   "1/6/2020,10:00,1,1,1,1,2,2,2,2\n1/6/2020,10:10,1,1,1,1,2,2,2,2\n";
+        ScriptedPrompts prompts;
+        StoreFixture f(0);
+        QStringList listed;
+        QTimer::singleShot(0, [&listed] {
+            auto* dialog = qobject_cast<SelectSensorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* combo = dialog->findChild<QComboBox*>();
+            for (int i = 0; i < combo->count(); ++i)
+                listed.append(combo->itemText(i));
+            combo->setCurrentIndex(1);
+            dialog->reject();
+        });
+        QVERIFY(f.load("g.csv", content));
+        QCOMPARE(listed, (QStringList{"HFD1", "HFD2"}));
+        QCOMPARE(f.settings.sensorName, QString("HFD2"));
+        QCOMPARE(f.data.symmetricDegreesAll.at(0).at(0), 2.0);
+
+        // A name already set is kept without asking.
+        StoreFixture named(0, "HFD1");
+        QVERIFY(named.load("g.csv", content));
+        QCOMPARE(named.data.symmetricDegreesAll.at(0).at(0), 1.0);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+};
+
+const QByteArray TestLayoutGeneric::hfdHeader =
+    "x\ndate,time,HFD1,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C,A C\n";
+
+CORVANE_TEST_MAIN(TestLayoutGeneric)
+#include "tst_layout_generic.moc"

@@ -1,0 +1,137 @@
+#include "DataFileHeader.h"
+#include "Sensor.h"
+#include "Settings.h"
+#include "TestMain.h"
+#include "TextLineReader.h"
+#include "TextRules.h"
+
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+// The sensors a header names, read from the marker line (the file's first
+// line here) and the lines after it.
+class TestFileHeader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    DataFileHeader::Sensors instrument(const QString& text)
+    {
+        const QString path = dir.filePath("header.csv");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.toLatin1());
+        file.close();
+        TextLineReader reader(path);
+        reader.open();
+        const QString marker = TextRules::removeQuotes(reader.readLine());
+        return DataFileHeader::instrument(marker, &reader, QStringLiteral(","));
+    }
+
+private slots:
+    void instrumentHeaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QStringList>("others");
+        const QStringList none;
+        QTest::newRow("meter") << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Tree 7\n"
+                               << QStringList{"Tree 7 (12345)"} << QList<int>{SensorKind::HrmVelocities}
+                               << none;
+        QTest::newRow("meter, instrument later")
+            << "#WZK_R1-3\nCFMT_2E2C\nInstrument Name:,Tree 7\nx\nSerial Number:,\"12345\"\n"
+            << QStringList{"Tree 7 (12345)"} << QList<int>{1} << none;
+        QTest::newRow("no instrument") << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\n"
+                                       << QStringList{"12345"} << QList<int>{1} << none;
+        QTest::newRow("no name block") << "#WZK_R1-3\nCFMT_2E2C\n"
+                                       << QStringList{""} << QList<int>{1} << none;
+        QTest::newRow("blanks simplified")
+            << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,1\nInstrument Name:,  Tree   7  \n"
+            << QStringList{"Tree 7 (1)"} << QList<int>{1} << none;
+        QTest::newRow("old meter reads no CFMT line") << "#WZK_R1-0\nCFMT_2E3B\nSerial Number:,5\n"
+                                                      << QStringList{"5"} << QList<int>{1} << none;
+        QTest::newRow("CFMT changes the delimiter")
+            << "#TDP_R1\nCFMT_2E3B\nSerial Number:;T9\n"
+            << QStringList{"T9"} << QList<int>{SensorKind::Tdp} << none;
+        QTest::newRow("CFMT delimiter not met") << "#TDP_R1\nCFMT_2E3B\nSerial Number:,T9\n"
+                                                << QStringList{""} << QList<int>{SensorKind::Tdp} << none;
+        QTest::newRow("CFMT not hexadecimal") << "#DYN_R1\nCFMT_2EZZ\nSerial Number:,D\n"
+                                              << QStringList{""} << QList<int>{SensorKind::Dynagage} << none;
+        QTest::newRow("device serial") << "Device Serial #,1234\nInstrument Name:,Oak\n"
+                                       << QStringList{"Oak (WZK1234)"} << QList<int>{1} << none;
+        QTest::newRow("device serial alone") << "Device Serial #,1234\nDate,Time\n"
+                                             << QStringList{"WZK1234"} << QList<int>{1} << none;
+        QTest::newRow("hfd serial") << "Serial #,HFD8-100\nInstrument Name:,Plot A\n"
+                                    << QStringList{"Plot A (HFD8-100)"} << QList<int>{SensorKind::Hfd}
+                                    << none;
+        QTest::newRow("velocity serial") << "Serial Number:,VQJ-55\n"
+                                         << QStringList{"VQJ-55"} << QList<int>{1} << none;
+        QTest::newRow("other serial") << "Serial Number:,X-55\nInstrument Name:,Weather\n"
+                                      << none << QList<int>() << QStringList{"Weather (X-55)"};
+        QTest::newRow("serial without field 2") << "Serial #\n" << none << QList<int>() << QStringList{""};
+    }
+
+    void instrumentHeaders()
+    {
+        QFETCH(QString, text);
+        const DataFileHeader::Sensors sensors = instrument(text);
+        QTEST(sensors.sapFlowNames, "names");
+        QTEST(sensors.sapFlowKinds, "kinds");
+        QTEST(sensors.otherNames, "others");
+        for (int type : sensors.otherTypes)
+            QCOMPARE(type, int(Sensor::SeparateDateTime));
+    }
+
+    void dateTimeHeaders_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QString>("error");
+        const QString degrees = QString(QChar(0xb0)) + "C";
+        QTest::newRow("mixed") << "date time,DOY,HFD1 (" + degrees + "),VQJ2,Battery,HFD1 (" + degrees + ")"
+                               << true << QStringList{"HFD1 (" + degrees + ")", "VQJ2"} << QList<int>{0, 1}
+                               << QStringList{"Battery"} << QString();
+        QTest::newRow("two columns") << "date,time,HFD1" << true << QStringList{"HFD1"} << QList<int>{0}
+                                     << QStringList() << QString();
+        QTest::newRow("one column") << "datetime,HFD1" << true << QStringList{"HFD1"} << QList<int>{0}
+                                    << QStringList() << QString();
+        QTest::newRow("HFD and VQJ") << "date time,\tVQJ  HFD " << true << QStringList{"VQJ HFD"}
+                                     << QList<int>{0} << QStringList() << QString();
+        QTest::newRow("no sensor") << "date time,,DOY" << true << QStringList() << QList<int>()
+                                   << QStringList() << QString();
+        QTest::newRow("swapped") << "time,date,HFD1" << false << QStringList() << QList<int>()
+                                 << QStringList()
+                                 << "Date and time not in first two columns of header line for:\n/d/x.csv" +
+                                        DataFileHeader::closingNote();
+        QTest::newRow("one field") << "date time HFD1" << false << QStringList() << QList<int>()
+                                   << QStringList() << "Expected at least two columns";
+    }
+
+    void dateTimeHeaders()
+    {
+        QFETCH(QString, marker);
+        DataFileHeader::Sensors sensors;
+        sensors.sapFlowNames = QStringList{"kept on failure"};
+        QString error;
+        const bool ok =
+            DataFileHeader::dateTime(marker, marker.contains(',') ? "," : "", "/d/x.csv", &sensors, &error);
+        QTEST(ok, "ok");
+        QTEST(error, "error");
+        if (ok) {
+            QTEST(sensors.sapFlowNames, "names");
+            QTEST(sensors.sapFlowKinds, "kinds");
+            QTEST(sensors.otherNames, "others");
+        } else {
+            QCOMPARE(sensors.sapFlowNames, QStringList{"kept on failure"});
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestFileHeader)
+#include "tst_file_header.moc"

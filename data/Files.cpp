@@ -1,0 +1,223 @@
+#include "Files.h"
+
+#include "File.h"
+#include "FolderPlaceholders.h"
+#include "SeriesByPath.h"
+#include "SeriesLookup.h"
+#include "SeriesPath.h"
+#include "Settings.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+
+namespace
+{
+bool lookup(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
+            QVector<double>* seconds)
+{
+    return Files::instance()->getDataForPath(path, dateTimes, values, seconds);
+}
+
+// The text between `marker` and the next double quote; empty when absent.
+QString quotedAfter(const QString& text, const QString& marker)
+{
+    const int start = text.indexOf(marker);
+    if (start < 0)
+        return QString();
+    const int from = start + marker.size();
+    const int end = text.indexOf(QLatin1Char('"'), from);
+    return end < 0 ? text.mid(from) : text.mid(from, end - from);
+}
+
+bool endsWithTxt(const QString& path)
+{
+    return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+}
+
+Files s_instance;
+} // namespace
+
+Files* Files::instance()
+{
+    return &s_instance;
+}
+
+Files::Files()
+{
+    setSeriesLookup(&lookup);
+}
+
+Files::~Files()
+{
+    qDeleteAll(files);
+    qDeleteAll(m_dropped);
+}
+
+void Files::init()
+{
+    m_dropped.append(files);
+    files.clear();
+}
+
+void Files::releaseDropped()
+{
+    qDeleteAll(m_dropped);
+    m_dropped.clear();
+}
+
+File* Files::add(const QString& path)
+{
+    if (File* existing = file(path))
+        return existing;
+    File* created = new File(path);
+    files.append(created);
+    return created;
+}
+
+bool Files::exists(const QString& path) const
+{
+    return index(path) >= 0;
+}
+
+File* Files::file(const QString& path) const
+{
+    const int i = index(path);
+    return i >= 0 ? files[i] : nullptr;
+}
+
+File* Files::file(int index) const
+{
+    return index >= 0 && index < files.size() ? files[index] : nullptr;
+}
+
+void Files::remove(const QString& path)
+{
+    const int i = index(path);
+    if (i >= 0)
+        delete files.takeAt(i);
+}
+
+void Files::moveUp(int index)
+{
+    if (index > 0 && index < files.size())
+        files.swapItemsAt(index, index - 1);
+}
+
+void Files::moveDown(int index)
+{
+    if (index >= 0 && index < files.size() - 1)
+        files.swapItemsAt(index, index + 1);
+}
+
+int Files::index(const QString& path) const
+{
+    for (int i = 0; i < files.size(); ++i)
+        if (files[i]->fileName == path)
+            return i;
+    return -1;
+}
+
+QStringList Files::fileNames() const
+{
+    QStringList names;
+    for (const File* f : files)
+        names.append(f->fileName);
+    return names;
+}
+
+void Files::setProjectFileName(const QString& name)
+{
+    for (File* f : qAsConst(files))
+        f->setProjectFileName(name);
+}
+
+QString Files::stream()
+{
+    QString text = "<Files SelectedItemPath=\"" + SeriesPath::storedFromSelection(selectedItemPath) + "\">\n";
+    for (File* f : qAsConst(files))
+        text += f->streamIndented("  ");
+    return text + "</Files>\n";
+}
+
+bool Files::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name == QLatin1String("Files")) {
+        if (attributes.hasAttribute("SelectedItemPath"))
+            selectedItemPath =
+                SeriesPath::selectionFromStored(attributes.value("SelectedItemPath").toString());
+        return true;
+    }
+    if (name == QLatin1String("File")) {
+        if (!attributes.hasAttribute("FileName"))
+            return true;
+        const QString path = FolderPlaceholders::fromStored(attributes.value("FileName").toString());
+        File* f = add(path);
+        f->load();
+        if (!f->parse(extract(name)))
+            return false;
+        if (endsWithTxt(path)) {
+            f->fileKind = DataFileKind::NonQelt;
+            f->loadNonQelt();
+        }
+        return true;
+    }
+    // Settings reach this list only in older projects: a file's own are
+    // read by its File.
+    if (name == QLatin1String("Settings"))
+        return parseLegacySettings();
+    return true;
+}
+
+// Older projects hold one sensor's settings at the top of the document.
+bool Files::parseLegacySettings()
+{
+    QIODevice* sub = extract(QStringLiteral("Settings"));
+    if (!sub)
+        return false;
+    const QString text = QString::fromUtf8(sub->readAll());
+    const QString path = FolderPlaceholders::fromStored(quotedAfter(text, "<Data DataFileName=\""));
+    const QString sensor = quotedAfter(text, "<Sensor SensorName=\"");
+    QByteArray wrapped = ("<FileSensor Name=\"" + sensor + "\">" + text + "</FileSensor>").toUtf8();
+    QBuffer buffer(&wrapped);
+    buffer.open(QIODevice::ReadOnly);
+    File* f = add(path);
+    f->load();
+    if (!f->parse(&buffer))
+        return false;
+    // This layout has no end of a Files element: calculate here.
+    calculateAll();
+    return true;
+}
+
+bool Files::parseEndElement(QString name, QXmlStreamAttributes)
+{
+    if (name == QLatin1String("Files"))
+        calculateAll();
+    return true;
+}
+
+void Files::calculateAll()
+{
+    for (File* f : qAsConst(files)) {
+        if (f->fileKind != DataFileKind::Instrument)
+            continue;
+        for (const QString& sensor : qAsConst(f->sensorNames)) {
+            Settings* settings = f->sensorSettings(sensor);
+            if (settings && settings->dimensionsType == DimensionsType::FromFile)
+                settings->loadStemDiametersFromFile();
+        }
+        f->calculate();
+    }
+}
+
+bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
+                           QVector<double>* seconds) const
+{
+    dateTimes->clear();
+    values->clear();
+    seconds->clear();
+    if (path.isEmpty())
+        return false;
+    const File* f = file(path.first());
+    return f && SeriesByPath::get(f, path, dateTimes, values, seconds);
+}

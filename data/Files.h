@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Xml.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+class File;
+
+// The project's data files in the order the Files window shows them, with the
+// selection path of the item selected there. Owns every File; stored in the
+// project as "Files". One object exists for the whole process; on creation it
+// offers its series lookup to the document model (stem diameters).
+class Files : public Xml
+{
+public:
+    static Files* instance();
+
+    Files();
+    ~Files() override;
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    // Empties the list without deleting its files: the main window's current
+    // pair may still point into one of them until the project is cleared. The
+    // dropped files are kept and freed by releaseDropped() or at exit.
+    void init();
+    // Frees the files init() dropped, once nothing points into them any more.
+    void releaseDropped();
+
+    File* add(const QString& path);
+    bool exists(const QString& path) const;
+    File* file(const QString& path) const;
+    File* file(int index) const;
+    void remove(const QString& path);
+    void moveUp(int index);
+    void moveDown(int index);
+    int index(const QString& path) const;
+    QStringList fileNames() const;
+    void setProjectFileName(const QString& name);
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+    bool parseEndElement(QString name, QXmlStreamAttributes attributes) override;
+
+    // One series of a loaded data file by its selection path (root first,
+    // placeholders expanded). The three outputs are emptied first; on true
+    // they have equal length.
+    bool getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
+                        QVector<double>* seconds) const;
+
+    QStringList selectedItemPath;
+    QList<File*> files;
+
+private:
+    bool parseLegacySettings();
+    // The stem diameters and calculations that follow reading the files.
+    void calculateAll();
+
+    QList<File*> m_dropped;
+};

@@ -1,0 +1,223 @@
+#include "SeriesByPath.h"
+
+#include "DataContainer.h"
+#include "File.h"
+#include "Sensor.h"
+#include "SeriesPath.h"
+#include "Settings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const qint64 DayMilliseconds = 86400000;
+
+// Row `row` of a [row][sample] series; false when the series lacks it.
+bool takeRow(const QVector<QVector<double>>& series, int row, QVector<double>* values)
+{
+    if (row < 0 || row >= series.size())
+        return false;
+    *values = series[row];
+    return true;
+}
+
+// The values of a matched leaf; false when the series lacks the row.
+bool seriesValues(const DataContainer* data, int source, int row, QVector<double>* values)
+{
+    switch (source) {
+    case SeriesSource::SymmetricDegrees:
+        return takeRow(data->symmetricDegrees(), row, values);
+    case SeriesSource::AsymmetricDegrees:
+        return takeRow(data->asymmetricDegrees(), row, values);
+    case SeriesSource::FluxDensity:
+        return takeRow(data->fluxDensity(), row, values);
+    case SeriesSource::FlowRate:
+        return takeRow(data->flowRate(), row, values);
+    case SeriesSource::RawVelocities:
+        return takeRow(data->rawVelocities(), row, values);
+    case SeriesSource::CorrectedVelocities:
+        return takeRow(data->correctedVelocities(), row, values);
+    case SeriesSource::RawDownstream:
+        return takeRow(data->rawTemperaturesDownstream(), row, values);
+    case SeriesSource::RawUpstream:
+        return takeRow(data->rawTemperaturesUpstream(), row, values);
+    case SeriesSource::DynagageChannels:
+        return takeRow(data->dynagageChannels, row, values);
+    case SeriesSource::TdpDeltaT:
+        return takeRow(data->tdpDeltaT, row, values);
+    case SeriesSource::TdpDeltaTMax:
+        return takeRow(data->tdpDeltaTMax, row, values);
+    case SeriesSource::AdditionalData:
+        return takeRow(data->additionalData, row, values);
+    case SeriesSource::Pin:
+        *values = data->pin();
+        return true;
+    case SeriesSource::Qv:
+        *values = data->qv();
+        return true;
+    case SeriesSource::Ksh:
+        *values = data->ksh();
+        return true;
+    case SeriesSource::KshInUse:
+        *values = data->kshInUse();
+        return true;
+    case SeriesSource::Qr:
+        *values = data->qr();
+        return true;
+    case SeriesSource::Qf:
+        *values = data->qf();
+        return true;
+    case SeriesSource::DeltaT:
+        *values = data->dT();
+        return true;
+    case SeriesSource::ErrorCodes:
+        *values = data->errorCodes();
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
+                       QVector<double>* values, QVector<double>* seconds)
+{
+    const int n = path.size();
+    if (n < 2)
+        return false;
+    if (file->fileKind == DataFileKind::Instrument) {
+        const QString& name = path[1];
+        if (file->sensorNames.contains(name)) {
+            const Settings* settings = file->sensorSettings(name);
+            const DataContainer* data = file->sensorData(name);
+            return settings && data && sapFlow(settings, data, path, dateTimes, values, seconds);
+        }
+        const Sensor* sensor = file->nonSapFlowSensor(name);
+        if (!sensor || n < 3)
+            return false;
+        *dateTimes = sensor->dateTimes();
+        *seconds = sensor->secondsTimeLine();
+        *values = sensor->channelData(path[2]);
+        // A channel the sensor does not have delivers no values.
+        return dateTimes->size() >= 2 && (values->isEmpty() || values->size() == dateTimes->size());
+    }
+    if (n != 2 || file->fileKind != DataFileKind::NonQelt)
+        return false;
+    const int column = file->columnTitles.indexOf(path[1]);
+    if (column < 0 || column >= file->columns.size())
+        return false;
+    *dateTimes = file->dateTimes;
+    *seconds = file->secondsTimeLine;
+    *values = file->columns[column];
+    return dateTimes->size() >= 2 && values->size() == dateTimes->size();
+}
+
+bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,
+                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds)
+{
+    *dateTimes = data->dateTimes();
+    *seconds = data->secondsTimeLine();
+    const int n = path.size();
+    if (dateTimes->size() < 2 || n < 4)
+        return false;
+    const int kind = settings->sensorKind;
+    const bool subGroups = kind == SensorKind::Hfd || kind == SensorKind::HrmRawTemperatures;
+    const QString subGroup = subGroups && n == 5 ? path[3] : QString();
+    const QString leaf = subGroups ? path.last() : path[3];
+    int source = SeriesSource::None;
+    int row = 0;
+    if (!SeriesPath::match(SeriesPath::groups(settings, data), path[2], subGroup, leaf, &source, &row))
+        return false;
+
+    switch (source) {
+    case SeriesSource::None:
+        return true; // a leaf of a row that always matches, without values
+    case SeriesSource::KValues:
+        return kValues(settings, data, row, dateTimes, values, seconds);
+    case SeriesSource::Daily:
+        return dailySteps(data->flowRateDailyDates, data->flowRateDaily(), dateTimes, values, seconds);
+    case SeriesSource::DailyPlus:
+        return dailySteps(data->flowRateDailyDates, data->flowRateDailyPlus(), dateTimes, values, seconds);
+    case SeriesSource::RawDownstream:
+    case SeriesSource::RawUpstream:
+        *dateTimes = data->rawTemperaturesDateTimes();
+        *seconds = data->rawTemperaturesSecondsTimeLine();
+        break;
+    default:
+        break;
+    }
+    // A series its stage has not (yet) made for this time line names nothing.
+    return seriesValues(data, source, row, values) && values->size() == dateTimes->size() &&
+           seconds->size() == dateTimes->size();
+}
+
+bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, int position,
+                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds)
+{
+    const QList<QDate>& days = data->dates;
+    dateTimes->resize(days.size());
+    seconds->resize(days.size());
+    for (int i = 0; i < days.size(); ++i) {
+        (*dateTimes)[i] = QDateTime(days[i], QTime(12, 0));
+        (*seconds)[i] = (*dateTimes)[0].msecsTo((*dateTimes)[i]) / 1000.0;
+    }
+    Period* period = settings->periods.current();
+    if (!period)
+        return false;
+    values->clear();
+    for (const QDate& day : days) {
+        const KValue* kValue = nullptr;
+        if (period->kValuesBasedOn == KValuesBasis::EntirePeriod) {
+            kValue = period->kValue(position);
+        } else if (const KValuePeriod* entry = period->kValuePeriod(day)) {
+            kValue = entry->kValue(position);
+        }
+        // A day without a K-value keeps its place, so the series stay parallel.
+        values->append(kValue ? kValue->kValueInUse() : std::numeric_limits<double>::quiet_NaN());
+    }
+    return true;
+}
+
+bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& totals,
+                              QVector<QDateTime>* dateTimes, QVector<double>* values,
+                              QVector<double>* seconds)
+{
+    const int m = days.size();
+    if (m == 0 || totals.size() < m)
+        return false;
+    const QDateTime t0 = dateTimes->first();
+    const QDateTime tL = dateTimes->last();
+    const double s0 = seconds->first();
+    const double sL = seconds->last();
+    dateTimes->clear();
+    seconds->clear();
+    values->clear();
+    if (m == 1) {
+        *values = {0.0, totals[0], totals[0], 0.0};
+        *dateTimes = {t0, t0, tL, tL};
+        *seconds = {s0, s0, sL, sL};
+        return true;
+    }
+    *values = {0.0, totals[0]};
+    for (int i = 0; i + 1 < m; ++i)
+        *values << totals[i] << totals[i + 1] << totals[i + 1];
+    values->append(0.0);
+
+    const qint64 e = t0.msecsTo(tL);
+    qint64 b = t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds;
+    const auto point = [&](qint64 offset) {
+        dateTimes->append(t0.addMSecs(offset));
+        seconds->append(s0 + offset / 1000.0);
+    };
+    point(0);
+    point(0);
+    for (int i = 0; i + 1 < m; ++i) {
+        point(b);
+        point(b);
+        b = qMin(b + DayMilliseconds, e);
+        point(b);
+    }
+    point(b);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+class DataContainer;
+class File;
+class Settings;
+
+// Turns a selection path into one series of a loaded data file: time
+// stamps, values and seconds of equal length. Sap-flow series come from the
+// current analysis period; the labels are those of SeriesPath.
+class SeriesByPath
+{
+public:
+    // `path` starts with the file's path. False when it names no series, or a
+    // series that does not exist (yet) in the whole length of its time line.
+    static bool get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
+                    QVector<double>* values, QVector<double>* seconds);
+
+private:
+    static bool sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,
+                        QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+    static bool kValues(const Settings* settings, const DataContainer* data, int position,
+                        QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+    static bool dailySteps(const QList<QDate>& days, const QVector<double>& totals,
+                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+};

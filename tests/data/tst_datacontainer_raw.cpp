@@ -1,0 +1,254 @@
+#include "BinFileWriter.h"
+#include "DataContainer.h"
+#include "LocalDateTimeRun.h"
+#include "RawTemperatureReader.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+// Binary raw-temperature files, written by the independent test writer.
+class TestDataContainerRaw : public QObject
+{
+    Q_OBJECT
+
+    static BinFileWriter::Block block(int records, int hour = 10, float rate = 10.0f)
+    {
+        BinFileWriter::Block b;
+        b.hour = hour;
+        b.rate = rate;
+        b.extras = {3.6f, 12.5f, 1.5f, 21.25f, 40.0f};
+        b.instrumentName = "Tree 7";
+        b.serialNumber = "R123";
+        for (int k = 0; k < records; ++k)
+            b.records.append({20.0f + k, 21.0f + k, 19.0f - k, 18.5f - k});
+        return b;
+    }
+
+    static bool load(StoreFixture* f, const QByteArray& bytes) { return f->load("r.bin", bytes); }
+
+    static void verifyShapes(const DataContainer& d)
+    {
+        const int raw = d.rawTemperaturesDateTimesAll.size();
+        QCOMPARE(std::accumulate(d.rawTemperaturesSampleCountsAll.cbegin(),
+                                 d.rawTemperaturesSampleCountsAll.cend(), 0),
+                 raw);
+        QCOMPARE(d.rawTemperaturesSampleCountsAll.size(), d.dateTimesAll.size());
+        QCOMPARE(d.secondsTimeLineAll.size(), d.dateTimesAll.size());
+        QCOMPARE(d.rawTemperaturesSecondsTimeLineAll.size(), raw);
+        for (const auto* series : {&d.rawTemperaturesDownstreamAll, &d.rawTemperaturesUpstreamAll}) {
+            QCOMPARE(series->size(), 2);
+            for (const QVector<double>& row : *series)
+                QCOMPARE(row.size(), raw);
+        }
+        for (const QVector<double>& row : d.additionalDataAll)
+            QCOMPARE(row.size(), d.dateTimesAll.size());
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+    void cleanupTestCase() { RecordingProgress::uninstall(); }
+
+    void everyRevision_data()
+    {
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<int>("stepMSecs");
+        QTest::addColumn<QStringList>("extraNames");
+        QTest::newRow("R1-0123") << int(BinFileWriter::R1_0123) << 1000 << QStringList();
+        QTest::newRow("R1-4") << int(BinFileWriter::R1_4) << 100 << QStringList();
+        QTest::newRow("R1-5") << int(BinFileWriter::R1_5) << 100
+                              << QStringList{"Battery Voltage (V)", "External Supply Voltage (V)"};
+        QTest::newRow("R1-6") << int(BinFileWriter::R1_6) << 100
+                              << QStringList{"Battery Voltage (V)", "External Supply Voltage (V)",
+                                             "Pulse Duration (s)",
+                                             QString::fromUtf8("Battery Temperature (\u00b0C)"),
+                                             "External Supply Current (mA)"};
+    }
+
+    void everyRevision()
+    {
+        QFETCH(int, revision);
+        QFETCH(int, stepMSecs);
+        QFETCH(QStringList, extraNames);
+        const auto r = BinFileWriter::Revision(revision);
+        ScriptedPrompts prompts;
+        StoreFixture f(2, "Tree 7 (R123)");
+        QVERIFY(load(&f, BinFileWriter::block(r, block(3, 10)) + BinFileWriter::block(r, block(2, 11))));
+        const DataContainer& d = f.data;
+        QCOMPARE(d.numPositions, 2);
+        const QDateTime first(QDate(2020, 6, 1), QTime(10, 0));
+        QCOMPARE(d.dateTimesAll, (QVector<QDateTime>{first, first.addSecs(3600)}));
+        QCOMPARE(d.secondsTimeLineAll, (QVector<double>{0, 3600}));
+        QCOMPARE(d.rawTemperaturesSampleCountsAll, (QVector<int>{3, 2}));
+        QCOMPARE(d.rawTemperaturesDateTimesAll.at(2), first.addMSecs(2 * stepMSecs));
+        QCOMPARE(d.rawTemperaturesDateTimesAll.at(3), first.addSecs(3600));
+        QCOMPARE(d.rawTemperaturesSecondsTimeLineAll.at(4), 3600 + stepMSecs / 1000.0);
+        QCOMPARE(d.rawTemperaturesDownstreamAll,
+                 (DataContainer::Series{{20, 21, 22, 20, 21}, {21, 22, 23, 21, 22}}));
+        QCOMPARE(d.rawTemperaturesUpstreamAll,
+                 (DataContainer::Series{{19, 18, 17, 19, 18}, {18.5, 17.5, 16.5, 18.5, 17.5}}));
+        QCOMPARE(d.additionalDataNames, extraNames);
+        if (!extraNames.isEmpty()) {
+            QCOMPARE(d.additionalDataAll.at(0), (QVector<double>{3.6f, 3.6f}));
+            QCOMPARE(d.additionalDataAll.last(), (QVector<double>{extraNames.size() == 5 ? 40.0 : 12.5,
+                                                                  extraNames.size() == 5 ? 40.0 : 12.5}));
+        }
+        QCOMPARE(d.datesAll, QList<QDate>{QDate(2020, 6, 1)});
+        QCOMPARE(f.settings.numPositions, 2);
+        QCOMPARE(f.settings.periods.periods.size(), 1);
+        verifyShapes(d);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void sampleIntervals_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("interval");
+        QTest::newRow("4 per second") << 4.0 << qint64(250);
+        QTest::newRow("3 per second") << 3.0 << qint64(333);
+        QTest::newRow("NaN") << std::nan("") << qint64(1000);
+        // Rates that would run the samples backwards or pile them on one time.
+        QTest::newRow("negative") << -10.0 << qint64(1000);
+        QTest::newRow("zero") << 0.0 << qint64(1000);
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(1000);
+        QTest::newRow("above 1000") << 2000.0 << qint64(1000);
+    }
+
+    void sampleIntervals()
+    {
+        QFETCH(double, rate);
+        QFETCH(qint64, interval);
+        QCOMPARE(RawTemperatureReader::sampleInterval(RawTemperatureFormat::Revision::R1_5, rate), interval);
+        QCOMPARE(RawTemperatureReader::sampleInterval(RawTemperatureFormat::Revision::R1_0123, rate),
+                 qint64(1000));
+        StoreFixture f(2);
+        QVERIFY(load(&f, BinFileWriter::block(BinFileWriter::R1_5, block(2, 10, float(rate)))));
+        QCOMPARE(f.data.rawTemperaturesDateTimesAll.at(0).msecsTo(f.data.rawTemperaturesDateTimesAll.at(1)),
+                 interval);
+    }
+
+    // Bad blocks are skipped silently; the store keeps the sound ones parallel.
+    void badBlocksAreSkipped()
+    {
+        const auto r = BinFileWriter::R1_4;
+        BinFileWriter::Block miscounted = block(3, 11);
+        miscounted.recordCount = 4;
+        BinFileWriter::Block empty = block(0, 12);
+        BinFileWriter::Block impossible = block(2, 13);
+        impossible.month = 13;
+        BinFileWriter::Block lateHour = block(2, 25);
+        const QByteArray cut = BinFileWriter::block(r, block(2, 15)).left(60);
+        ScriptedPrompts prompts;
+        StoreFixture f(2);
+        QVERIFY(load(&f, BinFileWriter::block(r, block(2, 10)) + BinFileWriter::block(r, miscounted) +
+                             BinFileWriter::block(r, empty) + BinFileWriter::block(r, impossible) +
+                             BinFileWriter::block(r, lateHour) + BinFileWriter::block(r, block(1, 14)) +
+                             cut));
+        QCOMPARE(f.data.rawTemperaturesSampleCountsAll, (QVector<int>{2, 1}));
+        QCOMPARE(f.data.dateTimesAll.last().time(), QTime(14, 0));
+        verifyShapes(f.data);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A start-token pattern inside the records begins a block only right
+    // after an end-token pattern.
+    void startTokenInsideRecords()
+    {
+        const auto r = BinFileWriter::R1_4;
+        QByteArray plain = BinFileWriter::block(r, block(3, 10));
+        plain.replace(54 + 5, 4, QByteArray("\xFF\xAA\xFE\xCD", 4));
+        StoreFixture f(2);
+        QVERIFY(load(&f, plain + BinFileWriter::block(r, block(1, 11))));
+        QCOMPARE(f.data.rawTemperaturesSampleCountsAll, (QVector<int>{3, 1}));
+
+        QByteArray split = BinFileWriter::block(r, block(3, 10));
+        split.replace(54 + 5, 8, QByteArray("\xAB\xCD\xEF\xFF\xFF\xAA\xFE\xCD", 8));
+        StoreFixture g(2);
+        QVERIFY(load(&g, split + BinFileWriter::block(r, block(1, 11))));
+        QCOMPARE(g.data.rawTemperaturesSampleCountsAll, (QVector<int>{1}));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QByteArray() << "No data in the raw temperatures file";
+        QTest::newRow("unknown token")
+            << QByteArray("\x01\x02\x03\x04\x05\x06", 6) << "Unknown start token, new file format revision?";
+        QTest::newRow("unknown revision") << QByteArray("\xFF\xAA\xFE\xCD\x11\x00\x01", 7)
+                                          << "Unknown revision number, new binary file format?";
+        QTest::newRow("token only") << QByteArray("\xFF\xEF\xCD\xAB", 4)
+                                    << "Could not find a valid data block in the raw temperatures file";
+        QTest::newRow("every block bad") << BinFileWriter::block(BinFileWriter::R1_4, block(2)).chopped(1)
+                                         << "Could not find a valid data block in the raw temperatures file";
+    }
+
+    void failures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        ScriptedPrompts prompts;
+        StoreFixture f(2);
+        QVERIFY(!load(&f, bytes));
+        QCOMPARE(f.data.errorString, error);
+        QVERIFY(f.data.dateTimesAll.isEmpty());
+        QVERIFY(f.settings.periods.periods.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void recordsRunPastMidnight()
+    {
+        BinFileWriter::Block b = block(3, 23);
+        b.minute = 59;
+        b.second = 59;
+        StoreFixture f(2);
+        QVERIFY(load(&f, BinFileWriter::block(BinFileWriter::R1_0123, b)));
+        QCOMPARE(f.data.datesAll, (QList<QDate>{QDate(2020, 6, 1), QDate(2020, 6, 2)}));
+        QCOMPARE(f.data.rawTemperaturesDateTimesAll.last(), QDateTime(QDate(2020, 6, 2), QTime(0, 0, 1)));
+    }
+
+    // Record times are exactly what addMSecs on the block time gives, across
+    // daylight-saving changes too (the tests run in a zone that has them).
+    void recordTimesAcrossDaylightSaving_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<qint64>("step");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("ordinary") << QDateTime(QDate(2020, 6, 1), QTime(10, 0)) << qint64(100) << true;
+        QTest::newRow("before midnight")
+            << QDateTime(QDate(2020, 6, 1), QTime(23, 59, 59)) << qint64(333) << true;
+        QTest::newRow("spring forward")
+            << QDateTime(QDate(2020, 3, 29), QTime(1, 59, 58)) << qint64(1000) << false;
+        QTest::newRow("fall back") << QDateTime(QDate(2020, 10, 25), QTime(1, 59, 58)).addSecs(3600)
+                                   << qint64(1000) << false;
+    }
+
+    void recordTimesAcrossDaylightSaving()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(qint64, step);
+        QFETCH(bool, direct);
+        const int count = 5;
+        QCOMPARE(LocalDateTimeRun::isDirect(start, step, count), direct);
+        QVector<QDateTime> times;
+        QList<QDate> days;
+        LocalDateTimeRun::append(&times, start, step, count, [&days](const QDate& day) { days.append(day); });
+        QCOMPARE(times.size(), count);
+        for (int k = 0; k < count; ++k) {
+            const QDateTime expected = start.addMSecs(k * step);
+            QCOMPARE(times.at(k), expected);
+            QCOMPARE(times.at(k).toString(Qt::ISODateWithMs), expected.toString(Qt::ISODateWithMs));
+            QCOMPARE(times.at(k).offsetFromUtc(), expected.offsetFromUtc());
+            QCOMPARE(times.at(k).timeSpec(), Qt::LocalTime);
+        }
+        QCOMPARE(days.first(), start.date());
+        QCOMPARE(days.last(), times.last().date());
+    }
+};
+
+CORVANE_TEST_MAIN(TestDataContainerRaw)
+#include "tst_datacontainer_raw.moc"

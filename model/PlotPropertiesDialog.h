@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+
+class PlotProperties;
+
+namespace Ui
+{
+class PlotPropertiesDialog;
+}
+
+// The modal "Graph properties" dialog: edits one graph's PlotProperties in
+// place, writing every value back when OK is pressed (Cancel writes
+// nothing). The Y limits are shown in the display unit (stored value times
+// the multiplier) and divided again when written. The form's widgets keep
+// their object names; the generated form class stays private to this library.
+class PlotPropertiesDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PlotPropertiesDialog(QWidget* parent, PlotProperties* properties, QList<QDate> days, double multiplier);
+    ~PlotPropertiesDialog() override;
+
+private slots:
+    void write();
+    void updateAxesCheckBoxes();
+    void xAxisMinimumComboBoxActived();
+    void xAxisMaximumComboBoxActived();
+    void validate();
+
+private:
+    void showProperties();
+    QDate comboDate(int which) const;
+    static QDate parseDate(const QString& text);
+    static bool number(const QString& text, double* value);
+
+    Ui::PlotPropertiesDialog* ui;
+    PlotProperties* properties;
+    QList<QDate> days;
+    double multiplier;
+};

@@ -1,0 +1,220 @@
+#include "PlotProperties.h"
+#include "PlotPropertiesDialog.h"
+#include "TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace
+{
+
+template <class T> T* child(QObject& dialog, const char* name)
+{
+    T* found = dialog.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QList<QDate> mayDays()
+{
+    QList<QDate> days;
+    for (int d = 1; d <= 10; ++d)
+        days << QDate(2021, 5, d);
+    return days;
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+QPushButton* okButton(QDialog& d)
+{
+    return child<QDialogButtonBox>(d, "m_buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+} // namespace
+
+class TestPlotPropertiesDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheProperties()
+    {
+        PlotProperties p;
+        p.titleFontSize = 14;
+        p.lineStyle = LineStyle::DotsAndLines;
+        p.enableGrid = false;
+        p.xAxisShowDOY = true;
+        p.xAxisAutoscale = false;
+        p.xAxisMinimum = QDate(2021, 5, 3);
+        p.yAxisAutoscale = true;
+        p.yAxisTitleFontSize = 9;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        QCOMPARE(child<QSpinBox>(d, "m_titleFontSizeSpinBox")->value(), 14);
+        QVERIFY(child<QRadioButton>(d, "m_lineStyleDotsLinesRadioButton")->isChecked());
+        QVERIFY(!child<QCheckBox>(d, "m_enableGridCheckBox")->isChecked());
+        QVERIFY(child<QCheckBox>(d, "m_xAxisShowDOYCheckBox")->isChecked());
+        QCOMPARE(child<QComboBox>(d, "m_xAxisMinimumComboBox")->currentText(), shortDate(QDate(2021, 5, 3)));
+        QCOMPARE(child<QComboBox>(d, "m_xAxisMaximumComboBox")->currentText(), shortDate(QDate(2021, 5, 10)));
+        QVERIFY(child<QComboBox>(d, "m_xAxisMinimumComboBox")->isEnabled());
+        QVERIFY(!child<QLineEdit>(d, "m_yAxisMinimumLineEdit")->isEnabled());
+        QCOMPARE(child<QSpinBox>(d, "m_yAxisTitleFontSizeSpinBox")->value(), 9);
+        QCOMPARE(child<QSpinBox>(d, "m_yAxisTitleFontSizeSpinBox")->minimum(), 1);
+        QCOMPARE(d.windowTitle(), QString("Graph properties"));
+    }
+
+    void maximumBeforeMinimumFallsBack()
+    {
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        p.xAxisMinimum = QDate(2021, 5, 5);
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        auto* maximum = child<QComboBox>(d, "m_xAxisMaximumComboBox");
+        maximum->setCurrentIndex(1);
+        emit maximum->activated(1);
+        QCOMPARE(maximum->currentText(), shortDate(QDate(2021, 5, 5)));
+        auto* minimum = child<QComboBox>(d, "m_xAxisMinimumComboBox");
+        minimum->setCurrentIndex(9);
+        emit minimum->activated(9);
+        QCOMPARE(minimum->currentText(), shortDate(QDate(2021, 5, 5)));
+        // Cancel keeps the object as it was, corrections included.
+        d.reject();
+        QCOMPARE(p.xAxisMaximum, QDate());
+        QCOMPARE(p.xAxisMinimum, QDate(2021, 5, 5));
+    }
+
+    void unitConversionRoundTrip_data()
+    {
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("m.day^-1") << 0.24 << "24";
+        QTest::newRow("cm.s^-1") << 1.0 / 3600.0 << "0.0277778";
+        QTest::newRow("kg.s^-1") << 1.0 / 3600000.0 << "2.77778e-05";
+    }
+    void unitConversionRoundTrip()
+    {
+        QFETCH(double, multiplier);
+        QFETCH(QString, shown);
+        PlotProperties p;
+        p.yAxisMaximum = 100;
+        p.yAxisMinimum = -12.5;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), multiplier);
+        QCOMPARE(child<QLineEdit>(d, "m_yAxisMaximumLineEdit")->text(), shown);
+        okButton(d)->click();
+        QVERIFY(qAbs(p.yAxisMaximum - 100) <= 100 * 5e-6);
+        QVERIFY(qAbs(p.yAxisMinimum + 12.5) <= 12.5 * 5e-6);
+    }
+
+    void okButtonAndWrittenLimits_data()
+    {
+        QTest::addColumn<bool>("autoscale");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("writtenMinimum");
+        QTest::addColumn<double>("writtenMaximum");
+        QTest::newRow("numbers") << false << "-5"
+                                 << "1e2" << true << -10.0 << 200.0;
+        QTest::newRow("not a number") << false << "abc"
+                                      << "3" << false << 0.0 << 0.0;
+        QTest::newRow("empty") << false << "1"
+                               << "" << false << 0.0 << 0.0;
+        QTest::newRow("infinite") << false << "inf"
+                                  << "3" << false << 0.0 << 0.0;
+        QTest::newRow("minimum above maximum is allowed") << false << "9"
+                                                          << "3" << true << 18.0 << 6.0;
+        QTest::newRow("autoscale writes the numbers") << true << "2"
+                                                      << "4" << true << 4.0 << 8.0;
+        QTest::newRow("autoscale keeps a limit that is not a number") << true << "x"
+                                                                      << "4" << true << 1.0 << 8.0;
+    }
+    void okButtonAndWrittenLimits()
+    {
+        QFETCH(bool, autoscale);
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, ok);
+        QFETCH(double, writtenMinimum);
+        QFETCH(double, writtenMaximum);
+        PlotProperties p;
+        p.yAxisAutoscale = false;
+        p.yAxisMinimum = 1;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 0.5);
+        child<QLineEdit>(d, "m_yAxisMinimumLineEdit")->setText(minimum);
+        child<QLineEdit>(d, "m_yAxisMaximumLineEdit")->setText(maximum);
+        if (autoscale)
+            child<QCheckBox>(d, "m_yAxisAutoscaleCheckBox")->click();
+        QCOMPARE(okButton(d)->isEnabled(), ok);
+        okButton(d)->click();
+        if (!ok) {
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(p.yAxisMinimum, 1.0);
+            return;
+        }
+        QCOMPARE(p.yAxisAutoscale, autoscale);
+        QCOMPARE(p.yAxisMinimum, writtenMinimum);
+        QCOMPARE(p.yAxisMaximum, writtenMaximum);
+    }
+
+    void typedDateMustBeADate()
+    {
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        auto* minimum = child<QComboBox>(d, "m_xAxisMinimumComboBox");
+        minimum->setEditText("5 Mai");
+        QVERIFY(!okButton(d)->isEnabled());
+        minimum->setEditText(shortDate(QDate(2021, 5, 4)));
+        QVERIFY(okButton(d)->isEnabled());
+        okButton(d)->click();
+        QCOMPARE(p.xAxisMinimum, QDate(2021, 5, 4));
+        QCOMPARE(p.xAxisMaximum, QDate(2021, 5, 10));
+    }
+
+    void lineStyleOutOfRangeShowsThinLines()
+    {
+        PlotProperties p;
+        p.lineStyle = 5;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        QVERIFY(child<QRadioButton>(d, "m_lineStyleThinLinesRadioButton")->isChecked());
+        okButton(d)->click();
+        QCOMPARE(p.lineStyle, int(LineStyle::ThinLines));
+    }
+
+    void withoutPropertiesNothingIsWritten()
+    {
+        PlotPropertiesDialog d(nullptr, nullptr, mayDays(), 1.0);
+        QCOMPARE(child<QComboBox>(d, "m_xAxisMinimumComboBox")->count(), 0);
+        okButton(d)->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void screenshot()
+    {
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (w->isVisible() && w->parentWidget() && !w->inherits("QComboBoxPrivateContainer"))
+                QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            d.grab().save(QDir(folder).filePath("plotpropertiesdialog.png"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestPlotPropertiesDialog)
+#include "tst_plotpropertiesdialog.moc"

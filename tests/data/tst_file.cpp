@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -34,6 +35,34 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
+}
+
+// Records the filter of the file dialogs as well.
+class FilterPrompts : public ScriptedPrompts
+{
+public:
+    QStringList filters;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override
+    {
+        filters.append(filter);
+        return ScriptedPrompts::openFileName(caption, dir, filter);
+    }
+};
+
+QString settingsElement(double thermocoupleDistance)
+{
+    Settings settings;
+    settings.sensorKind = SensorKind::Hfd;
+    settings.thermocoupleDistance = thermocoupleDistance;
+    return settings.stream();
+}
+
+bool parseText(Xml* xml, const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return xml->parse(&buffer);
 }
 
 const QString Note =
@@ -131,6 +160,259 @@ private slots:
         QCOMPARE(battery->channelData("B (V)"), (QVector<double>{12.5, 12.4}));
         QVERIFY(!file.nonSapFlowSensor("battery"));
         QVERIFY(!file.sensorData("Battery"));
+    }
+
+    void emptyNameKeepsEverything()
+    {
+        ScriptedPrompts prompts;
+        File file(testDataPath("files_tdp.csv"));
+        QVERIFY(file.load());
+        file.fileName.clear();
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, "Empty filename" + Note);
+        QCOMPARE(file.sensorNames, QStringList{"Beech (T9)"});
+        QCOMPARE(file.sensorDataList.size(), 1);
+    }
+
+    void missingFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("plain name") << "data.csv"
+                                    << "data.csv";
+        QTest::newRow("name with a blank") << "my data.csv"
+                                           << "Text files (*.csv *.txt);;Raw temperature files (*.bin)";
+    }
+
+    void missingFile()
+    {
+        QFETCH(QString, name);
+        const QString path = dir.filePath("gone/" + name);
+        FilterPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+        prompts.expectFile(Prompts::Kind::OpenFile, QString()); // cancelled
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        File file(path);
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records()[0].text,
+                 "Could not locate:\n" + path + "\nPlease locate it manually." + Note);
+        QCOMPARE(prompts.records()[1].title, QString("Open data file"));
+        QCOMPARE(prompts.records()[1].text, g_documentsFolder + "/Corvane");
+        QTEST(prompts.filters.first(), "filter");
+        QVERIFY(prompts.records()[2].text.startsWith("Unable to open:\n" + path + "\nError: "));
+        QVERIFY(prompts.records()[2].text.endsWith(Note));
+        QCOMPARE(file.fileName, path);
+    }
+
+    void locatedFileBecomesThePath()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+        prompts.expectFile(Prompts::Kind::OpenFile, testDataPath("files_meter.csv"));
+        File file("$(DOCUMENTSFOLDER)/old/files_meter.csv");
+        QVERIFY(file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records()[0].text.startsWith("Could not locate:\n" + g_documentsFolder + "/old/"));
+        QCOMPARE(file.fileName, testDataPath("files_meter.csv"));
+        QCOMPARE(file.sensorSettingsList.first()->dataFileName, file.fileName);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero bytes") << "empty.txt" << QByteArray() << "Empty data file:\n%1" + Note;
+        QTest::newRow("no marker")
+            << "x.CSV" << QByteArray("Date,Time,a\n1,2,3\n")
+            << "Did not find a valid comma separated header line with \n(1) 'date' and "
+               "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
+                   Note;
+        QTest::newRow("binary of another format") << "run.bin" << QByteArray("\x01\x02\x03\x04\x05\x06")
+                                                  << "Unknown start token, new binary file format?" + Note;
+    }
+
+    void badFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        const QString path = writeFile(dir.filePath(name), content);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        File file(path);
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, text.contains("%1") ? text.arg(path) : text);
+        QVERIFY(file.sensorNames.isEmpty());
+    }
+
+    void otherExtensionHasNoSensors()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile(dir.filePath("run.dat"), "date,time,HFD1\n"));
+        QVERIFY(file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(file.sensorNames.isEmpty());
+        QVERIFY(file.sensorDataList.isEmpty());
+        QCOMPARE(file.beginDateTime(), at(3000, 1, 1, 0, 0));
+        QVERIFY(!file.endDateTime().isValid());
+    }
+
+    void bareNameLiesBesideTheProject()
+    {
+        QTemporaryDir project;
+        QFile::copy(testDataPath("files_tdp.csv"), project.filePath("tdp.csv"));
+        g_projectFileName = project.filePath("p.jxw");
+        ScriptedPrompts prompts;
+        File file("tdp.csv");
+        QVERIFY(file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.fileName, project.filePath("tdp.csv"));
+
+        // Without a project a bare name is not moved into the root folder.
+        g_projectFileName.clear();
+        prompts.expect(Prompts::Kind::Warning).expectFile(Prompts::Kind::OpenFile, QString());
+        prompts.expect(Prompts::Kind::Critical);
+        File loose("nowhere.csv");
+        QVERIFY(!loose.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(loose.fileName, QString("nowhere.csv"));
+    }
+
+    void failingSecondSensorKeepsTheFileConsistent()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
+        File file(testDataPath("files_generic_bad_second.csv"));
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().first().text.startsWith("Unable to load data file: \n" + file.fileName +
+                                                          " (VQJ2)\nHRM sensor data should be in"));
+        QCOMPARE(file.sensorNames, (QStringList{"HFD1", "VQJ2"}));
+        QCOMPARE(file.sensorSettingsList.size(), 2);
+        QCOMPARE(file.sensorDataList.size(), 2);
+        QCOMPARE(file.nonSapFlowSensors.size(), file.nonSapFlowSensorNames.size());
+        QCOMPARE(file.sensorData("HFD1")->dateTimesAll.size(), 2);
+
+        // Saving, calculating and reloading walk the lists safely.
+        QCOMPARE(file.stream().count("<FileSensor"), 2);
+        file.calculate();
+        QCOMPARE(file.sensorData("HFD1")->dateTimes().size(), 2);
+        prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.sensorDataList.size(), 2);
+    }
+
+    void reloadGivesTheSameLists()
+    {
+        ScriptedPrompts prompts;
+        File file(testDataPath("files_generic.csv"));
+        QVERIFY(file.load());
+        const QStringList names = file.sensorNames;
+        const QStringList others = file.nonSapFlowSensorNames;
+        QVERIFY(file.load());
+        QCOMPARE(file.sensorNames, names);
+        QCOMPARE(file.nonSapFlowSensorNames, others);
+        QCOMPARE(file.sensorSettingsList.size(), names.size());
+        QCOMPARE(file.nonSapFlowSensors.size(), others.size());
+    }
+
+    void elementRoundTripWithTwoSensors()
+    {
+        ScriptedPrompts prompts;
+        File written(testDataPath("files_generic.csv"));
+        QVERIFY(written.load());
+        written.sensorSettings("HFD1")->thermocoupleDistance = 0.8;
+        written.sensorSettings("VQJ2")->thermocoupleDistanceHrm = 1.25;
+        written.nonQeltSettings.numHeaderRows = 3;
+        const QString text = written.stream();
+        QVERIFY(text.startsWith("<File FileName=\"" + written.fileName + "\">\n  <FileNonQeltSettings "));
+        QVERIFY(text.contains("\n  <FileSensor Name=\"HFD1\">\n    <Settings"));
+        QVERIFY(text.endsWith("  </FileSensor>\n</File>\n"));
+
+        File read(written.fileName);
+        QVERIFY(read.load());
+        QVERIFY(parseText(&read, text));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(read.sensorSettings("HFD1")->thermocoupleDistance, 0.8);
+        QCOMPARE(read.sensorSettings("VQJ2")->thermocoupleDistanceHrm, 1.25);
+        QCOMPARE(read.sensorSettings("VQJ2")->sensorKind, int(SensorKind::HrmVelocities));
+        QCOMPARE(read.nonQeltSettings.numHeaderRows, 3);
+        QCOMPARE(read.stream(), text);
+    }
+
+    void storedSettingsGoToTheExactName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("exact wins over a longer name listed first") << "HFD1"
+                                                                    << "HFD1";
+        QTest::newRow("contained only as a fallback") << "HFD"
+                                                      << "HFD10";
+        QTest::newRow("unknown name dropped") << "Other"
+                                              << "";
+    }
+
+    void storedSettingsGoToTheExactName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, receiver);
+        const QString degrees = QString(QChar(0xb0)) + "C";
+        QString header = "date time,HFD10,HFD10,HFD10,HFD10,HFD1,HFD1,HFD1,HFD1,\ndd/mm/yyyy hh:mm:ss";
+        for (int i = 0; i < 4; ++i)
+            header += ",S " + degrees + ",A " + degrees;
+        const QString path =
+            writeFile(dir.filePath("two.csv"), (header + ",\n03/04/2021 10:15:00,1,2,3,4,5,6,7,8,\n"
+                                                         "03/04/2021 10:45:00,1,2,3,4,5,6,7,8,\n")
+                                                   .toLatin1());
+        ScriptedPrompts prompts;
+        File file(path);
+        QVERIFY(file.load());
+        QCOMPARE(file.sensorNames, (QStringList{"HFD10", "HFD1"}));
+        QVERIFY(parseText(&file, "<File FileName=\"x\">\n<FileSensor Name=\"" + stored + "\">\n" +
+                                     settingsElement(0.6) + "</FileSensor>\n</File>\n"));
+        VERIFY_PROMPTS_DONE(prompts);
+        for (const QString& name : file.sensorNames) {
+            QCOMPARE(file.sensorSettings(name)->thermocoupleDistance, name == receiver ? 0.6 : 1.0);
+            QCOMPARE(file.sensorSettings(name)->sensorName, name);
+        }
+    }
+
+    void storedPathUsesPlaceholdersAtBoundaries()
+    {
+        g_projectFolder = "/data/proj";
+        const QString documents = g_documentsFolder;
+        g_documentsFolder = "/data";
+        File inside("/data/proj/a&b.csv");
+        QVERIFY(inside.stream().startsWith("<File FileName=\"$(PROJECTFOLDER)/a&amp;b.csv\">"));
+        File sibling("/data/proj2/a.csv");
+        QVERIFY(sibling.stream().startsWith("<File FileName=\"$(DOCUMENTSFOLDER)/proj2/a.csv\">"));
+        g_documentsFolder = documents;
+    }
+
+    void calculateRunsEachKindsChain()
+    {
+        ScriptedPrompts prompts;
+        for (const QString& fixture :
+             {"files_hfd.csv", "files_meter.csv", "files_dynagage.csv", "files_tdp.csv"}) {
+            File file(testDataPath(fixture));
+            QVERIFY(file.load());
+            file.calculate();
+            const DataContainer* data = file.sensorDataList.first();
+            QCOMPARE(data->dateTimes().size(), data->dateTimesAll.size());
+            QCOMPARE(data->flowRate().size(), data->numPositions + 7);
+        }
+        // A kind outside the known ones runs nothing.
+        File file(testDataPath("files_tdp.csv"));
+        QVERIFY(file.load());
+        file.sensorSettingsList.first()->sensorKind = 9;
+        file.calculate();
+        QVERIFY(file.sensorDataList.first()->dateTimes().isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ManualDialog.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QWebEngineHistory>
 
 const char* const ManualDialog::ManualUrl = "qrc:/html/manual.html";
@@ -42,7 +43,12 @@ ManualDialog::ManualDialog(QWidget* parent) : QDialog(parent)
     connect(m_homeToolButton, &QToolButton::clicked, this, &ManualDialog::homeToolButtonClicked);
     connect(m_chapterComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ManualDialog::chapterCurrentIndexChanged);
-    m_chapterComboBox->addItems(chapterTitles());
+    {
+        // Filling makes the first chapter current; its navigation would race
+        // the load of the top of the manual below and win.
+        const QSignalBlocker blocker(m_chapterComboBox);
+        m_chapterComboBox->addItems(chapterTitles());
+    }
 
     connect(m_backToolButton, &QToolButton::clicked, this, &ManualDialog::browserBackClicked);
     connect(m_forwardToolButton, &QToolButton::clicked, this, &ManualDialog::browserForwardClicked);

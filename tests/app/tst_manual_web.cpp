@@ -74,6 +74,11 @@ private slots:
         QCOMPARE(m_manual->size(), QSize(850, 600));
         QCOMPARE(m_manual->m_chapterComboBox->count(), 13);
         QCOMPARE(m_manual->m_chapterComboBox->itemText(12), QString("13 Tools"));
+        // It opens on the top of the manual, not on the first chapter.
+        QCOMPARE(m_manual->m_webView->url(), QUrl("qrc:/html/manual.html"));
+        QCOMPARE(evaluate(m_manual->m_webView, "window.scrollY").toInt(), 0);
+        // The page gets the room below the header.
+        QVERIFY(m_manual->m_webView->height() > m_manual->height() - 80);
         QVERIFY(!m_manual->m_searchClearToolButton->isEnabled());
         QVERIFY(!m_manual->m_searchPreviousToolButton->isEnabled());
         QVERIFY(!m_manual->m_searchNextToolButton->isEnabled());

@@ -4,10 +4,12 @@
 #include "Prompts.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTextDocument>
 
 const char* const ModuleManager::DownloadPage = "https://www.corvane.example/download";
@@ -37,11 +39,15 @@ QString asPlainText(const QString& text)
 
 ModuleManager* ModuleManager::instance()
 {
-    static ModuleManager manager;
-    return &manager;
+    // Owned by the application object, so that the network client goes
+    // before the application does rather than at static destruction.
+    static QPointer<ModuleManager> manager;
+    if (!manager)
+        manager = new ModuleManager(QCoreApplication::instance());
+    return manager;
 }
 
-ModuleManager::ModuleManager() : m_network(new QNetworkAccessManager(this))
+ModuleManager::ModuleManager(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
     connect(m_network, &QNetworkAccessManager::finished, this, &ModuleManager::networkReplyFinished);
     connect(m_network, &QNetworkAccessManager::sslErrors, this, &ModuleManager::sslErrors);

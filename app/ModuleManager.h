@@ -53,7 +53,7 @@ private slots:
     void showUpdatesDialog(QString message);
 
 private:
-    ModuleManager();
+    explicit ModuleManager(QObject* parent);
     void reportError(const QString& text, const QString& details = QString());
     void compareVersions();
 

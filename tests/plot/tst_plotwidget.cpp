@@ -1,9 +1,11 @@
 #include "Plot.h"
+#include "PlotArea.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
 #include "PlotDateScale.h"
 #include "PlotDateTimeScale.h"
 #include "PlotMoveableMarker.h"
+#include "PlotScrollBar.h"
 #include "PlotSelector.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
@@ -11,11 +13,14 @@
 #include "TestMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
 #include <qwt_legend.h>
 #include <qwt_scale_engine.h>
 
@@ -77,6 +82,7 @@ private slots:
     void legendMenuRemovesTheCurveOnce();
     void zoomOutStepsBackAndToTheBase();
     void axisKinds();
+    void showsALongDateAxisWithLegendAndMarkedArea();
 };
 
 void TestPlotWidget::startsInZoomMode()
@@ -338,6 +344,61 @@ void TestPlotWidget::axisKinds()
     w.setAxisLinear(QwtPlot::xBottom);
     QVERIFY(dynamic_cast<const QwtLinearScaleEngine*>(w.plot->axisScaleEngine(QwtPlot::xBottom)));
     QVERIFY(!dynamic_cast<const PlotDateTimeScale*>(w.plot->axisScaleDraw(QwtPlot::xBottom)));
+}
+
+// The whole widget as a user sees it: sixty days of three curves on a
+// date-time axis, zoomed once with the wheel, the value inspector on and an
+// interval marked. Saved for looking at (run under Xvfb with xcb for the
+// real window system).
+void TestPlotWidget::showsALongDateAxisWithLegendAndMarkedArea()
+{
+    PlotWidget w;
+    w.resize(1000, 600);
+    w.enableValueInspector(true);
+    const int n = 60 * 144;
+    QVector<double> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = i * 600.0;
+    const QColor colours[] = {Qt::blue, QColor(0, 150, 0), Qt::red};
+    for (int c = 0; c < 3; ++c) {
+        QVector<double> y(n);
+        for (int i = 0; i < n; ++i)
+            y[i] = (3 - c) * qMax(0.0, std::sin((i % 144) / 144.0 * 2 * M_PI - M_PI / 3)) *
+                   (1 + 0.3 * std::sin(i / 2000.0));
+        auto* curve = new PlotCurve(QString("Position %1").arg(c + 1));
+        curve->setPen(QPen(colours[c], 2));
+        curve->setData(new PlotData(x, y, 0.5));
+        curve->attach(w.plot);
+    }
+    w.setAxisDateTime(QwtPlot::xBottom, QDateTime(QDate(2019, 3, 10), QTime(0, 0)), 0);
+    w.plot->setAxisTitle(QwtPlot::yLeft, "Sap flux density (cm\u00b3 cm\u207b\u00b2 h\u207b\u00b9)");
+    w.plot->setTitle("Sap flux density");
+    auto* area = new PlotArea;
+    area->setXInterval(20 * 86400.0, 22.5 * 86400.0);
+    area->attach(w.plot);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.plot->replot();
+    w.plot->zoomerBottomLeft->setZoomBase(true);
+    w.plot->zoomerTopRight->setZoomBase(true);
+    w.plot->setAutoReplot(true);
+    QWheelEvent wheel(QPointF(300, 200), w.plot->canvas()->mapToGlobal(QPoint(300, 200)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.plot->canvas(), &wheel);
+    w.valueInspectorAction->trigger();
+    QTest::qWait(50);
+
+    const QImage image = w.grab().toImage();
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR", QDir::tempPath());
+    image.save(folder + "/corvane_plotwidget.png");
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int xx = 0; xx < image.width(); xx += 2)
+            red += qAbs(qRed(image.pixel(xx, y)) - 255) < 3 && qAbs(qGreen(image.pixel(xx, y)) - 127) < 4 ? 1
+                                                                                                          : 0;
+    QVERIFY(red > 1000);
+    QVERIFY(w.plot->zoomerBottomLeft->horizontalScrollBar()->isVisible());
+    QVERIFY(w.plot->itemList(QwtPlotItem::Rtti_PlotCurve).first()->title().text().contains('\n'));
 }
 
 CORVANE_TEST_MAIN(TestPlotWidget)

@@ -1,0 +1,253 @@
+#include "File.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+} // namespace
+
+// Other loggers' text files read with their import settings.
+class TestFileNonQelt : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString write(const QString& text, const QString& name = "logger.txt")
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.toLatin1());
+        return path;
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    void defaultSettings()
+    {
+        ScriptedPrompts prompts;
+        File file(write("Time\tTemp\tTemp\t\tTemp\n1/1/2020 0:00:00\t1.5\tnan\t\t3\n1/1/2020 "
+                        "0:10:00\t2,5\tNaN\tabc\t4\n"));
+        file.fileKind = DataFileKind::NonQelt;
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.columnTitles, (QStringList{"Temp", "Temp2", "Column4", "Temp3"}));
+        QCOMPARE(file.dateTimes, (QVector<QDateTime>{at(2020, 1, 1, 0, 0), at(2020, 1, 1, 0, 10)}));
+        QCOMPARE(file.secondsTimeLine, (QVector<double>{0, 600}));
+        QCOMPARE(file.columns.size(), 4);
+        QCOMPARE(file.columns[0], (QVector<double>{1.5, 0})); // "2,5" is no number with a decimal point
+        QCOMPARE(file.columns[1], (QVector<double>{0, 0}));
+        QCOMPARE(file.columns[2], (QVector<double>{0, 0}));
+        QCOMPARE(file.columns[3], (QVector<double>{3, 4}));
+        QCOMPARE(file.beginDateTime(), at(2020, 1, 1, 0, 0));
+        QCOMPARE(file.endDateTime(), at(2020, 1, 1, 0, 10));
+    }
+
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("titles");
+        QTest::addColumn<QString>("stamps");
+        QTest::addColumn<QString>("firstColumn");
+        // Settings per row: semicolon delimiter, decimal comma, titles on row 2, 3 header rows.
+        QTest::newRow("date and time columns, last in the file")
+            << "x\nA;B;date;time\ny\n1.234,5;1;01/02/2021;13:45\n"
+            << 0 << "A|B"
+            << "2021-02-01 13:45:00"
+            << "1234.5";
+        QTest::newRow("dates only") << "x\nA;date\ny\n2;01/02/2021\n"
+                                    << 1 << "A"
+                                    << "2021-02-01 06:30:00"
+                                    << "2";
+        QTest::newRow("times only") << "x\ntime;A\ny\n13:45;2\n"
+                                    << 2 << "A"
+                                    << "2021-03-04 13:45:00"
+                                    << "2";
+        QTest::newRow("decimal hours") << "x\nt;A\ny\n1,5;7\n"
+                                       << 3 << "A"
+                                       << "2020-01-01 01:30:00"
+                                       << "7";
+    }
+
+    void layouts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, layout);
+        ScriptedPrompts prompts;
+        File file(write(text));
+        FileNonQeltSettings& s = file.nonQeltSettings;
+        s.delimiterTab = false;
+        s.delimiterSemicolon = true;
+        s.separatorPoint = false;
+        s.columnTitlesOnRow = 2;
+        s.numHeaderRows = 3;
+        s.timeFormat = layout;
+        s.dateTimeDateColumn = 3;
+        s.dateTimeTimeColumn = 4;
+        s.dateTimeDateFormat = " dd/MM/yyyy ";
+        s.dateTimeTimeFormat = "HH:mm";
+        s.dateOnlyDateColumn = 2;
+        s.dateOnlyDateFormat = "dd/MM/yyyy";
+        s.dateOnlyTime = QTime(6, 30);
+        s.timeOnlyTimeColumn = 1;
+        s.timeOnlyTimeFormat = "HH:mm";
+        s.timeOnlyDate = QDate(2021, 3, 4);
+        s.decimalTimeColumn = 1;
+        s.decimalTimeTimeUnit = TimeUnit::Hours;
+        s.decimalTimeDateTime = at(2020, 1, 1, 0, 0);
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QTEST(file.columnTitles.join('|'), "titles");
+        QCOMPARE(file.dateTimes.size(), 1);
+        QTEST(file.dateTimes.first().toString("yyyy-MM-dd HH:mm:ss"), "stamps");
+        QTEST(QString::number(file.columns.first().first()), "firstColumn");
+    }
+
+    void skippedLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("columns") << "T\tA\n1/1/2020 0:0:0\t1\n1/1/2020 0:1:0\t1\t2\n1/1/2020 0:2:0\n"
+                                 << 0
+                                 << "Line 3: Too many columns, line will be skipped\n"
+                                    "Line 4: Not enough columns, line will be skipped\n";
+        QTest::newRow("date and time") << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
+                                       << 0 << "Line 2: Invalid date and/or time, line will be skipped\n";
+        QTest::newRow("empty file") << "" << 0 << "Line 1: Invalid date and/or time, line will be skipped\n";
+        QTest::newRow("decimal time")
+            << "T\tA\nq\t1\n"
+            << 3
+            << "Line 2: Could not convert the decimal time to a number, line will be "
+               "skipped\n";
+        QTest::newRow("times without a date")
+            << "T\tA\n0:1:0\t1\n"
+            << 2 << "Line 2: Invalid date and/or time, line will be skipped\n";
+    }
+
+    void skippedLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, layout);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(write(text));
+        file.nonQeltSettings.timeFormat = layout;
+        file.nonQeltSettings.columnTitlesFromFile = !text.isEmpty();
+        file.nonQeltSettings.decimalTimeDateTime = at(2020, 1, 1, 0, 0);
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().text,
+                 "Problem loading data file\n" + file.fileName +
+                     "\nSome data lines could not be processed\n(see details for more information)");
+        QTEST(prompts.records().first().details, "details");
+        for (const QVector<double>& column : file.columns)
+            QCOMPARE(column.size(), file.dateTimes.size());
+        QCOMPARE(file.columnTitles.size(), file.columns.size());
+    }
+
+    void dateTimeColumnsBeyondTheLine()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(write("T\tA\n1/1/2020\n"));
+        file.nonQeltSettings.dateTimeTimeColumn = 2;
+        file.nonQeltSettings.dateTimeDateFormat = "d/M/yyyy";
+        QVERIFY(file.loadNonQelt());
+        QCOMPARE(
+            prompts.records().first().details,
+            QString("Line 2: Not enough columns to extract the date and the time, line will be skipped\n"));
+        // A column number below 1 (from a damaged project) is a column no line has.
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        file.nonQeltSettings.timeFormat = NonQeltTimeFormat::DatesOnly;
+        file.nonQeltSettings.dateOnlyDateColumn = 0;
+        QVERIFY(file.loadNonQelt());
+        QCOMPARE(prompts.records().last().details,
+                 QString("Line 2: Not enough columns to extract the date, line will be skipped\n"));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void generatedTitlesCountValueColumns()
+    {
+        ScriptedPrompts prompts;
+        File file(write("1/1/2020 0:0:0\t1\t2\n1/1/2020 0:1:0\t3\t4\n"));
+        file.nonQeltSettings.columnTitlesFromFile = false;
+        QVERIFY(file.loadNonQelt());
+        QCOMPARE(file.columnTitles, (QStringList{"Column1", "Column2"}));
+        QCOMPARE(file.columns[1], (QVector<double>{2, 4}));
+    }
+
+    void otherDelimiterIsTakenLiterally()
+    {
+        ScriptedPrompts prompts;
+        File file(write("T]A^B\n1/1/2020 0:0:0]1^2\n"));
+        file.nonQeltSettings.delimiterTab = false;
+        file.nonQeltSettings.delimiterOther = true;
+        file.nonQeltSettings.delimiterOtherString = "]^";
+        QVERIFY(file.loadNonQelt());
+        QCOMPARE(file.columnTitles, (QStringList{"A", "B"}));
+        // No delimiter at all: a line is one cell.
+        file.nonQeltSettings.delimiterOther = false;
+        QCOMPARE(file.nonQeltLoadPreview().first(), QStringList{"T]A^B"});
+    }
+
+    void notATextFile()
+    {
+        ScriptedPrompts prompts;
+        File file(write("T\tA\n1/1/2020 0:0:0\t1\n", "logger.csv"));
+        file.columnTitles = QStringList{"old"};
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(file.columnTitles.isEmpty());
+        QVERIFY(file.dateTimes.isEmpty());
+    }
+
+    void unreadableFileIsReported()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        File file(dir.filePath("missing.txt"));
+        QVERIFY(!file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().first().text.startsWith("Unable to open:\n" + file.fileName + "\nError: "));
+
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        QVERIFY(file.nonQeltLoadPreview().isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void previewOfALongFile()
+    {
+        QString text;
+        for (int i = 1; i <= 250; ++i)
+            text += QString("\"%1\"\t%2\n").arg(i).arg(i * 2);
+        File file(write(text));
+        file.nonQeltSettings.columnTitlesFromFile = false;
+        file.nonQeltSettings.numHeaderRows = 3;
+        QVector<QStringList> table = file.nonQeltLoadPreview();
+        QCOMPARE(file.previewLines.size(), 100);
+        QCOMPARE(table.size(), 98);
+        QCOMPARE(table[0], (QStringList{"Column1", "Column2"}));
+        QCOMPARE(table[1], (QStringList{"4", "8"}));
+
+        // Later settings split the cached lines again.
+        file.nonQeltSettings.columnTitlesFromFile = true;
+        file.nonQeltSettings.columnTitlesOnRow = 2;
+        table = file.nonQeltLoadPreview();
+        QCOMPARE(table.size(), 98);
+        QCOMPARE(table[0], (QStringList{"2", "4"}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestFileNonQelt)
+#include "tst_file_nonqelt.moc"

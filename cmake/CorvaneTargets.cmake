@@ -18,7 +18,9 @@ function(corvane_add_library folder)
     foreach(f ${folder} ${L_EXTRA_FOLDERS})
         list(APPEND includes ${CMAKE_SOURCE_DIR}/${f})
     endforeach()
-    target_include_directories(${target} PUBLIC ${includes})
+    # The generated form headers (ui_*.h) are reachable from code that uses
+    # the library's dialogs, tests included.
+    target_include_directories(${target} PUBLIC ${includes} ${CMAKE_BINARY_DIR}/${target}_autogen/include)
     target_link_libraries(${target} PUBLIC ${L_UNPARSED_ARGUMENTS})
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/forms)
 endfunction()

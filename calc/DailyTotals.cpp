@@ -23,12 +23,12 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         const double volume = cumulated[i + 1] - cumulated[i];
         const double volumePlus = cumulatedPlus[i + 1] - cumulatedPlus[i];
         const QDateTime& next = times[i + 1];
-        double remaining = times[i].msecsTo(next) / 1000.0;
-        if (times[i].date() == next.date() || remaining <= 0.0) {
+        if (times[i].date() == next.date() || next <= times[i]) {
             sum += volume;
             sumPlus += volumePlus;
             continue;
         }
+        double remaining = times[i].msecsTo(next) / 1000.0;
         QDateTime cursor = times[i];
         QDate day = cursor.date();
         double rest = volume, restPlus = volumePlus;

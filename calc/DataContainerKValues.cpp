@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -37,6 +37,8 @@ void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime e
     const TimeSpan window(begin, end);
     const int first = window.firstIndex(m_dateTimes);
     const int last = std::min({window.endIndex(m_dateTimes), sRow.size(), aRow.size()});
+    for (QVector<double>* v : {sOverA, sMinusA, a})
+        v->reserve(last - first);
     for (int k = first; k < last; ++k) {
         const double s = sRow[k], as = aRow[k];
         sOverA->append(s / as); // the plain ratio: a = 0 gives an infinite ratio
@@ -55,15 +57,27 @@ void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVecto
     last = std::min(last, int(std::min({sOverA->size(), sMinusA->size(), a->size()})) - 1);
     if (first >= last)
         return;
-    const QVector<double>& x = *sOverA;
-    QVector<int> order(last - first + 1);
-    std::iota(order.begin(), order.end(), first);
-    std::stable_sort(order.begin(), order.end(),
-                     [&x](int i, int j) { return x[i] < x[j] || (!std::isnan(x[i]) && std::isnan(x[j])); });
+    // Sorting (s/a, index) pairs with the index breaking ties is a stable sort
+    // without the merge buffers.
+    struct Key {
+        double x;
+        int index;
+    };
+    std::vector<Key> keys(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i)
+        keys[size_t(i - first)] = {(*sOverA)[i], i};
+    std::sort(keys.begin(), keys.end(), [](const Key& l, const Key& r) {
+        const bool lNaN = std::isnan(l.x), rNaN = std::isnan(r.x);
+        if (lNaN != rNaN)
+            return rNaN;
+        if (!lNaN && l.x != r.x)
+            return l.x < r.x;
+        return l.index < r.index;
+    });
+    std::vector<double> sorted(keys.size());
     for (QVector<double>* v : {sOverA, sMinusA, a}) {
-        QVector<double> sorted(order.size());
-        for (int k = 0; k < order.size(); ++k)
-            sorted[k] = (*v)[order[k]];
+        for (size_t k = 0; k < keys.size(); ++k)
+            sorted[k] = (*v)[keys[k].index];
         std::copy(sorted.begin(), sorted.end(), v->begin() + first);
     }
 }

@@ -21,12 +21,6 @@ double sampleAt(const DataContainer::Series& series, int p, int i)
     return series[p][i];
 }
 
-void appendSample(DataContainer::Series& to, const DataContainer::Series& from, int rows, int i)
-{
-    for (int p = 0; p < rows; ++p)
-        to[p].append(sampleAt(from, p, i));
-}
-
 // Copies raw samples [first, last) of every row.
 void copyRawRows(DataContainer::Series& to, const DataContainer::Series& from, int rows, int first, int last)
 {
@@ -90,43 +84,51 @@ void DataContainer::extractCurrentPeriod()
     additionalData = Series(additionalDataAll.size());
 
     // Measurements: the file is in time order, so the scan ends at the first
-    // sample after the period. Times are compared as milliseconds since the
-    // epoch, converted once per sample.
+    // sample after the period.
     const int count = dateTimesAll.size();
     progress->begin("Processing timeline", 0, count);
-    const qint64 beginMs = begin.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
-    for (int i = 0; i < count; ++i) {
-        if ((i & 0xfff) == 0)
-            progress->setValue(i);
-        const qint64 t = dateTimesAll[i].toMSecsSinceEpoch();
-        if (t < beginMs)
-            continue;
-        if (t > endMs)
+    QVector<int> kept;
+    for (int i = TimeSpan(begin, end).firstIndex(dateTimesAll); i < count; ++i) {
+        if (TimeSpan::earlier(end, dateTimesAll[i]))
             break;
-        m_dateTimes.append(dateTimesAll[i]);
-        m_secondsTimeLine.append(i < secondsTimeLineAll.size() ? secondsTimeLineAll[i] : 0.0);
-        switch (kind) {
-        case SensorKind::Hfd:
-            appendSample(m_symmetricDegrees, symmetricDegreesAll, n, i);
-            appendSample(m_asymmetricDegrees, asymmetricDegreesAll, n, i);
-            break;
-        case SensorKind::HrmVelocities:
-            appendSample(m_rawVelocities, rawVelocitiesAll, n, i);
-            break;
-        case SensorKind::HrmRawTemperatures:
-            rawTemperaturesSampleCounts.append(rawTemperaturesSampleCountsAll.value(i, 0));
-            break;
-        case SensorKind::Dynagage:
-            appendSample(dynagageChannels, dynagageChannelsAll, 4, i);
-            break;
-        case SensorKind::Tdp:
-            appendSample(tdpDeltaT, tdpDeltaTAll, n, i);
-            break;
-        default:
-            break;
-        }
-        appendSample(additionalData, additionalDataAll, additionalData.size(), i);
+        if (!TimeSpan::earlier(dateTimesAll[i], begin))
+            kept.append(i);
     }
+    auto copyRows = [&kept](Series& to, const Series& from, int rows) {
+        for (int p = 0; p < rows; ++p) {
+            to[p].resize(kept.size());
+            for (int k = 0; k < kept.size(); ++k)
+                to[p][k] = sampleAt(from, p, kept[k]);
+        }
+    };
+    m_dateTimes.resize(kept.size());
+    m_secondsTimeLine.resize(kept.size());
+    for (int k = 0; k < kept.size(); ++k) {
+        m_dateTimes[k] = dateTimesAll[kept[k]];
+        m_secondsTimeLine[k] = secondsTimeLineAll.value(kept[k], 0.0);
+    }
+    switch (kind) {
+    case SensorKind::Hfd:
+        copyRows(m_symmetricDegrees, symmetricDegreesAll, n);
+        copyRows(m_asymmetricDegrees, asymmetricDegreesAll, n);
+        break;
+    case SensorKind::HrmVelocities:
+        copyRows(m_rawVelocities, rawVelocitiesAll, n);
+        break;
+    case SensorKind::HrmRawTemperatures:
+        for (int i : qAsConst(kept))
+            rawTemperaturesSampleCounts.append(rawTemperaturesSampleCountsAll.value(i, 0));
+        break;
+    case SensorKind::Dynagage:
+        copyRows(dynagageChannels, dynagageChannelsAll, 4);
+        break;
+    case SensorKind::Tdp:
+        copyRows(tdpDeltaT, tdpDeltaTAll, n);
+        break;
+    default:
+        break;
+    }
+    copyRows(additionalData, additionalDataAll, additionalData.size());
     progress->setValue(count);
 
     if (kind == SensorKind::HrmRawTemperatures) {

@@ -4,12 +4,12 @@
 
 int TimeSpan::firstIndex(const QVector<QDateTime>& timeline) const
 {
-    return int(std::lower_bound(timeline.begin(), timeline.end(), m_begin) - timeline.begin());
+    return int(std::lower_bound(timeline.begin(), timeline.end(), m_begin, earlier) - timeline.begin());
 }
 
 int TimeSpan::endIndex(const QVector<QDateTime>& timeline) const
 {
-    return int(std::upper_bound(timeline.begin(), timeline.end(), m_end) - timeline.begin());
+    return int(std::upper_bound(timeline.begin(), timeline.end(), m_end, earlier) - timeline.begin());
 }
 
 bool TimeSpan::overlaps(const TimeSpan& other) const

@@ -16,7 +16,18 @@ public:
     int firstIndex(const QVector<QDateTime>& timeline) const;
     // One past the last index whose time is not later than end.
     int endIndex(const QVector<QDateTime>& timeline) const;
-    bool contains(const QDateTime& t) const { return m_begin <= t && t <= m_end; }
+    bool contains(const QDateTime& t) const { return !earlier(t, m_begin) && !earlier(m_end, t); }
+    // a < b. Comparing local date-times converts both to UTC, a call into the
+    // C library's time zone code; dates two or more days apart decide at once.
+    static bool earlier(const QDateTime& a, const QDateTime& b)
+    {
+        const qint64 dayA = a.date().toJulianDay(), dayB = b.date().toJulianDay();
+        if (dayA + 1 < dayB)
+            return true;
+        if (dayA > dayB + 1)
+            return false;
+        return a < b;
+    }
     // True when the two closed spans share an instant.
     bool overlaps(const TimeSpan& other) const;
 

@@ -1,0 +1,102 @@
+#include "DataContainer.h"
+#include "DataFilterLinearTransform.h"
+#include "DataFilterPositionInterpolate.h"
+#include "DataFilterRemoveData.h"
+#include "DataFilterTimeInterpolate.h"
+#include "Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+
+// A year of 10-minute HFD data at three positions with a daily sap-flow cycle,
+// and ten data filters over both signal sets.
+struct HfdYear {
+    Settings settings;
+    DataContainer data;
+
+    HfdYear()
+    {
+        const int positions = 3, samples = 365 * 144;
+        settings.sensorKind = SensorKind::Hfd;
+        settings.numPositions = positions;
+        settings.periods.setNumPositions(positions);
+        data.settings = &settings;
+        data.numPositions = positions;
+        const QDateTime start(QDate(2023, 1, 1), QTime(0, 0));
+        data.symmetricDegreesAll = DataContainer::Series(positions);
+        data.asymmetricDegreesAll = DataContainer::Series(positions);
+        for (int i = 0; i < samples; ++i) {
+            const QDateTime t = start.addSecs(qint64(i) * 600);
+            data.dateTimesAll.append(t);
+            data.secondsTimeLineAll.append(i * 600.0);
+            if (data.datesAll.isEmpty() || data.datesAll.last() != t.date())
+                data.datesAll.append(t.date());
+            const double flow = std::max(0.0, std::sin((i % 144) / 144.0 * 2 * M_PI - M_PI / 2));
+            for (int p = 0; p < positions; ++p) {
+                const double a = 0.8 + 0.1 * p - 0.3 * flow;
+                data.asymmetricDegreesAll[p].append(a);
+                data.symmetricDegreesAll[p].append(a * (1.0 + 2.0 * flow) - 0.2);
+            }
+        }
+        Period* period = settings.periods.add(data.dateTimesAll.first(), data.dateTimesAll.last());
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->setKValuesWindowSize(3);
+        for (int f = 0; f < 10; ++f) {
+            const QDateTime b = start.addDays(f * 30), e = b.addDays(5);
+            DataFilter* filter;
+            switch (f % 4) {
+            case 0: {
+                auto* remove = new DataFilterRemoveData(b, e, DataFilterRemoveData::AboveOrEqual);
+                remove->aboveValue = 2.0;
+                filter = remove;
+                break;
+            }
+            case 1: {
+                auto* interpolate =
+                    new DataFilterTimeInterpolate(b, e, DataFilterTimeInterpolate::BelowOrEqual);
+                interpolate->belowValue = 0.55;
+                interpolate->positionIndices = {0, 1, 2};
+                filter = interpolate;
+                break;
+            }
+            case 2: {
+                auto* transform = new DataFilterLinearTransform(b, e);
+                transform->positionIndices = {1};
+                transform->multiplier = 1.01;
+                filter = transform;
+                break;
+            }
+            default: {
+                auto* position = new DataFilterPositionInterpolate(b, e);
+                position->positionIndex = 1;
+                filter = position;
+            }
+            }
+            (f % 2 ? settings.dataFiltersAsymmetric : settings.dataFilters).append(filter);
+        }
+    }
+};
+
+} // namespace
+
+// The whole HFD chain of one sensor: period, filters, K-values of every day,
+// K-corrected signals, flux density, flow rate and daily totals.
+static void BM_HfdChainYear(benchmark::State& state)
+{
+    HfdYear year;
+    for (auto _ : state) {
+        year.data.extractCurrentPeriod();
+        year.data.calculateKValues();
+        year.data.calculateSMinusAPlusK_AMinusK();
+        year.data.calculateFluxDensity();
+        year.data.calculateFlowRate();
+        benchmark::DoNotOptimize(year.data.m_flowRateDaily.data());
+    }
+}
+BENCHMARK(BM_HfdChainYear)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

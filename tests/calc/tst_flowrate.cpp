@@ -1,0 +1,157 @@
+#include "CalcFixture.h"
+#include "RecordingProgress.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+const double Pi = 3.141592653589793;
+
+// A flux density of `value` at every position and sample, set directly.
+void setFlux(CalcFixture& f, double value)
+{
+    const int n = f.data.numPositions;
+    f.data.m_fluxDensity = DataContainer::Series(n + 1, QVector<double>(f.data.m_dateTimes.size(), value));
+}
+
+void setTimes(CalcFixture& f, const QVector<QDateTime>& times)
+{
+    f.setTimes(times);
+    f.data.m_dateTimes = f.data.dateTimesAll;
+    f.data.m_secondsTimeLine = f.data.secondsTimeLineAll;
+}
+
+} // namespace
+
+class TestFlowRate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // Three positions 1 cm apart from 0.5 cm deep, xylem radius 5 cm, flux 10.
+    void ringsOfTheSapwood_data()
+    {
+        QTest::addColumn<double>("sapWoodDepth");
+        QTest::addColumn<int>("beyond");
+        QTest::addColumn<QVector<double>>("areas"); // per row, in units of pi
+        QTest::addColumn<double>("flowPlus");       // in units of pi
+        QTest::addRow("heartwood at 2") << 2.0 << 1 << QVector<double>{0, 7, 9} << 0.0;
+        QTest::addRow("heartwood at 3") << 3.0 << 1 << QVector<double>{5, 7, 9} << 0.0;
+        QTest::addRow("uncovered sapwood, hold") << 4.5 << 1 << QVector<double>{5, 7, 9} << 37.5;
+        QTest::addRow("uncovered sapwood, linear") << 4.5 << 0 << QVector<double>{5, 7, 9} << 18.75;
+        QTest::addRow("unknown rule holds") << 4.5 << 7 << QVector<double>{5, 7, 9} << 37.5;
+        QTest::addRow("all heartwood") << 0.4 << 1 << QVector<double>{0, 0, 0} << 0.0;
+    }
+    void ringsOfTheSapwood()
+    {
+        QFETCH(double, sapWoodDepth);
+        QFETCH(int, beyond);
+        QFETCH(QVector<double>, areas);
+        QFETCH(double, flowPlus);
+        CalcFixture f(SensorKind::Hfd, 3);
+        setTimes(f, {CalcFixture::at(1, 12)});
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = sapWoodDepth;
+        f.settings.beyondLastThermistor = beyond;
+        setFlux(f, 10);
+        f.data.calculateFlowRate();
+        QCOMPARE(f.data.m_flowRate.size(), 10);
+        double total = 0;
+        for (int p = 0; p < 3; ++p) {
+            QVERIFY(std::fabs(f.data.m_flowRate[p][0] - 10 * areas[p] * Pi) < 1e-9);
+            total += 10 * areas[p] * Pi;
+        }
+        QVERIFY(std::fabs(f.data.m_flowRate[3][0] - total) < 1e-9);
+        QVERIFY(std::fabs(f.data.m_flowRate[4][0] - flowPlus * Pi) < 1e-9);
+        QVERIFY(std::fabs(f.data.m_flowRate[5][0] - total - flowPlus * Pi) < 1e-9);
+    }
+
+    void dynagageFlowIsCopied()
+    {
+        CalcFixture f(SensorKind::Dynagage, 1);
+        setTimes(f, {CalcFixture::at(1, 12), CalcFixture::at(1, 13)});
+        f.data.dynagageFlow = {3.0, 5.0};
+        f.data.calculateFlowRate();
+        QCOMPARE(f.data.m_flowRate[0], (QVector<double>{3.0, 5.0}));
+        QCOMPARE(f.data.m_flowRate[1], (QVector<double>{3.0, 5.0}));
+        QCOMPARE(f.data.m_flowRate[2], (QVector<double>{0.0, 0.0}));
+        QCOMPARE(f.data.m_flowRate[3], (QVector<double>{3.0, 5.0}));
+        QCOMPARE(f.data.m_flowRate[6], (QVector<double>{0.0, 4.0}));
+    }
+
+    // A constant total of `rate` cm3/h between the given times: the daily totals.
+    void dailyTotals_data()
+    {
+        QTest::addColumn<QVector<QDateTime>>("times");
+        QTest::addColumn<QList<QDate>>("days");
+        QTest::addColumn<QVector<double>>("daily");
+        QVector<QDateTime> halfHours;
+        for (int i = 0; i <= 24; ++i)
+            halfHours.append(CalcFixture::at(1, 6).addSecs(i * 1800));
+        const auto d = [](int month, int day) { return QDate(2024, month, day); };
+        const auto t = [](int month, int day, int hour) {
+            return QDateTime(QDate(2024, month, day), QTime(hour, 0));
+        };
+        QTest::addRow("one day") << halfHours << QList<QDate>{d(6, 1)} << QVector<double>{12};
+        QTest::addRow("a whole day inside")
+            << QVector<QDateTime>{t(6, 1, 18), t(6, 3, 6)} << QList<QDate>{d(6, 1), d(6, 2), d(6, 3)}
+            << QVector<double>{6, 24, 6};
+        QTest::addRow("ends at midnight") << QVector<QDateTime>{t(6, 1, 12), t(6, 2, 0)}
+                                          << QList<QDate>{d(6, 1), d(6, 2)} << QVector<double>{12, 0};
+        QTest::addRow("single sample")
+            << QVector<QDateTime>{t(6, 1, 12)} << QList<QDate>{d(6, 1)} << QVector<double>{0};
+        // Brussels: 31 March has 23 hours, 27 October 25.
+        QTest::addRow("spring forward")
+            << QVector<QDateTime>{t(3, 30, 12), t(4, 1, 12)} << QList<QDate>{d(3, 30), d(3, 31), d(4, 1)}
+            << QVector<double>{12, 23, 12};
+        QTest::addRow("fall back") << QVector<QDateTime>{t(10, 26, 12), t(10, 28, 12)}
+                                   << QList<QDate>{d(10, 26), d(10, 27), d(10, 28)}
+                                   << QVector<double>{12, 25, 12};
+        QTest::addRow("ends in the long day's last hour")
+            << QVector<QDateTime>{t(10, 25, 12), t(10, 27, 23)}
+            << QList<QDate>{d(10, 25), d(10, 26), d(10, 27)} << QVector<double>{12, 24, 24};
+    }
+    void dailyTotals()
+    {
+        QFETCH(QVector<QDateTime>, times);
+        QFETCH(QList<QDate>, days);
+        QFETCH(QVector<double>, daily);
+        CalcFixture f(SensorKind::Hfd, 1);
+        setTimes(f, times);
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = 1;
+        f.settings.firstThermocoupleDepth = 0.5;
+        f.settings.thermocoupleDistance = 1;
+        setFlux(f, 1.0 / (25 - 16) / Pi); // one ring of 9 pi cm2: 1 cm3/h
+        f.data.calculateFlowRate();
+        QCOMPARE(f.data.flowRateDailyDates, days);
+        QCOMPARE(f.data.m_flowRateDaily.size(), daily.size());
+        double sum = 0;
+        for (int i = 0; i < daily.size(); ++i) {
+            QVERIFY2(std::fabs(f.data.m_flowRateDaily[i] - daily[i]) < 1e-9,
+                     qPrintable(QString::number(f.data.m_flowRateDaily[i])));
+            sum += f.data.m_flowRateDaily[i];
+        }
+        QVERIFY(std::fabs(sum - f.data.m_flowRate[1 + 5].last()) < 1e-9); // "Cumulated"
+        QCOMPARE(f.data.m_flowRateDailyPlus, f.data.m_flowRateDaily);     // no uncovered sapwood
+    }
+
+    // Dimensions from a stem-diameter series that is not loaded: radius 0, and no crash.
+    void missingStemDiameterSeries()
+    {
+        CalcFixture f(SensorKind::Tdp, 2);
+        setTimes(f, {CalcFixture::at(1, 12), CalcFixture::at(1, 13)});
+        f.settings.dimensionsType = DimensionsType::FromFile;
+        setFlux(f, 1.0);
+        f.data.calculateFlowRate();
+        QCOMPARE(f.data.m_flowRate.size(), 9);
+        QCOMPARE(f.data.m_flowRate[0].size(), 2);
+    }
+};
+
+CORVANE_TEST_MAIN(TestFlowRate)
+#include "tst_flowrate.moc"

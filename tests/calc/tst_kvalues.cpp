@@ -1,0 +1,185 @@
+#include "CalcFixture.h"
+#include "RecordingProgress.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+using Samples = QVector<QPair<double, double>>; // (s, a)
+
+// An HFD sensor of one position whose current period holds the samples, one an
+// hour from 1 June 00:00.
+struct KFixture : CalcFixture {
+    explicit KFixture(const Samples& samples, const QVector<QDateTime>& times = {})
+        : CalcFixture(SensorKind::Hfd, 1)
+    {
+        if (times.isEmpty())
+            setTimes(at(1, 0), samples.size(), 3600);
+        else
+            setTimes(times);
+        data.symmetricDegreesAll = DataContainer::Series(1);
+        data.asymmetricDegreesAll = DataContainer::Series(1);
+        for (const auto& sample : samples) {
+            data.symmetricDegreesAll[0].append(sample.first);
+            data.asymmetricDegreesAll[0].append(sample.second);
+        }
+        setPeriod(at(1, 0), at(28, 0));
+        data.extractCurrentPeriod();
+    }
+    KValue* kValue() { return settings.periods.current()->kValue(0); }
+    KValueRegression automatic()
+    {
+        data.calculateKValueAutomatic(kValue(), at(1, 0), at(28, 0), 0);
+        return kValue()->automatic;
+    }
+};
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-6;
+}
+
+// n samples with s/a = 1 .. n, a = 1 + 0.5 s/a for the five smallest ratios and
+// far off that line for the others.
+Samples lineThenScatter(int n)
+{
+    Samples samples;
+    for (int i = 1; i <= n; ++i) {
+        const double a = i <= 5 ? 1.0 + 0.5 * i : 1.0 + 0.5 * i + (i % 2 ? 2.0 : -1.5);
+        samples.append({i * a, a});
+    }
+    return samples;
+}
+
+} // namespace
+
+class TestKValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // s/a = 1, 2, 3 with a = 1 + 0.5 s/a exactly and s - a = 0, 2, 5.
+    void fullFitOfThreeSamples()
+    {
+        KFixture f({{1.5, 1.5}, {4, 2}, {7.5, 2.5}});
+        const KValueRegression r = f.automatic();
+        QVERIFY(near(r.kValueA, 1) && near(r.slopeA, 0.5) && near(r.interceptA, 1) && near(r.meanA, 2));
+        QVERIFY(near(r.residualStdDevA, 0));
+        QVERIFY(near(r.kValueSMinusA, 2.666667) && near(r.slopeSMinusA, 2.5));
+        QVERIFY(near(r.interceptSMinusA, -2.666667) && near(r.meanSMinusA, 2.333333));
+        QVERIFY(near(r.residualStdDevSMinusA, 0.235702));
+        QVERIFY(near(r.kValueAverage, 1.833333));
+        QCOMPARE(f.kValue()->automaticZeroCrossing, 0);
+    }
+
+    // s/a from -0.5 to 0.5: the straight line through the two samples.
+    void zeroCrossingTakesTheTwoSamplesAroundZero()
+    {
+        KFixture f({{0.5, 1}, {-1, 2}});
+        const KValueRegression r = f.automatic();
+        QCOMPARE(f.kValue()->automaticZeroCrossing, 1);
+        QVERIFY(near(r.slopeA, -1) && near(r.interceptA, 1.5));
+        QVERIFY(near(r.slopeSMinusA, 2.5) && near(r.interceptSMinusA, -1.75));
+        QVERIFY(near(r.kValueAverage, 1.625));
+    }
+
+    // All s/a negative: fitted on |s/a| from the smallest; the slopes refer to the signed ratio.
+    void negativeRatiosAreInverted()
+    {
+        KFixture positive({{1.5, 1.5}, {4, 2}, {7.5, 2.5}});
+        KFixture negative({{-1.5, 1.5}, {-4, 2}, {-7.5, 2.5}});
+        const KValueRegression p = positive.automatic(), n = negative.automatic();
+        QVERIFY(near(n.interceptA, p.interceptA) && near(n.slopeA, -p.slopeA));
+        QVERIFY(near(n.kValueA, 1));
+        // s - a by hand: |s/a| = 1, 2, 3 against -3, -6, -10: slope -3.5, intercept 2/3.
+        QVERIFY(near(n.slopeSMinusA, 3.5) && near(n.interceptSMinusA, 0.666667));
+    }
+
+    // Nine samples: no subset is tried. Ten: the five smallest ratios lie on a
+    // line and are taken.
+    void subsetSearchStartsAtTenSamples()
+    {
+        KFixture nine(lineThenScatter(9));
+        QVERIFY(!near(nine.automatic().interceptA, 1));
+        KFixture ten(lineThenScatter(10));
+        const KValueRegression r = ten.automatic();
+        QVERIFY(near(r.interceptA, 1) && near(r.slopeA, 0.5) && near(r.residualStdDevA, 0));
+    }
+
+    void emptyAndSingleSampleWindows()
+    {
+        KFixture f({{1.5, 1.5}});
+        KValue* k = f.kValue();
+        k->automatic.interceptA = 42;
+        k->automaticZeroCrossing = 1;
+        f.data.calculateKValueAutomatic(k, CalcFixture::at(5, 0), CalcFixture::at(6, 0), 0); // no samples
+        QCOMPARE(k->automatic.interceptA, 42.0);
+        QCOMPARE(k->automaticZeroCrossing, 1);
+        f.automatic();
+        QCOMPARE(k->automatic.interceptA, 0.0);
+        QCOMPARE(k->automaticZeroCrossing, 0);
+        f.data.calculateKValueAutomatic(k, CalcFixture::at(1, 0), CalcFixture::at(2, 0),
+                                        5); // no such position
+        QCOMPARE(k->automatic.interceptA, 0.0);
+    }
+
+    void markerRangeFit()
+    {
+        KFixture f({{1.5, 1.5}, {4, 2}, {7.5, 2.5}, {1e3, 0.0}});
+        KValue* k = f.kValue();
+        f.data.calculateKValueRegression(k, CalcFixture::at(1, 0), CalcFixture::at(28, 0), 0);
+        QVERIFY(near(k->regression.interceptA, 1)); // the infinite ratio is left out
+        k->regressionLeftMarkerValue = 1.5;
+        k->regressionRightMarkerValue = 2.5;
+        f.data.calculateKValueRegression(k, CalcFixture::at(1, 0), CalcFixture::at(28, 0), 0);
+        QCOMPARE(k->regression.kValueAverage, 0.0); // one sample in range
+    }
+
+    // Long ascending windows sort without deep recursion.
+    void sortsLongAscendingWindows()
+    {
+        const int n = 200000;
+        QVector<double> x(n), y(n), z(n);
+        for (int i = 0; i < n; ++i)
+            x[i] = y[i] = z[i] = i;
+        x[7] = std::nan("");
+        DataContainer data;
+        data.sortDataForKValueCalculation(&x, &y, &z, 0, n - 1);
+        QCOMPARE(x[0], 0.0);
+        QCOMPARE(y[n - 2], double(n - 1));
+        QVERIFY(std::isnan(x[n - 1]) && y[n - 1] == 7.0);
+    }
+
+    // The day windows end at 23:59:59.000; the flag is cleared by the whole
+    // calculation only; a From-regression K-value gets both fits.
+    void kValuesPerPeriodAndDay()
+    {
+        QVector<QDateTime> times;
+        for (int h : {6, 12, 18})
+            times.append(CalcFixture::at(1, h));
+        times.append(QDateTime(QDate(2024, 6, 1), QTime(23, 59, 59, 500)));
+        times.append(CalcFixture::at(2, 12));
+        KFixture f({{1.5, 1.5}, {4, 2}, {7.5, 2.5}, {100, 1}, {4, 2}}, times);
+        Period* period = f.settings.periods.current();
+        KValuePeriod* day1 = period->kValuePeriod(QDate(2024, 6, 1));
+        QVERIFY(day1);
+        day1->kValue(0)->type = KValueType::FromRegression;
+        f.data.recalculationRequired = true;
+        f.data.calculateKValuesCurrentPeriod();
+        QVERIFY(f.data.recalculationRequired);
+        QVERIFY(near(day1->kValue(0)->automatic.residualStdDevA, 0)); // the 23:59:59.500 sample is out
+        QVERIFY(near(day1->kValue(0)->regression.interceptA, 1));
+        QVERIFY(!near(period->kValue(0)->automatic.residualStdDevA, 0)); // the whole period has it
+        f.data.calculateKValues();
+        QVERIFY(!f.data.recalculationRequired);
+        QCOMPARE(RecordingProgress::labels().last(),
+                 QString("Calculating K-values for moving window (Period 1)"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestKValues)
+#include "tst_kvalues.moc"

@@ -1,3 +1,4 @@
+#include "BinFileWriter.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "Globals.h"
@@ -413,6 +414,33 @@ private slots:
         file.sensorSettingsList.first()->sensorKind = 9;
         file.calculate();
         QVERIFY(file.sensorDataList.first()->dateTimes().isEmpty());
+    }
+
+    void rawTemperatureFile()
+    {
+        BinFileWriter::Block block;
+        block.instrumentName = "Oak";
+        block.serialNumber = "SN42";
+        for (int i = 0; i < 20; ++i)
+            block.records.append({20.0f + i * 0.01f, 20.1f, 19.9f, 20.0f});
+        BinFileWriter::Block later = block;
+        later.minute = 30;
+        const QString path = dir.filePath("run.bin");
+        QVERIFY(BinFileWriter::write(path, BinFileWriter::block(BinFileWriter::R1_5, block) +
+                                               BinFileWriter::block(BinFileWriter::R1_5, later)));
+        ScriptedPrompts prompts;
+        File file(path);
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.sensorNames, QStringList{"Oak (SN42)"});
+        QCOMPARE(file.sensorKinds, QList<int>{SensorKind::HrmRawTemperatures});
+        const DataContainer* data = file.sensorDataList.first();
+        QCOMPARE(data->positionsStringList(), (QStringList{"2.25 cm (inner)", "0.75 cm (outer)"}));
+        QCOMPARE(file.beginDateTime(), at(2020, 6, 1, 10, 0));
+        QCOMPARE(file.endDateTime(), at(2020, 6, 1, 10, 30));
+        QCOMPARE(data->rawTemperaturesDownstreamAll.size(), 2);
+        QCOMPARE(data->rawTemperaturesDownstreamAll[0].size(), 40);
+        QCOMPARE(data->rawTemperaturesDownstreamAll[0].first(), 20.0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "BinFileWriter.h"
 #include "DataFileHeader.h"
 #include "Sensor.h"
 #include "Settings.h"
@@ -129,6 +130,51 @@ private slots:
             QTEST(sensors.otherNames, "others");
         } else {
             QCOMPARE(sensors.sapFlowNames, QStringList{"kept on failure"});
+        }
+    }
+
+    void rawTemperatureFirstBlock_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("result");
+        BinFileWriter::Block block;
+        block.instrumentName = "  Oak   North ";
+        block.serialNumber = "SN42";
+        block.records = {{20.0f, 20.1f, 19.9f, 20.0f}, {20.2f, 20.3f, 19.8f, 19.9f}};
+        const QByteArray sound = BinFileWriter::block(BinFileWriter::R1_5, block);
+        QTest::newRow("name and serial") << sound + sound << "Oak North (SN42)";
+        BinFileWriter::Block unnamed = block;
+        unnamed.instrumentName.clear();
+        QTest::newRow("serial alone") << BinFileWriter::block(BinFileWriter::R1_0123, unnamed) << "SN42";
+        QByteArray revision = sound;
+        revision[4] = char(0x42);
+        QTest::newRow("unknown revision") << revision << "Unknown revision number, new binary file format?";
+        QTest::newRow("unknown token")
+            << QByteArray("abcdefgh") << "Unknown start token, new binary file format?";
+        QTest::newRow("cut short") << sound.left(30) << "Problem reading first data block";
+        QTest::newRow("no end token")
+            << sound.left(sound.size() - 1) + 'x' << "Problem reading first data block";
+        BinFileWriter::Block empty = block;
+        empty.records.clear();
+        QTest::newRow("no records") << BinFileWriter::block(BinFileWriter::R1_5, empty)
+                                    << "No data records in file";
+        BinFileWriter::Block counted = block;
+        counted.recordCount = 3;
+        QTest::newRow("size mismatch") << BinFileWriter::block(BinFileWriter::R1_5, counted)
+                                       << "First block size does not match the expected size";
+    }
+
+    void rawTemperatureFirstBlock()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, result);
+        DataFileHeader::Sensors sensors;
+        QString error;
+        if (DataFileHeader::rawTemperatures(bytes, &sensors, &error)) {
+            QCOMPARE(sensors.sapFlowNames, QStringList{result});
+            QCOMPARE(sensors.sapFlowKinds, QList<int>{SensorKind::HrmRawTemperatures});
+        } else {
+            QCOMPARE(error, result + DataFileHeader::closingNote());
         }
     }
 };

@@ -1,0 +1,117 @@
+#include "CalcFixture.h"
+#include "RecordingProgress.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+// A Dynagage gauge: R 100 Ohm, Kst 0.42, stem 2 cm, dX 4 mm, fixed Ksh 0.1;
+// samples of (Ah, Bh, Ch, Vin) every ten minutes from 00:00.
+struct DynagageFixture : CalcFixture {
+    explicit DynagageFixture(const QVector<QVector<double>>& samples) : CalcFixture(SensorKind::Dynagage, 1)
+    {
+        setTimes(at(1, 0), samples.size(), 600);
+        data.dynagageChannelsAll = DataContainer::Series(4);
+        for (const auto& sample : samples)
+            for (int r = 0; r < 4; ++r)
+                data.dynagageChannelsAll[r].append(sample[r]);
+        settings.dynagageR = 100;
+        settings.dynagageKst = 0.42;
+        settings.fixedStemDiameter = 2.0;
+        settings.dynagageDx = 4;
+        settings.dynagageKshFixed = true;
+        settings.dynagageKshInitial = 0.1;
+        setPeriodAll();
+        data.extractCurrentPeriod();
+    }
+};
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-4 * std::max(1.0, std::fabs(b));
+}
+
+} // namespace
+
+class TestDynagage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    void heatBalance()
+    {
+        DynagageFixture f({{0.02, 0.03, 0.5, 5.0}});
+        f.data.calculateDynagage();
+        QVERIFY(near(f.data.m_pin[0], 0.25) && near(f.data.m_qv[0], 0.00824668) &&
+                near(f.data.m_dT[0], 0.625));
+        QVERIFY(near(f.data.m_ksh[0], 0.4835066) && near(f.data.m_kshInUse[0], 0.1));
+        QVERIFY(near(f.data.m_qr[0], 0.05) && near(f.data.m_qf[0], 0.1917533));
+        QVERIFY(near(f.data.dynagageFlow[0], 263.8555));
+        QCOMPARE(f.data.m_errorCodes[0], 0.0);
+        f.data.calculateFlowRate();
+        QCOMPARE(f.data.m_flowRate[0], f.data.dynagageFlow);
+        QCOMPARE(f.data.m_flowRate[1], f.data.dynagageFlow); // Total
+        QCOMPARE(f.data.m_flowRate[3], f.data.dynagageFlow); // Total+
+    }
+
+    void errorCodes()
+    {
+        // Low flow: Qf = 0.0217533 below 20 % of Pin and dT below 0.75 K.
+        DynagageFixture low({{0.02, 0.03, 2.2, 5.0}});
+        low.settings.dynagageLowFlow = true;
+        low.data.calculateDynagage();
+        QCOMPARE(low.data.m_errorCodes[0], 2.0);
+        QCOMPARE(low.data.dynagageFlow[0], 0.0);
+        low.settings.dynagageLowFlow = false;
+        low.data.calculateDynagage();
+        QVERIFY(near(low.data.dynagageFlow[0], 29.9329));
+        // dT of exactly 0.75 K is not low flow.
+        DynagageFixture edge({{0.03, 0.03, 2.2, 5.0}});
+        edge.settings.dynagageLowFlow = true;
+        edge.data.calculateDynagage();
+        QCOMPARE(edge.data.m_dT[0], 0.75);
+        QCOMPARE(edge.data.m_errorCodes[0], 0.0);
+        // Negative Qf: invalid, flow 0, and the largest flow so far is kept for Qmin.
+        DynagageFixture f({{0.02, 0.03, 0.5, 5.0}, {0.02, 0.03, 3.0, 5.0}, {0.02, 0.03, 0.5, 5.0}});
+        f.settings.dynagageMinimalFlowPercentage = 10;
+        f.data.calculateDynagage();
+        QCOMPARE(f.data.m_errorCodes[1], 1.0);
+        QCOMPARE(f.data.dynagageFlow[1], 0.0);
+        const double qMin = 0.1 * f.data.dynagageFlow[0] * 0.625 * 4.186 / 3600;
+        QVERIFY(near(f.data.m_ksh[2], (0.25 - 0.00824668 - qMin) / 0.5));
+        QVERIFY(near(f.data.m_ksh[0], 0.4835066)); // the first sample: no earlier flow
+        // Zero heater voltage and zero dT: no crash, flow 0.
+        DynagageFixture zero({{0.0, 0.0, 0.0, 0.0}});
+        zero.data.calculateDynagage();
+        QCOMPARE(zero.data.m_errorCodes[0], 1.0);
+        QCOMPARE(zero.data.m_ksh[0], 0.0);
+    }
+
+    // Interval 04:00 to 05:30: samples up to 05:30 use the initial Ksh, from
+    // 05:40 the mean of the ten Ksh of 04:00 .. 05:30.
+    void dailyKshInterval()
+    {
+        QVector<QVector<double>> samples;
+        for (int i = 0; i < 40; ++i)
+            samples.append({0.02, 0.03, 0.5 + 0.01 * i, 5.0});
+        DynagageFixture f(samples);
+        f.settings.dynagageKshFixed = false;
+        f.data.calculateDynagage();
+        double sum = 0;
+        for (int i = 24; i <= 33; ++i)
+            sum += f.data.m_ksh[i];
+        for (int i = 0; i < 40; ++i)
+            QVERIFY2(near(f.data.m_kshInUse[i], i <= 33 ? 0.1 : sum / 10), qPrintable(QString::number(i)));
+        // Stop before start: no interval ever holds a sample.
+        f.settings.dynagageKshStopHour = 3;
+        f.data.calculateDynagage();
+        QVERIFY(near(f.data.m_kshInUse.last(), 0.1));
+    }
+};
+
+CORVANE_TEST_MAIN(TestDynagage)
+#include "tst_dynagage.moc"

@@ -1,0 +1,155 @@
+#include "CalcFixture.h"
+#include "HeatPulseModel.h"
+#include "RecordingProgress.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+// An HRM raw-temperature sensor with one heat pulse every 30 minutes: 150 s
+// records at 100 ms from the line-source model, position 0 at velocity v and
+// position 1 at 2 v.
+struct PulseFixture : CalcFixture {
+    PulseFixture(int pulses, double velocity, int samples = 1500)
+        : CalcFixture(SensorKind::HrmRawTemperatures, 2)
+    {
+        setTimes(at(1, 10), pulses, 1800);
+        data.rawTemperaturesDownstreamAll = DataContainer::Series(2);
+        data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
+        for (int m = 0; m < pulses; ++m) {
+            data.rawTemperaturesSampleCountsAll.append(samples);
+            for (int p = 0; p < 2; ++p) {
+                HeatPulseModel::Parameters parameters;
+                parameters.velocity = velocity * (p + 1) + m; // each pulse its own velocity
+                parameters.sampleCount = samples;
+                HeatPulseModel model(parameters);
+                const std::vector<double> down = model.downstream(), up = model.upstream();
+                for (int k = 0; k < samples; ++k) {
+                    data.rawTemperaturesDownstreamAll[p].append(down[size_t(k)]);
+                    data.rawTemperaturesUpstreamAll[p].append(up[size_t(k)]);
+                }
+            }
+            for (int k = 0; k < samples; ++k) {
+                const QDateTime t = data.dateTimesAll[m].addMSecs(qint64(k) * 100);
+                data.rawTemperaturesDateTimesAll.append(t);
+                data.rawTemperaturesSecondsTimeLineAll.append(data.dateTimesAll[0].msecsTo(t) / 1000.0);
+            }
+        }
+        settings.probeSpacing = 0.6;
+        setPeriodAll();
+    }
+    void run(int algorithm)
+    {
+        settings.hrmAlgorithm = algorithm;
+        data.extractCurrentPeriod();
+        data.calculateRawVelocities();
+    }
+};
+
+} // namespace
+
+class TestRawVelocities : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    void everyAlgorithmGivesOneValuePerPulse_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<bool>("exact");
+        for (int a : {0, 1, 2, 5})
+            QTest::addRow("ratio algorithm %d", a) << a << true;
+        for (int a : {3, 4})
+            QTest::addRow("timing algorithm %d", a) << a << false;
+    }
+    void everyAlgorithmGivesOneValuePerPulse()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(bool, exact);
+        PulseFixture f(4, 10.0);
+        f.data.recalculationRequired = true;
+        f.run(algorithm);
+        QVERIFY(!f.data.recalculationRequired);
+        QCOMPARE(f.data.m_rawVelocities.size(), 2);
+        for (int p = 0; p < 2; ++p) {
+            QCOMPARE(f.data.m_rawVelocities[p].size(), 4);
+            for (int m = 0; m < 4; ++m) {
+                const double v = f.data.m_rawVelocities[p][m];
+                QVERIFY(std::isfinite(v));
+                if (exact)
+                    QVERIFY2(std::fabs(v - (10.0 * (p + 1) + m)) < 1e-6, qPrintable(QString::number(v)));
+            }
+        }
+    }
+
+    // A period that begins while a record is running: the later pulses keep
+    // their own records (the raw window starts at the first measurement's).
+    void periodStartingInsideARecord()
+    {
+        PulseFixture whole(5, 10.0);
+        whole.run(0);
+        PulseFixture late(5, 10.0);
+        late.setPeriod(late.data.dateTimesAll[1].addSecs(60), late.data.dateTimesAll[4]);
+        late.run(0);
+        QCOMPARE(late.data.m_rawVelocities[0].size(), 3);
+        for (int p = 0; p < 2; ++p)
+            for (int m = 0; m < 3; ++m)
+                QVERIFY(std::fabs(late.data.m_rawVelocities[p][m] - whole.data.m_rawVelocities[p][m + 2]) <
+                        1e-9);
+    }
+
+    void unknownAlgorithmChangesNothing()
+    {
+        PulseFixture f(2, 10.0);
+        f.data.m_rawVelocities = {{7.0}};
+        f.data.recalculationRequired = true;
+        f.run(9);
+        QCOMPARE(f.data.m_rawVelocities, (DataContainer::Series{{7.0}}));
+        QVERIFY(f.data.recalculationRequired);
+        f.run(-1);
+        QCOMPARE(f.data.m_rawVelocities, (DataContainer::Series{{7.0}}));
+    }
+
+    // Equal first time stamps, a one-sample record, a record cut by the end of
+    // the raw series, counts that claim more samples than there are, NaN
+    // temperatures: zeros where nothing can be computed, never a read outside.
+    void damagedRecords()
+    {
+        for (int algorithm = 0; algorithm <= 5; ++algorithm) {
+            PulseFixture f(4, 10.0);
+            f.data.rawTemperaturesDateTimesAll[1] = f.data.rawTemperaturesDateTimesAll[0];
+            f.data.rawTemperaturesSampleCountsAll[3] = 5000;
+            f.data.rawTemperaturesDownstreamAll[0][1500 + 700] = std::nan("");
+            f.run(algorithm);
+            QCOMPARE(f.data.m_rawVelocities[0].size(), 4);
+            QCOMPARE(f.data.m_rawVelocities[0][0], 0.0);
+            QCOMPARE(f.data.m_rawVelocities[1][0], 0.0);
+            f.data.rawTemperaturesSampleCounts = {1, 1499, 1500, 1500};
+            f.data.calculateRawVelocities();
+            QCOMPARE(f.data.m_rawVelocities[0][0], 0.0);
+            f.data.rawTemperaturesSampleCounts = {1500, 1500, 1500, 1500, 1500};
+            f.data.m_rawTemperaturesDownstream[1].resize(3000);
+            f.data.calculateRawVelocities();
+            QCOMPARE(f.data.m_rawVelocities[1].size(), 4);
+        }
+    }
+
+    void prePulseOperationsStayInsideTheSeries()
+    {
+        DataContainer data;
+        QVector<double> series{1, 2, 3, 4};
+        QCOMPARE(data.prePulseTemperature30SecAverage(&series, 1, 2), 2.5);
+        QVERIFY(std::isnan(data.prePulseTemperature30SecAverage(&series, 3, 5)));
+        QVERIFY(std::isnan(data.prePulseTemperatureLast3SecAverage(&series, 0, 4)));
+        double slope, intercept;
+        data.prePulseTemperatureSlopeIntercept(&series, 2, 9, &slope, &intercept);
+        QVERIFY(std::isnan(slope) && std::isnan(intercept));
+    }
+};
+
+CORVANE_TEST_MAIN(TestRawVelocities)
+#include "tst_rawvelocities.moc"

@@ -1,0 +1,134 @@
+#include "CalcFixture.h"
+#include "RecordingProgress.h"
+#include "TestMain.h"
+
+#include <cmath>
+
+namespace
+{
+
+// A TDP sensor of one position with dT per sample at the given times.
+struct TdpFixture : CalcFixture {
+    TdpFixture(const QVector<QDateTime>& times, const QVector<double>& deltaT)
+        : CalcFixture(SensorKind::Tdp, 1)
+    {
+        setTimes(times);
+        data.tdpDeltaTAll = {deltaT};
+        settings.tdpDeltaTMaxList = {TdpDeltaTMax()};
+        setPeriodAll();
+        data.extractCurrentPeriod();
+    }
+    TdpDeltaTMax& deltaTMax() { return settings.tdpDeltaTMaxList[0]; }
+};
+
+QVector<QDateTime> hourly(const QDateTime& start, int count)
+{
+    QVector<QDateTime> times;
+    for (int i = 0; i < count; ++i)
+        times.append(start.addSecs(i * 3600));
+    return times;
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-5;
+}
+
+} // namespace
+
+class TestTdp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // u = 0.0119 K^1.231 cm/s, K = (dTmax - dT) / dT; internal unit cm/h.
+    void grainerPowerLaw_data()
+    {
+        QTest::addColumn<double>("deltaTMax");
+        QTest::addColumn<double>("deltaT");
+        QTest::addColumn<double>("expected");
+        QTest::addRow("K = 0.25") << 10.0 << 8.0 << 7.775237;
+        QTest::addRow("K = 1") << 10.0 << 5.0 << 42.84;
+        QTest::addRow("no flow") << 10.0 << 10.0 << 0.0;
+        QTest::addRow("dT above dTmax") << 10.0 << 12.0 << std::nan("");
+    }
+    void grainerPowerLaw()
+    {
+        QFETCH(double, deltaTMax);
+        QFETCH(double, deltaT);
+        QFETCH(double, expected);
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 1), {deltaT});
+        f.deltaTMax().type = TdpDeltaTMaxType::Manual;
+        f.deltaTMax().manualValue = deltaTMax;
+        f.data.calculateTdp();
+        const double q = f.data.m_fluxDensity[0][0];
+        QVERIFY2(std::isnan(expected) ? std::isnan(q) : near(q, expected), qPrintable(QString::number(q)));
+        QCOMPARE(f.data.tdpDeltaTMax[0][0], deltaTMax);
+        QVERIFY(std::isnan(expected) ? std::isnan(f.data.m_fluxDensity[1][0])
+                                     : near(f.data.m_fluxDensity[1][0], expected));
+    }
+
+    // Start hour 6, hourly from 00:00 on day 1 to 12:00 on day 2, dT 8 except 12
+    // at 03:00 and 9 at 06:00 of day 2: the sample at 06:00 of day 2 closes the
+    // first interval and opens the next.
+    void dailyMaximumIntervals()
+    {
+        QVector<double> deltaT(37, 8.0);
+        deltaT[27] = 12.0;
+        deltaT[30] = 9.0;
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 37), deltaT);
+        f.deltaTMax().dailyMaximumStartHour = 6;
+        f.data.calculateTdp();
+        for (int i = 0; i < 37; ++i) {
+            const double expectedMax = i < 30 ? 12.0 : 9.0;
+            QCOMPARE(f.data.tdpDeltaTMax[0][i], expectedMax);
+        }
+        QVERIFY(near(f.data.m_fluxDensity[0][0], 18.250785));
+        QCOMPARE(f.data.m_fluxDensity[0][30], 0.0);
+        QVERIFY(near(f.data.m_fluxDensity[0][31], 3.312422));
+    }
+
+    // 23.99 h is 86363 s after midnight (23:59:23).
+    void startHourIsTruncatedToWholeSeconds()
+    {
+        TdpFixture f({CalcFixture::at(1, 0), CalcFixture::at(2, 23, 59, 22), CalcFixture::at(2, 23, 59, 23)},
+                     {1.0, 5.0, 2.0});
+        f.deltaTMax().dailyMaximumStartHour = 23.99;
+        f.data.calculateTdp();
+        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{5.0, 5.0, 2.0}));
+    }
+
+    void periodMaximumAndOtherTypes()
+    {
+        TdpFixture one(hourly(CalcFixture::at(1, 0), 1), {7.0});
+        one.deltaTMax().type = TdpDeltaTMaxType::PeriodMaximum;
+        one.data.calculateTdp();
+        QCOMPARE(one.data.m_fluxDensity[0][0], 0.0);
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 3), {7.0, 9.0, 8.0});
+        f.deltaTMax().type = TdpDeltaTMaxType::PeriodMaximum;
+        f.data.calculateTdp();
+        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{9.0, 9.0, 9.0}));
+        f.deltaTMax().type = 17;
+        f.data.calculateTdp();
+        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{0.0, 0.0, 0.0}));
+        // No dTmax entry for the position: the daily maximum from midnight; no crash.
+        f.settings.tdpDeltaTMaxList.clear();
+        f.data.calculateTdp();
+        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{9.0, 9.0, 9.0}));
+    }
+
+    void emptyPeriodLeavesResults()
+    {
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 3), {7.0, 9.0, 8.0});
+        f.data.m_fluxDensity = {{1.0}};
+        f.setPeriod(CalcFixture::at(9, 0), CalcFixture::at(10, 0));
+        f.data.extractCurrentPeriod();
+        f.data.calculateTdp();
+        QCOMPARE(f.data.m_fluxDensity, (DataContainer::Series{{1.0}}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestTdp)
+#include "tst_tdp.moc"

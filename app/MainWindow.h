@@ -1,16 +1,133 @@
 #pragma once
 
-#include <QMainWindow>
+#include "Recalculation.h"
+#include "Visualize.h"
+#include "Xml.h"
+#include "ui_MainWindow.h"
 
-// The program's single window. For now it only shows itself; the menus,
-// docks and module pages join it as they are built.
-class MainWindow : public QMainWindow
+#include <QMainWindow>
+#include <QStringList>
+
+class CentralWidget;
+class ContextDockWidget;
+class DataContainer;
+class FilesDockWidget;
+class ManualDialog;
+class PreferencesDialog;
+class Sensor;
+class Settings;
+class SettingsDockWidget;
+
+// The program's one window and the root of the project document. It owns the
+// dock windows, the central widget, the preferences dialog and the project's
+// Visualise model, joins their signals, follows the Files window's selection,
+// reruns calculations after edits, and creates, opens and saves projects.
+class MainWindow : public QMainWindow, public Ui_MainWindow, public Xml
 {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Opens a project file; false when it could not be read.
-    bool openProject(const QString& fileName);
+    // Opens the project file at `path` (File > Open, Recent, command line).
+    void openProject(QString path);
+    // Writes the project to `path`; false (after telling the user) when it could not.
+    bool saveProject(QString path);
+    // Resets the program to an empty project without a file.
+    void clearProject();
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void fileNew();
+    void fileOpen();
+    void fileOpenRecent();
+    bool fileSave();
+    bool fileSaveAs();
+    void filePreferences();
+    void fileExit();
+
+    void exportSignals();
+    void exportSignalsBatch();
+    void exportSignalsMerge();
+    void exportUncorrectedVelocities();
+    void exportUncorrectedVelocitiesBatch();
+    void exportCalculations();
+    void exportCalculationsBatch();
+    void exportKValues();
+    void exportKValuesBatch();
+    void exportDailyFlows();
+    void exportDailyFlowsBatch();
+    void exportCurrentGraph();
+    void exportCurrentGraphData();
+
+    void toolsStitchFiles();
+    void helpManual();
+    void helpChangelog();
+    void helpLicense();
+    void helpAbout();
+    void checkForUpdates();
+
+    void filesNoItemSelected();
+    void filesSingleItemSelected(QStringList selectionPath);
+    void filesMultipleItemsSelected();
+    void updateExportMenu();
+    void updateExportMenuSingleItem();
+    void updateExportMenuMultipleItems();
+    void dataFileRenamed(QString oldPath, QString newPath);
+
+    void recalculateFromKValues();
+    void recalculateFromFluxDensityOrVelocity();
+    void recalculateFromRawVelocity();
+    void recalculateFromCalculations();
+    void recalculateFromFlowRate();
+    void recalculateFromPeriod();
+    void projectModified();
+    void raiseContext();
+
+    void updateRecentMenu();
+
+private:
+    void makeConnections();
+    void readGuiState();
+    void writeGuiState();
+    // Asks to save a modified project; false when the command is to stop.
+    bool maybeSave();
+    void clearPanes();
+    void resetToVisualize();
+    void selectSapFlowSensor(Settings* settings, DataContainer* data, QString page);
+    QList<QAction*> singleSensorExportActions() const;
+    QList<QAction*> batchExportActions() const;
+    QList<QAction*> exportActions() const;
+    void setWaitCursor(bool busy);
+    // Drops the current pair back to the blank one (the borrowed pair goes with its file).
+    void resetCurrentPair();
+    // Ends the project read with the reason a child element gave.
+    bool childFailed(const QString& element, const QString& reason);
+
+    Settings* currentSettings = nullptr;
+    DataContainer* currentData = nullptr;
+    Sensor* currentSensor = nullptr;
+    QString exportFolder;
+    QString openFolder;
+    QStringList recentFiles;
+    FilesDockWidget* filesDockWidget = nullptr;
+    SettingsDockWidget* settingsDockWidget = nullptr;
+    ContextDockWidget* contextDockWidget = nullptr;
+    CentralWidget* centralPane = nullptr;
+    ManualDialog* manualDialog = nullptr;
+    PreferencesDialog* preferencesDialog = nullptr;
+    Visualize visualize;
+    QStringList selectionPath;
+    bool loadingProject = false;
+    bool projectContentSeen = false;
+
+    Settings* blankSettings = nullptr;
+    DataContainer* blankData = nullptr;
+    Recalculation recalculation;
 };

@@ -1,4 +1,6 @@
 #include "MainWindow.h"
+// Named here so that the program target generates the form MainWindow.h builds on.
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QDebug>

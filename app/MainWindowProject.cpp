@@ -1,0 +1,270 @@
+// The project commands of the main window: New, Open, Recent, Save, Save As,
+// the reset between projects and the project file's root element.
+#include "MainWindow.h"
+
+#include "CentralWidget.h"
+#include "ContextDockWidget.h"
+#include "DataContainer.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
+#include "Globals.h"
+#include "ModuleManager.h"
+#include "Prompts.h"
+#include "Settings.h"
+#include "SettingsDockWidget.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace
+{
+const char* const ProjectFilter = "JXW project files( *.jxw )";
+const int MaxRecentFiles = 4;
+} // namespace
+
+bool MainWindow::maybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    const Prompts::Button answer = Prompts::instance()->question(
+        tr("Project modified"), tr("The current project was modified.\nSave changes?"),
+        Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::NoButton);
+    if (answer == Prompts::Yes)
+        return fileSave();
+    return answer == Prompts::No;
+}
+
+void MainWindow::fileNew()
+{
+    if (!maybeSave())
+        return;
+    clearProject();
+    fileSaveAs();
+}
+
+void MainWindow::fileOpen()
+{
+    if (!maybeSave())
+        return;
+    const QString path =
+        Prompts::instance()->openFileName(tr("Open JXW project"), openFolder, tr(ProjectFilter));
+    if (path.isEmpty())
+        return;
+    openProject(path);
+    openFolder = QFileInfo(path).absolutePath();
+}
+
+void MainWindow::fileOpenRecent()
+{
+    if (!maybeSave())
+        return;
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action || !m_recentMenu->actions().contains(action))
+        return;
+    const QString path = action->statusTip();
+    openProject(path);
+    openFolder = QFileInfo(path).absolutePath();
+}
+
+bool MainWindow::fileSave()
+{
+    if (g_projectFileName.isEmpty())
+        return fileSaveAs();
+    return saveProject(g_projectFileName);
+}
+
+bool MainWindow::fileSaveAs()
+{
+    const QString start = g_projectFileName.isEmpty() ? g_documentsFolder + "/Corvane" : g_projectFileName;
+    QString name = Prompts::instance()->saveFileName(tr("Save JXW project as"), start, tr(ProjectFilter));
+    if (name.isEmpty())
+        return false;
+    if (!name.contains(".jxw", Qt::CaseInsensitive))
+        name += ".jxw";
+    const QString oldFileName = g_projectFileName;
+    const QString oldFolder = g_projectFolder;
+    // Data-file paths are stored relative to the folder the project goes to.
+    g_projectFolder = QFileInfo(name).absolutePath();
+    const bool saved = saveProject(name);
+    if (!saved) {
+        g_projectFileName = oldFileName;
+        g_projectFolder = oldFolder;
+    }
+    return saved;
+}
+
+bool MainWindow::saveProject(QString path)
+{
+    // Written aside and moved over the old file only when complete, so a
+    // failed write never leaves a truncated project behind.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << stream();
+        out.flush();
+        written = out.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written) {
+        Prompts::instance()->warning(tr("Save JXW project file"),
+                                     tr("Cannot write file: \n\"%1\"\n%2.").arg(path, file.errorString()));
+        return false;
+    }
+    g_projectFileName = path;
+    Files::instance()->setProjectFileName(g_projectFileName);
+    setWindowTitle("Corvane - " + path + " [*]");
+    setWindowModified(false);
+    return true;
+}
+
+void MainWindow::openProject(QString path)
+{
+    clearProject();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompts::instance()->warning(tr("Open JXW project"),
+                                     tr("Cannot open file: \n\"%1\"\n%2.").arg(path, file.errorString()));
+        return;
+    }
+    const QString oldFileName = g_projectFileName;
+    g_projectFileName = path;
+    g_projectFolder = QFileInfo(path).absolutePath();
+    reader->clear();
+    projectContentSeen = false;
+    bool parsed = parse(&file);
+    if (parsed && !projectContentSeen) {
+        // Well-formed XML of another program: opening it would let a later Save overwrite it.
+        reader->raiseError(tr("The file holds no Corvane project"));
+        parsed = false;
+    }
+    if (!parsed) {
+        Prompts::instance()->warning(tr("Open JXW project"),
+                                     tr("Error parsing file: \n\"%1\"\n%2\nAt line %3, column %4.")
+                                         .arg(path, errorString())
+                                         .arg(reader->lineNumber())
+                                         .arg(reader->columnNumber()));
+        file.close();
+        // Nothing of a project that did not read whole stays, so a later Save cannot write half of it.
+        clearProject();
+        g_projectFileName = oldFileName;
+        return;
+    }
+    loadingProject = true;
+    const QStringList storedSelection = Files::instance()->selectedItemPath;
+    filesDockWidget->updateGui();
+    filesDockWidget->selectItem(storedSelection);
+    loadingProject = false;
+
+    Files::instance()->setProjectFileName(g_projectFileName);
+    setWindowTitle("Corvane - " + path + " [*]");
+    setWindowModified(false);
+
+    recentFiles.removeAll(path);
+    recentFiles.prepend(path);
+    while (recentFiles.size() > MaxRecentFiles)
+        recentFiles.removeLast();
+    updateRecentMenu();
+}
+
+void MainWindow::clearProject()
+{
+    setWindowTitle("Corvane [*]");
+    setWindowModified(false);
+    g_projectFileName = "";
+
+    m_menuExport->setEnabled(true);
+    for (QAction* action : exportActions())
+        action->setVisible(false);
+
+    filesDockWidget->clear();
+    Files::instance()->init();
+
+    currentSettings->init();
+    currentData->clear();
+    resetCurrentPair();
+
+    settingsDockWidget->clear();
+    contextDockWidget->clear();
+    contextDockWidget->visualizeClear();
+    centralPane->clear();
+    centralPane->visualizeClear();
+    visualize.clear();
+    Files::instance()->releaseDropped();
+}
+
+void MainWindow::resetCurrentPair()
+{
+    // The dropped data files may be freed after this, so nothing may keep pointing into them.
+    currentSettings = blankSettings;
+    currentData = blankData;
+    currentSensor = nullptr;
+}
+
+void MainWindow::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    if (!recentFiles.isEmpty() && recentFiles.first().isEmpty())
+        recentFiles.removeFirst();
+    for (const QString& path : recentFiles) {
+        QAction* action = m_recentMenu->addAction(QFileInfo(path).fileName());
+        action->setToolTip(path);
+        action->setStatusTip(path);
+        connect(action, SIGNAL(triggered(bool)), this, SLOT(fileOpenRecent()));
+    }
+}
+
+bool MainWindow::childFailed(const QString& element, const QString& reason)
+{
+    // The child's own reader knows what went wrong; the main reader does not.
+    reader->raiseError(reason.isEmpty() ? tr("The element %1 could not be read").arg(element)
+                                        : tr("In element %1: %2").arg(element, reason));
+    return false;
+}
+
+QString MainWindow::stream()
+{
+    const QString version = QString("%1.%2.%3")
+                                .arg(ModuleManager::VersionMajor)
+                                .arg(ModuleManager::VersionMinor)
+                                .arg(ModuleManager::VersionPatch);
+    QString text = "<Project" + attribute("Version", version) + attribute("DateFormat", ProjectDateFormat) +
+                   attribute("TimeFormat", ProjectTimeFormat) + ">\n";
+    text += Files::instance()->streamIndented("  ");
+    text += visualize.streamIndented("  ");
+    return text + "</Project>\n";
+}
+
+bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name == "Project" || name == "Files" || name == "Settings")
+        projectContentSeen = true;
+    if (name == "Project") {
+        g_fileVersion = attributes.value("Version").toString();
+        g_fileDateFormat = attributes.value("DateFormat").toString();
+        g_fileTimeFormat = attributes.value("TimeFormat").toString();
+        return true;
+    }
+    if (name == "Files" || name == "Settings") {
+        QIODevice* device = extract(name);
+        if (!device)
+            return false;
+        if (!Files::instance()->parse(device))
+            return childFailed(name, Files::instance()->errorString());
+    }
+    if (name == "Visualize") {
+        QIODevice* device = extract(name);
+        if (!device)
+            return false;
+        if (!visualize.parse(device))
+            return childFailed(name, visualize.errorString());
+        contextDockWidget->updateVisualizeGui();
+        centralPane->updateVisualizeGui();
+        centralPane->visualizeTabChanged(visualize.currentGraphIndex);
+        setWindowModified(false);
+    }
+    return true;
+}

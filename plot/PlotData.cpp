@@ -59,8 +59,16 @@ void PlotData::filter(double xMin, double xMax, double width)
     }
     const int count = end - begin;
 
-    displayedX.clear();
-    displayedY.clear();
+    // Start from empty vectors; a displayed series still sharing the full
+    // one's data is let go rather than copied.
+    auto empty = [](QVector<double>& v) {
+        if (v.isDetached())
+            v.resize(0);
+        else
+            v = QVector<double>();
+    };
+    empty(displayedX);
+    empty(displayedY);
 
     // A width of zero or less has no pixel columns: show the window as it is.
     const double columns = width / resolution;
@@ -80,27 +88,42 @@ void PlotData::filter(double xMin, double xMax, double width)
     displayedY.resize(2 * buckets);
     double* dx = displayedX.data();
     double* dy = displayedY.data();
+    int shown = 0;
     for (int b = 0; b < buckets; ++b) {
-        double minY = 1e307, maxY = -1e307, minX = 0, maxX = 0;
+        // Minimum and maximum of the bucket, the first occurrence winning;
+        // written without branches, which noisy data would mispredict.
+        double minY = 1e307, maxY = -1e307;
+        int minI = -1, maxI = -1;
         const int start = begin + b * perBucket;
         for (int i = start; i < start + perBucket; ++i) {
-            if (ys[i] < minY) {
-                minY = ys[i];
-                minX = xs[i];
-            }
-            if (ys[i] > maxY) {
-                maxY = ys[i];
-                maxX = xs[i];
-            }
+            const double v = ys[i];
+            const bool lower = v < minY;
+            minY = lower ? v : minY;
+            minI = lower ? i : minI;
+            const bool higher = v > maxY;
+            maxY = higher ? v : maxY;
+            maxI = higher ? i : maxI;
         }
+        // A bucket of missing values (NaN) has nothing to draw: it must not
+        // become a point at x 0.
+        if (minI < 0 && maxI < 0)
+            continue;
+        if (minI < 0)
+            minI = maxI;
+        if (maxI < 0)
+            maxI = minI;
         // Two points per bucket, in x order; the maximum first when both
         // are the same sample.
-        const bool minFirst = minX < maxX;
-        dx[2 * b] = minFirst ? minX : maxX;
-        dy[2 * b] = minFirst ? minY : maxY;
-        dx[2 * b + 1] = minFirst ? maxX : minX;
-        dy[2 * b + 1] = minFirst ? maxY : minY;
+        const bool minFirst = xs[minI] < xs[maxI];
+        const int first = minFirst ? minI : maxI;
+        const int second = minFirst ? maxI : minI;
+        dx[shown] = xs[first];
+        dy[shown++] = ys[first];
+        dx[shown] = xs[second];
+        dy[shown++] = ys[second];
     }
+    displayedX.resize(shown);
+    displayedY.resize(shown);
 }
 
 double PlotData::yValueAt(double x)

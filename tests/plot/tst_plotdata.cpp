@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include <QRandomGenerator>
+#include <limits>
 
 using Doubles = QVector<double>;
 
@@ -70,6 +71,12 @@ void TestPlotData::filter_data()
     QTest::newRow("one point per bucket is doubled, maximum first")
         << Doubles{0, 1} << Doubles{4, 6} << 0.5 << 0.0 << 1.0 << 1.0 << Doubles{0, 0, 1, 1}
         << Doubles{4, 4, 6, 6};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("a bucket of missing values draws nothing")
+        << Doubles{0, 1, 2, 3} << Doubles{nan, nan, 1, 2} << 0.5 << 0.0 << 3.0 << 1.0 << Doubles{2, 3}
+        << Doubles{1, 2};
+    QTest::newRow("missing values never win") << Doubles{0, 1, 2, 3} << Doubles{nan, 5, 1, nan} << 0.5 << 0.0
+                                              << 3.0 << 1.0 << Doubles{1, 1, 2, 2} << Doubles{5, 5, 1, 1};
     QTest::newRow("width 0 shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << 0.0 << x3 << y3;
     QTest::newRow("negative width shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << -5.0 << x3 << y3;
 }

@@ -4,8 +4,11 @@
 
 namespace
 {
-const qint64 MaxDays = 100 * 366;
-}
+// Day entries of one window list, times positions, that a period may hold.
+// Real data files span a few years; only a damaged file asks for more, and
+// building an entry for each of its days would exhaust memory.
+const qint64 MaxKValuesPerList = 50000;
+} // namespace
 
 Period::Period()
 {
@@ -59,9 +62,7 @@ void Period::setKValuesWindowSize(int w)
     const QDate first = beginDateTime.date();
     const QDate last = endDateTime.date();
     qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
-    // A span of centuries only comes from a damaged file; building a day
-    // entry for each of its days would exhaust memory.
-    days = qMin(days, MaxDays);
+    days = qMin(days, MaxKValuesPerList / qMax(1, numPositions));
     QDate b = first;
     QDate e = first;
     for (qint64 i = 1; i <= days + 1; ++i) {

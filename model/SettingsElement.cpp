@@ -11,6 +11,8 @@
 
 namespace
 {
+const int MaxPositions = 1000;
+
 enum KindBit : unsigned {
     HfdBit = 1u << SensorKind::Hfd,
     HrmBits = (1u << SensorKind::HrmVelocities) | (1u << SensorKind::HrmRawTemperatures),
@@ -239,9 +241,9 @@ void Settings::readData(const QXmlStreamAttributes& attributes)
     const QString stored = FolderPlaceholders::documentsFromStored(readText(attributes, "DataFileName"));
     if (dataFileName.isEmpty())
         dataFileName = stored;
-    // Negative counts can only come from a damaged file.
+    // Negative or huge counts can only come from a damaged file.
     numDates = qMax(0, readInt(attributes, "NumDates"));
-    numPositions = qMax(0, readInt(attributes, "NumPositions"));
+    numPositions = qBound(0, readInt(attributes, "NumPositions"), MaxPositions);
     description = readText(attributes, "Description");
     periods.setNumPositions(numPositions);
 }

@@ -88,6 +88,15 @@ private slots:
             QCOMPARE(p.kValuePeriod(QDate(2020, 6, 2)), nullptr);
     }
 
+    void damagedSpanOfCenturiesStaysBounded()
+    {
+        Period p(at(1950, 1, 1), at(9999, 12, 31));
+        p.setNumPositions(8);
+        p.setKValuesWindowSize(1);
+        QCOMPARE(p.kValuePeriods.value(1).size(), 6251);
+        QCOMPARE(p.kValuePeriods.value(1).last().endDate, QDate(1950, 1, 1).addDays(6250));
+    }
+
     void dayLabelsShowTheWindow()
     {
         Period p(at(2020, 6, 1), at(2020, 6, 5));

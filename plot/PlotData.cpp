@@ -72,7 +72,7 @@ void PlotData::filter(double xMin, double xMax, double width)
 
     // A width of zero or less has no pixel columns: show the window as it is.
     const double columns = width / resolution;
-    const int perBucket = columns > 0 ? int(std::floor(count / columns)) : 0;
+    const int perBucket = columns > 0 ? int(std::min(double(count), std::floor(count / columns))) : 0;
     if (perBucket == 0) {
         displayedX.reserve(count);
         displayedY.reserve(count);

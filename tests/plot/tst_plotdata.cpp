@@ -77,6 +77,8 @@ void TestPlotData::filter_data()
         << Doubles{1, 2};
     QTest::newRow("missing values never win") << Doubles{0, 1, 2, 3} << Doubles{nan, 5, 1, nan} << 0.5 << 0.0
                                               << 3.0 << 1.0 << Doubles{1, 1, 2, 2} << Doubles{5, 5, 1, 1};
+    QTest::newRow("a vanishing width makes one bucket")
+        << x3 << y3 << 0.5 << 0.0 << 100.0 << 1e-300 << Doubles{10, 30} << Doubles{1, 3};
     QTest::newRow("width 0 shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << 0.0 << x3 << y3;
     QTest::newRow("negative width shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << -5.0 << x3 << y3;
 }

@@ -34,8 +34,10 @@ bool endsWithTxt(const QString& path)
     return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
 }
 
-Files s_instance;
 } // namespace
+
+// Made before main() runs, so the document model can reach the lookup from the start.
+Files Files::s_instance;
 
 Files* Files::instance()
 {

@@ -60,4 +60,5 @@ private:
     void calculateAll();
 
     QList<File*> m_dropped;
+    static Files s_instance;
 };

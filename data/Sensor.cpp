@@ -285,8 +285,8 @@ bool Sensor::readSeparate(Pass* pass)
                 QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
             continue;
         }
-        const QDate date = QDate::fromString(fields[dateColumn], QStringLiteral("d/M/yyyy"));
-        const QTime time = QTime::fromString(fields[timeColumn], QStringLiteral("h:m:s"));
+        const QDate date = TextRules::parseDate(fields[dateColumn]);
+        const QTime time = TextRules::parseTime(fields[timeColumn]);
         const QDateTime dateTime(date, time);
         if (!date.isValid() || !time.isValid() || !dateTime.isValid()) {
             pass->messages.addLine(pass->lineNumber,

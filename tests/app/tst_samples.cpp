@@ -1,0 +1,190 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "Period.h"
+#include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "Settings.h"
+#include "TestMain.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace
+{
+struct Expected {
+    QString sensor;
+    int kind;
+    double minLitresPerDay;
+    double maxLitresPerDay;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Expected>)
+
+namespace
+{
+bool allFinite(const QVector<double>& values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+} // namespace
+
+// Every sample project opens through the main window without a single prompt,
+// and every sensor in it ends its chain with finite flow rates and daily
+// totals that suit its tree.
+class TestSamples : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+    MainWindow* m_window = nullptr;
+    QString m_samples;
+
+    QString samplePath(const QString& name) const { return m_samples + "/" + name; }
+
+    void open(const QString& project)
+    {
+        ScriptedPrompts prompts;
+        m_window->openProject(samplePath(project));
+        QVERIFY2(prompts.records().isEmpty(),
+                 qPrintable(prompts.records().isEmpty()
+                                ? QString()
+                                : prompts.records().first().title + ": " + prompts.records().first().text +
+                                      "\n" + prompts.records().first().details));
+        QCOMPARE(g_projectFileName, samplePath(project));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_window = new MainWindow;
+        m_samples = g_documentsFolder + "/Corvane/samples";
+        for (const char* name : {"sample1.jxw", "sample5.bin", "sample6_nonqelt.txt", "sample8_tdp.jxw"})
+            QVERIFY2(QFile::exists(samplePath(name)), name);
+    }
+
+    void cleanupTestCase() { delete m_window; }
+
+    void sensorsEndWithPlausibleFlows_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QList<Expected>>("expected");
+        // Daily totals in litres: trees of 16 to 30 cm, and a sunflower stem.
+        const double lo = 2.0, hi = 150.0;
+        QTest::newRow("HFD text layout")
+            << "sample1.jxw" << QList<Expected>{{"Oak Plot A (HFD8-1042)", 0, lo, hi}};
+        QTest::newRow("generic layout, filters, moving window")
+            << "sample2.jxw" << QList<Expected>{{"HFD8-2001", 0, lo, hi}, {"HFD8-2002", 0, lo, hi}};
+        QTest::newRow("meter file") << "sample3.jxw" << QList<Expected>{{"Chestnut 3 (2107)", 1, lo, hi}};
+        QTest::newRow("serial header, decimal commas")
+            << "sample4.jxw" << QList<Expected>{{"Pine 4 (WZK3307)", 1, lo, hi}};
+        QTest::newRow("raw heat pulses and velocities") << "sample5.jxw"
+                                                        << QList<Expected>{{"Walnut 5 (R6-0815)", 2, lo, hi},
+                                                                           {"Walnut 5 (VQJ-0815)", 1, lo, hi},
+                                                                           {"VQJ-0816", 1, lo, hi}};
+        QTest::newRow("field site") << "sample6.jxw" << QList<Expected>{{"Beech 12 (HFD8-3110)", 0, lo, hi}};
+        QTest::newRow("Dynagage") << "sample7_dynagage.jxw"
+                                  << QList<Expected>{{"Sunflower 7 (D-7731)", 3, 0.2, 3.0}};
+        QTest::newRow("TDP") << "sample8_tdp.jxw" << QList<Expected>{{"Douglas fir 8 (T-5521)", 4, lo, hi}};
+    }
+
+    void sensorsEndWithPlausibleFlows()
+    {
+        QFETCH(QString, project);
+        QFETCH(QList<Expected>, expected);
+        open(project);
+        Files* files = Files::instance();
+        QList<Expected> found;
+        for (const QString& path : files->fileNames()) {
+            File* file = files->file(path);
+            for (int i = 0; i < file->sensorNames.size(); ++i) {
+                const QString name = file->sensorNames.at(i);
+                DataContainer* data = file->sensorData(name);
+                Settings* settings = file->sensorSettings(name);
+                QVERIFY(data && settings);
+                auto match = std::find_if(expected.begin(), expected.end(),
+                                          [&](const Expected& e) { return e.sensor == name; });
+                QVERIFY2(match != expected.end(), qPrintable("unexpected sensor " + name));
+                QCOMPARE(settings->sensorKind, match->kind);
+                found << *match;
+
+                const int n = data->numPositions;
+                const DataContainer::Series flow = data->flowRate();
+                const int samples = data->dateTimes().size();
+                QVERIFY2(samples > 48, qPrintable(name));
+                QVERIFY2(flow.size() == n + 7, qPrintable(name));
+                const QVector<double> total = flow.at(n);
+                QCOMPARE(total.size(), samples);
+                QVERIFY2(allFinite(total), qPrintable(name + ": flow rate not finite"));
+                QVERIFY2(*std::max_element(total.begin(), total.end()) > 0, qPrintable(name));
+
+                const QVector<double> daily = data->flowRateDaily();
+                QVERIFY2(daily.size() >= 3 && allFinite(daily), qPrintable(name));
+                // First and last days may be cut short; the whole days in between must suit the tree.
+                for (int d = 1; d + 1 < daily.size(); ++d) {
+                    const double litres = daily.at(d) / 1000.0;
+                    QVERIFY2(litres >= match->minLitresPerDay && litres <= match->maxLitresPerDay,
+                             qPrintable(QString("%1 day %2: %3 L").arg(name).arg(d).arg(litres)));
+                }
+            }
+        }
+        QCOMPARE(found.size(), expected.size());
+    }
+
+    // What the projects set beyond the defaults arrives where the calculations use it.
+    void storedChoicesReachTheCalculations()
+    {
+        Files* files = Files::instance();
+
+        open("sample2.jxw");
+        Settings* drifting = files->file(samplePath("sample2.csv"))->sensorSettings("HFD8-2001");
+        QCOMPARE(drifting->periods.current()->kValuesBasedOn, 1);
+        QCOMPARE(drifting->periods.current()->kValuesWindowSize, 3);
+        QCOMPARE(drifting->dataFilters.size(), 2);
+        DataContainer* filtered = files->file(samplePath("sample2.csv"))->sensorData("HFD8-2001");
+        QVERIFY(filtered->dateTimes().size() <
+                files->file(samplePath("sample2.csv"))->sensorData("HFD8-2002")->dateTimes().size());
+
+        for (const auto& [project, dataFile, sensor] :
+             {std::make_tuple("sample7_dynagage.jxw", "sample7_dynagage.csv", "Sunflower 7 (D-7731)"),
+              std::make_tuple("sample8_tdp.jxw", "sample8_tdp.csv", "Douglas fir 8 (T-5521)")}) {
+            open(project);
+            Settings* settings = files->file(samplePath(dataFile))->sensorSettings(sensor);
+            QCOMPARE(settings->dimensionsType, 1);
+            QVERIFY2(settings->stemDiameters.size() > 100, project);
+        }
+    }
+
+    // The field site's Visualise graphs find data for every curve.
+    void visualiseCurvesHaveData()
+    {
+        open("sample6.jxw");
+        QVERIFY(m_window->stream().count("<VisualizeGraph ") == 2);
+        const QList<QStringList> paths = {
+            {samplePath("sample6_field.csv"), "Beech 12 (HFD8-3110)", "Sap flow rate (cm^3.h^-1)", "Total"},
+            {samplePath("sample6_nonqelt.txt"), "VPD (kPa)"},
+            {samplePath("sample6_nonqelt.txt"), QString::fromUtf8("Global radiation (W/m\u00b2)")},
+            {samplePath("sample6_psychrometer.csv"), "Stem psychrometer Beech 12 (PSY-0412)",
+             "Corrected Water Potential (MPa)"}};
+        for (const QStringList& path : paths) {
+            QVector<QDateTime> dates;
+            QVector<double> values, seconds;
+            QVERIFY2(Files::instance()->getDataForPath(path, &dates, &values, &seconds),
+                     qPrintable(path.join("@")));
+            QVERIFY2(values.size() == dates.size() && values.size() > 100 && allFinite(values),
+                     qPrintable(path.join("@")));
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestSamples)
+#include "tst_samples.moc"

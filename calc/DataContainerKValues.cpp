@@ -37,13 +37,18 @@ void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime e
     const TimeSpan window(begin, end);
     const int first = window.firstIndex(m_dateTimes);
     const int last = std::min({window.endIndex(m_dateTimes), sRow.size(), aRow.size()});
-    for (QVector<double>* v : {sOverA, sMinusA, a})
-        v->reserve(last - first);
-    for (int k = first; k < last; ++k) {
-        const double s = sRow[k], as = aRow[k];
-        sOverA->append(s / as); // the plain ratio: a = 0 gives an infinite ratio
-        sMinusA->append(s - as);
-        a->append(as);
+    const int count = std::max(0, last - first);
+    sOverA->resize(count);
+    sMinusA->resize(count);
+    a->resize(count);
+    double* x = sOverA->data();
+    double* d = sMinusA->data();
+    double* y = a->data();
+    for (int k = 0; k < count; ++k) {
+        const double s = sRow[first + k], as = aRow[first + k];
+        x[k] = s / as; // the plain ratio: a = 0 gives an infinite ratio
+        d[k] = s - as;
+        y[k] = as;
     }
 }
 
@@ -58,26 +63,22 @@ void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVecto
     if (first >= last)
         return;
     // Sorting (s/a, index) pairs with the index breaking ties is a stable sort
-    // without the merge buffers.
-    struct Key {
-        double x;
-        int index;
-    };
-    std::vector<Key> keys(size_t(last - first + 1));
+    // without merge buffers; ratios that are not numbers go last.
+    QVector<QPair<double, int>>& keys = kValueWorkKeys;
+    keys.resize(0);
     for (int i = first; i <= last; ++i)
-        keys[size_t(i - first)] = {(*sOverA)[i], i};
-    std::sort(keys.begin(), keys.end(), [](const Key& l, const Key& r) {
-        const bool lNaN = std::isnan(l.x), rNaN = std::isnan(r.x);
-        if (lNaN != rNaN)
-            return rNaN;
-        if (!lNaN && l.x != r.x)
-            return l.x < r.x;
-        return l.index < r.index;
-    });
-    std::vector<double> sorted(keys.size());
+        if (!std::isnan((*sOverA)[i]))
+            keys.append({(*sOverA)[i], i});
+    const int defined = keys.size();
+    for (int i = first; i <= last; ++i)
+        if (std::isnan((*sOverA)[i]))
+            keys.append({(*sOverA)[i], i});
+    std::sort(keys.begin(), keys.begin() + defined);
+    QVector<double>& sorted = kValueWorkSorted;
+    sorted.resize(keys.size());
     for (QVector<double>* v : {sOverA, sMinusA, a}) {
-        for (size_t k = 0; k < keys.size(); ++k)
-            sorted[k] = (*v)[keys[k].index];
+        for (int k = 0; k < keys.size(); ++k)
+            sorted[k] = (*v)[keys[k].second];
         std::copy(sorted.begin(), sorted.end(), v->begin() + first);
     }
 }
@@ -148,7 +149,9 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
 {
     if (!kValue)
         return;
-    QVector<double> x, sMinusA, a;
+    QVector<double>& x = kValueWorkSOverA;
+    QVector<double>& sMinusA = kValueWorkSMinusA;
+    QVector<double>& a = kValueWorkA;
     extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
     const int n = x.size();
     if (n == 0)

@@ -58,30 +58,36 @@ void DataContainer::extractCurrentPeriod()
     m_secondsTimeLine.clear();
     m_rawTemperaturesDateTimes.clear();
     m_rawTemperaturesSecondsTimeLine.clear();
+    // Rows are emptied in place, so that their buffers serve the next extraction.
+    auto reset = [](Series& series, int rows) {
+        series.resize(rows);
+        for (QVector<double>& row : series)
+            row.resize(0);
+    };
     switch (kind) {
     case SensorKind::Hfd:
-        m_symmetricDegrees = Series(n);
-        m_asymmetricDegrees = Series(n);
+        reset(m_symmetricDegrees, n);
+        reset(m_asymmetricDegrees, n);
         break;
     case SensorKind::HrmVelocities:
-        m_rawVelocities = Series(n);
+        reset(m_rawVelocities, n);
         break;
     case SensorKind::HrmRawTemperatures:
-        m_rawTemperaturesDownstream = Series(n);
-        m_rawTemperaturesUpstream = Series(n);
+        reset(m_rawTemperaturesDownstream, n);
+        reset(m_rawTemperaturesUpstream, n);
         rawTemperaturesSampleCounts.clear();
         break;
     case SensorKind::Dynagage:
-        dynagageChannels = Series(4);
+        reset(dynagageChannels, 4);
         break;
     case SensorKind::Tdp:
-        tdpDeltaT = Series(n);
-        tdpDeltaTMax = Series(n);
+        reset(tdpDeltaT, n);
+        reset(tdpDeltaTMax, n);
         break;
     default:
         break;
     }
-    additionalData = Series(additionalDataAll.size());
+    reset(additionalData, additionalDataAll.size());
 
     // Measurements: the file is in time order, so the scan ends at the first
     // sample after the period.
@@ -152,8 +158,8 @@ void DataContainer::extractCurrentPeriod()
     applyDataFilters();
 
     if (kind == SensorKind::Hfd) {
-        m_sMinusA = Series(n);
-        m_sOverA = Series(n);
+        m_sMinusA.resize(n);
+        m_sOverA.resize(n);
         for (int p = 0; p < n; ++p) {
             const int samples = m_dateTimes.size();
             m_sMinusA[p].resize(samples);

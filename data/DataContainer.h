@@ -137,6 +137,9 @@ public:
     // Row n of a series becomes the mean of rows 0 .. n - 1, summed in row order.
     static void setMeanRow(QVector<QVector<double>>* series, int n);
     void calculateRawVelocitiesWith(int algorithm);
+    // Work buffers of the K-value fits, kept between fits like the prefix sums.
+    QVector<double> kValueWorkSOverA, kValueWorkSMinusA, kValueWorkA, kValueWorkSorted;
+    QVector<QPair<double, int>> kValueWorkKeys;
     // --- end of calculation stages ---
 
     // Members, in the order of the store.

@@ -10,15 +10,11 @@
 #include "ModuleManager.h"
 #include "Platform.h"
 #include "Preferences.h"
+#include "PreferencesDialog.h"
 #include "Prompts.h"
 #include "Settings.h"
 #include "SettingsDockWidget.h"
 #include "StitchFilesDialog.h"
-
-#if __has_include("PreferencesDialog.h")
-#include "PreferencesDialog.h"
-#define CORVANE_PREFERENCES_DIALOG
-#endif
 
 #include <QCloseEvent>
 #include <QDir>
@@ -64,7 +60,6 @@ MainWindow::MainWindow(QWidget* parent)
     makeConnections();
     readGuiState();
 
-#ifdef CORVANE_PREFERENCES_DIALOG
     preferencesDialog = new PreferencesDialog(this);
     preferencesDialog->setModal(true);
     preferencesDialog->hide();
@@ -77,7 +72,6 @@ MainWindow::MainWindow(QWidget* parent)
             SLOT(preferencesApplyGraphPropertiesToAll()));
     connect(preferencesDialog, SIGNAL(unitsChanged()), centralPane, SLOT(preferencesUnitsChanged()));
     connect(preferencesDialog, SIGNAL(unitsChanged()), filesDockWidget, SLOT(preferencesUnitsChanged()));
-#endif
 
     clearProject();
     filesDockWidget->show();
@@ -270,9 +264,7 @@ void MainWindow::makeConnections()
 
 void MainWindow::filePreferences()
 {
-#ifdef CORVANE_PREFERENCES_DIALOG
     preferencesDialog->show();
-#endif
 }
 
 void MainWindow::fileExit()

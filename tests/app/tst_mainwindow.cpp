@@ -1,0 +1,461 @@
+#include "CentralWidget.h"
+#include "ContextDockWidget.h"
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "Preferences.h"
+#include "PreferencesDialog.h"
+#include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "Settings.h"
+#include "SettingsDockWidget.h"
+#include "TestMain.h"
+#include "ui_MainWindow.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace
+{
+QAction* action(MainWindow* window, const QString& name)
+{
+    return window->findChild<QAction*>(name);
+}
+
+void clearStore()
+{
+    QSettings store("Qelt / Brenvik", "Corvane");
+    store.clear();
+}
+
+// Adds a data file with one sap-flow sensor per kind given, named "S<kind>".
+File* addFile(const QString& path, const QList<int>& kinds, int fileKind = 0)
+{
+    File* file = Files::instance()->add(path);
+    file->fileKind = fileKind;
+    for (int kind : kinds) {
+        auto* settings = new Settings;
+        settings->sensorKind = kind;
+        auto* data = new DataContainer;
+        data->settings = settings;
+        file->sensorNames << QString("S%1").arg(kind);
+        file->sensorKinds << kind;
+        file->sensorSettingsList << settings;
+        file->sensorDataList << data;
+    }
+    return file;
+}
+} // namespace
+
+// The main window as built: its commands, its settings store, closing, and
+// how it follows the Files window's selection.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+
+private slots:
+    void init() { clearStore(); }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("tip");
+        const auto row = [](const char* name, const char* text, const char* shortcut, const char* tip) {
+            QTest::newRow(name) << name << text << shortcut << tip;
+        };
+        row("m_actionNew", "&New", "Ctrl+N", "New Corvane project");
+        row("m_actionOpen", "&Open...", "Ctrl+O", "Open a Corvane project");
+        row("m_actionAddDataFile", "&Add data files...", "",
+            "Add one or more data files to the current project");
+        row("m_actionSave", "&Save", "Ctrl+S", "Save the Corvane project");
+        row("m_actionSaveAs", "Save &As...", "Ctrl+Shift+S", "Save the current project as a new project");
+        row("m_actionPreferences", "Preferences...", "", "Default graph properties and unit settings");
+        row("m_actionExit", "E&xit", "Ctrl+Q", "Exit the application");
+        row("m_actionSignals", "Signals...", "", "Export the signals for the selected data analysis period");
+        row("m_actionBatchSignals", "Batch export signals...", "",
+            "Export the signals for all the selected sensors to separate files");
+        row("m_actionMergeSignals", "Merge signals...", "",
+            "Merge the signals of the selected sensors into a single file");
+        row("m_actionUncorrectedVelocities", "Uncorrected velocities...", "",
+            "Export the uncorrected velocities calculated from the HRM raw temperatures");
+        row("m_actionBatchUncorrectedVelocities", "Batch export uncorrected velocities...", "",
+            "Export the uncorrected velocities for all the selected sensors to separate files");
+        row("m_actionCalculations", "Calculations...", "",
+            "Export all calculations for the selected data analysis period");
+        row("m_actionBatchCalculations", "Batch export calculations...", "",
+            "Export all calculations for the selected sensors to separate files");
+        row("m_actionKValues", "K-values...", "",
+            "Export all K-values for the selected data analysis period");
+        row("m_actionBatchKValues", "Batch export K-values...", "",
+            "Export all K-values for the selected sensors to separate files");
+        row("m_actionDailyFlows", "Daily flows...", "",
+            "Export the daily flows for the selected data analysis period");
+        row("m_actionBatchDailyFlows", "Batch export daily flows...", "",
+            "Export the daily flows for all the selected sensors to separate files");
+        row("m_actionCurrentGraph", "Current graph...", "", "Export the current graph");
+        row("m_actionCurrentGraphData", "Current graph data...", "", "Export the data of the current graph");
+        row("m_actionStitchFiles", "Stitch files...", "", "Stitch several data files into one");
+        row("m_actionManual", "User manual...", "F1", "Corvane user manual");
+        row("m_actionChangelog", "Changelog...", "", "Corvane changelog");
+        row("m_actionLicense", "License...", "", "Corvane license");
+        row("m_actionCheckForUpdates", "Check for updates", "", "Check for updates now");
+        row("m_actionAbout", "About...", "", "About Corvane");
+    }
+
+    void commands()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, tip);
+        MainWindow window;
+        QAction* command = action(&window, name);
+        QVERIFY(command);
+        QCOMPARE(command->text(), text);
+        QCOMPARE(command->shortcut().toString(), shortcut);
+        QCOMPARE(command->toolTip(), tip);
+        QCOMPARE(command->statusTip(), name == "m_actionCheckForUpdates" ? QString() : tip);
+    }
+
+    void afterConstruction()
+    {
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), QString("Corvane [*]"));
+        QVERIFY(!window.isWindowModified());
+        QStringList menus;
+        for (QAction* menu : window.menuBar()->actions())
+            menus << menu->text();
+        QCOMPARE(menus, (QStringList{"&File", "&View", "&Export", "Tools", "&Help"}));
+        auto* exportMenu = window.findChild<QMenu*>("m_menuExport");
+        QVERIFY(exportMenu->isEnabled());
+        for (QAction* command : exportMenu->actions())
+            QVERIFY2(!command->isVisible() || command->isSeparator(), qPrintable(command->objectName()));
+        QStringList views;
+        for (QAction* toggle : window.findChild<QMenu*>("m_menuView")->actions())
+            views << toggle->text();
+        QCOMPARE(views, (QStringList{"Files", "Settings", "Context"}));
+        auto* files = window.findChild<FilesDockWidget*>();
+        QVERIFY(files->isVisible());
+        QCOMPARE(window.dockWidgetArea(files), Qt::LeftDockWidgetArea);
+        auto* settings = window.findChild<SettingsDockWidget*>();
+        QCOMPARE(window.tabifiedDockWidgets(settings),
+                 QList<QDockWidget*>{window.findChild<ContextDockWidget*>()});
+        QCOMPARE(window.dockWidgetArea(settings), Qt::RightDockWidgetArea);
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("empty"));
+        // First start: the default geometry.
+        QCOMPARE(window.size(), QSize(1000, 400));
+        QCOMPARE(window.findChild<QMenu*>("m_recentMenu")->actions().size(), 0);
+    }
+
+    // Every start refreshes the samples, whatever the user changed in them.
+    void samplesCopiedOnEveryStart()
+    {
+        const QString samples = QDir::homePath() + "/Documents/Corvane/samples";
+        {
+            MainWindow window;
+        }
+        QCOMPARE(QDir(samples).entryList(QDir::Files).size(), 22);
+        QFile changed(samples + "/sample1.jxw");
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("changed");
+        changed.close();
+        {
+            MainWindow window;
+        }
+        QVERIFY(changed.open(QIODevice::ReadOnly));
+        QVERIFY(changed.readAll().startsWith("<?xml"));
+    }
+
+    void settingsStoreRoundTrip()
+    {
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            store.setValue("MainWindow/Size", QSize(800, 500));
+            store.setValue("MainWindow/Position", QPoint(20, 30));
+            store.setValue("MainWindow/RecentFiles", QStringList{"", "/projects/a.jxw"});
+            store.setValue("QuickViewGraph/Size", QSize(321, 123));
+            store.setValue("PreferencesGraphProperties/GraphTitleFontSize", "abc");
+            store.setValue("PreferencesGraphProperties/XAxisTitleFontSize", 14);
+            store.setValue("PreferencesUnits/VelocityUnit", "mm.h^-1");
+        }
+        {
+            MainWindow window;
+            QCOMPARE(window.size(), QSize(800, 500));
+            const QList<QAction*> recent = window.findChild<QMenu*>("m_recentMenu")->actions();
+            QCOMPARE(recent.size(), 1);
+            QCOMPARE(recent.first()->text(), QString("a.jxw"));
+            QCOMPARE(recent.first()->statusTip(), QString("/projects/a.jxw"));
+            QCOMPARE(window.findChild<CentralWidget*>()->quickViewDockWidget->size(), QSize(321, 123));
+            QCOMPARE(Preferences::instance()->graphTitleFontSize, 0);
+            QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
+            QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
+            window.resize(900, 450);
+            QVERIFY(window.close());
+        }
+        QSettings store("Qelt / Brenvik", "Corvane");
+        QCOMPARE(store.value("MainWindow/RecentFiles").toStringList(), QStringList{"/projects/a.jxw"});
+        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(900, 450));
+        QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
+        QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
+        QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
+        Preferences::instance()->graphTitleFontSize = 12;
+        Preferences::instance()->xAxisTitleFontSize = 11;
+        Preferences::instance()->currentVelocityUnit = "cm.h^-1";
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("cancel") << int(Prompts::Cancel) << false;
+        QTest::newRow("no") << int(Prompts::No) << true;
+        QTest::newRow("yes, Save As cancelled") << int(Prompts::Yes) << false;
+    }
+
+    // Closing a modified project asks first; the store is written only by a close that goes through.
+    void closing()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        MainWindow window;
+        window.setWindowModified(true);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Project modified", Prompts::Button(answer));
+        if (answer == Prompts::Yes)
+            prompts.expectFile(Prompts::Kind::SaveFile, QString());
+        QCOMPARE(window.close(), closed);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().text, QString("The current project was modified.\nSave changes?"));
+        QCOMPARE(QSettings("Qelt / Brenvik", "Corvane").contains("MainWindow/Size"), closed);
+    }
+
+    void preferencesDialogKept()
+    {
+        MainWindow window;
+        auto* dialog = window.findChild<PreferencesDialog*>();
+        QVERIFY(dialog && dialog->isHidden() && dialog->isModal());
+        action(&window, "m_actionPreferences")->trigger();
+        QVERIFY(dialog->isVisible());
+        dialog->close();
+        action(&window, "m_actionPreferences")->trigger();
+        QCOMPARE(window.findChildren<PreferencesDialog*>().size(), 1);
+        QVERIFY(dialog->isVisible());
+        dialog->close();
+    }
+
+    // The page shown after selecting a sensor, by kind and by the page on screen before.
+    void pageAfterSelection_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("HFD first after New") << 0 << ""
+                                             << "rawSignals";
+        QTest::newRow("HRM on K-values") << 1 << "kValues"
+                                         << "rawSignals";
+        QTest::newRow("TDP on K-values") << 4 << "kValues"
+                                         << "rawSignals";
+        QTest::newRow("HFD on calculations") << 0 << "calculations"
+                                             << "rawSignals";
+        QTest::newRow("Dynagage on flux density") << 3 << "fluxDensity"
+                                                  << "rawSignals";
+        QTest::newRow("HFD on K-values") << 0 << "kValues"
+                                         << "kValues";
+        QTest::newRow("HRM raw on flow rate") << 2 << "flowRate"
+                                              << "flowRate";
+        QTest::newRow("Dynagage on calculations") << 3 << "calculations"
+                                                  << "calculations";
+        QTest::newRow("TDP on Visualise") << 4 << "visualize"
+                                          << "visualize";
+    }
+
+    void pageAfterSelection()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MainWindow window;
+        addFile("/data/a.csv", {0, 1, 2, 3, 4});
+        auto* files = window.findChild<FilesDockWidget*>();
+        auto* central = window.findChild<CentralWidget*>();
+        if (!before.isEmpty()) {
+            // Put the page on screen with a sensor that offers it.
+            const int offering = before == "calculations" ? 3 : 0;
+            emit files->singleItemSelected({"/data/a.csv", QString("S%1").arg(offering)});
+            central->setCurrentModule(before);
+            QCOMPARE(central->currentPageName(), before);
+        }
+        emit files->singleItemSelected({"/data/a.csv", QString("S%1").arg(kind)});
+        QCOMPARE(central->currentPageName(), after);
+        QCOMPARE(window.findChild<ContextDockWidget*>()->currentPageIndex(), central->currentPageIndex());
+        Files::instance()->remove("/data/a.csv");
+    }
+
+    void exportCommandsForOneSensor_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("uncorrected");
+        QTest::addColumn<bool>("kValues");
+        QTest::newRow("HFD") << 0 << false << true;
+        QTest::newRow("HRM velocities") << 1 << false << false;
+        QTest::newRow("HRM raw") << 2 << true << false;
+        QTest::newRow("Dynagage") << 3 << false << false;
+        QTest::newRow("TDP") << 4 << false << false;
+    }
+
+    void exportCommandsForOneSensor()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, uncorrected);
+        QFETCH(bool, kValues);
+        MainWindow window;
+        addFile("/data/b.csv", {kind});
+        emit window.findChild<FilesDockWidget*>()->singleItemSelected(
+            {"/data/b.csv", QString("S%1").arg(kind)});
+        QVERIFY(window.findChild<QMenu*>("m_menuExport")->isEnabled());
+        QCOMPARE(action(&window, "m_actionUncorrectedVelocities")->isVisible(), uncorrected);
+        QCOMPARE(action(&window, "m_actionKValues")->isVisible(), kValues);
+        for (const char* name : {"m_actionSignals", "m_actionCalculations", "m_actionDailyFlows"}) {
+            QVERIFY(action(&window, name)->isVisible());
+            QVERIFY(action(&window, name)->isEnabled());
+        }
+        for (const char* name : {"m_actionBatchSignals", "m_actionMergeSignals", "m_actionCurrentGraphData"})
+            QVERIFY(!action(&window, name)->isVisible());
+        Files::instance()->remove("/data/b.csv");
+    }
+
+    // Another logger's text file: Visualise only, single commands shown but disabled.
+    void textFileSelected()
+    {
+        MainWindow window;
+        addFile("/data/c.txt", {}, 1);
+        emit window.findChild<FilesDockWidget*>()->singleItemSelected({"/data/c.txt", "Column 1"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("visualize"));
+        QVERIFY(action(&window, "m_actionSignals")->isVisible());
+        QVERIFY(!action(&window, "m_actionSignals")->isEnabled());
+        QVERIFY(!action(&window, "m_actionCurrentGraph")->isEnabled());
+        Files::instance()->remove("/data/c.txt");
+    }
+
+    // A channel group of an instrument file: Visualise only, single commands disabled.
+    void channelGroupSelected()
+    {
+        MainWindow window;
+        File* file = addFile("/data/g.csv", {0});
+        file->nonSapFlowSensorNames << "Psychrometer";
+        file->nonSapFlowSensors << new Sensor("Psychrometer", "/data/g.csv", Sensor::FileType(0));
+        auto* files = window.findChild<FilesDockWidget*>();
+        emit files->singleItemSelected({"/data/g.csv", "S0"});
+        emit files->singleItemSelected({"/data/g.csv", "Psychrometer"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("visualize"));
+        QVERIFY(action(&window, "m_actionSignals")->isVisible());
+        QVERIFY(!action(&window, "m_actionSignals")->isEnabled());
+        Files::instance()->remove("/data/g.csv");
+    }
+
+    // Several items: the batch commands the four selection tests allow.
+    void batchCommands_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList all{"m_actionBatchSignals", "m_actionBatchCalculations", "m_actionBatchDailyFlows"};
+        QTest::newRow("two HFD of one name")
+            << QStringList{"/data/m1.csv@S0", "/data/m2.csv@S0"}
+            << all + QStringList{"m_actionMergeSignals", "m_actionBatchKValues"};
+        QTest::newRow("HFD and TDP") << QStringList{"/data/m1.csv@S0", "/data/m2.csv@S4"} << all;
+        QTest::newRow("two HRM raw of one name")
+            << QStringList{"/data/m1.csv@S2", "/data/m2.csv@S2"}
+            << all + QStringList{"m_actionMergeSignals", "m_actionBatchUncorrectedVelocities"};
+        QTest::newRow("sensor and data file")
+            << QStringList{"/data/m1.csv@S0", "/data/m2.csv"} << QStringList{};
+    }
+
+    void batchCommands()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, enabled);
+        MainWindow window;
+        addFile("/data/m1.csv", {0, 2, 4});
+        addFile("/data/m2.csv", {0, 2, 4});
+        auto* files = window.findChild<FilesDockWidget*>();
+        files->updateGui();
+        auto* tree = files->findChild<QTreeWidget*>();
+        for (const QString& item : items) {
+            const QStringList path = item.split("@");
+            QTreeWidgetItem* found = tree->findItems(path.first(), Qt::MatchExactly).value(0);
+            for (int c = 0; found && path.size() > 1 && c < found->childCount(); ++c)
+                if (found->child(c)->text(0) == path.at(1))
+                    found = found->child(c);
+            QVERIFY(found);
+            found->setSelected(true);
+        }
+        emit files->multipleItemsSelected();
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("visualize"));
+        for (const char* name : {"m_actionSignals", "m_actionKValues", "m_actionUncorrectedVelocities"})
+            QVERIFY(!action(&window, name)->isVisible());
+        for (const char* name :
+             {"m_actionBatchSignals", "m_actionMergeSignals", "m_actionBatchUncorrectedVelocities",
+              "m_actionBatchCalculations", "m_actionBatchKValues", "m_actionBatchDailyFlows"}) {
+            QVERIFY(action(&window, name)->isVisible());
+            QCOMPARE(action(&window, name)->isEnabled(), enabled.contains(name));
+        }
+        Files::instance()->remove("/data/m1.csv");
+        Files::instance()->remove("/data/m2.csv");
+    }
+
+    // A data file's own item: Visualise, Export menu disabled.
+    void dataFileItemSelected()
+    {
+        MainWindow window;
+        addFile("/data/d.csv", {0});
+        emit window.findChild<FilesDockWidget*>()->singleItemSelected({"/data/d.csv"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("visualize"));
+        QVERIFY(!window.findChild<QMenu*>("m_menuExport")->isEnabled());
+        emit window.findChild<FilesDockWidget*>()->singleItemSelected({"/data/unknown.csv", "S0"});
+        QVERIFY(!window.findChild<QMenu*>("m_menuExport")->isEnabled());
+        Files::instance()->remove("/data/d.csv");
+    }
+
+    // Renaming a data file rewrites the curve paths that name it, and only those.
+    void dataFileRenamed()
+    {
+        MainWindow window;
+        const QString project = QDir::homePath() + "/renamed.jxw";
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
+                   "DateFormat=\"dd/MM/yyyy\" "
+                   "TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"\">\n  </Files>\n"
+                   "  <Visualize CurrentGraphIndex=\"0\">\n    <VisualizeGraphs>\n"
+                   "      <VisualizeGraph Name=\"G\">\n        <VisualizeGraphCurves>\n"
+                   "          <VisualizeGraphCurve Path=\"/d/a.csv@S0@Mean\" Id=\"1\">\n"
+                   "          </VisualizeGraphCurve>\n"
+                   "          <VisualizeGraphCurve Path=\"/d/a.csv.bak@S0\" Id=\"2\">\n"
+                   "          </VisualizeGraphCurve>\n"
+                   "        </VisualizeGraphCurves>\n      </VisualizeGraph>\n    </VisualizeGraphs>\n"
+                   "  </Visualize>\n</Project>\n");
+        file.close();
+        ScriptedPrompts prompts;
+        window.openProject(project);
+        VERIFY_PROMPTS_DONE(prompts);
+        emit window.findChild<FilesDockWidget*>()->fileRenamed("/d/a.csv", "/e/b.csv");
+        QVERIFY(window.saveProject(project));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY(saved.contains("Path=\"/e/b.csv@S0@Mean\""));
+        QVERIFY(saved.contains("Path=\"/d/a.csv.bak@S0\""));
+    }
+};
+
+CORVANE_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,309 @@
+#include "CentralWidget.h"
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
+#include "Settings.h"
+#include "TestMain.h"
+#include "ui_MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+namespace
+{
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QByteArray EmptyProject =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<Project Version=\"1.6.0\" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n"
+    "  <Files SelectedItemPath=\"\">\n  </Files>\n</Project>\n";
+
+// Every stored setting of every sensor, keyed by file and sensor.
+QMap<QString, QString> settingsTexts()
+{
+    QMap<QString, QString> texts;
+    for (const QString& path : Files::instance()->fileNames()) {
+        File* file = Files::instance()->file(path);
+        for (const QString& sensor : file->sensorNames)
+            texts[path + "@" + sensor] = file->sensorSettings(sensor)->stream();
+    }
+    return texts;
+}
+} // namespace
+
+// Creating, saving and opening projects, and what a bad project file leaves.
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+    MainWindow* m_window = nullptr;
+    QString m_samples;
+    QString m_folder;
+
+    bool invokeBool(const char* slot)
+    {
+        bool result = false;
+        QMetaObject::invokeMethod(m_window, slot, Q_RETURN_ARG(bool, result));
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_window = new MainWindow;
+        m_samples = g_documentsFolder + "/Corvane/samples";
+        m_folder = g_documentsFolder + "/projects";
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(QFile::exists(m_samples + "/sample1.csv"));
+    }
+
+    void cleanupTestCase() { delete m_window; }
+
+    void init() { m_window->clearProject(); }
+
+    // One data file of each kind with changed settings and a selected sensor
+    // comes back exactly, and writing it again gives the same bytes.
+    void roundTrip()
+    {
+        ScriptedPrompts prompts;
+        Files* files = Files::instance();
+        QSet<int> kinds;
+        for (const char* name : {"sample1.csv", "sample2.csv", "sample3.csv", "sample4.csv", "sample5.bin",
+                                 "sample7_dynagage.csv", "sample8_tdp.csv", "sample6_psychrometer.csv"}) {
+            File* file = files->add(m_samples + "/" + name);
+            QVERIFY2(file->load(), name);
+            file->calculate();
+            for (const QString& sensor : file->sensorNames)
+                kinds << file->sensorSettings(sensor)->sensorKind;
+        }
+        QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4}));
+        int n = 0;
+        for (const QString& path : files->fileNames()) {
+            File* file = files->file(path);
+            for (const QString& sensor : file->sensorNames) {
+                Settings* settings = file->sensorSettings(sensor);
+                settings->description = QString("edited \"%1\" <%2>").arg(sensor).arg(++n);
+                settings->woundDiameter = 0.21;
+                settings->hrmAlgorithm = 1;
+                settings->barkThickness = 0.125 * n;
+                settings->currentModuleName = "flowRate";
+                // A period whose bounds carry seconds, made current.
+                const QDateTime begin = file->sensorData(sensor)->dateTimes().value(0);
+                if (begin.isValid()) {
+                    settings->periods.add(begin.addSecs(3617), begin.addSecs(86400 + 59));
+                    settings->periods.currentIndex = settings->periods.periods.size() - 1;
+                }
+            }
+        }
+        const QString selectedFile = m_samples + "/sample1.csv";
+        const QString selectedSensor = files->file(selectedFile)->sensorNames.first();
+        auto* filesWindow = m_window->findChild<FilesDockWidget*>();
+        filesWindow->updateGui();
+        filesWindow->selectItem({selectedFile, selectedSensor});
+        files->file(selectedFile)->sensorSettings(selectedSensor)->currentModuleName = "flowRate";
+
+        const QString path = m_folder + "/roundtrip.jxw";
+        QVERIFY(m_window->saveProject(path));
+        const QMap<QString, QString> before = settingsTexts();
+        const QByteArray saved = readAll(path);
+        QVERIFY(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
+                                 "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files "));
+
+        m_window->clearProject();
+        QVERIFY(files->fileNames().isEmpty());
+        QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(m_window->windowTitle(), "Corvane - " + path + " [*]");
+        QVERIFY(!m_window->isWindowModified());
+        const QMap<QString, QString> after = settingsTexts();
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString& key : before.keys()) {
+            const QStringList a = after.value(key).split("\n"), b = before.value(key).split("\n");
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                QCOMPARE(a.at(i), b.at(i));
+            QCOMPARE(a.size(), b.size());
+        }
+        QCOMPARE(files->selectedItemPath, (QStringList{selectedFile, selectedSensor}));
+        // The selected sensor comes back on the page it was saved with.
+        QCOMPARE(m_window->findChild<CentralWidget*>()->currentPageName(), QString("flowRate"));
+
+        const QString again = m_folder + "/again.jxw";
+        QVERIFY(m_window->saveProject(again));
+        QCOMPARE(readAll(again), saved);
+    }
+
+    void badProjectFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not XML") << QByteArray("sap flow, but not a project\n") << "Error parsing file";
+        QTest::newRow("cut inside an element")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\">\n"
+                          "  <Files SelectedItemPath=\"\">\n    <File FileName=\"$(DOCUMENTSFOLDER)/Corvane/"
+                          "samples/sample1.csv\">\n")
+            << "Error parsing file";
+        QTest::newRow("another program")
+            << QByteArray("<?xml version=\"1.0\"?>\n<svg><rect width=\"3\"/></svg>\n")
+            << "Error parsing file";
+        QTest::newRow("empty") << QByteArray() << "Error parsing file";
+    }
+
+    // A project that does not read whole leaves an empty project without a
+    // file name, so that a later Save cannot write half of it over the file.
+    void badProjectFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = m_folder + "/bad.jxw";
+        write(path, content);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY2(prompts.records().first().text.startsWith(message + ": \n\"" + path + "\"\n"),
+                 qPrintable(prompts.records().first().text));
+        QVERIFY(prompts.records().first().text.contains("\nAt line "));
+        QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
+        QCOMPARE(g_projectFileName, QString());
+        QCOMPARE(readAll(path), content);
+    }
+
+    void missingProjectFile()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(m_folder + "/nowhere.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().first().text.startsWith("Cannot open file: \n\"" + m_folder +
+                                                          "/nowhere.jxw\"\n"));
+        QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+    }
+
+    // A project naming a data file that is gone still opens; the file stays listed.
+    void goneDataFile()
+    {
+        const QString path = m_folder + "/gone.jxw";
+        write(path,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
+              "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"\">\n"
+              "    <File FileName=\"$(PROJECTFOLDER)/gone.csv\">\n    </File>\n  </Files>\n</Project>\n");
+        ScriptedPrompts prompts; // the data file's own messages; every one is answered with Cancel
+        m_window->openProject(path);
+        QCOMPARE(m_window->windowTitle(), "Corvane - " + path + " [*]");
+        QCOMPARE(Files::instance()->fileNames(), QStringList{m_folder + "/gone.csv"});
+    }
+
+    void saveAsName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "trial"
+                                      << "trial.jxw";
+        QTest::newRow("capitals") << "trial.JXW"
+                                  << "trial.JXW";
+        QTest::newRow("inside the name") << "trial.jxw.old"
+                                         << "trial.jxw.old";
+    }
+
+    void saveAsName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        ScriptedPrompts prompts;
+        prompts.expectFile(Prompts::Kind::SaveFile, m_folder + "/" + typed);
+        QVERIFY(invokeBool("fileSaveAs"));
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(QFile::exists(m_folder + "/" + saved));
+        QCOMPARE(g_projectFileName, m_folder + "/" + saved);
+        QCOMPARE(g_projectFolder, m_folder);
+    }
+
+    // A save that cannot write is reported, and Save As keeps the old name and folder.
+    void saveFailure()
+    {
+        QVERIFY(m_window->saveProject(m_folder + "/kept.jxw"));
+        m_window->setWindowModified(true);
+        const QString blocked = m_folder + "/kept.jxw/inside.jxw"; // a file, not a folder
+        ScriptedPrompts prompts;
+        prompts.expectFile(Prompts::Kind::SaveFile, blocked)
+            .expect(Prompts::Kind::Warning, "Save JXW project file");
+        QVERIFY(!invokeBool("fileSaveAs"));
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().last().text.startsWith("Cannot write file: \n\"" + blocked + "\"\n"));
+        QCOMPARE(g_projectFileName, m_folder + "/kept.jxw");
+        QCOMPARE(g_projectFolder, m_folder);
+        QVERIFY(m_window->isWindowModified());
+        QCOMPARE(m_window->windowTitle(), "Corvane - " + m_folder + "/kept.jxw [*]");
+    }
+
+    // Newest first, at most four, each entry opening the path of its status tip.
+    void recentProjects()
+    {
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << m_folder + QString("/recent%1/p.jxw").arg(i);
+            QDir().mkpath(m_folder + QString("/recent%1").arg(i));
+            write(paths.last(), EmptyProject);
+        }
+        auto* recent = m_window->findChild<QMenu*>("m_recentMenu");
+        const auto tips = [recent] {
+            QStringList list;
+            for (QAction* action : recent->actions())
+                list << action->statusTip();
+            return list;
+        };
+        ScriptedPrompts prompts;
+        for (const QString& path : paths)
+            m_window->openProject(path);
+        QCOMPARE(tips(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+        QCOMPARE(recent->actions().first()->text(), QString("p.jxw"));
+        m_window->openProject(paths[4]);
+        QCOMPARE(tips(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+        recent->actions().at(2)->trigger();
+        QCOMPARE(g_projectFileName, paths[2]);
+        QCOMPARE(tips(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // New with unsaved changes: Cancel keeps the project, No clears it and asks for a name.
+    void newProject()
+    {
+        QVERIFY(m_window->saveProject(m_folder + "/current.jxw"));
+        m_window->setWindowModified(true);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Project modified", Prompts::Cancel);
+        QMetaObject::invokeMethod(m_window, "fileNew");
+        QCOMPARE(g_projectFileName, m_folder + "/current.jxw");
+        prompts.expect(Prompts::Kind::Question, "Project modified", Prompts::No)
+            .expectFile(Prompts::Kind::SaveFile, QString());
+        QMetaObject::invokeMethod(m_window, "fileNew");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(g_projectFileName, QString());
+        QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+        QVERIFY(!m_window->isWindowModified());
+    }
+};
+
+CORVANE_TEST_MAIN(TestProject)
+#include "tst_project.moc"

@@ -118,9 +118,8 @@ private slots:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QByteArray>("signal");
         QTest::addColumn<QStringList>("receivers");
-        int number = 0;
-        const auto row = [&number](const char* sender, const char* signal, const QStringList& receivers) {
-            QTest::addRow("%d %s %s", ++number, sender, signal) << sender << QByteArray(signal) << receivers;
+        const auto row = [](const char* sender, const char* signal, const QStringList& receivers) {
+            QTest::addRow("%s %s", sender, signal) << sender << QByteArray(signal) << receivers;
         };
         row("files", "updateVisualizeRequired()", {"central.updateVisualizeRequired()"});
         row("files", "saveRequired()", {"main.projectModified()"});

@@ -239,6 +239,19 @@ private slots:
         QCOMPARE(QSettings("Qelt / Brenvik", "Corvane").contains("MainWindow/Size"), closed);
     }
 
+    // Recalculation requests never set the modified mark; saveRequired does.
+    void modifiedMarkOnlyFromSaveRequired()
+    {
+        MainWindow window;
+        auto* settings = window.findChild<SettingsDockWidget*>();
+        emit settings->recalculateFromFlowRate();
+        emit settings->recalculateFromFluxDensityOrVelocity();
+        emit window.findChild<ContextDockWidget*>()->recalculateFromKValues();
+        QVERIFY(!window.isWindowModified());
+        emit settings->saveRequired();
+        QVERIFY(window.isWindowModified());
+    }
+
     void preferencesDialogKept()
     {
         MainWindow window;

@@ -5,6 +5,7 @@
 #include "FilesDockWidget.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "Recalculation.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "Settings.h"
@@ -150,6 +151,33 @@ private slots:
         const QString again = m_folder + "/again.jxw";
         QVERIFY(m_window->saveProject(again));
         QCOMPARE(readAll(again), saved);
+    }
+
+    // After a data-filter edit the next K-value edit fits the K-values again
+    // and clears the mark; without one it does not fit them.
+    void kValueEditRefitsOnlyAfterFilterEdit()
+    {
+        ScriptedPrompts prompts;
+        File* file = Files::instance()->add(m_samples + "/sample1.csv");
+        QVERIFY(file->load());
+        file->calculate();
+        const QString sensor = file->sensorNames.first();
+        Settings* settings = file->sensorSettings(sensor);
+        DataContainer* data = file->sensorData(sensor);
+        QCOMPARE(settings->sensorKind, 0);
+        QStringList log;
+        const Recalculation recalculation({}, [&log](Recalculation::Stage stage, DataContainer* container) {
+            log << QString::number(int(stage));
+            Recalculation::runStage(stage, container);
+        });
+        data->recalculationRequired = true;
+        recalculation.fromKValues(settings, data);
+        QCOMPARE(log.first(), QString::number(int(Recalculation::Stage::KValues)));
+        QVERIFY(!data->recalculationRequired);
+        log.clear();
+        recalculation.fromKValues(settings, data);
+        QVERIFY(!log.contains(QString::number(int(Recalculation::Stage::KValues))));
+        VERIFY_PROMPTS_DONE(prompts);
     }
 
     void badProjectFile_data()

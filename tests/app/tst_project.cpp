@@ -180,6 +180,29 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Every shipped sample opens without a message, one after the other, the
+    // previous project's sensors freed while the next one is read.
+    void samplesOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw",
+                                 "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+            QTest::newRow(name) << name;
+    }
+
+    void samplesOpen()
+    {
+        QFETCH(QString, name);
+        ScriptedPrompts prompts;
+        const QString path = m_samples + "/" + name;
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(m_window->windowTitle(), "Corvane - " + path + " [*]");
+        QVERIFY(!Files::instance()->fileNames().isEmpty());
+        QVERIFY(!m_window->isWindowModified());
+        m_window->openProject(m_samples + "/sample1.jxw");
+    }
+
     void badProjectFile_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -15,11 +15,10 @@ namespace PlotEvents
 
 inline void mouse(QWidget* canvas, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                         ? Qt::MouseButtons(type == QEvent::MouseMove ? Qt::NoButton : 0)
-                                         : Qt::MouseButtons(button);
-    QMouseEvent event(type, pos, canvas->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, Qt::NoModifier);
+    // A press holds its button; a move (hover) and a release hold none.
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, pos, canvas->mapToGlobal(pos), changed, held, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &event);
 }
 

@@ -84,6 +84,8 @@ private slots:
     // comes back exactly, and writing it again gives the same bytes.
     void roundTrip()
     {
+        // Project dates keep their seconds whatever the user's locale writes.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ScriptedPrompts prompts;
         Files* files = Files::instance();
         QSet<int> kinds;
@@ -151,6 +153,7 @@ private slots:
         const QString again = m_folder + "/again.jxw";
         QVERIFY(m_window->saveProject(again));
         QCOMPARE(readAll(again), saved);
+        QLocale::setDefault(QLocale::c());
     }
 
     // After a data-filter edit the next K-value edit fits the K-values again

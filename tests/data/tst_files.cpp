@@ -247,6 +247,25 @@ private slots:
         for (const Settings* settings : a->sensorSettingsList)
             QCOMPARE(settings->projectFileName, QString("/p/x.jxw"));
     }
+
+    void pathsWithEntitiesReadBackUnchanged()
+    {
+        const QString folder = root.filePath("a&b <\"c\">");
+        QVERIFY(QDir().mkpath(folder));
+        QFile::copy(testDataPath("files_tdp.csv"), folder + "/t&p.csv");
+        ScriptedPrompts prompts;
+        Files* files = Files::instance();
+        QVERIFY(files->add(folder + "/t&p.csv")->load());
+        files->selectedItemPath = QStringList{folder + "/t&p.csv", "Beech (T9)"};
+        const QString text = files->stream();
+        QVERIFY(text.contains("a&amp;b &lt;&quot;c&quot;&gt;/t&amp;p.csv"));
+        clearList();
+        QVERIFY(parseText(files, text));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(files->fileNames(), QStringList{folder + "/t&p.csv"});
+        QCOMPARE(files->selectedItemPath, (QStringList{folder + "/t&p.csv", "Beech (T9)"}));
+        QCOMPARE(files->file(0)->sensorNames, QStringList{"Beech (T9)"});
+    }
 };
 
 CORVANE_TEST_MAIN(TestFiles)

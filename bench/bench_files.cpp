@@ -1,0 +1,142 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "Progress.h"
+#include "Sensor.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+// The Files window's series lookup on a year of 10-minute HFD data, and the
+// reading of other channels and of another logger's text file of the same size.
+
+namespace
+{
+
+class SilentProgress : public Progress
+{
+public:
+    void begin(const QString&, int, int) override {}
+    void setLabel(const QString&) override {}
+    void setValue(int) override {}
+    bool wasCanceled() const override { return false; }
+    void end() override {}
+};
+
+const int Samples = 365 * 144;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// An HFD sensor of three positions with every series of its chain present.
+void addYearOfHfd()
+{
+    File* file = Files::instance()->add("/bench/hfd.csv");
+    if (!file->sensorNames.isEmpty())
+        return;
+    Settings* settings = new Settings;
+    settings->sensorKind = SensorKind::Hfd;
+    DataContainer* data = new DataContainer;
+    data->settings = settings;
+    data->numPositions = 3;
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    DataContainer::Series rows(3), flux(4), flow(10);
+    for (int i = 0; i < Samples; ++i) {
+        data->m_dateTimes.append(start.addSecs(600 * i));
+        data->m_secondsTimeLine.append(600.0 * i);
+        for (int r = 0; r < 10; ++r) {
+            if (r < 3)
+                rows[r].append(0.1 * r + i * 1e-6);
+            if (r < 4)
+                flux[r].append(r + i * 1e-6);
+            flow[r].append(r + i * 1e-5);
+        }
+    }
+    for (int d = 0; d < 365; ++d) {
+        data->flowRateDailyDates.append(start.date().addDays(d));
+        data->m_flowRateDaily.append(d);
+    }
+    data->m_symmetricDegrees = rows;
+    data->m_fluxDensity = flux;
+    data->m_flowRate = flow;
+    file->sensorNames << "S1";
+    file->sensorKinds << SensorKind::Hfd;
+    file->sensorSettingsList << settings;
+    file->sensorDataList << data;
+}
+
+void BM_LookupPosition(benchmark::State& state)
+{
+    addYearOfHfd();
+    const QStringList path = {"/bench/hfd.csv", "S1", "Temperature difference", "Symmetric", "1.5 cm"};
+    QVector<QDateTime> dates;
+    QVector<double> values, seconds;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Files::instance()->getDataForPath(path, &dates, &values, &seconds));
+}
+BENCHMARK(BM_LookupPosition)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupDaily(benchmark::State& state)
+{
+    addYearOfHfd();
+    const QStringList path = {"/bench/hfd.csv", "S1", "Sap flow volume", "Daily"};
+    QVector<QDateTime> dates;
+    QVector<double> values, seconds;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Files::instance()->getDataForPath(path, &dates, &values, &seconds));
+}
+BENCHMARK(BM_LookupDaily)->Unit(benchmark::kMicrosecond);
+
+QString writeYear(const QString& name, const QString& header, const QString& format)
+{
+    const QString path = folder().filePath(name);
+    QFile file(path);
+    if (file.exists())
+        return path;
+    file.open(QIODevice::WriteOnly);
+    file.write(header.toLatin1());
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < Samples; ++i)
+        file.write(start.addSecs(600 * i).toString(format).toLatin1() + QByteArray(",12.5,3.25,present,\n"));
+    return path;
+}
+
+void BM_LoadOtherChannels(benchmark::State& state)
+{
+    const QString path =
+        writeYear("serial.csv", "Serial Number:,X-55\nDate,Time,Battery,Supply,Door,\n", "d/M/yyyy,h:m:s");
+    for (auto _ : state) {
+        Sensor sensor("X-55", path, Sensor::SeparateDateTime);
+        benchmark::DoNotOptimize(sensor.load());
+    }
+}
+BENCHMARK(BM_LoadOtherChannels)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLoggerText(benchmark::State& state)
+{
+    const QString path = writeYear("logger.txt", "Time,A,B,C,\n", "d/M/yyyy h:m:s");
+    for (auto _ : state) {
+        File file(path);
+        file.nonQeltSettings.delimiterTab = false;
+        file.nonQeltSettings.delimiterComma = true;
+        benchmark::DoNotOptimize(file.loadNonQelt());
+    }
+}
+BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Progress::setFactory([]() -> Progress* { return new SilentProgress; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

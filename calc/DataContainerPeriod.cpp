@@ -155,7 +155,7 @@ void DataContainer::extractCurrentPeriod()
         progress->setValue(rawCount);
     }
 
-    applyDataFilters();
+    applyDataFilters(progress.operator->());
 
     if (kind == SensorKind::Hfd) {
         m_sMinusA.resize(n);
@@ -173,7 +173,7 @@ void DataContainer::extractCurrentPeriod()
     }
 }
 
-void DataContainer::applyDataFilters()
+void DataContainer::applyDataFilters(Progress* progress)
 {
     const Period* period = settings->periods.current();
     const TimeSpan periodSpan(period->beginDateTime, std::max(period->beginDateTime, period->endDateTime));
@@ -182,7 +182,7 @@ void DataContainer::applyDataFilters()
     if (kind < SensorKind::Hfd || kind > SensorKind::Tdp)
         return;
     const int total = settings->dataFilters.size() + (twoSets ? settings->dataFiltersAsymmetric.size() : 0);
-    ProgressScope progress("Applying filters", 0, total);
+    progress->begin("Applying filters", 0, total);
     int index = 0;
     for (int list = 0; list < (twoSets ? 2 : 1); ++list) {
         const QList<DataFilter*>& filters =

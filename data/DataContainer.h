@@ -131,7 +131,7 @@ public:
     void calculateTdp();
     void calculateFlowRate();
     // Helpers of the stages above.
-    void applyDataFilters();
+    void applyDataFilters(class Progress* progress);
     void removeMeasurements(const QVector<bool>& remove, bool rawSamples);
     void calculateKValuesOfPeriod(class Period* period, const QString& label);
     // Row n of a series becomes the mean of rows 0 .. n - 1, summed in row order.

@@ -160,7 +160,10 @@ int Xml::readInt(const QXmlStreamAttributes& attributes, const QString& name)
 
 double Xml::readDouble(const QXmlStreamAttributes& attributes, const QString& name)
 {
-    return attributes.value(name).toDouble();
+    // An overflowing number ("1e999") does not convert either, so it reads 0.
+    bool ok = false;
+    const double value = attributes.value(name).toDouble(&ok);
+    return ok ? value : 0.0;
 }
 
 bool Xml::readBool(const QXmlStreamAttributes& attributes, const QString& name)

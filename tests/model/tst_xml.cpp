@@ -170,7 +170,7 @@ private slots:
     {
         const QByteArray text = "<Parent Title=\"P\">\n"
                                 "  <Leaf Text=\"one\" Count=\"3\" Value=\"2.25\" Flag=\"0\"/>\n"
-                                "  <Leaf Count=\"x\"/>\n"
+                                "  <Leaf Count=\"x\" Value=\"1e999\"/>\n"
                                 "</Parent>\n";
         Parent parent;
         QVERIFY(parseText(parent, text));
@@ -183,7 +183,7 @@ private slots:
         // keeps the default, unparsable reads 0.
         QCOMPARE(parent.second.text, QString());
         QCOMPARE(parent.second.count, 0);
-        QCOMPARE(parent.second.value, 1.5);
+        QCOMPARE(parent.second.value, 0.0); // overflow does not convert: 0
         QCOMPARE(parent.second.flag, true);
         QCOMPARE(parent.first.seen, QStringList{"Leaf"});
     }

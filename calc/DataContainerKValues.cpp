@@ -65,14 +65,13 @@ void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVecto
     // Sorting (s/a, index) pairs with the index breaking ties is a stable sort
     // without merge buffers; ratios that are not numbers go last.
     QVector<QPair<double, int>>& keys = kValueWorkKeys;
-    keys.resize(0);
-    for (int i = first; i <= last; ++i)
-        if (!std::isnan((*sOverA)[i]))
-            keys.append({(*sOverA)[i], i});
-    const int defined = keys.size();
-    for (int i = first; i <= last; ++i)
-        if (std::isnan((*sOverA)[i]))
-            keys.append({(*sOverA)[i], i});
+    keys.resize(last - first + 1);
+    int defined = 0, undefined = keys.size();
+    for (int i = first; i <= last; ++i) {
+        const double x = (*sOverA)[i];
+        keys[std::isnan(x) ? --undefined : defined++] = {x, i};
+    }
+    std::reverse(keys.begin() + defined, keys.end()); // undefined ratios in time order
     std::sort(keys.begin(), keys.begin() + defined);
     QVector<double>& sorted = kValueWorkSorted;
     sorted.resize(keys.size());
@@ -103,8 +102,12 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     QVector<double>* sums[] = {&sumSOverA,         &sumSOverASquared,     &sumA,
                                &sumASquared,       &sumSOverATimesA,      &sumSMinusA,
                                &sumSMinusASquared, &sumSOverATimesSMinusA};
+    // The arrays only grow: a subset fit reads the first n elements, and
+    // shrinking and regrowing them between day and period windows would clear
+    // them again each time.
     for (QVector<double>* sum : sums)
-        sum->resize(n);
+        if (sum->size() < n)
+            sum->resize(n);
     double running[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
         const double x = (*sOverA)[i], y1 = (*a)[i], y2 = (*sMinusA)[i];

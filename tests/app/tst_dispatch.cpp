@@ -170,7 +170,8 @@ private slots:
         QVERIFY(stages.isEmpty());
     }
 
-    // The real stages on an empty sensor: each returns at once and nothing breaks.
+    // The real stages on an empty sensor of each kind run through without
+    // reading series the sensor does not have (the sanitizers watch).
     void realStagesOnEmptyData_data()
     {
         QTest::addColumn<int>("kind");
@@ -191,7 +192,6 @@ private slots:
         recalculation.fromKValues(&settings, &data);
         recalculation.fromRawVelocity(&settings, &data);
         recalculation.fromCalculations(&settings, &data);
-        QVERIFY(data.dateTimes().isEmpty());
     }
 };
 

@@ -215,9 +215,11 @@ void Files::calculateAll()
 bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
                            QVector<double>* seconds) const
 {
-    dateTimes->clear();
-    values->clear();
-    seconds->clear();
+    // Assigned rather than cleared: clearing a vector shared with a
+    // container would copy the whole series first.
+    *dateTimes = QVector<QDateTime>();
+    *values = QVector<double>();
+    *seconds = QVector<double>();
     if (path.isEmpty())
         return false;
     const File* f = file(path.first());

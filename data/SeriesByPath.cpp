@@ -165,7 +165,7 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     Period* period = settings->periods.current();
     if (!period)
         return false;
-    values->clear();
+    *values = QVector<double>();
     for (const QDate& day : days) {
         const KValue* kValue = nullptr;
         if (period->kValuesBasedOn == KValuesBasis::EntirePeriod) {
@@ -190,9 +190,9 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     const QDateTime tL = dateTimes->last();
     const double s0 = seconds->first();
     const double sL = seconds->last();
-    dateTimes->clear();
-    seconds->clear();
-    values->clear();
+    *dateTimes = QVector<QDateTime>();
+    *seconds = QVector<double>();
+    *values = QVector<double>();
     if (m == 1) {
         *values = {0.0, totals[0], totals[0], 0.0};
         *dateTimes = {t0, t0, tL, tL};

@@ -262,8 +262,13 @@ private slots:
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
               "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"\">\n"
               "    <File FileName=\"$(PROJECTFOLDER)/gone.csv\">\n    </File>\n  </Files>\n</Project>\n");
-        ScriptedPrompts prompts; // the data file's own messages; every one is answered with Cancel
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
+            .expectFile(Prompts::Kind::OpenFile, QString())
+            .expect(Prompts::Kind::Critical, "Problem loading data file");
         m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().first().text.contains("gone.csv"));
         QCOMPARE(m_window->windowTitle(), "Corvane - " + path + " [*]");
         QCOMPARE(Files::instance()->fileNames(), QStringList{m_folder + "/gone.csv"});
     }

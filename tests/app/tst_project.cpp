@@ -345,6 +345,22 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // File > Open asks for a project and opens it; a cancelled dialog changes nothing.
+    void openFromMenu()
+    {
+        const QString path = m_folder + "/menu/opened.jxw";
+        QDir().mkpath(m_folder + "/menu");
+        write(path, EmptyProject);
+        ScriptedPrompts prompts;
+        prompts.expectFile(Prompts::Kind::OpenFile, path).expectFile(Prompts::Kind::OpenFile, QString());
+        m_window->findChild<QAction*>("m_actionOpen")->trigger();
+        QCOMPARE(m_window->windowTitle(), "Corvane - " + path + " [*]");
+        m_window->findChild<QAction*>("m_actionOpen")->trigger();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().title, QString("Open JXW project"));
+        QCOMPARE(g_projectFileName, path);
+    }
+
     // New with unsaved changes: Cancel keeps the project, No clears it and asks for a name.
     void newProject()
     {

@@ -29,70 +29,67 @@ QString shown(double value)
 
 DataFilterDialog::DataFilterDialog(QWidget* parent, QStringList positionNames, bool showPositionInterpolate,
                                    double multiplier, DataFilter* filter)
-    : QDialog(parent), ui(new Ui::DataFilterDialog), positionCount(positionNames.size()),
-      editedFilter(filter), displayMultiplier(multiplier)
+    : QDialog(parent), positionCount(positionNames.size()), editedFilter(filter),
+      displayMultiplier(multiplier)
 {
-    ui->setupUi(this);
+    setupUi(this);
     // Seconds matter: a filter span ends on a measurement's exact time.
-    QString format = ui->m_beginDateTimeEdit->displayFormat();
+    QString format = m_beginDateTimeEdit->displayFormat();
     if (!format.contains('s') && format.contains(QLatin1String("mm"))) {
         format.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
-        ui->m_beginDateTimeEdit->setDisplayFormat(format);
-        ui->m_endDateTimeEdit->setDisplayFormat(format);
+        m_beginDateTimeEdit->setDisplayFormat(format);
+        m_endDateTimeEdit->setDisplayFormat(format);
     }
     setOkEnabled(false);
     connectSlots();
     createPositionBoxes(positionNames);
     if (!showPositionInterpolate)
-        ui->m_positionInterpolateRadioButton->hide();
+        m_positionInterpolateRadioButton->hide();
     if (editedFilter)
         showFilter();
 }
 
-DataFilterDialog::~DataFilterDialog()
-{
-    delete ui;
-}
+DataFilterDialog::~DataFilterDialog() = default;
 
 void DataFilterDialog::connectSlots()
 {
-    connect(ui->m_removeDataRadioButton, &QRadioButton::clicked, this,
+    connect(m_removeDataRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::removeDataRadioButtonClicked);
-    connect(ui->m_removeDataAllRadioButton, &QRadioButton::clicked, this,
+    connect(m_removeDataAllRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::removeDataAllRadioButtonClicked);
-    connect(ui->m_removeDataAboveRadioButton, &QRadioButton::clicked, this,
+    connect(m_removeDataAboveRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::removeDataAboveRadioButtonClicked);
-    connect(ui->m_removeDataBelowRadioButton, &QRadioButton::clicked, this,
+    connect(m_removeDataBelowRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::removeDataBelowRadioButtonClicked);
-    connect(ui->m_removeDataAboveLineEdit, &QLineEdit::textChanged, this,
+    connect(m_removeDataAboveLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::removeDataAboveLineEditTextChanged);
-    connect(ui->m_removeDataBelowLineEdit, &QLineEdit::textChanged, this,
+    connect(m_removeDataBelowLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::removeDataBelowLineEditTextChanged);
-    connect(ui->m_timeInterpolateRadioButton, &QRadioButton::clicked, this,
+    connect(m_timeInterpolateRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::timeInterpolateRadioButtonClicked);
-    connect(ui->m_timeInterpolateAllRadioButton, &QRadioButton::clicked, this,
+    connect(m_timeInterpolateAllRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::timeInterpolateAllRadioButtonClicked);
-    connect(ui->m_timeInterpolateAboveRadioButton, &QRadioButton::clicked, this,
+    connect(m_timeInterpolateAboveRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::timeInterpolateAboveRadioButtonClicked);
-    connect(ui->m_timeInterpolateBelowRadioButton, &QRadioButton::clicked, this,
+    connect(m_timeInterpolateBelowRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::timeInterpolateBelowRadioButtonClicked);
-    connect(ui->m_timeInterpolateAboveLineEdit, &QLineEdit::textChanged, this,
+    connect(m_timeInterpolateAboveLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::timeInterpolateAboveLineEditTextChanged);
-    connect(ui->m_timeInterpolateBelowLineEdit, &QLineEdit::textChanged, this,
+    connect(m_timeInterpolateBelowLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::timeInterpolateBelowLineEditTextChanged);
-    connect(ui->m_timeInterpolatePositionsAllCheckBox, &QCheckBox::clicked, this,
+    connect(m_timeInterpolatePositionsAllCheckBox, &QCheckBox::clicked, this,
             &DataFilterDialog::timeInterpolatePositionsAllCheckBoxClicked);
-    connect(ui->m_positionInterpolateRadioButton, &QRadioButton::clicked, this,
+    connect(m_positionInterpolateRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::positionInterpolateRadioButtonClicked);
-    connect(ui->m_linearTransformRadioButton, &QRadioButton::clicked, this,
+    connect(m_linearTransformRadioButton, &QRadioButton::clicked, this,
             &DataFilterDialog::linearTransformRadioButtonClicked);
-    connect(ui->m_linearTransformPositionsAllCheckBox, &QCheckBox::clicked, this,
+    connect(m_linearTransformPositionsAllCheckBox, &QCheckBox::clicked, this,
             &DataFilterDialog::linearTransformPositionsAllCheckBoxClicked);
     // The offset and the multiplier are numbers too: text that is not one
     // would be applied to the data as 0.
-    connect(ui->m_linearTransformOffsetLineEdit, &QLineEdit::textChanged, this,
+    connect(m_linearTransformOffsetLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::linearTransformValidate);
-    connect(ui->m_linearTransformMultiplierLineEdit, &QLineEdit::textChanged, this,
+    connect(m_linearTransformMultiplierLineEdit, &QLineEdit::textChanged, this,
             &DataFilterDialog::linearTransformValidate);
 }
 
@@ -101,22 +98,22 @@ void DataFilterDialog::createPositionBoxes(const QStringList& names)
     // Last position first, so the column reads from the bark inwards.
     for (int k = 1; k <= positionCount; ++k) {
         const QString name = names.at(positionCount - k);
-        auto* timeBox = new QCheckBox(name, ui->m_timeInterpolatePositionsAllCheckBox->parentWidget());
-        ui->m_timeInterpolatePositionsLayout->addWidget(timeBox);
+        auto* timeBox = new QCheckBox(name, m_timeInterpolatePositionsAllCheckBox->parentWidget());
+        m_timeInterpolatePositionsLayout->addWidget(timeBox);
         timeInterpolatePositionBoxes.append(timeBox);
         connect(timeBox, &QCheckBox::clicked, this,
                 &DataFilterDialog::timeInterpolatePositionCheckBoxClicked);
-        auto* linearBox = new QCheckBox(name, ui->m_linearTransformPositionsAllCheckBox->parentWidget());
-        ui->m_linearTransformPositionsLayout->addWidget(linearBox);
+        auto* linearBox = new QCheckBox(name, m_linearTransformPositionsAllCheckBox->parentWidget());
+        m_linearTransformPositionsLayout->addWidget(linearBox);
         linearTransformPositionBoxes.append(linearBox);
         connect(linearBox, &QCheckBox::clicked, this,
                 &DataFilterDialog::linearTransformPositionCheckBoxClicked);
-        ui->m_positionInterpolatePositionComboBox->addItem(name);
+        m_positionInterpolatePositionComboBox->addItem(name);
     }
     // The columns scroll when there are many positions, but never cut a name.
     const QList<QPair<QScrollArea*, QList<QCheckBox*>>> columns{
-        {ui->timeInterpolatePositionsScrollArea, timeInterpolatePositionBoxes},
-        {ui->linearTransformPositionsScrollArea, linearTransformPositionBoxes}};
+        {timeInterpolatePositionsScrollArea, timeInterpolatePositionBoxes},
+        {linearTransformPositionsScrollArea, linearTransformPositionBoxes}};
     for (const auto& column : columns) {
         int width = column.first->widget()->findChild<QCheckBox*>()->sizeHint().width();
         for (QCheckBox* box : column.second)
@@ -135,115 +132,112 @@ void DataFilterDialog::showThreshold(QRadioButton* radio, QLineEdit* edit, QLine
 
 void DataFilterDialog::showFilter()
 {
-    ui->m_selectGroupBox->setEnabled(false);
-    ui->m_beginDateTimeEdit->setDateTime(editedFilter->beginDateTime);
-    ui->m_endDateTimeEdit->setDateTime(editedFilter->endDateTime);
+    m_selectGroupBox->setEnabled(false);
+    m_beginDateTimeEdit->setDateTime(editedFilter->beginDateTime);
+    m_endDateTimeEdit->setDateTime(editedFilter->endDateTime);
     if (auto* remove = dynamic_cast<DataFilterRemoveData*>(editedFilter)) {
-        ui->m_removeDataRadioButton->setChecked(true);
-        ui->m_stackedWidget->setCurrentIndex(RemoveDataPage);
+        m_removeDataRadioButton->setChecked(true);
+        m_stackedWidget->setCurrentIndex(RemoveDataPage);
         if (remove->removeType == DataFilterRemoveData::AboveOrEqual)
-            showThreshold(ui->m_removeDataAboveRadioButton, ui->m_removeDataAboveLineEdit,
-                          ui->m_removeDataBelowLineEdit, remove->aboveValue);
+            showThreshold(m_removeDataAboveRadioButton, m_removeDataAboveLineEdit, m_removeDataBelowLineEdit,
+                          remove->aboveValue);
         else if (remove->removeType != DataFilterRemoveData::All)
-            showThreshold(ui->m_removeDataBelowRadioButton, ui->m_removeDataBelowLineEdit,
-                          ui->m_removeDataAboveLineEdit, remove->belowValue);
+            showThreshold(m_removeDataBelowRadioButton, m_removeDataBelowLineEdit, m_removeDataAboveLineEdit,
+                          remove->belowValue);
         else
-            ui->m_removeDataAllRadioButton->setChecked(true);
+            m_removeDataAllRadioButton->setChecked(true);
         removeDataValidate();
     } else if (auto* time = dynamic_cast<DataFilterTimeInterpolate*>(editedFilter)) {
-        ui->m_timeInterpolateRadioButton->setChecked(true);
-        ui->m_stackedWidget->setCurrentIndex(TimeInterpolatePage);
+        m_timeInterpolateRadioButton->setChecked(true);
+        m_stackedWidget->setCurrentIndex(TimeInterpolatePage);
         tickPositions(timeInterpolatePositionBoxes, time->positionIndices, positionCount);
         if (time->removeType == DataFilterTimeInterpolate::AboveOrEqual)
-            showThreshold(ui->m_timeInterpolateAboveRadioButton, ui->m_timeInterpolateAboveLineEdit,
-                          ui->m_timeInterpolateBelowLineEdit, time->aboveValue);
+            showThreshold(m_timeInterpolateAboveRadioButton, m_timeInterpolateAboveLineEdit,
+                          m_timeInterpolateBelowLineEdit, time->aboveValue);
         else if (time->removeType == DataFilterTimeInterpolate::BelowOrEqual)
-            showThreshold(ui->m_timeInterpolateBelowRadioButton, ui->m_timeInterpolateBelowLineEdit,
-                          ui->m_timeInterpolateAboveLineEdit, time->belowValue);
+            showThreshold(m_timeInterpolateBelowRadioButton, m_timeInterpolateBelowLineEdit,
+                          m_timeInterpolateAboveLineEdit, time->belowValue);
         else
-            ui->m_timeInterpolateAllRadioButton->setChecked(true);
+            m_timeInterpolateAllRadioButton->setChecked(true);
         timeInterpolateValidate();
     } else if (auto* position = dynamic_cast<DataFilterPositionInterpolate*>(editedFilter)) {
-        ui->m_positionInterpolateRadioButton->setChecked(true);
-        ui->m_stackedWidget->setCurrentIndex(PositionInterpolatePage);
-        ui->m_positionInterpolatePositionComboBox->setCurrentIndex(positionCount - 1 -
-                                                                   position->positionIndex);
-        setOkEnabled(ui->m_positionInterpolatePositionComboBox->currentIndex() >= 0);
+        m_positionInterpolateRadioButton->setChecked(true);
+        m_stackedWidget->setCurrentIndex(PositionInterpolatePage);
+        m_positionInterpolatePositionComboBox->setCurrentIndex(positionCount - 1 - position->positionIndex);
+        setOkEnabled(m_positionInterpolatePositionComboBox->currentIndex() >= 0);
     } else if (auto* linear = dynamic_cast<DataFilterLinearTransform*>(editedFilter)) {
-        ui->m_linearTransformRadioButton->setChecked(true);
-        ui->m_stackedWidget->setCurrentIndex(LinearTransformPage);
+        m_linearTransformRadioButton->setChecked(true);
+        m_stackedWidget->setCurrentIndex(LinearTransformPage);
         tickPositions(linearTransformPositionBoxes, linear->positionIndices, positionCount);
-        ui->m_linearTransformOffsetLineEdit->setText(shown(linear->offset * displayMultiplier));
-        ui->m_linearTransformMultiplierLineEdit->setText(shown(linear->multiplier));
+        m_linearTransformOffsetLineEdit->setText(shown(linear->offset * displayMultiplier));
+        m_linearTransformMultiplierLineEdit->setText(shown(linear->multiplier));
         linearTransformValidate();
     }
 }
 
 void DataFilterDialog::setBeginDateTime(QDateTime dateTime)
 {
-    ui->m_beginDateTimeEdit->setDateTime(dateTime);
+    m_beginDateTimeEdit->setDateTime(dateTime);
 }
 void DataFilterDialog::setEndDateTime(QDateTime dateTime)
 {
-    ui->m_endDateTimeEdit->setDateTime(dateTime);
+    m_endDateTimeEdit->setDateTime(dateTime);
 }
 QDateTime DataFilterDialog::beginDateTime() const
 {
-    return ui->m_beginDateTimeEdit->dateTime();
+    return m_beginDateTimeEdit->dateTime();
 }
 QDateTime DataFilterDialog::endDateTime() const
 {
-    return ui->m_endDateTimeEdit->dateTime();
+    return m_endDateTimeEdit->dateTime();
 }
 
 int DataFilterDialog::type() const
 {
-    if (ui->m_removeDataRadioButton->isChecked())
+    if (m_removeDataRadioButton->isChecked())
         return DataFilterType::RemoveData;
-    if (ui->m_timeInterpolateRadioButton->isChecked())
+    if (m_timeInterpolateRadioButton->isChecked())
         return DataFilterType::TimeInterpolate;
-    if (ui->m_positionInterpolateRadioButton->isChecked())
+    if (m_positionInterpolateRadioButton->isChecked())
         return DataFilterType::PositionInterpolate;
     return DataFilterType::LinearTransform;
 }
 
 int DataFilterDialog::removeDataType() const
 {
-    return ui->m_removeDataAllRadioButton->isChecked()     ? 0
-           : ui->m_removeDataAboveRadioButton->isChecked() ? 1
-                                                           : 2;
+    return m_removeDataAllRadioButton->isChecked() ? 0 : m_removeDataAboveRadioButton->isChecked() ? 1 : 2;
 }
 
 int DataFilterDialog::timeInterpolateType() const
 {
-    return ui->m_timeInterpolateAllRadioButton->isChecked()     ? 0
-           : ui->m_timeInterpolateAboveRadioButton->isChecked() ? 1
-                                                                : 2;
+    return m_timeInterpolateAllRadioButton->isChecked()     ? 0
+           : m_timeInterpolateAboveRadioButton->isChecked() ? 1
+                                                            : 2;
 }
 
 double DataFilterDialog::removeDataAboveValue() const
 {
-    return number(ui->m_removeDataAboveLineEdit);
+    return number(m_removeDataAboveLineEdit);
 }
 double DataFilterDialog::removeDataBelowValue() const
 {
-    return number(ui->m_removeDataBelowLineEdit);
+    return number(m_removeDataBelowLineEdit);
 }
 double DataFilterDialog::timeInterpolateAboveValue() const
 {
-    return number(ui->m_timeInterpolateAboveLineEdit);
+    return number(m_timeInterpolateAboveLineEdit);
 }
 double DataFilterDialog::timeInterpolateBelowValue() const
 {
-    return number(ui->m_timeInterpolateBelowLineEdit);
+    return number(m_timeInterpolateBelowLineEdit);
 }
 double DataFilterDialog::linearTransformOffset() const
 {
-    return number(ui->m_linearTransformOffsetLineEdit);
+    return number(m_linearTransformOffsetLineEdit);
 }
 double DataFilterDialog::linearTransformMultiplier() const
 {
-    return number(ui->m_linearTransformMultiplierLineEdit);
+    return number(m_linearTransformMultiplierLineEdit);
 }
 
 QList<int> DataFilterDialog::timeInterpolatePositionIndices() const
@@ -258,85 +252,85 @@ QList<int> DataFilterDialog::linearTransformPositionIndices() const
 
 int DataFilterDialog::positionInterpolatePositionIndex() const
 {
-    return positionCount - 1 - ui->m_positionInterpolatePositionComboBox->currentIndex();
+    return positionCount - 1 - m_positionInterpolatePositionComboBox->currentIndex();
 }
 
 void DataFilterDialog::removeDataRadioButtonClicked()
 {
-    ui->m_stackedWidget->setCurrentIndex(RemoveDataPage);
+    m_stackedWidget->setCurrentIndex(RemoveDataPage);
     removeDataValidate();
 }
 
 void DataFilterDialog::removeDataAllRadioButtonClicked()
 {
-    ui->m_removeDataAboveLineEdit->setEnabled(false);
-    ui->m_removeDataBelowLineEdit->setEnabled(false);
+    m_removeDataAboveLineEdit->setEnabled(false);
+    m_removeDataBelowLineEdit->setEnabled(false);
     setOkEnabled(true);
 }
 
 void DataFilterDialog::removeDataAboveRadioButtonClicked()
 {
-    ui->m_removeDataAboveLineEdit->setEnabled(true);
-    ui->m_removeDataBelowLineEdit->setEnabled(false);
+    m_removeDataAboveLineEdit->setEnabled(true);
+    m_removeDataBelowLineEdit->setEnabled(false);
     removeDataAboveLineEditTextChanged();
 }
 
 void DataFilterDialog::removeDataBelowRadioButtonClicked()
 {
-    ui->m_removeDataBelowLineEdit->setEnabled(true);
-    ui->m_removeDataAboveLineEdit->setEnabled(false);
+    m_removeDataBelowLineEdit->setEnabled(true);
+    m_removeDataAboveLineEdit->setEnabled(false);
     removeDataBelowLineEditTextChanged();
 }
 
 void DataFilterDialog::removeDataAboveLineEditTextChanged()
 {
-    if (ui->m_removeDataAboveRadioButton->isChecked())
-        setOkEnabled(isNumber(ui->m_removeDataAboveLineEdit));
+    if (m_removeDataAboveRadioButton->isChecked())
+        setOkEnabled(isNumber(m_removeDataAboveLineEdit));
 }
 
 void DataFilterDialog::removeDataBelowLineEditTextChanged()
 {
-    if (ui->m_removeDataBelowRadioButton->isChecked())
-        setOkEnabled(isNumber(ui->m_removeDataBelowLineEdit));
+    if (m_removeDataBelowRadioButton->isChecked())
+        setOkEnabled(isNumber(m_removeDataBelowLineEdit));
 }
 
 // The remove page's current choice, checked again whenever the page is shown:
 // a threshold that is not a number must not reach the filter as 0.
 void DataFilterDialog::removeDataValidate()
 {
-    if (ui->m_removeDataAboveRadioButton->isChecked())
-        setOkEnabled(isNumber(ui->m_removeDataAboveLineEdit));
-    else if (ui->m_removeDataBelowRadioButton->isChecked())
-        setOkEnabled(isNumber(ui->m_removeDataBelowLineEdit));
+    if (m_removeDataAboveRadioButton->isChecked())
+        setOkEnabled(isNumber(m_removeDataAboveLineEdit));
+    else if (m_removeDataBelowRadioButton->isChecked())
+        setOkEnabled(isNumber(m_removeDataBelowLineEdit));
     else
         setOkEnabled(true);
 }
 
 void DataFilterDialog::timeInterpolateRadioButtonClicked()
 {
-    ui->m_stackedWidget->setCurrentIndex(TimeInterpolatePage);
+    m_stackedWidget->setCurrentIndex(TimeInterpolatePage);
     timeInterpolateValidate();
 }
 
 void DataFilterDialog::timeInterpolateAllRadioButtonClicked()
 {
-    ui->m_timeInterpolateAboveLineEdit->setEnabled(false);
-    ui->m_timeInterpolateBelowLineEdit->setEnabled(false);
+    m_timeInterpolateAboveLineEdit->setEnabled(false);
+    m_timeInterpolateBelowLineEdit->setEnabled(false);
     // Interpolating needs positions to work on, whatever values are chosen.
     timeInterpolateValidate();
 }
 
 void DataFilterDialog::timeInterpolateAboveRadioButtonClicked()
 {
-    ui->m_timeInterpolateAboveLineEdit->setEnabled(true);
-    ui->m_timeInterpolateBelowLineEdit->setEnabled(false);
+    m_timeInterpolateAboveLineEdit->setEnabled(true);
+    m_timeInterpolateBelowLineEdit->setEnabled(false);
     timeInterpolateValidate();
 }
 
 void DataFilterDialog::timeInterpolateBelowRadioButtonClicked()
 {
-    ui->m_timeInterpolateBelowLineEdit->setEnabled(true);
-    ui->m_timeInterpolateAboveLineEdit->setEnabled(false);
+    m_timeInterpolateBelowLineEdit->setEnabled(true);
+    m_timeInterpolateAboveLineEdit->setEnabled(false);
     timeInterpolateValidate();
 }
 
@@ -351,13 +345,13 @@ void DataFilterDialog::timeInterpolateBelowLineEditTextChanged()
 
 void DataFilterDialog::timeInterpolatePositionCheckBoxClicked()
 {
-    ui->m_timeInterpolatePositionsAllCheckBox->setChecked(false);
+    m_timeInterpolatePositionsAllCheckBox->setChecked(false);
     timeInterpolateValidate();
 }
 
 void DataFilterDialog::timeInterpolatePositionsAllCheckBoxClicked()
 {
-    if (ui->m_timeInterpolatePositionsAllCheckBox->isChecked())
+    if (m_timeInterpolatePositionsAllCheckBox->isChecked())
         for (QCheckBox* box : qAsConst(timeInterpolatePositionBoxes))
             box->setChecked(true);
     timeInterpolateValidate();
@@ -365,25 +359,25 @@ void DataFilterDialog::timeInterpolatePositionsAllCheckBoxClicked()
 
 void DataFilterDialog::positionInterpolateRadioButtonClicked()
 {
-    ui->m_stackedWidget->setCurrentIndex(PositionInterpolatePage);
-    setOkEnabled(ui->m_positionInterpolatePositionComboBox->currentIndex() >= 0);
+    m_stackedWidget->setCurrentIndex(PositionInterpolatePage);
+    setOkEnabled(m_positionInterpolatePositionComboBox->currentIndex() >= 0);
 }
 
 void DataFilterDialog::linearTransformRadioButtonClicked()
 {
-    ui->m_stackedWidget->setCurrentIndex(LinearTransformPage);
+    m_stackedWidget->setCurrentIndex(LinearTransformPage);
     linearTransformValidate();
 }
 
 void DataFilterDialog::linearTransformPositionCheckBoxClicked()
 {
-    ui->m_linearTransformPositionsAllCheckBox->setChecked(false);
+    m_linearTransformPositionsAllCheckBox->setChecked(false);
     linearTransformValidate();
 }
 
 void DataFilterDialog::linearTransformPositionsAllCheckBoxClicked()
 {
-    if (ui->m_linearTransformPositionsAllCheckBox->isChecked())
+    if (m_linearTransformPositionsAllCheckBox->isChecked())
         for (QCheckBox* box : qAsConst(linearTransformPositionBoxes))
             box->setChecked(true);
     linearTransformValidate();
@@ -391,27 +385,27 @@ void DataFilterDialog::linearTransformPositionsAllCheckBoxClicked()
 
 void DataFilterDialog::timeInterpolateValidate()
 {
-    if (!ui->m_timeInterpolateRadioButton->isChecked())
+    if (!m_timeInterpolateRadioButton->isChecked())
         return;
     setOkEnabled(false);
-    if (ui->m_timeInterpolateAboveRadioButton->isChecked() && !isNumber(ui->m_timeInterpolateAboveLineEdit))
+    if (m_timeInterpolateAboveRadioButton->isChecked() && !isNumber(m_timeInterpolateAboveLineEdit))
         return;
-    if (ui->m_timeInterpolateBelowRadioButton->isChecked() && !isNumber(ui->m_timeInterpolateBelowLineEdit))
+    if (m_timeInterpolateBelowRadioButton->isChecked() && !isNumber(m_timeInterpolateBelowLineEdit))
         return;
     setOkEnabled(anyTicked(timeInterpolatePositionBoxes));
 }
 
 void DataFilterDialog::linearTransformValidate()
 {
-    if (!ui->m_linearTransformRadioButton->isChecked())
+    if (!m_linearTransformRadioButton->isChecked())
         return;
-    setOkEnabled(anyTicked(linearTransformPositionBoxes) && isNumber(ui->m_linearTransformOffsetLineEdit) &&
-                 isNumber(ui->m_linearTransformMultiplierLineEdit));
+    setOkEnabled(anyTicked(linearTransformPositionBoxes) && isNumber(m_linearTransformOffsetLineEdit) &&
+                 isNumber(m_linearTransformMultiplierLineEdit));
 }
 
 void DataFilterDialog::setOkEnabled(bool enabled)
 {
-    ui->m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(enabled);
+    m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(enabled);
 }
 
 bool DataFilterDialog::isNumber(const QLineEdit* edit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_DataFilterDialog.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -10,19 +12,13 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 
-namespace Ui
-{
-class DataFilterDialog;
-}
-
 // The modal dialog in which the user chooses a data filter kind with its
 // options and span, to create a filter or to edit one. It never changes a
 // filter itself: after Accepted the caller reads the getters. Thresholds and
 // the offset are shown and returned in display units (stored value times the
 // multiplier); the caller divides them before storing. The form's widgets
-// keep their object names ("m_removeDataRadioButton", ...); the generated form
-// class stays private to this library.
-class DataFilterDialog : public QDialog
+// are members, under their object names (m_removeDataRadioButton, ...).
+class DataFilterDialog : public QDialog, public Ui::DataFilterDialog
 {
     Q_OBJECT
 
@@ -84,7 +80,6 @@ private:
     static void tickPositions(const QList<QCheckBox*>& boxes, const QList<int>& positions, int count);
     static bool anyTicked(const QList<QCheckBox*>& boxes);
 
-    Ui::DataFilterDialog* ui;
     int positionCount;
     DataFilter* editedFilter;
     double displayMultiplier;

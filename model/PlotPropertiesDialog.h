@@ -1,22 +1,19 @@
 #pragma once
 
+#include "ui_PlotPropertiesDialog.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
 
 class PlotProperties;
 
-namespace Ui
-{
-class PlotPropertiesDialog;
-}
-
 // The modal "Graph properties" dialog: edits one graph's PlotProperties in
 // place, writing every value back when OK is pressed (Cancel writes
 // nothing). The Y limits are shown in the display unit (stored value times
-// the multiplier) and divided again when written. The form's widgets keep
-// their object names; the generated form class stays private to this library.
-class PlotPropertiesDialog : public QDialog
+// the multiplier) and divided again when written. The form's widgets are
+// members, under their object names.
+class PlotPropertiesDialog : public QDialog, public Ui::PlotPropertiesDialog
 {
     Q_OBJECT
 
@@ -37,7 +34,6 @@ private:
     static QDate parseDate(const QString& text);
     static bool number(const QString& text, double* value);
 
-    Ui::PlotPropertiesDialog* ui;
     PlotProperties* properties;
     QList<QDate> days;
     double multiplier;

@@ -6,14 +6,13 @@
 
 #include <QCloseEvent>
 
-PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), ui(new Ui::PreferencesDialog)
+PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent)
 {
-    ui->setupUi(this);
+    setupUi(this);
     setWindowFlags(Qt::Dialog);
-    connect(ui->m_graphPropertiesToolButton, &QToolButton::clicked, this,
-            &PreferencesDialog::toolButtonClicked);
-    connect(ui->m_unitsToolButton, &QToolButton::clicked, this, &PreferencesDialog::toolButtonClicked);
-    ui->m_graphPropertiesToolButton->click();
+    connect(m_graphPropertiesToolButton, &QToolButton::clicked, this, &PreferencesDialog::toolButtonClicked);
+    connect(m_unitsToolButton, &QToolButton::clicked, this, &PreferencesDialog::toolButtonClicked);
+    m_graphPropertiesToolButton->click();
 
     // Values first, connections after: showing the preferences writes nothing back.
     Preferences* p = Preferences::instance();
@@ -22,48 +21,45 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent), ui(new 
         int value;
         void (PreferencesDialog::*slot)(int);
     } fonts[] = {
-        {ui->m_graphPropertiesGraphTitleFontSizeSpinBox, p->graphTitleFontSize,
+        {m_graphPropertiesGraphTitleFontSizeSpinBox, p->graphTitleFontSize,
          &PreferencesDialog::graphPropertiesGraphTitleFontSizeChanged},
-        {ui->m_graphPropertiesXAxisTitleFontSizeSpinBox, p->xAxisTitleFontSize,
+        {m_graphPropertiesXAxisTitleFontSizeSpinBox, p->xAxisTitleFontSize,
          &PreferencesDialog::graphPropertiesXAxisTitleFontSizeChanged},
-        {ui->m_graphPropertiesXAxisLabelsFontSizeSpinBox, p->xAxisLabelsFontSize,
+        {m_graphPropertiesXAxisLabelsFontSizeSpinBox, p->xAxisLabelsFontSize,
          &PreferencesDialog::graphPropertiesXAxisLabelsFontSizeChanged},
-        {ui->m_graphPropertiesFirstYAxisTitleFontSizeSpinBox, p->firstYAxisTitleFontSize,
+        {m_graphPropertiesFirstYAxisTitleFontSizeSpinBox, p->firstYAxisTitleFontSize,
          &PreferencesDialog::graphPropertiesFirstYAxisTitleFontSizeChanged},
-        {ui->m_graphPropertiesFirstYAxisLabelsFontSizeSpinBox, p->firstYAxisLabelsFontSize,
+        {m_graphPropertiesFirstYAxisLabelsFontSizeSpinBox, p->firstYAxisLabelsFontSize,
          &PreferencesDialog::graphPropertiesFirstYAxisLabelsFontSizeChanged},
-        {ui->m_graphPropertiesSecondAxisTitleFontSizeSpinBox, p->secondYAxisTitleFontSize,
+        {m_graphPropertiesSecondAxisTitleFontSizeSpinBox, p->secondYAxisTitleFontSize,
          &PreferencesDialog::graphPropertiesSecondYAxisTitleFontSizeChanged},
-        {ui->m_graphPropertiesSecondYAxisLabelsFontSizeSpinBox, p->secondYAxisLabelsFontSize,
+        {m_graphPropertiesSecondYAxisLabelsFontSizeSpinBox, p->secondYAxisLabelsFontSize,
          &PreferencesDialog::graphPropertiesSecondYAxisLabelsFontSizeChanged},
     };
     for (const auto& font : fonts) {
         font.spinBox->setValue(font.value);
         connect(font.spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, font.slot);
     }
-    connect(ui->m_graphPropertiesApplyToAllPushButton, &QPushButton::clicked, this,
+    connect(m_graphPropertiesApplyToAllPushButton, &QPushButton::clicked, this,
             &PreferencesDialog::graphPropertiesApplyToAllClicked);
 
-    fillUnits(ui->m_unitsVelocityComboBox, p->velocityUnits, p->currentVelocityUnit);
-    connect(ui->m_unitsVelocityComboBox, QOverload<int>::of(&QComboBox::activated), this,
+    fillUnits(m_unitsVelocityComboBox, p->velocityUnits, p->currentVelocityUnit);
+    connect(m_unitsVelocityComboBox, QOverload<int>::of(&QComboBox::activated), this,
             &PreferencesDialog::unitsVelocityActivated);
-    fillUnits(ui->m_unitsFluxDensityComboBox, p->fluxDensityUnits, p->currentFluxDensityUnit);
-    connect(ui->m_unitsFluxDensityComboBox, QOverload<int>::of(&QComboBox::activated), this,
+    fillUnits(m_unitsFluxDensityComboBox, p->fluxDensityUnits, p->currentFluxDensityUnit);
+    connect(m_unitsFluxDensityComboBox, QOverload<int>::of(&QComboBox::activated), this,
             &PreferencesDialog::unitsFluxDensityActivated);
-    fillUnits(ui->m_unitsFlowRateComboBox, p->flowRateUnits, p->currentFlowRateUnit);
-    connect(ui->m_unitsFlowRateComboBox, QOverload<int>::of(&QComboBox::activated), this,
+    fillUnits(m_unitsFlowRateComboBox, p->flowRateUnits, p->currentFlowRateUnit);
+    connect(m_unitsFlowRateComboBox, QOverload<int>::of(&QComboBox::activated), this,
             &PreferencesDialog::unitsFlowRateActivated);
-    fillUnits(ui->m_unitsVolumeComboBox, p->volumeUnits, p->currentVolumeUnit);
-    connect(ui->m_unitsVolumeComboBox, QOverload<int>::of(&QComboBox::activated), this,
+    fillUnits(m_unitsVolumeComboBox, p->volumeUnits, p->currentVolumeUnit);
+    connect(m_unitsVolumeComboBox, QOverload<int>::of(&QComboBox::activated), this,
             &PreferencesDialog::unitsVolumeActivated);
 
-    ui->m_graphPropertiesToolButton->click();
+    m_graphPropertiesToolButton->click();
 }
 
-PreferencesDialog::~PreferencesDialog()
-{
-    delete ui;
-}
+PreferencesDialog::~PreferencesDialog() = default;
 
 void PreferencesDialog::fillUnits(QComboBox* combo, const QStringList& units, const QString& current)
 {
@@ -81,10 +77,10 @@ void PreferencesDialog::closeEvent(QCloseEvent* event)
 
 void PreferencesDialog::toolButtonClicked()
 {
-    if (sender() == ui->m_graphPropertiesToolButton)
-        ui->m_stackedWidget->setCurrentWidget(ui->m_graphPropertiesWidget);
-    else if (sender() == ui->m_unitsToolButton)
-        ui->m_stackedWidget->setCurrentWidget(ui->m_unitsWidget);
+    if (sender() == m_graphPropertiesToolButton)
+        m_stackedWidget->setCurrentWidget(m_graphPropertiesWidget);
+    else if (sender() == m_unitsToolButton)
+        m_stackedWidget->setCurrentWidget(m_unitsWidget);
 }
 
 void PreferencesDialog::graphPropertiesGraphTitleFontSizeChanged(int value)
@@ -135,24 +131,24 @@ void PreferencesDialog::graphPropertiesApplyToAllClicked()
 
 void PreferencesDialog::unitsVelocityActivated()
 {
-    Preferences::instance()->currentVelocityUnit = ui->m_unitsVelocityComboBox->currentText();
+    Preferences::instance()->currentVelocityUnit = m_unitsVelocityComboBox->currentText();
     emit unitsChanged();
 }
 
 void PreferencesDialog::unitsFluxDensityActivated()
 {
-    Preferences::instance()->currentFluxDensityUnit = ui->m_unitsFluxDensityComboBox->currentText();
+    Preferences::instance()->currentFluxDensityUnit = m_unitsFluxDensityComboBox->currentText();
     emit unitsChanged();
 }
 
 void PreferencesDialog::unitsFlowRateActivated()
 {
-    Preferences::instance()->currentFlowRateUnit = ui->m_unitsFlowRateComboBox->currentText();
+    Preferences::instance()->currentFlowRateUnit = m_unitsFlowRateComboBox->currentText();
     emit unitsChanged();
 }
 
 void PreferencesDialog::unitsVolumeActivated()
 {
-    Preferences::instance()->currentVolumeUnit = ui->m_unitsVolumeComboBox->currentText();
+    Preferences::instance()->currentVolumeUnit = m_unitsVolumeComboBox->currentText();
     emit unitsChanged();
 }

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "ui_PreferencesDialog.h"
+
 #include <QDialog>
 
 class QCloseEvent;
 class QComboBox;
 class QStringList;
 
-namespace Ui
-{
-class PreferencesDialog;
-}
-
 // The "Preferences" window: edits the Preferences singleton directly, storing
 // every change the moment it is made (no OK or Cancel). Modeless and kept by
 // the main window for the whole run; closing it only hides it. The form's
-// widgets keep their object names; the generated form class stays private to
-// this library.
-class PreferencesDialog : public QDialog
+// widgets are members, under their object names.
+class PreferencesDialog : public QDialog, public Ui::PreferencesDialog
 {
     Q_OBJECT
 
@@ -48,6 +44,4 @@ private slots:
 
 private:
     static void fillUnits(QComboBox* combo, const QStringList& units, const QString& current);
-
-    Ui::PreferencesDialog* ui;
 };

@@ -184,6 +184,9 @@ private slots:
         DataFilterDialog d(nullptr, Names, false, 1.0, nullptr);
         QVERIFY(!okEnabled(d));
         QCOMPARE(child<QStackedWidget>(d, "m_stackedWidget")->currentIndex(), 1);
+        // The form's widgets are the dialog's own members.
+        QCOMPARE(d.m_stackedWidget, child<QStackedWidget>(d, "m_stackedWidget"));
+        QCOMPARE(d.m_buttonBox, child<QDialogButtonBox>(d, "m_buttonBox"));
         QVERIFY(!child<QRadioButton>(d, "m_removeDataRadioButton")->isChecked() &&
                 !child<QRadioButton>(d, "m_linearTransformRadioButton")->isChecked());
         QVERIFY(child<QRadioButton>(d, "m_positionInterpolateRadioButton")->isHidden());

@@ -61,6 +61,9 @@ private slots:
         p.yAxisTitleFontSize = 9;
         PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
         QCOMPARE(child<QSpinBox>(d, "m_titleFontSizeSpinBox")->value(), 14);
+        // The form's widgets are the dialog's own members.
+        QCOMPARE(d.m_titleFontSizeSpinBox, child<QSpinBox>(d, "m_titleFontSizeSpinBox"));
+        QCOMPARE(d.m_buttonBox, child<QDialogButtonBox>(d, "m_buttonBox"));
         QVERIFY(child<QRadioButton>(d, "m_lineStyleDotsLinesRadioButton")->isChecked());
         QVERIFY(!child<QCheckBox>(d, "m_enableGridCheckBox")->isChecked());
         QVERIFY(child<QCheckBox>(d, "m_xAxisShowDOYCheckBox")->isChecked());

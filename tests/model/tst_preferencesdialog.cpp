@@ -56,6 +56,9 @@ private slots:
         QCOMPARE(child<QComboBox>(d, "m_unitsFlowRateComboBox")->currentText(), QString("l.day^-1"));
         QCOMPARE(child<QComboBox>(d, "m_unitsFlowRateComboBox")->count(), 24);
         QCOMPARE(child<QStackedWidget>(d, "m_stackedWidget")->currentIndex(), 0);
+        // The form's widgets are the dialog's own members.
+        QCOMPARE(d.m_stackedWidget, child<QStackedWidget>(d, "m_stackedWidget"));
+        QCOMPARE(d.m_unitsVolumeComboBox, child<QComboBox>(d, "m_unitsVolumeComboBox"));
         QVERIFY(child<QToolButton>(d, "m_graphPropertiesToolButton")->isChecked());
         QCOMPARE(p->graphTitleFontSize, 15);
         QCOMPARE(d.windowTitle(), QString("Preferences"));

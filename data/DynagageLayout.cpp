@@ -34,7 +34,7 @@ QVector<int> DynagageLayout::valueColumns() const
     return m_channelColumns;
 }
 
-void DynagageLayout::storeValues(const QStringList& fields, int lineNumber)
+void DynagageLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
     for (int channel = 0; channel < 4; ++channel)
         m_context->data->dynagageChannelsAll[channel].append(

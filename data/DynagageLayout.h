@@ -13,7 +13,7 @@ protected:
     void start() override;
     QString findColumns(const QStringList& titles) override;
     QVector<int> valueColumns() const override;
-    void storeValues(const QStringList& fields, int lineNumber) override;
+    void storeValues(const TextRules::Fields& fields, int lineNumber) override;
 
 private:
     QVector<int> m_channelColumns;

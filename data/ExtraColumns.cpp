@@ -13,13 +13,15 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
         if (series < 0) {
             series = m_data->additionalDataNames.size();
             m_data->additionalDataNames.append(name);
-            m_data->additionalDataAll.append(QVector<double>());
+            // Rows of earlier sections had no such column: zeros there, so
+            // the series is as long as the time line even if no row follows.
+            m_data->additionalDataAll.append(QVector<double>(m_data->dateTimesAll.size(), 0.0));
         }
         m_columns.append({i, series});
     }
 }
 
-void ExtraColumns::append(const QStringList& fields, const Converter& convert)
+void ExtraColumns::append(const TextRules::Fields& fields, const Converter& convert)
 {
     const int rows = m_data->dateTimesAll.size();
     for (const Column& column : qAsConst(m_columns)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,7 +16,7 @@ class DataContainer;
 class ExtraColumns
 {
 public:
-    using Converter = std::function<double(const QString&)>;
+    using Converter = std::function<double(QStringView)>;
 
     explicit ExtraColumns(DataContainer* data) : m_data(data) {}
 
@@ -25,7 +27,7 @@ public:
 
     // The values of one stored row; each series is first padded to one less
     // than the time line. Fields beyond the row are not read.
-    void append(const QStringList& fields, const Converter& convert);
+    void append(const TextRules::Fields& fields, const Converter& convert);
     // Pads every series to the time line and cuts longer ones; true when a
     // series had to be cut (two extra columns of one name in a row).
     bool align();

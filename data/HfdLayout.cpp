@@ -130,7 +130,8 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
     if (m_skipSection)
         return;
     LoadMessages* messages = m_context->messages;
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    const TextRules::Fields& fields = m_fields;
     if (fields.size() <= m_lastColumn) {
         messages->addLine(lineNumber,
                           QStringLiteral(": Not enough columns on this line, line will be skipped"));

@@ -38,4 +38,5 @@ private:
     QVector<int> m_symmetricColumns;
     QVector<int> m_asymmetricColumns;
     int m_lastColumn = -1;
+    TextRules::Fields m_fields;
 };

@@ -18,12 +18,10 @@ bool LocalDateTimeRun::compactBits(const QDateTime& dateTime, quintptr* bits)
     return (*bits & CompactFlag) != 0 && dateTime.timeSpec() == Qt::LocalTime;
 }
 
-QDateTime LocalDateTimeRun::fromCompactBits(quintptr bits)
+void LocalDateTimeRun::writeCompactBits(QDateTime* target, quintptr bits)
 {
-    // A default date-time is compact too, so overwriting it leaks nothing.
-    QDateTime dateTime;
-    std::memcpy(static_cast<void*>(&dateTime), &bits, sizeof bits);
-    return dateTime;
+    // The target holds no private data, so overwriting it leaks nothing.
+    std::memcpy(static_cast<void*>(target), &bits, sizeof bits);
 }
 
 bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)

@@ -20,25 +20,25 @@
 class LocalDateTimeRun
 {
 public:
-    // Appends the run to `times`. `onDay` is called with the local day of a
-    // time whenever it differs from the day of the time before (the first
-    // time included).
+    // Writes the run over times[0 .. count - 1], which hold default date-times. `onDay` is called with the
+    // local day of a time whenever it differs from the day of the time before
+    // (the first time included).
     template <typename DayCallback>
-    static void append(QVector<QDateTime>* times, const QDateTime& start, qint64 step, int count,
-                       DayCallback onDay);
+    static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay);
 
     // Whether the run can take the direct path; public for the tests.
     static bool isDirect(const QDateTime& start, qint64 step, int count);
 
 private:
     static bool compactBits(const QDateTime& dateTime, quintptr* bits);
-    static QDateTime fromCompactBits(quintptr bits);
+    // Over a date-time that holds the compact form (a default one does).
+    static void writeCompactBits(QDateTime* target, quintptr bits);
     static qint64 localMSecs(quintptr bits) { return qint64(bits) >> 8; }
 };
 
 template <typename DayCallback>
-void LocalDateTimeRun::append(QVector<QDateTime>* times, const QDateTime& start, qint64 step, int count,
-                              DayCallback onDay)
+void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,
+                             DayCallback onDay)
 {
     constexpr qint64 MSecsPerDay = 86400000;
     quintptr startBits = 0;
@@ -53,7 +53,7 @@ void LocalDateTimeRun::append(QVector<QDateTime>* times, const QDateTime& start,
                 onDay(QDate::fromJulianDay(2440588 + day));
                 lastDay = day;
             }
-            times->append(fromCompactBits((quintptr(local) << 8) | status));
+            writeCompactBits(times + k, (quintptr(local) << 8) | status);
         }
         return;
     }
@@ -64,6 +64,6 @@ void LocalDateTimeRun::append(QVector<QDateTime>* times, const QDateTime& start,
         if (k == 0 || date != lastDate)
             onDay(date);
         lastDate = date;
-        times->append(time);
+        times[k] = time;
     }
 }

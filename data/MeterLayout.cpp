@@ -23,7 +23,7 @@ QVector<int> MeterLayout::valueColumns() const
     return columns;
 }
 
-void MeterLayout::storeValues(const QStringList& fields, int lineNumber)
+void MeterLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
     // A velocity column the title row lacks gives 0 in every row.
     const int columns[2] = {m_inColumn, m_outColumn};

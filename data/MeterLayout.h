@@ -12,7 +12,7 @@ public:
 protected:
     QString findColumns(const QStringList& titles) override;
     QVector<int> valueColumns() const override;
-    void storeValues(const QStringList& fields, int lineNumber) override;
+    void storeValues(const TextRules::Fields& fields, int lineNumber) override;
 
 private:
     int m_inColumn = -1;

@@ -1,6 +1,8 @@
 #include "RawTemperatureFormat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 const QByteArray& RawTemperatureFormat::startToken(Revision revision)
 {
@@ -74,20 +76,23 @@ QVector<qint64> RawTemperatureFormat::findBlocks(const QByteArray& file, Revisio
 {
     QVector<qint64> starts;
     const QByteArray& token = startToken(revision);
-    const char* data = file.constData();
-    const qint64 size = file.size();
-    const char first = token.at(0);
-    // A byte search for the token's first byte is fast; most hits fail at once.
-    for (qint64 at = 0; at + TokenSize <= size;) {
-        const void* hit = std::memchr(data + at, first, size_t(size - at - TokenSize + 1));
-        if (!hit)
+    const char* begin = file.constData();
+    const char* end = begin + file.size();
+    const char* first = std::search(begin, end, token.cbegin(), token.cend());
+    if (first == end)
+        return starts;
+    starts.append(first - begin);
+    // Every later block start is a start token right after an end token: the
+    // eight bytes of both together are searched for, which skips ahead fast.
+    const QByteArray joint = endToken() + token;
+    const std::boyer_moore_horspool_searcher<const char*> searcher(joint.cbegin(), joint.cend());
+    const char* from = first - qMin<qint64>(first - begin, TokenSize - 1);
+    for (;;) {
+        const char* hit = std::search(from, end, searcher);
+        if (hit == end)
             break;
-        const qint64 p = static_cast<const char*>(hit) - data;
-        if (std::memcmp(data + p, token.constData(), TokenSize) == 0 &&
-            (starts.isEmpty() ||
-             (p >= TokenSize && std::memcmp(data + p - TokenSize, endToken().constData(), TokenSize) == 0)))
-            starts.append(p);
-        at = p + 1;
+        starts.append(hit + TokenSize - begin);
+        from = hit + 1;
     }
     return starts;
 }

@@ -62,7 +62,8 @@ public:
 
     static Revision revision(const QByteArray& file);
     // Offsets of the blocks: the first start token, then every later start
-    // token that follows an end token.
+    // token that follows an end token (a byte search, not a walk over block
+    // lengths, so that a damaged block never hides the ones after it).
     static QVector<qint64> findBlocks(const QByteArray& file, Revision revision);
     // The record count of a block that has its header bytes; -1 when it is too short.
     static int recordCount(const char* block, qint64 size, Revision revision);

@@ -6,10 +6,49 @@
 #include "Settings.h"
 
 #include <QFile>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 #include <cmath>
 
 namespace
 {
+
+// Faulting in hundreds of megabytes page by page costs far more than reading
+// the file; on Linux the kernel is asked to back such buffers with huge pages
+// before they are first touched.
+void adviseHugePages(const void* data, qint64 bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr HugePage = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + HugePage - 1) & ~(HugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(bytes)) & ~(HugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data)
+    Q_UNUSED(bytes)
+#endif
+}
+
+// Sizes a series exactly (reserve() first: resize() alone rounds the capacity
+// up for growth).
+template <typename T> void allocate(QVector<T>* series, int size)
+{
+    series->reserve(size);
+    adviseHugePages(series->constData(), qint64(size) * qint64(sizeof(T)));
+    series->resize(size);
+}
+
+// The whole file in memory.
+QByteArray readAll(QFile* file)
+{
+    QByteArray bytes(int(file->size()), Qt::Uninitialized);
+    adviseHugePages(bytes.constData(), bytes.size());
+    const qint64 read = file->read(bytes.data(), bytes.size());
+    bytes.resize(int(qMax<qint64>(read, 0)));
+    return bytes;
+}
 
 QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
@@ -26,8 +65,10 @@ qint64 RawTemperatureReader::sampleInterval(RawTemperatureFormat::Revision revis
 {
     if (revision == RawTemperatureFormat::Revision::R1_0123)
         return 1000;
+    // A burst of samples less than 1 ms or more than a day apart is a broken
+    // header, not a measurement: such a rate counts as one per second.
     const double interval = std::trunc(1000.0 / rate);
-    if (!std::isfinite(interval) || interval < 1.0)
+    if (!std::isfinite(interval) || interval < 1.0 || interval > 86400000.0)
         return 1000;
     return qint64(interval);
 }
@@ -43,7 +84,11 @@ bool RawTemperatureReader::read()
     m_data->numPositions = 2;
     m_data->rawTemperaturesDownstreamAll = DataContainer::Series(2);
     m_data->rawTemperaturesUpstreamAll = DataContainer::Series(2);
-    const QByteArray bytes = file.readAll();
+    if (file.size() > std::numeric_limits<int>::max()) {
+        m_data->errorString = DataContainer::tr("The raw temperatures file is too large to be read at once");
+        return false;
+    }
+    const QByteArray bytes = readAll(&file);
     file.close();
     if (bytes.isEmpty()) {
         m_data->errorString = DataContainer::tr("No data in the raw temperatures file");
@@ -74,17 +119,18 @@ bool RawTemperatureReader::read()
             DataContainer::tr("Could not find a valid data block in the raw temperatures file");
         return false;
     }
-    // Exact sizes up front: growing by doubling would hold up to twice the memory.
     if (records > std::numeric_limits<int>::max()) {
         m_data->errorString = DataContainer::tr("Too many samples in the raw temperatures file");
         return false;
     }
+    // Exact sizes up front, filled in place: growing by doubling would hold up
+    // to twice the memory, and appending one value at a time is slow.
     for (QVector<double>* series :
          {&m_data->rawTemperaturesSecondsTimeLineAll, &m_data->rawTemperaturesDownstreamAll[0],
           &m_data->rawTemperaturesDownstreamAll[1], &m_data->rawTemperaturesUpstreamAll[0],
           &m_data->rawTemperaturesUpstreamAll[1]})
-        series->reserve(int(records));
-    m_data->rawTemperaturesDateTimesAll.reserve(int(records));
+        allocate(series, int(records));
+    allocate(&m_data->rawTemperaturesDateTimesAll, int(records));
     m_data->dateTimesAll.reserve(blocks.size());
     m_data->secondsTimeLineAll.reserve(blocks.size());
     m_data->rawTemperaturesSampleCountsAll.reserve(blocks.size());
@@ -141,20 +187,26 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
         data->additionalDataAll[i].append(header.extras.at(i));
 
     const qint64 step = sampleInterval(revision, header.rate);
-    LocalDateTimeRun::append(&data->rawTemperaturesDateTimesAll, time, step, header.count,
-                             [data](const QDate& day) {
-                                 if (data->datesAll.isEmpty() || data->datesAll.last() != day)
-                                     data->datesAll.append(day);
-                             });
+    const int first = m_written;
+    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
+                            [data](const QDate& day) {
+                                if (data->datesAll.isEmpty() || data->datesAll.last() != day)
+                                    data->datesAll.append(day);
+                            });
+    double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
+    double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
+    double* downstream1 = data->rawTemperaturesDownstreamAll[1].data() + first;
+    double* upstream0 = data->rawTemperaturesUpstreamAll[0].data() + first;
+    double* upstream1 = data->rawTemperaturesUpstreamAll[1].data() + first;
     const char* record = block + RawTemperatureFormat::layout(revision).recordsOffset;
     float temperatures[4];
     for (int k = 0; k < header.count; ++k, record += RawTemperatureFormat::RecordSize) {
         RawTemperatureFormat::readRecord(record, temperatures);
-        data->rawTemperaturesSecondsTimeLineAll.append(double(msecs + k * step - m_firstRecordMSecs) /
-                                                       1000.0);
-        data->rawTemperaturesDownstreamAll[0].append(temperatures[0]);
-        data->rawTemperaturesDownstreamAll[1].append(temperatures[1]);
-        data->rawTemperaturesUpstreamAll[0].append(temperatures[2]);
-        data->rawTemperaturesUpstreamAll[1].append(temperatures[3]);
+        seconds[k] = double(msecs + k * step - m_firstRecordMSecs) / 1000.0;
+        downstream0[k] = temperatures[0];
+        downstream1[k] = temperatures[1];
+        upstream0[k] = temperatures[2];
+        upstream1[k] = temperatures[3];
     }
+    m_written += header.count;
 }

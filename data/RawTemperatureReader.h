@@ -17,8 +17,8 @@ public:
     bool read();
 
     // Milliseconds between the records of a block: 1 s for R1-0123, else
-    // trunc(1000 / rate); a rate that gives no forward interval of at least
-    // 1 ms (NaN, zero, negative, infinite, above 1000) counts as 1 per second.
+    // trunc(1000 / rate); a rate that gives no interval from 1 ms to a day
+    // (NaN, zero, negative, infinite, above 1000, tiny) counts as 1 per second.
     static qint64 sampleInterval(RawTemperatureFormat::Revision revision, double rate);
 
 private:
@@ -34,4 +34,5 @@ private:
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;
     qint64 m_firstRecordMSecs = 0;
+    int m_written = 0; // raw samples filled so far
 };

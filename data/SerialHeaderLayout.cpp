@@ -61,7 +61,8 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
 void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 {
     // Short rows and rows without a date or a time are not data: no message.
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    const TextRules::Fields& fields = m_fields;
     if (fields.size() <= m_lastColumn)
         return;
     const QDate date = TextRules::parseDate(fields.at(m_columns[DateColumn]));
@@ -81,7 +82,7 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
                                                     "remove some data to get the column sizes in sync."));
 }
 
-double SerialHeaderLayout::velocity(const QStringList& fields, int column, int lineNumber)
+double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column, int lineNumber)
 {
     // Here an empty or "nan" velocity is a problem worth reporting too.
     const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));

@@ -20,7 +20,7 @@ public:
 private:
     void readTitleRow(const QString& line, int lineNumber);
     void readDataRow(const QString& line, int lineNumber);
-    double velocity(const QStringList& fields, int column, int lineNumber);
+    double velocity(const TextRules::Fields& fields, int column, int lineNumber);
 
     TextLayoutContext* m_context;
     ExtraColumns m_extraColumns;
@@ -28,4 +28,5 @@ private:
     bool m_extraColumnsBuilt = false;
     int m_columns[4] = {-1, -1, -1, -1}; // date, time, in, out
     int m_lastColumn = -1;
+    TextRules::Fields m_fields;
 };

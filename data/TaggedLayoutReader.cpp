@@ -74,7 +74,8 @@ void TaggedLayoutReader::read()
             const QString line = TextRules::removeQuotes(reader->readLine());
             if (line.isEmpty())
                 continue;
-            if (line.contains(m_tag)) {
+            // Most rows hold no '#': the quick test spares the search for the tag.
+            if (line.contains(QLatin1Char('#')) && line.contains(m_tag)) {
                 atTag = true;
                 break;
             }
@@ -146,7 +147,8 @@ void TaggedLayoutReader::readDataRow(const QString& line)
 {
     const int lineNumber = m_context->reader->lineNumber();
     LoadMessages* messages = m_context->messages;
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    const TextRules::Fields& fields = m_fields;
     if (fields.size() <= m_lastNamedColumn) {
         messages->addLine(lineNumber,
                           QStringLiteral(": Not enough columns on this line, line will be skipped"));
@@ -167,7 +169,7 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     storeValues(fields, lineNumber);
     m_context->appendTimeStamp(date, time);
     const QString separator = m_decimalSeparator;
-    m_extraColumns.append(fields, [&separator](const QString& field) {
+    m_extraColumns.append(fields, [&separator](QStringView field) {
         return ValueFields::extraWithSeparator(field, separator);
     });
     if (m_extraColumns.align())
@@ -176,7 +178,7 @@ void TaggedLayoutReader::readDataRow(const QString& line)
                                          "data to get the column sizes in sync."));
 }
 
-double TaggedLayoutReader::convert(const QStringList& fields, int column, int lineNumber)
+double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)
 {
     const ValueFields::Value value = ValueFields::withSeparator(fields.at(column), m_decimalSeparator);
     if (value.status == ValueFields::Status::Failed)

@@ -41,10 +41,10 @@ protected:
     // its section instead.
     virtual QString acceptSection() { return QString(); }
     // Appends the values of a sound data row.
-    virtual void storeValues(const QStringList& fields, int lineNumber) = 0;
+    virtual void storeValues(const TextRules::Fields& fields, int lineNumber) = 0;
 
     // L7 with the section's decimal separator; a failure adds its load message.
-    double convert(const QStringList& fields, int column, int lineNumber);
+    double convert(const TextRules::Fields& fields, int column, int lineNumber);
 
     TextLayoutContext* m_context;
     QString m_decimalSeparator = QStringLiteral(".");
@@ -62,4 +62,5 @@ private:
     int m_dateColumn = -1;
     int m_timeColumn = -1;
     int m_lastNamedColumn = -1;
+    TextRules::Fields m_fields; // of the row being read, kept for its memory
 };

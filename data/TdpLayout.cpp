@@ -42,7 +42,7 @@ QString TdpLayout::acceptSection()
     return QString();
 }
 
-void TdpLayout::storeValues(const QStringList& fields, int lineNumber)
+void TdpLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
     Q_UNUSED(lineNumber)
     // Values with a single comma read it as the decimal point, silently.

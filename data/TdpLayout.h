@@ -15,7 +15,7 @@ protected:
     QString findColumns(const QStringList& titles) override;
     QVector<int> valueColumns() const override;
     QString acceptSection() override;
-    void storeValues(const QStringList& fields, int lineNumber) override;
+    void storeValues(const TextRules::Fields& fields, int lineNumber) override;
 
 private:
     QVector<int> m_deltaTColumns;

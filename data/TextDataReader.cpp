@@ -22,10 +22,14 @@ int firstPass(TextLineReader* reader, QString* delimiter)
 {
     int lineCount = 0;
     while (!reader->atEnd()) {
-        const QString line = reader->readLine();
+        const QByteArray line = reader->readRawLine();
         ++lineCount;
-        if (TextRules::wantsDelimiterGuess(line, *delimiter))
-            *delimiter = TextRules::guessDelimiter(line);
+        // Only a line without a comma can ask for the guess.
+        if (*delimiter == QLatin1String(",") && !line.contains(',')) {
+            const QString text = QString::fromLatin1(line);
+            if (TextRules::wantsDelimiterGuess(text, *delimiter))
+                *delimiter = TextRules::guessDelimiter(text);
+        }
     }
     return lineCount;
 }

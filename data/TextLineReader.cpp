@@ -12,16 +12,40 @@ bool TextLineReader::atEnd() const
     return m_file.atEnd();
 }
 
-QString TextLineReader::readLine()
+int TextLineReader::readIntoBuffer()
 {
-    QByteArray line = m_file.readLine();
-    if (line.endsWith('\n')) {
-        line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    // Into a buffer kept from line to line; long lines take several reads.
+    if (m_buffer.size() < 4096)
+        m_buffer.resize(4096);
+    qint64 length = 0;
+    for (;;) {
+        const qint64 read = m_file.readLine(m_buffer.data() + length, m_buffer.size() - length);
+        if (read <= 0)
+            break;
+        length += read;
+        if (m_buffer.at(int(length) - 1) == '\n' || length < m_buffer.size() - 1)
+            break;
+        m_buffer.resize(m_buffer.size() * 2);
+    }
+    if (length > 0 && m_buffer.at(int(length) - 1) == '\n') {
+        --length;
+        if (length > 0 && m_buffer.at(int(length) - 1) == '\r')
+            --length;
     }
     ++m_lineNumber;
-    return QString::fromLatin1(line);
+    return int(length);
+}
+
+QByteArray TextLineReader::readRawLine()
+{
+    const int length = readIntoBuffer();
+    return QByteArray(m_buffer.constData(), length);
+}
+
+QString TextLineReader::readLine()
+{
+    const int length = readIntoBuffer();
+    return QString::fromLatin1(m_buffer.constData(), length);
 }
 
 void TextLineReader::rewind()

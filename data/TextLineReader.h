@@ -20,6 +20,8 @@ public:
     bool atEnd() const;
     // The next line; an empty string at the end of the file.
     QString readLine();
+    // The same line as bytes, for passes that look at few lines closely.
+    QByteArray readRawLine();
     // Back to the start of the file, numbering lines from 1 again.
     void rewind();
 
@@ -27,6 +29,10 @@ public:
     void setLineNumber(int number) { m_lineNumber = number; }
 
 private:
+    // The next line into m_buffer, without its line break; its length.
+    int readIntoBuffer();
+
     QFile m_file;
+    QByteArray m_buffer;
     int m_lineNumber = 0;
 };

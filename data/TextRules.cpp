@@ -47,6 +47,22 @@ QStringList TextRules::split(const QString& line, const QString& delimiter)
     return line.split(delimiter.at(0), Qt::KeepEmptyParts);
 }
 
+void TextRules::splitInto(const QString& line, const QString& delimiter, Fields* fields)
+{
+    fields->clear();
+    if (delimiter.isEmpty()) {
+        fields->append(QStringView(line));
+        return;
+    }
+    const QChar separator = delimiter.at(0);
+    int start = 0;
+    for (int at = line.indexOf(separator); at >= 0; at = line.indexOf(separator, start)) {
+        fields->append(QStringView(line).mid(start, at - start));
+        start = at + 1;
+    }
+    fields->append(QStringView(line).mid(start));
+}
+
 TextRules::Marker TextRules::marker(const QString& line, const QString& delimiter)
 {
     const bool hasDelimiter = containsDelimiter(line, delimiter);
@@ -86,7 +102,7 @@ namespace
 {
 
 // Reads one or two (or exactly `exact`) decimal digits at *at; -1 when absent.
-int readNumber(const QString& text, int* at, int minDigits, int maxDigits)
+int readNumber(QStringView text, int* at, int minDigits, int maxDigits)
 {
     int value = 0;
     int digits = 0;
@@ -102,7 +118,7 @@ int readNumber(const QString& text, int* at, int minDigits, int maxDigits)
 }
 
 // Three numbers separated by `separator` that fill the text exactly.
-bool readTriple(const QString& text, QChar separator, int lastDigits, int* a, int* b, int* c)
+bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* b, int* c)
 {
     int at = 0;
     *a = readNumber(text, &at, 1, 2);
@@ -117,20 +133,20 @@ bool readTriple(const QString& text, QChar separator, int lastDigits, int* a, in
 
 } // namespace
 
-QDate TextRules::parseDate(const QString& text)
+QDate TextRules::parseDate(QStringView text)
 {
     // The plain form is parsed here (the toolkit's format parser is slow);
     // anything else goes to the toolkit so that both always agree.
     int day, month, year;
     if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
         return QDate(year, month, day);
-    return QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+    return QDate::fromString(text.toString(), QStringLiteral("d/M/yyyy"));
 }
 
-QTime TextRules::parseTime(const QString& text)
+QTime TextRules::parseTime(QStringView text)
 {
     int hour, minute, second;
     if (readTriple(text, QLatin1Char(':'), 2, &hour, &minute, &second))
         return QTime(hour, minute, second);
-    return QTime::fromString(text, QStringLiteral("h:m:s"));
+    return QTime::fromString(text.toString(), QStringLiteral("h:m:s"));
 }

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
+#include <QVector>
 
 // The rules every reader of the instruments' text files shares: the delimiter
 // guess, quote removal, field splitting, the header markers and the fixed date
@@ -14,6 +16,8 @@ class TextRules
 public:
     // Header markers, in the order they are tested.
     enum class Marker { None, DateTime, Wzk, Dynagage, Tdp, SerialHash, SerialNumber };
+    // The fields of a data row, as views into the line.
+    using Fields = QVector<QStringView>;
 
     // The guess runs on a line with "date" and "time" (any case) and no comma
     // while the delimiter is still ",".
@@ -29,6 +33,8 @@ public:
     // Fields at every occurrence of the delimiter, empty fields kept. The
     // delimiter is taken literally (never as a pattern); empty means one field.
     static QStringList split(const QString& line, const QString& delimiter);
+    // The same split into views of `line`, reusing the vector's memory.
+    static void splitInto(const QString& line, const QString& delimiter, Fields* fields);
 
     // The first marker test that the (quote-free) line passes.
     static Marker marker(const QString& line, const QString& delimiter);
@@ -41,6 +47,6 @@ public:
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
 
     // "d/M/yyyy" and "h:m:s" as the toolkit parses them; invalid on failure.
-    static QDate parseDate(const QString& text);
-    static QTime parseTime(const QString& text);
+    static QDate parseDate(QStringView text);
+    static QTime parseTime(QStringView text);
 };

@@ -1,19 +1,61 @@
 #include "ValueFields.h"
 
-QString ValueFields::stripped(const QString& field)
+namespace
 {
-    QString text;
-    text.reserve(field.size());
-    for (const QChar c : field)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            text.append(c);
-    return text;
+
+// Whether the text may hold one of the words the rules look for: most fields
+// are plain numbers, which skip the word searches.
+bool mayHoldWords(QStringView text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u > 0x7F || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z' && (u | 0x20) != 'e'))
+            return true;
+    }
+    return false;
 }
 
-ValueFields::Value ValueFields::convert(const QString& text)
+} // namespace
+
+QStringView ValueFields::stripped(QStringView field, QString* storage)
+{
+    if (!field.contains(QLatin1Char(' ')) && !field.contains(QLatin1Char('\t')))
+        return field;
+    storage->clear();
+    storage->reserve(field.size());
+    for (const QChar c : field)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            storage->append(c);
+    return QStringView(*storage);
+}
+
+QStringView ValueFields::withSeparatorReplaced(QStringView text, const QString& decimalSeparator,
+                                               QString* storage)
+{
+    if (decimalSeparator.isEmpty() || decimalSeparator == QLatin1String(".") ||
+        !text.contains(decimalSeparator.at(0)))
+        return text;
+    *storage = text.toString();
+    storage->replace(decimalSeparator, QLatin1String("."));
+    return QStringView(*storage);
+}
+
+QStringView ValueFields::withSingleCommaReplaced(QStringView text, QString* storage)
+{
+    int commas = 0;
+    for (const QChar c : text)
+        commas += c == QLatin1Char(',');
+    if (commas != 1)
+        return text;
+    *storage = text.toString();
+    storage->replace(QLatin1Char(','), QLatin1Char('.'));
+    return QStringView(*storage);
+}
+
+ValueFields::Value ValueFields::convert(QStringView text)
 {
     Value result;
-    if (text.isEmpty() || text.contains(QLatin1String("nan"), Qt::CaseInsensitive)) {
+    if (text.isEmpty() || (mayHoldWords(text) && text.contains(QLatin1String("nan"), Qt::CaseInsensitive))) {
         result.status = Status::Blank;
         return result;
     }
@@ -26,54 +68,50 @@ ValueFields::Value ValueFields::convert(const QString& text)
     return result;
 }
 
-ValueFields::Value ValueFields::withSeparator(const QString& field, const QString& decimalSeparator)
+ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& decimalSeparator)
 {
-    QString text = stripped(field);
-    if (text.isEmpty() || text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+    QString strippedStorage, replacedStorage;
+    const QStringView text = stripped(field, &strippedStorage);
+    // An empty or "nan" field is 0 before any separator is looked at.
+    if (text.isEmpty() || (mayHoldWords(text) && text.contains(QLatin1String("nan"), Qt::CaseInsensitive)))
         return convert(text);
-    if (decimalSeparator != QLatin1String(".") && !decimalSeparator.isEmpty())
-        text.replace(decimalSeparator, QLatin1String("."));
-    return convert(text);
+    return convert(withSeparatorReplaced(text, decimalSeparator, &replacedStorage));
 }
 
-ValueFields::Value ValueFields::withDecimalComma(const QString& field)
+ValueFields::Value ValueFields::withDecimalComma(QStringView field)
 {
-    QString text = stripped(field);
-    if (text.count(QLatin1Char(',')) == 1)
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    return convert(text);
+    QString strippedStorage, replacedStorage;
+    return convert(withSingleCommaReplaced(stripped(field, &strippedStorage), &replacedStorage));
 }
 
-double ValueFields::extra(const QString& text)
+double ValueFields::extra(QStringView text)
 {
     if (text.isEmpty())
         return 0.0;
-    // Tested in this order, so "notpresent" is 0 and not 1.
-    static const char* const zeros[] = {"nan", "notpresent", "absent"};
-    for (const char* word : zeros)
-        if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
-            return 0.0;
-    if (text.contains(QLatin1String("present"), Qt::CaseInsensitive))
-        return 1.0;
-    if (text.contains(QLatin1String("USB"), Qt::CaseInsensitive))
-        return 2.0;
+    if (mayHoldWords(text)) {
+        // Tested in this order, so "notpresent" is 0 and not 1.
+        for (const char* word : {"nan", "notpresent", "absent"})
+            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+                return 0.0;
+        if (text.contains(QLatin1String("present"), Qt::CaseInsensitive))
+            return 1.0;
+        if (text.contains(QLatin1String("USB"), Qt::CaseInsensitive))
+            return 2.0;
+    }
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : 0.0;
 }
 
-double ValueFields::extraWithSeparator(const QString& field, const QString& decimalSeparator)
+double ValueFields::extraWithSeparator(QStringView field, const QString& decimalSeparator)
 {
-    QString text = stripped(field);
-    if (decimalSeparator != QLatin1String(".") && !decimalSeparator.isEmpty())
-        text.replace(decimalSeparator, QLatin1String("."));
-    return extra(text);
+    QString strippedStorage, replacedStorage;
+    return extra(
+        withSeparatorReplaced(stripped(field, &strippedStorage), decimalSeparator, &replacedStorage));
 }
 
-double ValueFields::extraWithDecimalComma(const QString& field)
+double ValueFields::extraWithDecimalComma(QStringView field)
 {
-    QString text = stripped(field);
-    if (text.count(QLatin1Char(',')) == 1)
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    return extra(text);
+    QString strippedStorage, replacedStorage;
+    return extra(withSingleCommaReplaced(stripped(field, &strippedStorage), &replacedStorage));
 }

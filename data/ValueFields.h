@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // How the readers turn a value field into a number. Every rule removes the
-// blanks and tabs first and converts in the C locale.
+// blanks and tabs first and converts in the C locale. Fields are views into
+// the line, so that a row costs no string per field.
 class ValueFields
 {
 public:
@@ -15,18 +17,22 @@ public:
 
     // The tagged layouts' position values: the file's decimal separator
     // becomes ".".
-    static Value withSeparator(const QString& field, const QString& decimalSeparator);
+    static Value withSeparator(QStringView field, const QString& decimalSeparator);
     // The serial, HFD, TDP and generic layouts: a single "," is a decimal
     // comma; a field with more commas does not convert.
-    static Value withDecimalComma(const QString& field);
+    static Value withDecimalComma(QStringView field);
 
     // Extra columns: after the separator rule, empty, "nan", "notpresent" and
     // "absent" give 0, "present" 1, "USB" 2 (any case), else the number or 0.
-    static double extraWithSeparator(const QString& field, const QString& decimalSeparator);
-    static double extraWithDecimalComma(const QString& field);
+    static double extraWithSeparator(QStringView field, const QString& decimalSeparator);
+    static double extraWithDecimalComma(QStringView field);
 
 private:
-    static QString stripped(const QString& field);
-    static Value convert(const QString& text);
-    static double extra(const QString& text);
+    // The field without blanks and tabs; `storage` holds the text when it had to change.
+    static QStringView stripped(QStringView field, QString* storage);
+    static QStringView withSeparatorReplaced(QStringView text, const QString& decimalSeparator,
+                                             QString* storage);
+    static QStringView withSingleCommaReplaced(QStringView text, QString* storage);
+    static Value convert(QStringView text);
+    static double extra(QStringView text);
 };

@@ -116,6 +116,8 @@ private slots:
         QTest::newRow("zero") << 0.0 << qint64(1000);
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(1000);
         QTest::newRow("above 1000") << 2000.0 << qint64(1000);
+        QTest::newRow("one per two seconds") << 0.5 << qint64(2000);
+        QTest::newRow("tiny") << 1e-30 << qint64(1000);
     }
 
     void sampleIntervals()
@@ -236,7 +238,9 @@ private slots:
         QCOMPARE(LocalDateTimeRun::isDirect(start, step, count), direct);
         QVector<QDateTime> times;
         QList<QDate> days;
-        LocalDateTimeRun::append(&times, start, step, count, [&days](const QDate& day) { days.append(day); });
+        times.resize(count);
+        LocalDateTimeRun::write(times.data(), start, step, count,
+                                [&days](const QDate& day) { days.append(day); });
         QCOMPARE(times.size(), count);
         for (int k = 0; k < count; ++k) {
             const QDateTime expected = start.addMSecs(k * step);

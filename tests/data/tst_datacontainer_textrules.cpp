@@ -210,15 +210,15 @@ private slots:
 
     void extraValues()
     {
-        QCOMPARE(ValueFields::extraWithSeparator("Present", "."), 1.0);
-        QCOMPARE(ValueFields::extraWithSeparator("usb", "."), 2.0);
-        QCOMPARE(ValueFields::extraWithSeparator("NotPresent", "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator("absent", "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator("12.5", "."), 12.5);
-        QCOMPARE(ValueFields::extraWithSeparator("x", "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator("4,25", ","), 4.25);
-        QCOMPARE(ValueFields::extraWithSeparator("4,25", "."), 0.0);
-        QCOMPARE(ValueFields::extraWithDecimalComma("4,25"), 4.25);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("Present"), "."), 1.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("usb"), "."), 2.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("NotPresent"), "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("absent"), "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("12.5"), "."), 12.5);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("x"), "."), 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), ","), 4.25);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), "."), 0.0);
+        QCOMPARE(ValueFields::extraWithDecimalComma(QString("4,25")), 4.25);
     }
 
     void linesOfAFile_data()

@@ -10,7 +10,10 @@
 #include "Settings.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -161,6 +164,28 @@ private slots:
             Settings* settings = files->file(samplePath(dataFile))->sensorSettings(sensor);
             QCOMPARE(settings->dimensionsType, 1);
             QVERIFY2(settings->stemDiameters.size() > 100, project);
+        }
+    }
+
+    // The committed samples are exactly what the generator writes, so they can
+    // be regenerated after a change of the model and nobody edits them by hand.
+    void committedSamplesAreWhatTheGeneratorWrites()
+    {
+        const QString source = QDir(testDataPath("../..")).absolutePath();
+        QTemporaryDir out;
+        QProcess generator;
+        generator.start("python3", {source + "/scripts/make-samples", "--out", out.path()});
+        if (!generator.waitForStarted())
+            QSKIP("python3 is not available");
+        QVERIFY(generator.waitForFinished(120000));
+        QVERIFY2(generator.exitCode() == 0, generator.readAllStandardError().constData());
+        const QStringList names = QDir(source + "/resources/samples").entryList(QDir::Files);
+        QCOMPARE(names.size(), 22);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), names);
+        for (const QString& name : names) {
+            QFile committed(source + "/resources/samples/" + name), written(out.path() + "/" + name);
+            QVERIFY(committed.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+            QVERIFY2(committed.readAll() == written.readAll(), qPrintable(name));
         }
     }
 

@@ -12,7 +12,14 @@ QString VisualizeGraph::stream()
     text += ">\n  <VisualizeGraphCurves>\n";
     for (VisualizeGraphCurve& curve : curves)
         text += curve.streamIndented("    ");
-    return text + "  </VisualizeGraphCurves>\n</VisualizeGraph>\n";
+    text += "  </VisualizeGraphCurves>\n  <VisualizeDataFilters>\n";
+    for (const QXmlStreamAttributes& filter : dataFilters) {
+        text += "    <VisualizeDataFilter";
+        for (const QXmlStreamAttribute& a : filter)
+            text += attribute(a.name().toString(), a.value().toString());
+        text += "/>\n";
+    }
+    return text + "  </VisualizeDataFilters>\n</VisualizeGraph>\n";
 }
 
 bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
@@ -22,6 +29,8 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
         for (const QXmlStreamAttribute& a : attributes)
             if (a.name() != QLatin1String("Name"))
                 otherAttributes.append(a);
+    } else if (name == "VisualizeDataFilter") {
+        dataFilters.append(attributes);
     } else if (name == "VisualizeGraphCurve") {
         VisualizeGraphCurve curve;
         QIODevice* device = extract(name);

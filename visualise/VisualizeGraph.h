@@ -5,7 +5,8 @@
 #include <QList>
 
 // One user-defined graph of the Visualise module: its name and curves. The
-// graph's display attributes are kept as read and written back unchanged.
+// graph's display attributes and data filters are kept as read and written
+// back unchanged.
 class VisualizeGraph : public Xml
 {
 public:
@@ -20,4 +21,6 @@ public:
     QString name;
     QList<VisualizeGraphCurve> curves;
     QXmlStreamAttributes otherAttributes;
+    // The graph's data filters, kept as read.
+    QList<QXmlStreamAttributes> dataFilters;
 };

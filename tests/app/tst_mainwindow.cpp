@@ -446,17 +446,20 @@ private slots:
         const QString project = QDir::homePath() + "/renamed.jxw";
         QFile file(project);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
-                   "DateFormat=\"dd/MM/yyyy\" "
-                   "TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"\">\n  </Files>\n"
-                   "  <Visualize CurrentGraphIndex=\"0\">\n    <VisualizeGraphs>\n"
-                   "      <VisualizeGraph Name=\"G\">\n        <VisualizeGraphCurves>\n"
-                   "          <VisualizeGraphCurve Path=\"/d/a.csv@S0@Mean\" Id=\"1\">\n"
-                   "          </VisualizeGraphCurve>\n"
-                   "          <VisualizeGraphCurve Path=\"/d/a.csv.bak@S0\" Id=\"2\">\n"
-                   "          </VisualizeGraphCurve>\n"
-                   "        </VisualizeGraphCurves>\n      </VisualizeGraph>\n    </VisualizeGraphs>\n"
-                   "  </Visualize>\n</Project>\n");
+        file.write(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
+            "DateFormat=\"dd/MM/yyyy\" "
+            "TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"\">\n  </Files>\n"
+            "  <Visualize CurrentGraphIndex=\"0\">\n    <VisualizeGraphs>\n"
+            "      <VisualizeGraph Name=\"G\">\n        <VisualizeGraphCurves>\n"
+            "          <VisualizeGraphCurve Path=\"/d/a.csv@S0@Mean\" Id=\"1\">\n"
+            "          </VisualizeGraphCurve>\n"
+            "          <VisualizeGraphCurve Path=\"/d/a.csv.bak@S0\" Id=\"2\">\n"
+            "          </VisualizeGraphCurve>\n"
+            "        </VisualizeGraphCurves>\n        <VisualizeDataFilters>\n"
+            "          <VisualizeDataFilter Type=\"3\" Multiplier=\"2\"/>\n        </VisualizeDataFilters>\n"
+            "      </VisualizeGraph>\n    </VisualizeGraphs>\n"
+            "  </Visualize>\n</Project>\n");
         file.close();
         ScriptedPrompts prompts;
         window.openProject(project);
@@ -467,6 +470,7 @@ private slots:
         const QByteArray saved = file.readAll();
         QVERIFY(saved.contains("Path=\"/e/b.csv@S0@Mean\""));
         QVERIFY(saved.contains("Path=\"/d/a.csv.bak@S0\""));
+        QVERIFY(saved.contains("<VisualizeDataFilter Type=\"3\" Multiplier=\"2\"/>"));
     }
 };
 

@@ -18,6 +18,8 @@ namespace
 int colourCount(const QImage& image)
 {
     QSet<QRgb> colours;
+    if (image.isNull())
+        return 0;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             colours.insert(image.pixel(x, y));
@@ -62,9 +64,16 @@ private slots:
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, {samples + "/sample1.jxw"});
         QVERIFY(process.waitForStarted());
-        QTest::qWait(8000);
+        // Wait until the window is drawn (slow under the sanitizers), then a moment more for the project.
+        QImage screen;
+        for (int second = 0; second < 60 && colourCount(screen) <= 20; ++second) {
+            QTest::qWait(1000);
+            QCOMPARE(process.state(), QProcess::Running);
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        }
+        QTest::qWait(3000);
         QCOMPARE(process.state(), QProcess::Running);
-        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         screen.save(QDir::tempPath() + "/corvane-startup.png");
         process.kill();
         process.waitForFinished();

@@ -439,6 +439,34 @@ private slots:
         Files::instance()->remove("/data/d.csv");
     }
 
+    // Switching to the Visualise page with a graph offers the current graph's commands.
+    void visualisePageOffersGraphCommands()
+    {
+        MainWindow window;
+        const QString project = QDir::homePath() + "/graph.jxw";
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\">\n"
+                   "  <Files SelectedItemPath=\"\">\n  </Files>\n  <Visualize CurrentGraphIndex=\"0\">\n"
+                   "    <VisualizeGraphs>\n      <VisualizeGraph Name=\"G\">\n      </VisualizeGraph>\n"
+                   "    </VisualizeGraphs>\n  </Visualize>\n</Project>\n");
+        file.close();
+        ScriptedPrompts prompts;
+        window.openProject(project);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(!window.isWindowModified());
+        addFile("/data/v.csv", {0});
+        auto* files = window.findChild<FilesDockWidget*>();
+        files->updateGui();
+        files->selectItem({"/data/v.csv", "S0"});
+        QVERIFY(!action(&window, "m_actionCurrentGraphData")->isVisible());
+        window.findChild<CentralWidget*>()->setCurrentModule("visualize");
+        QCOMPARE(window.findChild<ContextDockWidget*>()->currentPageIndex(), 6);
+        QVERIFY(action(&window, "m_actionCurrentGraph")->isEnabled());
+        QVERIFY(action(&window, "m_actionCurrentGraphData")->isVisible());
+        Files::instance()->remove("/data/v.csv");
+    }
+
     // Renaming a data file rewrites the curve paths that name it, and only those.
     void dataFileRenamed()
     {

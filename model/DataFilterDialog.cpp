@@ -316,8 +316,8 @@ void DataFilterDialog::timeInterpolateAllRadioButtonClicked()
 {
     m_timeInterpolateAboveLineEdit->setEnabled(false);
     m_timeInterpolateBelowLineEdit->setEnabled(false);
-    // Interpolating needs positions to work on, whatever values are chosen.
-    timeInterpolateValidate();
+    // No number is used with "All": nothing to check.
+    setOkEnabled(true);
 }
 
 void DataFilterDialog::timeInterpolateAboveRadioButtonClicked()

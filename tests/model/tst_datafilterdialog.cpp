@@ -228,8 +228,10 @@ private slots:
             << QStringList{"time", "tPositionsAll"} << true << "time 0 0 0 [2,1,0]";
         QTest::newRow("time all then one off")
             << QStringList{"time", "tPositionsAll", "t=1"} << true << "time 0 0 0 [2,0]";
-        QTest::newRow("time all values, no positions")
-            << QStringList{"time", "t=1", "t=1", "tAll"} << false << "";
+        QTest::newRow("time all values enables OK without looking further")
+            << QStringList{"time", "t=1", "t=1", "tAll"} << true << "time 0 0 0 []";
+        QTest::newRow("time back to all values after a bad threshold")
+            << QStringList{"time", "t=0", "tAbove", "ta=abc", "tAll"} << true << "time 0 0 0 [0]";
         QTest::newRow("position") << QStringList{"position"} << true << "position 2";
         QTest::newRow("position row 1") << QStringList{"position", "combo=1"} << true << "position 1";
         QTest::newRow("linear without positions") << QStringList{"linear"} << false << "";

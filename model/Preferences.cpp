@@ -20,9 +20,11 @@ Preferences* Preferences::instance()
 {
     // Built on first use, so graph properties of objects made during static
     // initialisation elsewhere still get the defaults.
-    static Preferences s_instance;
-    return &s_instance;
+    static Preferences preferences;
+    return &preferences;
 }
+
+Preferences& Preferences::s_instance = *Preferences::instance();
 
 Preferences::Preferences()
 {

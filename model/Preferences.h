@@ -13,6 +13,8 @@ class Preferences
 {
 public:
     static Preferences* instance();
+    // The single object, the one instance() returns.
+    static Preferences& s_instance;
     virtual ~Preferences();
 
     // Multiplier of the current unit; 1.0 when the current unit is not listed.

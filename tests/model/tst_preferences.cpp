@@ -66,6 +66,7 @@ private slots:
     void freshObject()
     {
         Preferences* p = Preferences::instance();
+        QCOMPARE(&Preferences::s_instance, p);
         QCOMPARE(p->velocityMultiplier(), 1.0);
         QCOMPARE(p->fluxDensityMultiplier(), 1.0);
         QCOMPARE(p->flowRateMultiplier(), 1.0);

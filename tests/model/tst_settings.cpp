@@ -252,6 +252,59 @@ private slots:
             QVERIFY2(!text.contains(part), qPrintable(part));
     }
 
+    void sensorElementOfEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("element");
+        const QString hrm = "  <Sensor SensorName=\"S\" ThermocoupleDistanceHrm=\"1.5\" "
+                            "FirstThermocoupleDepthHrm=\"0.75\" ProbeSpacing=\"0.5\" WoundDiameter=\"0.18\" "
+                            "PrePulseTemperature=\"2\" HrmAlgorithm=\"0\" HrmXLowerThreshold=\"0.67\" "
+                            "HrmXUpperThreshold=\"0.83\" TMaxLowerThreshold=\"0.5\" "
+                            "TMaxUpperThreshold=\"0.8\">\n  </Sensor>\n";
+        QTest::newRow("HFD") << 0
+                             << "  <Sensor SensorName=\"S\" ThermocoupleDistance=\"1\" "
+                                "FirstThermocoupleDepth=\"0.5\" AxialDistance=\"1.5\" "
+                                "TangentialDistance=\"0.5\">\n  </Sensor>\n";
+        QTest::newRow("HRM velocities") << 1 << hrm;
+        QTest::newRow("HRM raw temperatures") << 2 << hrm;
+        QTest::newRow("Dynagage")
+            << 3
+            << "  <Sensor SensorName=\"S\" DynagageR=\"0\" DynagageDx=\"0\" "
+               "DynagageKshFixed=\"0\" DynagageKshInitial=\"0\" DynagageKshStartHour=\"4\" "
+               "DynagageKshStopHour=\"5.5\" DynagageMinimalFlowPercentage=\"0\" "
+               "DynagageLowFlow=\"0\" DynagageLowFlowDtThreshold=\"0.75\" "
+               "DynagageLowFlowPinPercentage=\"20\">\n  </Sensor>\n";
+        QTest::newRow("TDP")
+            << 4
+            << "  <Sensor SensorName=\"S\" TdpThermocoupleDistance=\"0.5\" "
+               "TdpFirstThermocoupleDepth=\"0.15\" TdpScalingCoefficient=\"0.0119\" "
+               "TdpPowerCoefficient=\"1.231\">\n"
+               "    <TdpDeltaTMaxSettings>\n"
+               "      <TdpDeltaTMax Type=\"2\" DailyMaximumStartHour=\"6.5\" ManualValue=\"0.1\">\n"
+               "      </TdpDeltaTMax>\n"
+               "    </TdpDeltaTMaxSettings>\n  </Sensor>\n";
+    }
+    void sensorElementOfEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, element);
+        Settings s;
+        s.sensorKind = kind;
+        s.sensorName = "S";
+        TdpDeltaTMax entry;
+        entry.type = TdpDeltaTMaxType::Manual;
+        entry.dailyMaximumStartHour = 6.5;
+        entry.manualValue = 0.1;
+        s.tdpDeltaTMaxList.append(entry);
+        const QString text = s.stream();
+        const int begin = text.indexOf("  <Sensor");
+        const int end = text.indexOf("  </Sensor>\n");
+        QVERIFY(begin >= 0 && end > begin);
+        QCOMPARE(text.mid(begin, end + 12 - begin), element);
+        // The Sensor element stands between Wood and Signals.
+        QVERIFY(text.indexOf("  </Wood>\n") < begin && text.indexOf("  <Signals") > end);
+    }
+
     void everyStoredMemberSurvivesARoundTrip_data()
     {
         QTest::addColumn<int>("kind");

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -365,6 +366,34 @@ private slots:
         DataFilterDialog d(nullptr, QStringList(), true, 1.0, nullptr);
         act(d, "position");
         QVERIFY(!okEnabled(d));
+    }
+
+    void pageLabels_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("topLeft");
+        QTest::newRow("time positions") << 2 << "Select positions" << true;
+        QTest::newRow("time values") << 2 << "Which values" << true;
+        QTest::newRow("linear positions") << 4 << "Select positions" << true;
+        QTest::newRow("linear offset") << 4 << "Offset" << false;
+        QTest::newRow("linear multiplier") << 4 << "Multiplier" << false;
+    }
+    void pageLabels()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QFETCH(bool, topLeft);
+        DataFilterDialog d(nullptr, Names, true, 1.0, nullptr);
+        QLabel* found = nullptr;
+        for (QLabel* label :
+             child<QStackedWidget>(d, "m_stackedWidget")->widget(page)->findChildren<QLabel*>())
+            if (label->text() == text)
+                found = label;
+        QVERIFY(found);
+        QVERIFY(!found->font().bold());
+        if (topLeft)
+            QCOMPARE(found->alignment() & (Qt::AlignLeft | Qt::AlignTop), Qt::AlignLeft | Qt::AlignTop);
     }
 
     void screenshotOfEveryPage()

@@ -92,10 +92,11 @@ QStringList Period::kValuePeriodStrings() const
     const auto it = kValuePeriods.constFind(kValuesWindowSize);
     if (it == kValuePeriods.constEnd())
         return labels;
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const QLocale locale = QLocale::system();
     for (const KValuePeriod& entry : it.value()) {
-        const QString end = entry.endDate.toString(format);
-        labels.append(end + " (" + entry.beginDate.toString(format) + " - " + end + ")");
+        const QString end = locale.toString(entry.endDate, QLocale::ShortFormat);
+        labels.append(end + " (" + locale.toString(entry.beginDate, QLocale::ShortFormat) + " - " + end +
+                      ")");
     }
     return labels;
 }

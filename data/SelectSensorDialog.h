@@ -21,6 +21,12 @@ public:
 
     QString selectedSensor() const;
 
+    // Runs the dialog modally with no parent and returns the chosen name.
+    // Tests replace the dialog by a function that answers without a window.
+    using Chooser = QString (*)(const QStringList& sensorNames);
+    static QString choose(const QStringList& sensorNames);
+    static void setChooser(Chooser chooser);
+
 private:
     // The form stays private to this library (its generated header is not
     // visible to the users of the dialog).

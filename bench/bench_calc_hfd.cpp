@@ -18,7 +18,7 @@ struct HfdYear {
     Settings settings;
     DataContainer data;
 
-    HfdYear()
+    explicit HfdYear(int windowSize)
     {
         const int positions = 3, samples = 365 * 144;
         settings.sensorKind = SensorKind::Hfd;
@@ -44,7 +44,7 @@ struct HfdYear {
         }
         Period* period = settings.periods.add(data.dateTimesAll.first(), data.dateTimesAll.last());
         period->kValuesBasedOn = KValuesBasis::MovingWindow;
-        period->setKValuesWindowSize(3);
+        period->setKValuesWindowSize(windowSize);
         for (int f = 0; f < 10; ++f) {
             const QDateTime b = start.addDays(f * 30), e = b.addDays(5);
             DataFilter* filter;
@@ -84,10 +84,11 @@ struct HfdYear {
 } // namespace
 
 // The whole HFD chain of one sensor: period, filters, K-values of every day,
-// K-corrected signals, flux density, flow rate and daily totals.
+// K-corrected signals, flux density, flow rate and daily totals; the argument
+// is the K-value window in days (1 is the program's default).
 static void BM_HfdChainYear(benchmark::State& state)
 {
-    HfdYear year;
+    HfdYear year(int(state.range(0)));
     for (auto _ : state) {
         year.data.extractCurrentPeriod();
         year.data.calculateKValues();
@@ -97,6 +98,6 @@ static void BM_HfdChainYear(benchmark::State& state)
         benchmark::DoNotOptimize(year.data.m_flowRateDaily.data());
     }
 }
-BENCHMARK(BM_HfdChainYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HfdChainYear)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -64,21 +64,22 @@ void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVecto
         return;
     // Sorting (s/a, index) pairs with the index breaking ties is a stable sort
     // without merge buffers; ratios that are not numbers go last.
-    QVector<QPair<double, int>>& keys = kValueWorkKeys;
-    keys.resize(last - first + 1);
-    int defined = 0, undefined = keys.size();
-    for (int i = first; i <= last; ++i) {
-        const double x = (*sOverA)[i];
-        keys[std::isnan(x) ? --undefined : defined++] = {x, i};
-    }
-    std::reverse(keys.begin() + defined, keys.end()); // undefined ratios in time order
-    std::sort(keys.begin(), keys.begin() + defined);
-    QVector<double>& sorted = kValueWorkSorted;
-    sorted.resize(keys.size());
+    const int count = last - first + 1;
+    kValueWorkKeys.resize(count);
+    QPair<double, int>* keys = kValueWorkKeys.data();
+    const double* x = sOverA->constData();
+    int defined = 0, undefined = count;
+    for (int i = first; i <= last; ++i)
+        keys[std::isnan(x[i]) ? --undefined : defined++] = {x[i], i};
+    std::reverse(keys + defined, keys + count); // undefined ratios in time order
+    std::sort(keys, keys + defined);
+    kValueWorkSorted.resize(count);
+    double* sorted = kValueWorkSorted.data();
     for (QVector<double>* v : {sOverA, sMinusA, a}) {
-        for (int k = 0; k < keys.size(); ++k)
-            sorted[k] = (*v)[keys[k].second];
-        std::copy(sorted.begin(), sorted.end(), v->begin() + first);
+        const double* values = v->constData();
+        for (int k = 0; k < count; ++k)
+            sorted[k] = values[keys[k].second];
+        std::copy(sorted, sorted + count, v->data() + first);
     }
 }
 
@@ -108,14 +109,25 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     for (QVector<double>* sum : sums)
         if (sum->size() < n)
             sum->resize(n);
+    double* out[8];
+    for (int k = 0; k < 8; ++k)
+        out[k] = sums[k]->data();
+    const double* xs = sOverA->constData();
+    const double* as = a->constData();
+    const double* ds = sMinusA->constData();
     double running[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
-        const double x = (*sOverA)[i], y1 = (*a)[i], y2 = (*sMinusA)[i];
-        const double terms[8] = {x, x * x, y1, y1 * y1, x * y1, y2, y2 * y2, x * y2};
-        for (int k = 0; k < 8; ++k) {
-            running[k] += terms[k];
-            (*sums[k])[i] = running[k];
-        }
+        const double x = xs[i], y1 = as[i], y2 = ds[i];
+        running[0] += x;
+        running[1] += x * x;
+        running[2] += y1;
+        running[3] += y1 * y1;
+        running[4] += x * y1;
+        running[5] += y2;
+        running[6] += y2 * y2;
+        running[7] += x * y2;
+        for (int k = 0; k < 8; ++k)
+            out[k][i] = running[k];
     }
     doKValueRegressionSubset(&result, n);
     return result;

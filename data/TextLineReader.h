@@ -7,7 +7,8 @@
 // Reads a data file line by line as ISO 8859-1 text (every byte one
 // character). Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
-// line. Keeps the 1-based number of the line last read.
+// line. Keeps the 1-based number of the line last read. The file is read in
+// large chunks and never held whole.
 class TextLineReader
 {
 public:
@@ -17,10 +18,11 @@ public:
     bool open();
     QString errorString() const { return m_file.errorString(); }
 
-    bool atEnd() const;
+    bool atEnd();
     // The next line; an empty string at the end of the file.
     QString readLine();
-    // The same line as bytes, for passes that look at few lines closely.
+    // The same line as bytes, valid until the next read, for passes that
+    // look at few lines closely.
     QByteArray readRawLine();
     // Back to the start of the file, numbering lines from 1 again.
     void rewind();
@@ -29,10 +31,16 @@ public:
     void setLineNumber(int number) { m_lineNumber = number; }
 
 private:
-    // The next line into m_buffer, without its line break; its length.
-    int readIntoBuffer();
+    // Refills the chunk when it is used up; false at the end of the file.
+    bool fill();
+    // The next line in the chunk (or in m_long when it spans chunks):
+    // its first byte and its length without the line break.
+    const char* nextLine(int* length);
 
     QFile m_file;
-    QByteArray m_buffer;
+    QByteArray m_chunk;
+    int m_position = 0; // next unread byte of the chunk
+    int m_filled = 0;   // bytes of the chunk that hold file data
+    QByteArray m_long;  // a line that runs past the end of a chunk
     int m_lineNumber = 0;
 };

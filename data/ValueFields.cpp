@@ -1,5 +1,7 @@
 #include "ValueFields.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -15,16 +17,39 @@ bool mayHoldWords(QStringView text)
     return false;
 }
 
+// Whether `text` contains the ASCII word in any letter case. Text decoded
+// from ISO 8859-1 has no other character that folds to an ASCII letter, so
+// this agrees with the toolkit's case-insensitive search, at a fraction of
+// its cost.
+bool containsWord(QStringView text, QLatin1String word)
+{
+    const int length = word.size();
+    for (int at = 0; at + length <= text.size(); ++at) {
+        int i = 0;
+        for (; i < length; ++i) {
+            const ushort c = text.at(at + i).unicode();
+            const ushort w = uchar(word.at(i).toLatin1());
+            const bool letter = (w | 0x20) >= 'a' && (w | 0x20) <= 'z';
+            if (!(c == w || (letter && c < 0x80 && (c | 0x20) == (w | 0x20))))
+                break;
+        }
+        if (i == length)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringView ValueFields::stripped(QStringView field, QString* storage)
 {
-    if (!field.contains(QLatin1Char(' ')) && !field.contains(QLatin1Char('\t')))
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    if (std::none_of(field.begin(), field.end(), blank))
         return field;
     storage->clear();
     storage->reserve(field.size());
     for (const QChar c : field)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+        if (!blank(c))
             storage->append(c);
     return QStringView(*storage);
 }
@@ -55,7 +80,7 @@ QStringView ValueFields::withSingleCommaReplaced(QStringView text, QString* stor
 ValueFields::Value ValueFields::convert(QStringView text)
 {
     Value result;
-    if (text.isEmpty() || (mayHoldWords(text) && text.contains(QLatin1String("nan"), Qt::CaseInsensitive))) {
+    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan")))) {
         result.status = Status::Blank;
         return result;
     }
@@ -73,7 +98,7 @@ ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& 
     QString strippedStorage, replacedStorage;
     const QStringView text = stripped(field, &strippedStorage);
     // An empty or "nan" field is 0 before any separator is looked at.
-    if (text.isEmpty() || (mayHoldWords(text) && text.contains(QLatin1String("nan"), Qt::CaseInsensitive)))
+    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
         return convert(text);
     return convert(withSeparatorReplaced(text, decimalSeparator, &replacedStorage));
 }
@@ -91,11 +116,11 @@ double ValueFields::extra(QStringView text)
     if (mayHoldWords(text)) {
         // Tested in this order, so "notpresent" is 0 and not 1.
         for (const char* word : {"nan", "notpresent", "absent"})
-            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+            if (containsWord(text, QLatin1String(word)))
                 return 0.0;
-        if (text.contains(QLatin1String("present"), Qt::CaseInsensitive))
+        if (containsWord(text, QLatin1String("present")))
             return 1.0;
-        if (text.contains(QLatin1String("USB"), Qt::CaseInsensitive))
+        if (containsWord(text, QLatin1String("USB")))
             return 2.0;
     }
     bool ok = false;

@@ -230,6 +230,10 @@ private slots:
         QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
         QTest::newRow("no final break") << QByteArray("a\nb") << QStringList{"a", "b"};
         QTest::newRow("lone cr kept") << QByteArray("a\rb\n") << QStringList{"a\rb"};
+        QTest::newRow("line across chunks")
+            << QByteArray(70000, 'a') + "\r\nb" << QStringList{QString(70000, 'a'), "b"};
+        QTest::newRow("break across chunks")
+            << QByteArray(65535, 'a') + "\r\nb\r" << QStringList{QString(65535, 'a'), "b\r"};
         QTest::newRow("latin-1") << QByteArray("\xb0"
                                                "C\n")
                                  << QStringList{QString::fromUtf8("\u00b0C")};

@@ -91,6 +91,22 @@ private slots:
         QCOMPARE(zero.data.m_ksh[0], 0.0);
     }
 
+    // Dimensions from a stem-diameter series: the area follows the xylem radius
+    // interpolated at each sample, plus the bark.
+    void areaFromAStemDiameterSeries()
+    {
+        DynagageFixture f({{0.02, 0.03, 0.5, 5.0}, {0.02, 0.03, 0.5, 5.0}});
+        f.settings.dimensionsType = DimensionsType::FromFile;
+        f.settings.barkThickness = 0.5;
+        f.settings.stemDiameterDateTimes = {CalcFixture::at(1, 0), CalcFixture::at(1, 0, 20)};
+        f.settings.stemDiameterSeconds = {0, 1200};
+        f.settings.xylemRadii = {0.5, 1.5};
+        f.data.calculateDynagage();
+        // Radius 1 cm (as the fixed 2 cm stem) at 00:00, then 1.5 at 00:10.
+        QVERIFY(near(f.data.m_qv[0], 0.00824668));
+        QVERIFY(near(f.data.m_qv[1], 0.00824668 * 1.5 * 1.5));
+    }
+
     // Interval 04:00 to 05:30: samples up to 05:30 use the initial Ksh, from
     // 05:40 the mean of the ten Ksh of 04:00 .. 05:30.
     void dailyKshInterval()

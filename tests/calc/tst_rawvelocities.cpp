@@ -138,6 +138,23 @@ private slots:
         }
     }
 
+    // TMAX with the sapwood-sample diffusivity records it, even when no
+    // velocity comes out (this record's peak is too late for the formula).
+    void tMaxRecordsTheSampleDiffusivity()
+    {
+        PulseFixture f(2, 0.0);
+        f.settings.thermalDiffusivityAdvanced = true;
+        f.settings.sapWoodFreshWeight = 2;
+        f.settings.sapWoodDryWeight = 1;
+        f.settings.sapWoodFreshVolume = 2;
+        f.run(HrmAlgorithm::TMax);
+        QVERIFY(std::fabs(f.settings.calculatedThermalDiffusivity - 0.00247446) < 1e-8);
+        f.settings.thermalDiffusivityAdvanced = false;
+        f.settings.calculatedThermalDiffusivity = 5;
+        f.run(HrmAlgorithm::TMax);
+        QCOMPARE(f.settings.calculatedThermalDiffusivity, 5.0);
+    }
+
     void prePulseOperationsStayInsideTheSeries()
     {
         DataContainer data;

@@ -102,9 +102,7 @@ bool GenericDateTimeLayout::chooseSensor(const QStringList& names)
     if (names.size() == 1) {
         settings->sensorName = names.first();
     } else if (settings->sensorName.isEmpty()) {
-        SelectSensorDialog dialog(nullptr, names);
-        dialog.exec();
-        settings->sensorName = dialog.selectedSensor();
+        settings->sensorName = SelectSensorDialog::choose(names);
     }
     if (!names.contains(settings->sensorName))
         return fail(

@@ -1,8 +1,7 @@
 #include "SelectSensorDialog.h"
 
-#include "ui_SelectSensorDialog.h"
-
-namespace {
+namespace
+{
 SelectSensorDialog::Chooser s_chooser = nullptr;
 }
 
@@ -15,22 +14,21 @@ QString SelectSensorDialog::choose(const QStringList& sensorNames)
     return dialog.selectedSensor();
 }
 
-void SelectSensorDialog::setChooser(Chooser chooser) { s_chooser = chooser; }
-
-SelectSensorDialog::SelectSensorDialog(QWidget* parent, const QStringList& sensorNames)
-    : QDialog(parent), ui(new Ui::SelectSensorDialog)
+void SelectSensorDialog::setChooser(Chooser chooser)
 {
-    ui->setupUi(this);
+    s_chooser = chooser;
+}
+
+SelectSensorDialog::SelectSensorDialog(QWidget* parent, const QStringList& sensorNames) : QDialog(parent)
+{
+    setupUi(this);
     for (const QString& name : sensorNames)
-        ui->m_sensorComboBox->addItem(name);
+        m_sensorComboBox->addItem(name);
 }
 
-SelectSensorDialog::~SelectSensorDialog()
-{
-    delete ui;
-}
+SelectSensorDialog::~SelectSensorDialog() = default;
 
 QString SelectSensorDialog::selectedSensor() const
 {
-    return ui->m_sensorComboBox->currentText();
+    return m_sensorComboBox->currentText();
 }

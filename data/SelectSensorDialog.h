@@ -1,17 +1,15 @@
 #pragma once
 
+#include "ui_SelectSensorDialog.h"
+
 #include <QDialog>
 #include <QStringList>
 
-namespace Ui
-{
-class SelectSensorDialog;
-}
-
 // Asks which of several sensors of one generic data file to analyse. The
 // caller reads the choice however the dialog was closed: it always names one
-// of the sensors given (the first unless the user picked another).
-class SelectSensorDialog : public QDialog
+// of the sensors given (the first unless the user picked another). The form's
+// widgets are members under their object names (m_sensorComboBox, ...).
+class SelectSensorDialog : public QDialog, public Ui::SelectSensorDialog
 {
     Q_OBJECT
 
@@ -26,9 +24,4 @@ public:
     using Chooser = QString (*)(const QStringList& sensorNames);
     static QString choose(const QStringList& sensorNames);
     static void setChooser(Chooser chooser);
-
-private:
-    // The form stays private to this library (its generated header is not
-    // visible to the users of the dialog).
-    Ui::SelectSensorDialog* ui;
 };

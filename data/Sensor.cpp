@@ -271,7 +271,8 @@ bool Sensor::readSeparate(Pass* pass)
                 }
                 columns.append(i);
                 feeds.append(index);
-                lastNeeded = i;
+                // The date or the time column may come after every channel column.
+                lastNeeded = qMax(lastNeeded, i);
             }
             headerFound = true;
             continue;

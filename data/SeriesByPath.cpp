@@ -99,8 +99,8 @@ bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateT
         *dateTimes = sensor->dateTimes();
         *seconds = sensor->secondsTimeLine();
         *values = sensor->channelData(path[2]);
-        // A channel the sensor does not have delivers no values.
-        return dateTimes->size() >= 2 && (values->isEmpty() || values->size() == dateTimes->size());
+        // A channel the sensor does not have names no series.
+        return dateTimes->size() >= 2 && values->size() == dateTimes->size();
     }
     if (n != 2 || file->fileKind != DataFileKind::NonQelt)
         return false;
@@ -131,8 +131,6 @@ bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, 
         return false;
 
     switch (source) {
-    case SeriesSource::None:
-        return true; // a leaf of a row that always matches, without values
     case SeriesSource::KValues:
         return kValues(settings, data, row, dateTimes, values, seconds);
     case SeriesSource::Daily:

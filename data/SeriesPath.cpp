@@ -47,7 +47,6 @@ void addFlowGroups(QVector<SeriesGroup>* groups, const QStringList& positions, i
     SeriesGroup rate = group("Sap flow rate", preferences->flowRateUnit());
     if (!dynagage)
         addPositions(&rate, positions, SeriesSource::FlowRate);
-    rate.matchWithoutLeaf = dynagage;
     addNamed(&rate, "Total", "Total", SeriesSource::FlowRate, n, 1);
     addNamed(&rate, "Flow+", "Flow+", SeriesSource::FlowRate, n + 1, 2);
     addNamed(&rate, "Total+", "Total+", SeriesSource::FlowRate, n + 2, 0);
@@ -67,7 +66,6 @@ SeriesGroup lastHitGroup(const QString& label, const QStringList& labels, const 
                          const QVector<int>& sources)
 {
     SeriesGroup g = group(label, QString());
-    g.matchWithoutLeaf = true;
     for (int i = 0; i < labels.size(); ++i)
         addNamed(&g, labels[i], keys[i], sources[i], i, labels.size() - i);
     return g;
@@ -240,11 +238,6 @@ bool SeriesPath::match(const QVector<SeriesGroup>& groups, const QString& group,
                 }
             }
             return false;
-        }
-        if (g.matchWithoutLeaf) {
-            *source = SeriesSource::None;
-            *row = 0;
-            return true;
         }
         return false;
     }

@@ -12,7 +12,7 @@ class Settings;
 namespace SeriesSource
 {
 enum Value {
-    None, // a match that delivers no values
+    None, // no series of its own (a position under a sub-group)
     SymmetricDegrees,
     AsymmetricDegrees,
     KValues,
@@ -63,7 +63,6 @@ struct SeriesGroup {
     QString label;
     QVector<SeriesSubGroup> subGroups; // the leaves repeat under each
     QVector<SeriesLeaf> leaves;        // in tree order
-    bool matchWithoutLeaf = false;     // a leaf that hits no key still matches (without values)
 };
 
 // The one vocabulary of the Files window: the texts of the tree under a
@@ -92,7 +91,8 @@ public:
 
     // Resolves the group, sub-group and leaf texts of a selection path as the
     // lookup does: the first group whose key the group text contains, then
-    // the first leaf in test order. False when nothing matches.
+    // the first leaf in test order. False when nothing matches: a leaf that
+    // hits none of its group's leaves names no series, in every group.
     static bool match(const QVector<SeriesGroup>& groups, const QString& group, const QString& subGroup,
                       const QString& leaf, int* source, int* row);
 };

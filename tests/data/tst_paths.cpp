@@ -3,11 +3,15 @@
 #include "Files.h"
 #include "Globals.h"
 #include "Preferences.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
 #include "Sensor.h"
 #include "SeriesLookup.h"
 #include "SeriesPath.h"
 #include "Settings.h"
 #include "TestMain.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -119,12 +123,25 @@ class TestPaths : public QObject
 private slots:
     void initTestCase()
     {
+        RecordingProgress::install();
         addSensor("/d/hfd.csv", SensorKind::Hfd, 3);
         addSensor("/d/hrm.csv", SensorKind::HrmVelocities, 2);
         addSensor("/d/raw.bin", SensorKind::HrmRawTemperatures, 2);
         addSensor("/d/dyn.csv", SensorKind::Dynagage, 1);
         addSensor("/d/tdp.csv", SensorKind::Tdp, 2);
         addSensor("/d/odd.csv", 7, 2);
+        // Series its stages have not (fully) made: a flux density without its
+        // mean row, a flow rate one sample short, no daily totals, no period.
+        addSensor("/d/short.csv", SensorKind::Hfd, 1);
+        DataContainer* shortData = Files::instance()->file("/d/short.csv")->sensorDataList.first();
+        shortData->m_fluxDensity.removeLast();
+        for (QVector<double>& row : shortData->m_flowRate)
+            row.removeLast();
+        shortData->flowRateDailyDates.clear();
+        shortData->m_flowRateDaily.clear();
+        shortData->m_flowRateDailyPlus.clear();
+        Settings* shortSettings = Files::instance()->file("/d/short.csv")->sensorSettingsList.first();
+        shortSettings->periods.remove(0);
         File* text = Files::instance()->add("/d/logger.txt");
         text->fileKind = DataFileKind::NonQelt;
         text->columnTitles = QStringList{"Temp", "Rain"};
@@ -237,12 +254,31 @@ private slots:
 
     // Every leaf the vocabulary offers for every kind resolves, in all four
     // forms, to a series as long as its time line.
+    // Every leaf the vocabulary offers for every kind resolves, in all four
+    // forms, to a series as long as its time line, and to the series the
+    // leaf names: the fixture's values say which series and row they are.
     void everyLeaf_data()
     {
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<int>("length");
-        for (const QString& path : {"/d/hfd.csv", "/d/hrm.csv", "/d/raw.bin", "/d/dyn.csv", "/d/tdp.csv"}) {
+        QTest::addColumn<double>("first");
+        // First values in tree order; the step series of the daily totals rise from 0.
+        const QVector<double> flowRates3 = {400, 410, 420, 430, 440, 450, 480, 490, 0, 0};
+        const QVector<double> flowRates2 = {400, 410, 420, 430, 440, 470, 480, 0, 0};
+        const QVector<double> velocities = {600, 610, 620};
+        const QMap<QString, QVector<double>> firsts = {
+            {"/d/hfd.csv", QVector<double>{100, 110, 120, 200, 210, 220, 0.5, 1.5, 2.5, 300, 310, 320, 330} +
+                               flowRates3 + QVector<double>{2000}},
+            {"/d/hrm.csv", QVector<double>{500, 510} + velocities + flowRates2 + QVector<double>{2000}},
+            {"/d/raw.bin",
+             QVector<double>{700, 710, 800, 810} + velocities + flowRates2 + QVector<double>{2000}},
+            {"/d/dyn.csv", {900,  910,  920, 930, 1000, 1100, 1200, 1300, 1400, 1500,
+                            1600, 1700, 410, 420, 430,  460,  470,  0,    0,    2000}},
+            {"/d/tdp.csv",
+             QVector<double>{1800, 1810, 1900, 1910, 300, 310, 320} + flowRates2 + QVector<double>{2000}}};
+        for (const QString& path : firsts.keys()) {
             const File* file = Files::instance()->file(path);
+            int leafIndex = 0;
             for (const SeriesGroup& g :
                  SeriesPath::groups(file->sensorSettingsList.first(), file->sensorDataList.first())) {
                 const QStringList subGroups = g.subGroups.isEmpty()
@@ -256,13 +292,17 @@ private slots:
                         p << leaf.label;
                         const bool raw = sub == "Downstream" || sub == "Upstream";
                         const bool daily = leaf.label.startsWith("Daily");
-                        QTest::addRow("%s", qPrintable(SeriesPath::displayFromSelection(p))) << p
-                                                                                             << (raw     ? 6
-                                                                                                 : daily ? 9
-                                                                                                         : 3);
+                        QVERIFY2(leafIndex < firsts[path].size(), qPrintable(path));
+                        QTest::addRow("%s", qPrintable(SeriesPath::displayFromSelection(p)))
+                            << p
+                            << (raw     ? 6
+                                : daily ? 9
+                                        : 3)
+                            << firsts[path][leafIndex++];
                     }
                 }
             }
+            QCOMPARE(leafIndex, firsts[path].size());
         }
     }
 
@@ -270,14 +310,18 @@ private slots:
     {
         QFETCH(QStringList, path);
         const QString item = SeriesPath::itemFromSelection(path);
+        QVERIFY(item.startsWith(path.last() + "@"));
+        QVERIFY(item.endsWith("@" + path.first()));
         QCOMPARE(SeriesPath::selectionFromItem(item), path);
         QCOMPARE(SeriesPath::selectionFromStored(SeriesPath::storedFromSelection(path)), path);
+        QCOMPARE(SeriesPath::displayFromSelection(path), QString(item).replace("@", " @ "));
         QVector<QDateTime> dates;
         QVector<double> values, seconds;
         QVERIFY(lookup(path, &dates, &values, &seconds));
         QTEST(int(dates.size()), "length");
         QCOMPARE(values.size(), dates.size());
         QCOMPARE(seconds.size(), dates.size());
+        QTEST(values.first(), "first");
         // The document model reaches the same lookup.
         QVector<QDateTime> modelDates;
         QVector<double> modelValues, modelSeconds;
@@ -406,16 +450,6 @@ private slots:
         data->flowRateDailyDates = days;
     }
 
-    void matchesWithoutValues()
-    {
-        QVector<QDateTime> dates;
-        QVector<double> values, seconds;
-        QVERIFY(lookup({"/d/dyn.csv", "S1", "Calculations", "Nothing"}, &dates, &values, &seconds));
-        QVERIFY(values.isEmpty());
-        QVERIFY(lookup({"/d/dyn.csv", "S1", rate(), "Nothing"}, &dates, &values, &seconds));
-        QVERIFY(values.isEmpty());
-    }
-
     void badPaths_data()
     {
         QTest::addColumn<QStringList>("path");
@@ -440,6 +474,29 @@ private slots:
         QTest::newRow("text file of one time stamp") << QStringList{"/d/one.txt", "Temp"};
         QTest::newRow("additional column unknown")
             << QStringList{"/d/hfd.csv", "S1", "Additional data from file", "Battery"};
+        // A leaf that hits none of its group's names is no series, in the
+        // Dynagage groups as in every other.
+        QTest::newRow("dynagage calculation unknown")
+            << QStringList{"/d/dyn.csv", "S1", "Calculations", "Nothing"};
+        QTest::newRow("dynagage signal unknown") << QStringList{"/d/dyn.csv", "S1", "Signals", "Nothing"};
+        QTest::newRow("dynagage rate leaf unknown") << QStringList{"/d/dyn.csv", "S1", rate(), "Nothing"};
+        QTest::newRow("dynagage has no positions") << QStringList{"/d/dyn.csv", "S1", rate(), "0.5 cm"};
+        QTest::newRow("raw temperatures without sub-group")
+            << QStringList{"/d/raw.bin", "S1", "Temperatures (" + Degrees + ")", "0.75 cm (outer)"};
+        QTest::newRow("raw temperatures, unknown sub-group") << QStringList{
+            "/d/raw.bin", "S1", "Temperatures (" + Degrees + ")", "Sideways", "0.75 cm (outer)"};
+        QTest::newRow("velocity sensor has no temperatures") << QStringList{
+            "/d/hrm.csv", "S1", "Temperatures (" + Degrees + ")", "Downstream", "0.75 cm (outer)"};
+        QTest::newRow("K-values of a position that does not exist")
+            << QStringList{"/d/hfd.csv", "S1", "K-values (" + Degrees + ")", "9 cm"};
+        QTest::newRow("a row past the series") << QStringList{"/d/short.csv", "S1", flux(), "Mean"};
+        QTest::newRow("K-values without a current period")
+            << QStringList{"/d/short.csv", "S1", "K-values (" + Degrees + ")", "0.5 cm (outer)"};
+        QTest::newRow("empty list of daily totals") << QStringList{"/d/short.csv", "S1", volume(), "Daily+"};
+        QTest::newRow("time line and series of different length")
+            << QStringList{"/d/short.csv", "S1", rate(), "Total"};
+        QTest::newRow("instrument file path of three items to a text column")
+            << QStringList{"/d/hfd.csv", "Temp"};
     }
 
     void badPaths()
@@ -481,6 +538,26 @@ private slots:
         QVector<double> values, seconds;
         // Never loaded: no time stamps.
         QVERIFY(!lookup({"/d/weather.csv", "Weather", "T"}, &dates, &values, &seconds));
+        // Loaded: its channels by name, exactly; a channel it lacks is no series.
+        QTemporaryDir dir;
+        QFile data(dir.filePath("weather.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("Serial Number:,W\nDate,Time,T,RH\n1/6/2021,0:0:0,12.5,80\n1/6/2021,0:10:0,12.25,81\n");
+        data.close();
+        sensor = new Sensor("Weather", data.fileName(), Sensor::SeparateDateTime);
+        ScriptedPrompts prompts;
+        QVERIFY(sensor->load());
+        VERIFY_PROMPTS_DONE(prompts);
+        delete file->nonSapFlowSensors.takeFirst();
+        file->nonSapFlowSensors << sensor;
+        QVERIFY(lookup({"/d/weather.csv", "Weather", "RH"}, &dates, &values, &seconds));
+        QCOMPARE(values, (QVector<double>{80, 81}));
+        QCOMPARE(seconds, (QVector<double>{0, 600}));
+        QCOMPARE(dates.size(), 2);
+        QVERIFY(lookup({"/d/weather.csv", "Weather", "T", "ignored"}, &dates, &values, &seconds));
+        QCOMPARE(values, (QVector<double>{12.5, 12.25}));
+        QVERIFY(!lookup({"/d/weather.csv", "Weather", "rh"}, &dates, &values, &seconds));
+        QVERIFY(!lookup({"/d/weather.csv", "Weather", "Wind"}, &dates, &values, &seconds));
         QVERIFY(!lookup({"/d/weather.csv", "Weather"}, &dates, &values, &seconds));
         QVERIFY(!lookup({"/d/weather.csv", "Other", "T"}, &dates, &values, &seconds));
         Files::instance()->remove("/d/weather.csv");

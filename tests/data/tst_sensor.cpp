@@ -218,6 +218,24 @@ private slots:
         QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2), QDate(2021, 3, 1)}));
     }
 
+    void blockLineTooShortForTheTimeColumn()
+    {
+        // The second empty title is no channel, so the time column lies
+        // beyond what the channel count asks of a line.
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        Sensor sensor("X-1",
+                      writeFile(dir, "Serial Number:,X-1\n,,Date,Time\n5,6,1/3/2021\n7,8,1/3/2021,1:0:0\n"),
+                      Sensor::SeparateDateTime);
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 3: 3 column(s) on this line, expected 4.\n"));
+        QCOMPARE(sensor.channelNames(), QStringList{"Empty"});
+        QCOMPARE(sensor.dateTimes(), QVector<QDateTime>{at(2021, 3, 1, 1, 0)});
+        QCOMPARE(sensor.channelData("Empty"), QVector<double>{7});
+    }
+
     void noHeaderLoadsNothing()
     {
         ScriptedPrompts prompts;

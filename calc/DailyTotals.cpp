@@ -33,9 +33,11 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         QDate day = cursor.date();
         double rest = volume, restPlus = volumePlus;
         // One share per local midnight up to the next sample; a sample at
-        // midnight opens its day, so the interval ending there belongs to the day before.
-        for (QDateTime midnight(day.addDays(1), QTime(0, 0)); midnight <= next;
-             midnight = QDateTime(day.addDays(1), QTime(0, 0))) {
+        // midnight opens its day, so the interval ending there belongs to the
+        // day before. Where the clocks skip midnight the day starts at its
+        // first local time.
+        for (QDateTime midnight = day.addDays(1).startOfDay(); midnight <= next;
+             midnight = day.addDays(1).startOfDay()) {
             const double seconds = cursor.msecsTo(midnight) / 1000.0;
             const double share = rest * seconds / remaining, sharePlus = restPlus * seconds / remaining;
             dates->append(day);

@@ -37,15 +37,37 @@ bool hits(const DataFilterRemoveData* filter, double value)
     return value <= filter->belowValue; // NaN never hits
 }
 
-// The measurements of the filter's span, [first, end), or none.
+// The samples of the filter's span on a time line in ascending order, [first, end).
 bool spanRange(const DataFilter* filter, const QVector<QDateTime>& timeline, int* first, int* end)
 {
-    if (timeline.isEmpty())
-        return false;
     const TimeSpan span(filter->beginDateTime, filter->endDateTime);
     *first = span.firstIndex(timeline);
     *end = span.endIndex(timeline);
     return *first < *end;
+}
+
+// The measurements a remove-data filter acts on, [first, end): nothing when the
+// span lies wholly before or after the time line; else one walk from the start
+// that passes over the measurements before the span and stops at the first one
+// after it, so a measurement out of order ends the range where it stands.
+bool removeRange(const DataFilter* filter, const QVector<QDateTime>& timeline, int* first, int* end)
+{
+    const QDateTime& begin = filter->beginDateTime;
+    const QDateTime& last = filter->endDateTime;
+    if (timeline.isEmpty() || TimeSpan::earlier(timeline.last(), begin) ||
+        TimeSpan::earlier(last, timeline.first()))
+        return false;
+    *first = -1;
+    *end = timeline.size();
+    for (int i = 0; i < timeline.size(); ++i) {
+        if (TimeSpan::earlier(last, timeline[i])) {
+            *end = i;
+            break;
+        }
+        if (*first < 0 && !TimeSpan::earlier(timeline[i], begin))
+            *first = i;
+    }
+    return *first >= 0 && *first < *end;
 }
 
 // Replaces samples first..last of a row by the straight line in time between
@@ -127,7 +149,7 @@ void DataContainer::filterDataRemoveData(DataFilter* dataFilter)
         return;
     }
     int first, end;
-    if (!spanRange(filter, m_dateTimes, &first, &end))
+    if (!removeRange(filter, m_dateTimes, &first, &end))
         return;
     QVector<bool> remove(m_dateTimes.size(), false);
     const int rows = std::min(numPositions, tested->size());
@@ -149,7 +171,7 @@ void DataContainer::filterDataDynagageRemoveData(DataFilter* dataFilter)
         settings->sensorKind != SensorKind::Dynagage)
         return;
     int first, end;
-    if (!spanRange(filter, m_dateTimes, &first, &end))
+    if (!removeRange(filter, m_dateTimes, &first, &end))
         return;
     QVector<bool> remove(m_dateTimes.size(), false);
     for (int i = first; i < end; ++i) {
@@ -171,7 +193,7 @@ void DataContainer::filterDataRawTemperaturesDataRemove(DataFilter* dataFilter)
         settings->sensorKind != SensorKind::HrmRawTemperatures)
         return;
     int first, end;
-    if (!spanRange(filter, m_dateTimes, &first, &end))
+    if (!removeRange(filter, m_dateTimes, &first, &end))
         return;
     QVector<bool> remove(m_dateTimes.size(), false);
     const Series& tested =

@@ -1,6 +1,7 @@
 // HFD K-values: the zero-flow temperature difference of every position, from
 // the relations of a and s - a to s/a extrapolated to s/a = 0.
 #include "DataContainer.h"
+#include "KValueSubsetSearch.h"
 #include "Progress.h"
 #include "Settings.h"
 #include "TimeSpan.h"
@@ -19,6 +20,77 @@ namespace
 TimeSpan dayWindow(const KValuePeriod* window)
 {
     return TimeSpan(QDateTime(window->beginDate, QTime(0, 0)), QDateTime(window->endDate, QTime(23, 59, 59)));
+}
+
+// The sample triple being sorted: s/a, s - a and a, exchanged together.
+struct Triple {
+    double* x;
+    double* sMinusA;
+    double* a;
+    void exchange(int i, int j) const
+    {
+        std::swap(x[i], x[j]);
+        std::swap(sMinusA[i], sMinusA[j]);
+        std::swap(a[i], a[j]);
+    }
+};
+
+// Puts the samples of order[k].second at first + k, k = 0 .. count - 1.
+void permute(const Triple& triple, int first, const QPair<double, int>* order, int count,
+             QVector<double>* buffer)
+{
+    buffer->resize(count);
+    double* sorted = buffer->data();
+    for (double* v : {triple.x, triple.sMinusA, triple.a}) {
+        for (int k = 0; k < count; ++k)
+            sorted[k] = v[order[k].second];
+        std::copy(sorted, sorted + count, v + first);
+    }
+}
+
+// Quicksort of first..last by s/a (no NaN among them) with the last element as
+// pivot and scans that stop at equal keys, so equal ratios end in the order
+// that this partition gives them. The smaller part is sorted by recursion and
+// the larger by the loop, which keeps the stack shallow without changing the
+// result. Input that keeps the partitions lopsided (long monotonic runs) would
+// take quadratic time: past the depth limit the rest is sorted by a stable sort.
+void quicksort(const Triple& triple, int first, int last, int depthLimit, QVector<QPair<double, int>>* keys,
+               QVector<double>* buffer)
+{
+    const double* x = triple.x;
+    while (first < last) {
+        if (depthLimit-- <= 0) {
+            const int count = last - first + 1;
+            keys->resize(count);
+            QPair<double, int>* order = keys->data();
+            for (int k = 0; k < count; ++k)
+                order[k] = {x[first + k], first + k};
+            std::sort(order, order + count); // (ratio, index): stable by construction
+            permute(triple, first, order, count, buffer);
+            return;
+        }
+        const double pivot = x[last];
+        int i = first - 1, j = last;
+        for (;;) {
+            do
+                ++i;
+            while (x[i] < pivot && i < last);
+            do
+                --j;
+            while (x[j] > pivot && j > 0);
+            if (i >= j)
+                break;
+            triple.exchange(i, j);
+        }
+        triple.exchange(i, last);
+        if (i - first < last - i) {
+            quicksort(triple, first, i - 1, depthLimit, keys, buffer);
+            first = i + 1;
+        } else {
+            quicksort(triple, i + 1, last, depthLimit, keys, buffer);
+            last = i - 1;
+        }
+    }
 }
 
 } // namespace
@@ -55,32 +127,32 @@ void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime e
 void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,
                                                  QVector<double>* a, int first, int last)
 {
-    // A stable sort keeps samples of equal s/a in time order and puts ratios
-    // that are not numbers last; it needs no deep recursion on long ascending
-    // windows, which a plain quicksort would.
     first = std::max(first, 0);
     last = std::min(last, int(std::min({sOverA->size(), sMinusA->size(), a->size()})) - 1);
     if (first >= last)
         return;
-    // Sorting (s/a, index) pairs with the index breaking ties is a stable sort
-    // without merge buffers; ratios that are not numbers go last.
-    const int count = last - first + 1;
-    kValueWorkKeys.resize(count);
-    QPair<double, int>* keys = kValueWorkKeys.data();
-    const double* x = sOverA->constData();
-    int defined = 0, undefined = count;
+    Triple triple{sOverA->data(), sMinusA->data(), a->data()};
+    // Ratios that are not numbers order against nothing: they go last, in time order.
+    const double* x = triple.x;
+    int defined = 0;
     for (int i = first; i <= last; ++i)
-        keys[std::isnan(x[i]) ? --undefined : defined++] = {x[i], i};
-    std::reverse(keys + defined, keys + count); // undefined ratios in time order
-    std::sort(keys, keys + defined);
-    kValueWorkSorted.resize(count);
-    double* sorted = kValueWorkSorted.data();
-    for (QVector<double>* v : {sOverA, sMinusA, a}) {
-        const double* values = v->constData();
-        for (int k = 0; k < count; ++k)
-            sorted[k] = values[keys[k].second];
-        std::copy(sorted, sorted + count, v->data() + first);
+        defined += std::isnan(x[i]) ? 0 : 1;
+    if (defined < last - first + 1) {
+        const int count = last - first + 1;
+        kValueWorkKeys.resize(count);
+        QPair<double, int>* order = kValueWorkKeys.data();
+        int front = 0, back = defined;
+        for (int i = first; i <= last; ++i)
+            order[std::isnan(x[i]) ? back++ : front++] = {x[i], i};
+        permute(triple, first, order, count, &kValueWorkSorted);
     }
+    last = first + defined - 1;
+    if (first >= last)
+        return;
+    int depthLimit = 16;
+    for (int n = last - first + 1; n > 1; n >>= 1)
+        depthLimit += 4;
+    quicksort(triple, first, last, depthLimit, &kValueWorkKeys, &kValueWorkSorted);
 }
 
 void DataContainer::invertDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,
@@ -103,12 +175,8 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     QVector<double>* sums[] = {&sumSOverA,         &sumSOverASquared,     &sumA,
                                &sumASquared,       &sumSOverATimesA,      &sumSMinusA,
                                &sumSMinusASquared, &sumSOverATimesSMinusA};
-    // The arrays only grow: a subset fit reads the first n elements, and
-    // shrinking and regrowing them between day and period windows would clear
-    // them again each time.
     for (QVector<double>* sum : sums)
-        if (sum->size() < n)
-            sum->resize(n);
+        sum->resize(n);
     double* out[8];
     for (int k = 0; k < 8; ++k)
         out[k] = sums[k]->data();
@@ -191,15 +259,12 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     KValueRegression best = doKValueRegression(&x, &sMinusA, &a);
     // Subsets of the smallest s/a, from half the samples down, while both fits improve.
     double previousA = best.residualStdDevA, previousSMinusA = best.residualStdDevSMinusA;
-    const int j0 = int(0.5 * n);
-    const int jMin = std::max(5, int(0.1 * n));
-    int patience = int((j0 - jMin) * 0.05);
-    if (patience == 0)
-        patience = 1;
+    const KValueSubsetSearch search = KValueSubsetSearch::forSamples(n);
+    const int patience = search.patience;
     int worse = 0;
     bool found = false;
     if (n >= 2) {
-        for (int j = j0; j >= jMin; --j) {
+        for (int j = search.largest; j >= search.smallest; --j) {
             KValueRegression subset;
             doKValueRegressionSubset(&subset, j);
             const double rA = subset.residualStdDevA, rSMinusA = subset.residualStdDevSMinusA;

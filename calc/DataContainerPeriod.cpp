@@ -90,11 +90,11 @@ void DataContainer::extractCurrentPeriod()
     reset(additionalData, additionalDataAll.size());
 
     // Measurements: the file is in time order, so the scan ends at the first
-    // sample after the period.
+    // sample after the period (a sample out of order there ends it too).
     const int count = dateTimesAll.size();
     progress->begin("Processing timeline", 0, count);
     QVector<int> kept;
-    for (int i = TimeSpan(begin, end).firstIndex(dateTimesAll); i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (TimeSpan::earlier(end, dateTimesAll[i]))
             break;
         if (!TimeSpan::earlier(dateTimesAll[i], begin))

@@ -1,4 +1,8 @@
 #include "CalcFixture.h"
+#include "DataFilterLinearTransform.h"
+#include "DataFilterPositionInterpolate.h"
+#include "DataFilterRemoveData.h"
+#include "DataFilterTimeInterpolate.h"
 #include "HeatPulseModel.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
@@ -15,6 +19,30 @@ bool near(double a, double b)
     return std::fabs(a - b) < 1e-6 * std::max(1.0, std::fabs(b));
 }
 
+const double NaN = std::nan("");
+
+// An HFD sensor of three positions, a sample every 10 minutes over two days
+// from 1 June 00:00, with a daily flow cycle.
+struct HfdTwoDays : CalcFixture {
+    HfdTwoDays() : CalcFixture(SensorKind::Hfd, 3)
+    {
+        setTimes(at(1, 0), 288, 600);
+        auto flow = [](int i) { return std::max(0.0, std::sin((i % 144) / 144.0 * 2 * Pi - Pi / 2)); };
+        data.asymmetricDegreesAll = rows([&](int p, int i) { return 0.8 + 0.1 * p - 0.3 * flow(i); });
+        data.symmetricDegreesAll =
+            rows([&](int p, int i) { return data.asymmetricDegreesAll[p][i] * (1.0 + 2.0 * flow(i)) - 0.2; });
+        setPeriodAll();
+    }
+    void runChain()
+    {
+        data.extractCurrentPeriod();
+        data.calculateKValues();
+        data.calculateSMinusAPlusK_AMinusK();
+        data.calculateFluxDensity();
+        data.calculateFlowRate();
+    }
+};
+
 } // namespace
 
 // Whole chains as the data file runs them, from the whole-file series to the
@@ -25,6 +53,111 @@ class TestChain : public QObject
 
 private slots:
     void initTestCase() { RecordingProgress::install(); }
+
+    // Bad input never stops the HFD chain: each stage gives what it can, NaN
+    // where a value has no basis, and the flow-rate rows stay parallel to the time line.
+    void hfdChainOnBadInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("samples");         // after the filters
+        QTest::addColumn<bool>("firstFluxKnown"); // flux density of row 0 at the first sample is a number
+        QTest::addColumn<int>("days");            // entries of the daily totals
+        QTest::addRow("period before the data") << "empty period" << 0 << false << 0;
+        QTest::addRow("one-sample period") << "one sample" << 1 << true << 1;
+        QTest::addRow("every filter outside the data") << "filters outside" << 288 << true << 2;
+        QTest::addRow("filters removing every sample") << "remove all" << 0 << false << 0;
+        QTest::addRow("not-a-number samples") << "NaN samples" << 288 << false << 2;
+        QTest::addRow("whole-file rows shorter than the time line") << "short rows" << 288 << true << 2;
+        QTest::addRow("a position without K-values") << "missing K-values" << 288 << true << 2;
+        QTest::addRow("moving window without K-values for a day") << "missing day" << 288 << true << 2;
+        QTest::addRow("end before begin") << "reversed period" << 1 << true << 1;
+    }
+    void hfdChainOnBadInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, samples);
+        QFETCH(bool, firstFluxKnown);
+        QFETCH(int, days);
+        HfdTwoDays f;
+        const QDateTime first = f.data.dateTimesAll.first();
+        if (input == "empty period") {
+            f.setPeriod(first.addDays(-5), first.addDays(-4));
+        } else if (input == "one sample") {
+            f.setPeriod(f.data.dateTimesAll[100], f.data.dateTimesAll[100]);
+        } else if (input == "reversed period") {
+            f.setPeriod(f.data.dateTimesAll[100], f.data.dateTimesAll[50]);
+        } else if (input == "filters outside" || input == "remove all") {
+            const bool outside = input == "filters outside";
+            const QDateTime b = outside ? first.addDays(-9) : first,
+                            e = outside ? first.addDays(-8) : first.addDays(9);
+            auto* remove = new DataFilterRemoveData(b, e, DataFilterRemoveData::All);
+            auto* time = new DataFilterTimeInterpolate(b, e, DataFilterTimeInterpolate::All);
+            time->positionIndices = {0, 1, 2};
+            auto* position = new DataFilterPositionInterpolate(b, e);
+            auto* transform = new DataFilterLinearTransform(b, e);
+            transform->positionIndices = {0, 9};
+            transform->multiplier = 3;
+            f.settings.dataFilters = {time, position, transform};
+            f.settings.dataFiltersAsymmetric = {remove};
+        } else if (input == "NaN samples") {
+            f.data.symmetricDegreesAll[0][0] = NaN;
+            f.data.asymmetricDegreesAll[1][5] = NaN;
+        } else if (input == "short rows") {
+            f.data.symmetricDegreesAll[2].resize(200);
+            f.data.asymmetricDegreesAll.removeLast();
+        } else if (input == "missing K-values") {
+            Period* period = f.settings.periods.current();
+            period->setNumPositions(2);
+        } else if (input == "missing day") {
+            Period* period = f.settings.periods.current();
+            period->kValuesBasedOn = KValuesBasis::MovingWindow;
+            period->kValuePeriods[period->kValuesWindowSize].removeLast();
+        }
+        const auto wholeFile = f.data.symmetricDegreesAll;
+        f.runChain();
+        QCOMPARE(f.data.symmetricDegreesAll, wholeFile);
+        QCOMPARE(f.data.m_dateTimes.size(), samples);
+        QCOMPARE(f.data.flowRateDailyDates.size(), days);
+        QCOMPARE(f.data.m_flowRateDaily.size(), days);
+        if (samples == 0) {
+            QVERIFY(f.data.m_fluxDensity.isEmpty() && f.data.m_flowRate.isEmpty()); // nothing was computed
+            return;
+        }
+        QCOMPARE(f.data.m_fluxDensity.size(), 4);
+        QCOMPARE(f.data.m_flowRate.size(), 10);
+        for (const auto* series : {&f.data.m_fluxDensity, &f.data.m_flowRate})
+            for (const QVector<double>& row : *series)
+                QCOMPARE(row.size(), samples);
+        QCOMPARE(std::isfinite(f.data.m_fluxDensity[0][0]), firstFluxKnown);
+
+        if (input == "NaN samples") {
+            // The sample passes its NaN on to its own position, the mean and the totals.
+            QVERIFY(std::isnan(f.data.m_fluxDensity[3][0]) && std::isnan(f.data.m_flowRate[3][0]));
+            QVERIFY(std::isnan(f.data.m_fluxDensity[1][5]));
+            QVERIFY(std::isfinite(f.data.m_fluxDensity[2][0]));
+        } else if (input == "short rows") {
+            // Samples missing from the file are not numbers, never zeros or old values.
+            QVERIFY(std::isnan(f.data.m_symmetricDegrees[2][250]) &&
+                    std::isnan(f.data.m_asymmetricDegrees[2][0]));
+            QVERIFY(std::isnan(f.data.m_fluxDensity[2][0]));
+            QVERIFY(std::isfinite(f.data.m_fluxDensity[1][250]));
+        } else if (input == "missing K-values") {
+            QVERIFY(std::isnan(f.data.sMinusAPlusK[2][0]) && std::isnan(f.data.m_fluxDensity[2][0]));
+            QVERIFY(std::isfinite(f.data.m_fluxDensity[1][0]));
+        } else if (input == "missing day") {
+            // The second day has no K-value: NaN there, the first day computed.
+            QVERIFY(std::isnan(f.data.sMinusAPlusK[0][200]) && std::isnan(f.data.m_fluxDensity[0][200]));
+            QVERIFY(std::isfinite(f.data.m_fluxDensity[0][100]));
+        } else if (samples == 1) {
+            QCOMPARE(f.data.m_flowRate[3 + 5], QVector<double>{0.0}); // "Cumulated"
+            QCOMPARE(f.data.m_flowRateDaily, QVector<double>{0.0});
+        } else {
+            // The last cumulated volume is the sum of the daily totals.
+            const double cumulated = f.data.m_flowRate[3 + 5].last();
+            QVERIFY(std::isfinite(cumulated) && cumulated > 0);
+            QVERIFY(near(f.data.m_flowRateDaily[0] + f.data.m_flowRateDaily[1], cumulated));
+        }
+    }
 
     // Raw temperatures of a 10 cm/h heat pulse every 30 minutes (probes 0.6 cm):
     // HRM, wound correction for 0.6 cm and 0.18 cm, then the ring of the outer

@@ -88,6 +88,7 @@ private slots:
     {
         QTest::addColumn<QVector<QDateTime>>("times");
         QTest::addColumn<QList<QDate>>("days");
+        QTest::addColumn<double>("rate"); // cm3/h
         QTest::addColumn<QVector<double>>("daily");
         QVector<QDateTime> halfHours;
         for (int i = 0; i <= 24; ++i)
@@ -96,29 +97,30 @@ private slots:
         const auto t = [](int month, int day, int hour) {
             return QDateTime(QDate(2024, month, day), QTime(hour, 0));
         };
-        QTest::addRow("one day") << halfHours << QList<QDate>{d(6, 1)} << QVector<double>{12};
+        QTest::addRow("one day") << halfHours << QList<QDate>{d(6, 1)} << 2.0 << QVector<double>{24};
         QTest::addRow("a whole day inside")
-            << QVector<QDateTime>{t(6, 1, 18), t(6, 3, 6)} << QList<QDate>{d(6, 1), d(6, 2), d(6, 3)}
+            << QVector<QDateTime>{t(6, 1, 18), t(6, 3, 6)} << QList<QDate>{d(6, 1), d(6, 2), d(6, 3)} << 1.0
             << QVector<double>{6, 24, 6};
         QTest::addRow("ends at midnight") << QVector<QDateTime>{t(6, 1, 12), t(6, 2, 0)}
-                                          << QList<QDate>{d(6, 1), d(6, 2)} << QVector<double>{12, 0};
+                                          << QList<QDate>{d(6, 1), d(6, 2)} << 1.0 << QVector<double>{12, 0};
         QTest::addRow("single sample")
-            << QVector<QDateTime>{t(6, 1, 12)} << QList<QDate>{d(6, 1)} << QVector<double>{0};
+            << QVector<QDateTime>{t(6, 1, 12)} << QList<QDate>{d(6, 1)} << 1.0 << QVector<double>{0};
         // Brussels: 31 March has 23 hours, 27 October 25.
         QTest::addRow("spring forward")
             << QVector<QDateTime>{t(3, 30, 12), t(4, 1, 12)} << QList<QDate>{d(3, 30), d(3, 31), d(4, 1)}
-            << QVector<double>{12, 23, 12};
+            << 1.0 << QVector<double>{12, 23, 12};
         QTest::addRow("fall back") << QVector<QDateTime>{t(10, 26, 12), t(10, 28, 12)}
-                                   << QList<QDate>{d(10, 26), d(10, 27), d(10, 28)}
+                                   << QList<QDate>{d(10, 26), d(10, 27), d(10, 28)} << 1.0
                                    << QVector<double>{12, 25, 12};
         QTest::addRow("ends in the long day's last hour")
             << QVector<QDateTime>{t(10, 25, 12), t(10, 27, 23)}
-            << QList<QDate>{d(10, 25), d(10, 26), d(10, 27)} << QVector<double>{12, 24, 24};
+            << QList<QDate>{d(10, 25), d(10, 26), d(10, 27)} << 1.0 << QVector<double>{12, 24, 24};
     }
     void dailyTotals()
     {
         QFETCH(QVector<QDateTime>, times);
         QFETCH(QList<QDate>, days);
+        QFETCH(double, rate);
         QFETCH(QVector<double>, daily);
         CalcFixture f(SensorKind::Hfd, 1);
         setTimes(f, times);
@@ -126,8 +128,13 @@ private slots:
         f.settings.sapWoodDepth = 1;
         f.settings.firstThermocoupleDepth = 0.5;
         f.settings.thermocoupleDistance = 1;
-        setFlux(f, 1.0 / (25 - 16) / Pi); // one ring of 9 pi cm2: 1 cm3/h
+        setFlux(f, rate / (25 - 16) / Pi); // one ring of 9 pi cm2
         f.data.calculateFlowRate();
+        // Interval volumes: the constant rate times the interval.
+        for (int i = 1; i < times.size(); ++i)
+            QVERIFY(std::fabs(f.data.m_flowRate[1 + 3][i] - rate * times[i - 1].secsTo(times[i]) / 3600.0) <
+                    1e-9);
+        QCOMPARE(f.data.m_flowRate[1 + 3][0], 0.0);
         QCOMPARE(f.data.flowRateDailyDates, days);
         QCOMPARE(f.data.m_flowRateDaily.size(), daily.size());
         double sum = 0;
@@ -138,6 +145,28 @@ private slots:
         }
         QVERIFY(std::fabs(sum - f.data.m_flowRate[1 + 5].last()) < 1e-9); // "Cumulated"
         QCOMPARE(f.data.m_flowRateDailyPlus, f.data.m_flowRateDaily);     // no uncovered sapwood
+    }
+
+    // "Daily+" less "Daily" is the uncovered sapwood's flow split the same way:
+    // one position at 0.5 cm, sapwood 2 cm deep, radius 5 cm: ring 9 pi, uncovered 7 pi.
+    void dailyPlusSplitsFlowPlusTheSameWay()
+    {
+        CalcFixture f(SensorKind::Hfd, 1);
+        setTimes(f, {CalcFixture::at(1, 18), CalcFixture::at(3, 6)});
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = 2;
+        f.settings.beyondLastThermistor = BeyondLastThermistor::HoldValue;
+        setFlux(f, 1.0 / (9 * Pi)); // Total 1 cm3/h, Flow+ 7/9 cm3/h
+        f.data.calculateFlowRate();
+        QVERIFY(std::fabs(f.data.m_flowRate[2][0] - 7.0 / 9.0) < 1e-12);
+        const QVector<double> expected{6, 24, 6};
+        QCOMPARE(f.data.m_flowRateDailyPlus.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(std::fabs(f.data.m_flowRateDaily[i] - expected[i]) < 1e-9);
+            QVERIFY(std::fabs(f.data.m_flowRateDailyPlus[i] - f.data.m_flowRateDaily[i] -
+                              expected[i] * 7 / 9) < 1e-9);
+        }
+        QVERIFY(std::fabs(f.data.m_flowRate[1 + 6].last() - 36.0 * 16 / 9) < 1e-9); // "Cumulated+"
     }
 
     // Dimensions from a stem-diameter series that is not loaded: radius 0, and no crash.

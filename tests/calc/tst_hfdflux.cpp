@@ -78,25 +78,60 @@ private slots:
         QVERIFY(std::isnan(f.data.sMinusAPlusK[0][3]) && std::isnan(f.data.aMinusK[0][3]));
     }
 
+    // The K-value in use of each type, on s = 1, a = 0.5 (and 0.25 at the second sample).
+    void kValueInUse_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("sMinusAPlusK");
+        QTest::addColumn<double>("aMinusK");
+        QTest::addRow("manual 0.3") << int(KValueType::Manual) << 0.8 << 0.2;
+        // Markers around s/a = 2 .. 3 hold one sample: the fit is all zeros, K = 0.
+        QTest::addRow("from regression, one sample in range")
+            << int(KValueType::FromRegression) << 0.5 << 0.5;
+        // Two samples of one s/a: no spread, the automatic K is undefined and both outputs 0.
+        QTest::addRow("automatic, no spread of s/a") << int(KValueType::Automatic) << 0.0 << 0.0;
+    }
+    void kValueInUse()
+    {
+        QFETCH(int, type);
+        const bool spread = type != KValueType::Automatic;
+        HfdFixture f({{1.0, 0.5}, {spread ? 1.0 : 0.5, 0.25}});
+        KValue* k = f.period()->kValue(0);
+        k->type = type;
+        k->manualValue = 0.3;
+        k->regressionLeftMarkerValue = 1.5;
+        k->regressionRightMarkerValue = 3.5;
+        f.data.calculateKValues();
+        f.data.calculateSMinusAPlusK_AMinusK();
+        QTEST(f.data.sMinusAPlusK[0][0], "sMinusAPlusK");
+        QTEST(f.data.aMinusK[0][0], "aMinusK");
+    }
+
     // Defaults: D = 0.0025, Zax 1.5, Ztg 0.5, Lsw 1.0: h = 27.
     void fluxDensityFormulas_data()
     {
         QTest::addColumn<double>("s");
         QTest::addColumn<double>("a");
+        QTest::addColumn<double>("threshold");
         QTest::addColumn<double>("expected");
-        QTest::addRow("normal flow") << 1.0 << 0.5 << 43.2;
-        QTest::addRow("reverse flow") << -0.2 << 0.2 << -6.75;
-        QTest::addRow("s = 0 takes the normal formula") << 0.0 << 0.5 << 27.0 * (0.0 - 0.5 + 0.3) / 0.5;
-        QTest::addRow("a = 0") << 1.0 << 0.0 << 0.0;
-        QTest::addRow("reverse, s - a = 0") << -0.2 << -0.2 << 0.0;
-        QTest::addRow("s not a number") << NaN << 0.2 << NaN;
+        QTest::addRow("normal flow") << 1.0 << 0.5 << 0.0 << 43.2;
+        QTest::addRow("reverse flow") << -0.2 << 0.2 << 0.0 << -6.75;
+        QTest::addRow("s = 0 takes the normal formula")
+            << 0.0 << 0.5 << 0.0 << 27.0 * (0.0 - 0.5 + 0.3) / 0.5;
+        QTest::addRow("a = 0") << 1.0 << 0.0 << 0.0 << 0.0;
+        QTest::addRow("reverse, s - a = 0") << -0.2 << -0.2 << 0.0 << 0.0;
+        QTest::addRow("s not a number") << NaN << 0.2 << 0.0 << NaN;
+        // s - a = 1 is above the threshold, s = 0.5 below it: reverse, 27 * (0.3 + 0.5) / 1.
+        QTest::addRow("threshold tests s, not s - a") << 0.5 << -0.5 << 0.6 << 21.6;
     }
     void fluxDensityFormulas()
     {
         QFETCH(double, s);
         QFETCH(double, a);
+        QFETCH(double, threshold);
         QFETCH(double, expected);
         HfdFixture f({{s, a}, {1.0, 0.5}}, 2);
+        f.settings.fluxDensityFormulaSwitchThreshold = threshold;
         for (int p = 0; p < 2; ++p) {
             f.period()->kValue(p)->type = KValueType::Manual;
             f.period()->kValue(p)->manualValue = 0.3;

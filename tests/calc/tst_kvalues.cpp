@@ -1,4 +1,5 @@
 #include "CalcFixture.h"
+#include "KValueSubsetSearch.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 
@@ -152,6 +153,73 @@ private slots:
         QCOMPARE(x[0], 0.0);
         QCOMPARE(y[n - 2], double(n - 1));
         QVERIFY(std::isnan(x[n - 1]) && y[n - 1] == 7.0);
+    }
+
+    // Equal ratios stop both scans of the quicksort, so they end in the order of
+    // its exchanges, not in time order. By hand, x = 2, 1, 2 (pivot 2): i stops
+    // at 0, j at 1, exchange; i stops at 1, j at 0; the pivot goes to 1.
+    void equalRatiosTakeTheQuicksortOrder()
+    {
+        QVector<double> x{2, 1, 2}, sMinusA{0, 1, 2}, a{10, 11, 12};
+        DataContainer data;
+        data.sortDataForKValueCalculation(&x, &sMinusA, &a, 0, 2);
+        QCOMPARE(x, (QVector<double>{1, 2, 2}));
+        QCOMPARE(sMinusA, (QVector<double>{1, 2, 0}));
+        QCOMPARE(a, (QVector<double>{11, 12, 10}));
+        // Only the given range is sorted.
+        QVector<double> y{9, 3, 2, 1, 0}, z = y, w = y;
+        data.sortDataForKValueCalculation(&y, &z, &w, 1, 3);
+        QCOMPARE(y, (QVector<double>{9, 1, 2, 3, 0}));
+    }
+
+    // The subset ranges of the automatic search.
+    void subsetSearchLimits_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("j0");
+        QTest::addColumn<int>("jMin");
+        QTest::addColumn<int>("patience");
+        QTest::addColumn<int>("subsets");
+        QTest::addRow("9") << 9 << 4 << 5 << 1 << 0;
+        QTest::addRow("10") << 10 << 5 << 5 << 1 << 1;
+        QTest::addRow("48") << 48 << 24 << 5 << 1 << 20;
+        QTest::addRow("100") << 100 << 50 << 10 << 2 << 41;
+        QTest::addRow("288") << 288 << 144 << 28 << 5 << 117;
+        QTest::addRow("1000") << 1000 << 500 << 100 << 20 << 401;
+    }
+    void subsetSearchLimits()
+    {
+        QFETCH(int, n);
+        const KValueSubsetSearch search = KValueSubsetSearch::forSamples(n);
+        QTEST(search.largest, "j0");
+        QTEST(search.smallest, "jMin");
+        QTEST(search.patience, "patience");
+        QTEST(search.subsetsAtMost(), "subsets");
+    }
+
+    // Window size 3: the period's first day holds that day alone, the third day three days.
+    void movingWindowOfThreeDays()
+    {
+        QVector<QDateTime> times;
+        Samples samples;
+        for (int day = 1; day <= 3; ++day)
+            for (int hour : {6, 18}) {
+                times.append(CalcFixture::at(day, hour));
+                samples.append({day * (hour == 6 ? 1.0 : 2.0), double(day)}); // a = day
+            }
+        KFixture f(samples, times);
+        Period* period = f.settings.periods.current();
+        period->setKValuesWindowSize(3);
+        f.data.calculateKValuesCurrentPeriod();
+        const QDate first(2024, 6, 1);
+        KValuePeriod* day1 = period->kValuePeriod(first);
+        KValuePeriod* day3 = period->kValuePeriod(first.addDays(2));
+        QVERIFY(day1 && day3);
+        QCOMPARE(day1->beginDate, first);
+        QCOMPARE(day3->beginDate, first);
+        QVERIFY(near(day1->kValue(0)->automatic.meanA, 1.0));
+        QVERIFY(near(period->kValuePeriod(first.addDays(1))->kValue(0)->automatic.meanA, 1.5));
+        QVERIFY(near(day3->kValue(0)->automatic.meanA, 2.0));
     }
 
     // The day windows end at 23:59:59.000; the flag is cleared by the whole

@@ -157,6 +157,11 @@ private slots:
         f.setPeriod(f.data.dateTimesAll[0], f.data.dateTimesAll[6]);
         f.data.extractCurrentPeriod();
         QCOMPARE(f.data.m_dateTimes.size(), 4);
+        // A period after the misplaced sample's neighbours: the scan ends at it
+        // before reaching the period's own samples.
+        f.setPeriod(f.data.dateTimesAll[5], f.data.dateTimesAll[6]);
+        f.data.extractCurrentPeriod();
+        QVERIFY(f.data.m_dateTimes.isEmpty());
     }
 
     void hfdDerivedSeries()

@@ -227,16 +227,9 @@ bool File::load()
     if (!reader.open())
         return failCritical("Unable to open:\n" + fileName + "\nError: " + reader.errorString() +
                             DataFileHeader::closingNote());
-    QString delimiter = QStringLiteral(",");
-    int lineCount = 0;
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
-        ++lineCount;
-        if (TextRules::wantsDelimiterGuess(line, delimiter))
-            delimiter = TextRules::guessDelimiter(line);
-    }
-    reader.rewind();
-    if (lineCount == 0)
+    const TextRules::FirstPass pass = TextRules::firstPass(&reader);
+    const QString delimiter = pass.delimiter;
+    if (pass.lineCount == 0)
         return failCritical("Empty data file:\n" + fileName + DataFileHeader::closingNote());
 
     DataFileHeader::Sensors found;

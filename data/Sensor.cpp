@@ -114,16 +114,10 @@ bool Sensor::load()
     TextLineReader reader(m_fileName);
     if (!reader.open())
         return fail(reader.errorString());
+    const TextRules::FirstPass first = TextRules::firstPass(&reader);
+    const int lineCount = first.lineCount;
     Pass pass;
-    pass.delimiter = QStringLiteral(",");
-    int lineCount = 0;
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
-        ++lineCount;
-        if (TextRules::wantsDelimiterGuess(line, pass.delimiter))
-            pass.delimiter = TextRules::guessDelimiter(line);
-    }
-    reader.rewind();
+    pass.delimiter = first.delimiter;
     if (lineCount == 0)
         return fail(QStringLiteral("Empty data file"));
 

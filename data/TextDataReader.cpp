@@ -17,23 +17,6 @@
 namespace
 {
 
-// Counts the lines and runs the delimiter guess on the first line that asks for it.
-int firstPass(TextLineReader* reader, QString* delimiter)
-{
-    int lineCount = 0;
-    while (!reader->atEnd()) {
-        const QByteArray line = reader->readRawLine();
-        ++lineCount;
-        // Only a line without a comma can ask for the guess.
-        if (*delimiter == QLatin1String(",") && !line.contains(',')) {
-            const QString text = QString::fromLatin1(line);
-            if (TextRules::wantsDelimiterGuess(text, *delimiter))
-                *delimiter = TextRules::guessDelimiter(text);
-        }
-    }
-    return lineCount;
-}
-
 // Reads up to the first line that passes a marker test.
 TextRules::Marker findMarker(TextLineReader* reader, const QString& delimiter, QString* markerLine)
 {
@@ -64,8 +47,9 @@ bool TextDataReader::read()
         m_data->errorString = reader.errorString();
         return false;
     }
-    QString delimiter = QStringLiteral(",");
-    const int lineCount = firstPass(&reader, &delimiter);
+    const TextRules::FirstPass pass = TextRules::firstPass(&reader);
+    const QString& delimiter = pass.delimiter;
+    const int lineCount = pass.lineCount;
     if (lineCount == 0) {
         m_data->errorString = DataContainer::tr("Empty data file");
         return false;
@@ -77,7 +61,6 @@ bool TextDataReader::read()
     TextLayoutContext context(m_data, &reader, &messages, &progress, lineCount);
     context.delimiter = delimiter;
 
-    reader.rewind();
     const TextRules::Marker marker = findMarker(&reader, delimiter, &context.markerLine);
     switch (marker) {
     case TextRules::Marker::None:

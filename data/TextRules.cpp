@@ -1,5 +1,7 @@
 #include "TextRules.h"
 
+#include "TextLineReader.h"
+
 #include <QHash>
 
 bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
@@ -26,6 +28,28 @@ QString TextRules::guessDelimiter(const QString& line)
         counts[c] = count + 1;
     }
     return candidate;
+}
+
+TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
+{
+    FirstPass pass;
+    pass.delimiter = QStringLiteral(",");
+    bool guessed = false;
+    while (!reader->atEnd()) {
+        const QByteArray line = reader->readRawLine();
+        ++pass.lineCount;
+        // Only a line without a comma can ask for the guess, and the guess
+        // never gives ",", so it runs at most once.
+        if (!guessed && !line.contains(',')) {
+            const QString text = QString::fromLatin1(line);
+            if (wantsDelimiterGuess(text, pass.delimiter)) {
+                pass.delimiter = guessDelimiter(text);
+                guessed = true;
+            }
+        }
+    }
+    reader->rewind();
+    return pass;
 }
 
 QString TextRules::removeQuotes(QString line)

@@ -7,6 +7,8 @@
 #include <QTime>
 #include <QVector>
 
+class TextLineReader;
+
 // The rules every reader of the instruments' text files shares: the delimiter
 // guess, quote removal, field splitting, the header markers and the fixed date
 // and time formats of the tagged and serial layouts. One place for each rule,
@@ -25,6 +27,15 @@ public:
     // The most frequent character that is neither a letter, a digit, a blank
     // nor a tab; the first to reach that count wins; empty when none.
     static QString guessDelimiter(const QString& line);
+
+    // The first pass over a text file that every reader makes: counts its
+    // lines and runs the delimiter guess, starting from ",", on the first
+    // line that asks for it. Leaves the reader at the start of the file.
+    struct FirstPass {
+        int lineCount = 0;
+        QString delimiter;
+    };
+    static FirstPass firstPass(TextLineReader* reader);
 
     // Every double quote and apostrophe removed.
     static QString removeQuotes(QString line);

@@ -77,4 +77,5 @@ private:
     bool locateMissingFile();
     bool createSensors(const QList<int>& nonSapFlowTypes);
     int sensorIndexForStoredName(const QString& name) const;
+    static void keepSizesOfTheData(Settings* settings, const DataContainer* data);
 };

@@ -203,10 +203,14 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
         return;
     }
 
+    // Only the two kinds of this layout have columns to read; any other
+    // kind keeps just the time line.
     QVector<double> values;
-    values.reserve(m_columns.size());
-    for (int column : qAsConst(m_columns))
-        values.append(value(fields, column, lineNumber));
+    if (m_kind == SensorKind::Hfd || m_kind == SensorKind::HrmVelocities) {
+        values.reserve(m_columns.size());
+        for (int column : qAsConst(m_columns))
+            values.append(value(fields, column, lineNumber));
+    }
     if (m_kind == SensorKind::Hfd) {
         if (std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; })) {
             messages->addLine(lineNumber, QStringLiteral(": No sensor data"));

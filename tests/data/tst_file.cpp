@@ -1,6 +1,7 @@
 #include "BinFileWriter.h"
 #include "DataContainer.h"
 #include "File.h"
+#include "FolderPlaceholders.h"
 #include "Globals.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
@@ -9,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -113,6 +115,9 @@ private slots:
         QTest::newRow("tdp") << "files_tdp.csv" << QStringList{"Beech (T9)"} << QList<int>{4} << QStringList()
                              << QStringList{"0.65 cm (inner)", "0.15 cm (outer)"} << at(2020, 6, 1, 10, 0)
                              << at(2020, 6, 1, 10, 20) << 1 << 8.1;
+        QTest::newRow("serial") << "files_serial.csv" << QStringList{"Oak (WZK1234)"} << QList<int>{1}
+                                << QStringList() << QStringList{"2.25 cm (inner)", "0.75 cm (outer)"}
+                                << at(2020, 6, 1, 10, 0) << at(2020, 6, 1, 11, 0) << 0 << 4.2;
         QTest::newRow("generic") << "files_generic.csv" << QStringList{"HFD1", "VQJ2"} << QList<int>{0, 1}
                                  << QStringList{"Battery"} << QStringList{"1.5 cm (inner)", "0.5 cm (outer)"}
                                  << at(2021, 4, 3, 10, 15) << at(2021, 4, 3, 10, 45) << 1 << 0.3;
@@ -161,6 +166,87 @@ private slots:
         QCOMPARE(battery->channelData("B (V)"), (QVector<double>{12.5, 12.4}));
         QVERIFY(!file.nonSapFlowSensor("battery"));
         QVERIFY(!file.sensorData("Battery"));
+
+        // The second sap-flow sensor reads its own columns, the last one deepest.
+        const DataContainer* velocities = file.sensorData("VQJ2");
+        QVERIFY(velocities);
+        QCOMPARE(velocities->settings->sensorName, QString("VQJ2"));
+        QCOMPARE(velocities->positionsStringList(), (QStringList{"2.25 cm (inner)", "0.75 cm (outer)"}));
+        QCOMPARE(velocities->rawVelocitiesAll, (DataContainer::Series{{6, 6.5}, {5, 5.5}}));
+        QCOMPARE(velocities->endDateTimeAll(), at(2021, 4, 3, 10, 45));
+    }
+
+    // A serial header whose serial names no sap-flow instrument is a group of
+    // other channels with separate date and time columns.
+    void otherSerialHeaderIsAChannelGroup()
+    {
+        ScriptedPrompts prompts;
+        File file(testDataPath("files_other_serial.csv"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(file.sensorNames.isEmpty());
+        QVERIFY(file.sensorDataList.isEmpty());
+        QCOMPARE(file.nonSapFlowSensorNames, QStringList{"Weather (X-55)"});
+        const Sensor* weather = file.nonSapFlowSensor("Weather (X-55)");
+        QVERIFY(weather);
+        QCOMPARE(weather->fileType(), Sensor::SeparateDateTime);
+        QCOMPARE(weather->fileName(), file.fileName);
+        QCOMPARE(weather->channelNames(), (QStringList{"Air (C)", "RH (%)"}));
+        QCOMPARE(weather->channelData("Air (C)"), (QVector<double>{18.5, 19.5}));
+        QCOMPARE(file.beginDateTime(), at(2020, 6, 1, 10, 0));
+        QCOMPARE(file.endDateTime(), at(2020, 6, 1, 10, 30));
+        QVERIFY(file.stream().count("<FileSensor") == 0);
+    }
+
+    // A sensor whose data cannot be read is named in one warning with its
+    // reader's reason; the load fails and every list keeps its partner.
+    void sensorLoadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("sensor");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("hfd without rows") << QByteArray("Serial #,HFD8\nDate,Time,Sym1,Asym1\n") << "HFD8"
+                                          << "Less than two lines of valid data found";
+        QTest::newRow("serial with one row")
+            << QByteArray("Device Serial #,1\nDate,Time,Uncorrected In,Uncorrected Out\n"
+                          "1/6/2020,10:00:00,1,2\n")
+            << "WZK1"
+            << "Less than two lines of valid data found";
+        QTest::newRow("dynagage without data start")
+            << QByteArray("#DYN_R1\nCFMT_2E2C\nSerial Number:,D1\nDate,Time,Ah,Bh,Ch,Vin\n"
+                          "1/6/2020,10:00:00,1,2,3,4\n")
+            << "D1"
+            << "Less than two lines of valid data found";
+        QTest::newRow("tdp without rows")
+            << QByteArray("#TDP_R1\nCFMT_2E2C\nSerial Number:,T1\n#DATA_START\nDate,Time,dT1\n") << "T1"
+            << "Less than two lines of valid data found";
+        QTest::newRow("generic velocity units")
+            << QByteArray("date,time,VQJ1\nd/m/yy,t,V mm/s\n1/6/20,10:00,1\n1/6/20,10:10,1\n") << "VQJ1"
+            << "HRM sensor data should be in cm h^-1 (raw heat pulse velocities)";
+        QTest::newRow("channel group without channel titles")
+            << QByteArray("date time,Battery\nd/M/yyyy h:m:s\n") << "Battery"
+            << "Not enough columns to extract the channel names in the header on line 2.";
+    }
+
+    void sensorLoadFailures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sensor);
+        QFETCH(QString, reason);
+        const QString path = writeFile(dir.filePath("failing.csv"), content);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
+        File file(path);
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().text,
+                 "Unable to load data file: \n" + path + " (" + sensor + ")\n" + reason + Note);
+        QCOMPARE(file.sensorSettingsList.size(), file.sensorNames.size());
+        QCOMPARE(file.sensorDataList.size(), file.sensorNames.size());
+        QCOMPARE(file.nonSapFlowSensors.size(), file.nonSapFlowSensorNames.size());
+        QVERIFY(file.sensorNames.contains(sensor) || file.nonSapFlowSensorNames.contains(sensor));
+        file.calculate();
+        QVERIFY(file.stream().endsWith("</File>\n"));
     }
 
     void emptyNameKeepsEverything()
@@ -347,6 +433,103 @@ private slots:
         QCOMPARE(read.stream(), text);
     }
 
+    // The project named a data file that has since been moved beside the
+    // project: the user locates it once, the stored settings still reach
+    // their sensors, and from then on the project finds it by itself.
+    void reloadAfterTheDataFileMovedBesideTheProject()
+    {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("elsewhere");
+        QDir(root.path()).mkpath("project");
+        const QString oldPath = root.filePath("elsewhere/generic.csv");
+        QVERIFY(QFile::copy(testDataPath("files_generic.csv"), oldPath));
+        g_projectFolder = root.filePath("project");
+        g_projectFileName = g_projectFolder + "/p.jxw";
+        ScriptedPrompts prompts;
+        File written(oldPath);
+        QVERIFY(written.load());
+        written.setProjectFileName(g_projectFileName);
+        written.sensorSettings("HFD1")->thermocoupleDistance = 0.8;
+        written.sensorSettings("VQJ2")->thermocoupleDistanceHrm = 1.25;
+        const QString text = written.stream();
+        QVERIFY(text.startsWith("<File FileName=\"" + oldPath + "\">"));
+
+        const QString newPath = g_projectFolder + "/generic.csv";
+        QVERIFY(QFile::rename(oldPath, newPath));
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+        prompts.expectFile(Prompts::Kind::OpenFile, newPath);
+        File moved(oldPath);
+        QVERIFY(moved.load());
+        QVERIFY(parseText(&moved, text));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(moved.fileName, newPath);
+        QCOMPARE(moved.sensorNames, (QStringList{"HFD1", "VQJ2"}));
+        QCOMPARE(moved.sensorSettings("HFD1")->thermocoupleDistance, 0.8);
+        QCOMPARE(moved.sensorSettings("VQJ2")->thermocoupleDistanceHrm, 1.25);
+        // The stored (stale) data file name does not replace the located one.
+        for (const Settings* settings : qAsConst(moved.sensorSettingsList))
+            QCOMPARE(settings->dataFileName, newPath);
+        moved.calculate();
+        QCOMPARE(moved.sensorData("VQJ2")->dateTimes().size(), 2);
+
+        // Saved again, the file is stored in the project folder and found
+        // there without asking.
+        moved.setProjectFileName(g_projectFileName);
+        const QString resaved = moved.stream();
+        QVERIFY(resaved.startsWith("<File FileName=\"$(PROJECTFOLDER)/generic.csv\">"));
+        File reread(FolderPlaceholders::fromStored("$(PROJECTFOLDER)/generic.csv"));
+        QVERIFY(reread.load());
+        QVERIFY(parseText(&reread, resaved));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(reread.fileName, newPath);
+        QCOMPARE(reread.sensorSettings("HFD1")->thermocoupleDistance, 0.8);
+        QCOMPARE(reread.sensorSettings("VQJ2")->dataFileName, newPath);
+    }
+
+    // Settings stored for a sensor whose file now holds another number of
+    // positions: the data as read decide the positions, and calculating
+    // never walks past a list.
+    void storedSettingsOfAnotherPositionCount_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("changed");
+        QTest::addColumn<int>("positions");
+        QTest::newRow("hfd, fewer pairs")
+            << "files_hfd.csv"
+            << QByteArray("Serial #,HFD8-100\nInstrument Name:,Plot A\nDate,Time,Sym1,Asym1,Sym2,Asym2\n"
+                          "1/6/2020,10:00:00,0.5,0.4,0.6,0.5\n1/6/2020,10:30:00,0.5,0.4,0.6,0.5\n")
+            << 2;
+        QTest::newRow("tdp, more columns")
+            << "files_tdp.csv"
+            << QByteArray("#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Beech\n#DATA_START\n"
+                          "Date,Time,dT1,dT2,dT3\n1/6/2020,10:00:00,8,9,10\n1/6/2020,10:10:00,8,9,10\n")
+            << 3;
+    }
+
+    void storedSettingsOfAnotherPositionCount()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, changed);
+        QFETCH(int, positions);
+        ScriptedPrompts prompts;
+        File written(testDataPath(fixture));
+        QVERIFY(written.load());
+        const QString text = written.stream();
+
+        File file(writeFile(dir.filePath("changed.csv"), changed));
+        QVERIFY(file.load());
+        QVERIFY(parseText(&file, text));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Settings* settings = file.sensorSettingsList.first();
+        const DataContainer* data = file.sensorDataList.first();
+        QCOMPARE(data->numPositions, positions);
+        QCOMPARE(settings->numPositions, positions);
+        if (settings->sensorKind == SensorKind::Tdp)
+            QCOMPARE(settings->tdpDeltaTMaxList.size(), positions);
+        file.calculate();
+        QCOMPARE(data->flowRate().size(), positions + 7);
+    }
+
     void storedSettingsGoToTheExactName_data()
     {
         QTest::addColumn<QString>("stored");
@@ -399,7 +582,7 @@ private slots:
     void calculateRunsEachKindsChain()
     {
         ScriptedPrompts prompts;
-        for (const QString& fixture :
+        for (const char* fixture :
              {"files_hfd.csv", "files_meter.csv", "files_dynagage.csv", "files_tdp.csv"}) {
             File file(testDataPath(fixture));
             QVERIFY(file.load());

@@ -265,6 +265,61 @@ private slots:
         QCOMPARE(named.data.symmetricDegreesAll.at(0).at(0), 1.0);
         VERIFY_PROMPTS_DONE(prompts);
     }
+
+    // The chooser answered without a window: with two sensors and no name
+    // set it is asked once with both names, and the one it picks is read.
+    void sensorChoiceThroughTheChooser()
+    {
+        static QStringList asked;
+        static int calls;
+        asked.clear();
+        calls = 0;
+        SelectSensorDialog::setChooser([](const QStringList& names) {
+            asked = names;
+            ++calls;
+            return names.value(1);
+        });
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        const bool loaded = f.load("g.csv", "date,time,VQJ1,VQJ1,VQJ2,VQJ2\n"
+                                            "d/m/yyyy,t,V cm/hr,V cm/hr,V cm/hr,V cm/hr\n"
+                                            "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,5,6,7,8\n");
+        SelectSensorDialog::setChooser(nullptr);
+        QVERIFY(loaded);
+        QCOMPARE(calls, 1);
+        QCOMPARE(asked, (QStringList{"VQJ1", "VQJ2"}));
+        QCOMPARE(f.settings.sensorName, QString("VQJ2"));
+        QCOMPARE(f.data.numPositions, 2);
+        QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{4, 8}, {3, 7}}));
+        QCOMPARE(f.data.dateTimesAll.last(), QDateTime(QDate(2020, 6, 1), QTime(10, 10)));
+        VERIFY_PROMPTS_DONE(prompts);
+
+        // A file of one sensor never asks.
+        SelectSensorDialog::setChooser([](const QStringList& names) {
+            ++calls;
+            return names.value(0);
+        });
+        StoreFixture single(1);
+        const bool singleLoaded =
+            single.load("g.csv", "date,time,VQJ1\nd/m/yyyy,t,V cm/hr\n1/6/2020,10:00,1\n1/6/2020,10:10,5\n");
+        SelectSensorDialog::setChooser(nullptr);
+        QVERIFY(singleLoaded);
+        QCOMPARE(calls, 1);
+        QCOMPARE(single.settings.sensorName, QString("VQJ1"));
+    }
+
+    // A sensor kind that the layout has no columns for keeps the time line
+    // only, without reading (or complaining about) any value.
+    void otherKindKeepsTheTimeLineOnly()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(SensorKind::Tdp, "HFD1");
+        QVERIFY(f.load("g.csv", "date,time,HFD1,HFD1\nd/m/yyyy,t,S C,A C\n1/6/2020,10:00,x,y\n"
+                                "1/6/2020,10:10,1,2\n"));
+        QCOMPARE(f.data.dateTimesAll.size(), 2);
+        QVERIFY(f.data.symmetricDegreesAll.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
 };
 
 const QByteArray TestLayoutGeneric::hfdHeader =

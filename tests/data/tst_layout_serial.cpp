@@ -140,6 +140,58 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Data rows of the HFD layout: what is skipped (with the line's number)
+    // and what is stored; every series stays as long as the time line.
+    void hfdRows_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QVector<double>>("stored"); // last Sym, last Asym, last Bat
+        QTest::newRow("sound") << QByteArray("1/6/2020,10:40:00,0.5,0.25,11") << QString()
+                               << QVector<double>{0.5, 0.25, 11};
+        QTest::newRow("extra column missing")
+            << QByteArray("1/6/2020,10:40:00,0.5,0.25") << QString() << QVector<double>{0.5, 0.25, 0};
+        QTest::newRow("no number, silently")
+            << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB") << QString() << QVector<double>{0, 0, 2};
+        QTest::newRow("too few fields")
+            << QByteArray("1/6/2020,10:40:00,0.5")
+            << "Line 5: Not enough columns on this line, line will be skipped" << QVector<double>();
+        QTest::newRow("invalid date")
+            << QByteArray("31/6/2020,10:40:00,0.5,0.25,11")
+            << "Line 5: This line doesn't contain a valid date, line will be skipped" << QVector<double>();
+        QTest::newRow("invalid time")
+            << QByteArray("1/6/2020,10:61:00,0.5,0.25,11")
+            << "Line 5: This line doesn't contain a valid time, line will be skipped" << QVector<double>();
+    }
+
+    void hfdRows()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, message);
+        QFETCH(QVector<double>, stored);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Warning, "Load data file");
+        StoreFixture f(0);
+        QVERIFY(f.load("h.csv", "Serial #,HFD1\nDate,Time,Sym1,Asym1,Bat\n1/6/2020,10:00:00,1,2,12\n"
+                                "1/6/2020,10:30:00,1,2,12\n" +
+                                    row + "\n"));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(details(prompts), message.isEmpty() ? QStringList() : QStringList{message});
+        const int rows = f.data.dateTimesAll.size();
+        QCOMPARE(rows, stored.isEmpty() ? 2 : 3);
+        for (const DataContainer::Series* series :
+             {&f.data.symmetricDegreesAll, &f.data.asymmetricDegreesAll, &f.data.additionalDataAll})
+            for (const QVector<double>& values : *series)
+                QCOMPARE(values.size(), rows);
+        if (!stored.isEmpty()) {
+            QCOMPARE(f.data.symmetricDegreesAll.at(0).last(), stored.at(0));
+            QCOMPARE(f.data.asymmetricDegreesAll.at(0).last(), stored.at(1));
+            QCOMPARE(f.data.additionalDataAll.at(0).last(), stored.at(2));
+            QCOMPARE(f.data.dateTimesAll.last(), QDateTime(QDate(2020, 6, 1), QTime(10, 40)));
+        }
+    }
+
     // A row with "Date" ends its section: lines up to the next marker are
     // passed over silently. One pair is enough for this layout.
     void hfdRepeatedTitleRowEndsTheSection()

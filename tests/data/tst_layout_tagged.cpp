@@ -106,6 +106,57 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Data rows of the TDP layout: what is skipped (with the line's number)
+    // and what is stored; every series stays as long as the time line.
+    void tdpRows_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QVector<double>>("stored"); // position 1, position 0, Bat
+        QTest::newRow("sound") << QByteArray("1/6/2020,10:40:00,4.5,5.5,11") << QString()
+                               << QVector<double>{4.5, 5.5, 11};
+        QTest::newRow("extra column missing")
+            << QByteArray("1/6/2020,10:40:00,4.5,5.5") << QString() << QVector<double>{4.5, 5.5, 0};
+        QTest::newRow("no number, silently")
+            << QByteArray("1/6/2020,10:40:00, 4.5 ,abc,Present") << QString() << QVector<double>{4.5, 0, 1};
+        QTest::newRow("too few fields")
+            << QByteArray("1/6/2020,10:40:00,4.5")
+            << "Line 9: Not enough columns on this line, line will be skipped" << QVector<double>();
+        QTest::newRow("invalid date")
+            << QByteArray("1/13/2020,10:40:00,4.5,5.5,11")
+            << "Line 9: This line doesn't contain a valid date, line will be skipped" << QVector<double>();
+        QTest::newRow("invalid time")
+            << QByteArray("1/6/2020,24:00:00,4.5,5.5,11")
+            << "Line 9: This line doesn't contain a valid time, line will be skipped" << QVector<double>();
+    }
+
+    void tdpRows()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, message);
+        QFETCH(QVector<double>, stored);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Warning, "Load data file");
+        StoreFixture f(4);
+        QVERIFY(
+            f.load("t.csv", section("#TDP", "Date,Time,dT1,dT2,Bat",
+                                    "1/6/2020,10:00:00,1,2,12\n1/6/2020,10:30:00,1,2,12\n" + row + "\n")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().isEmpty() ? QString() : prompts.records().first().details,
+                 message.isEmpty() ? QString() : message + "\n");
+        const int rows = f.data.dateTimesAll.size();
+        QCOMPARE(rows, stored.isEmpty() ? 2 : 3);
+        for (const DataContainer::Series* series : {&f.data.tdpDeltaTAll, &f.data.additionalDataAll})
+            for (const QVector<double>& values : *series)
+                QCOMPARE(values.size(), rows);
+        if (!stored.isEmpty()) {
+            QCOMPARE(f.data.tdpDeltaTAll.at(1).last(), stored.at(0));
+            QCOMPARE(f.data.tdpDeltaTAll.at(0).last(), stored.at(1));
+            QCOMPARE(f.data.additionalDataAll.at(0).last(), stored.at(2));
+        }
+    }
+
     // A later section with another number of dT columns would shift depths
     // against the earlier rows: it is skipped, and every row stays as long as
     // the time line. One with the same columns continues the series.

@@ -1,0 +1,123 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "Globals.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "SeriesPath.h"
+#include "Settings.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// The sample projects read through the project's file list, each file taken
+// through its whole chain: every leaf the Files window offers for every
+// sensor, every channel of the other sensors and every column of the other
+// loggers' files is a series whose time stamps, values and seconds match.
+class TestFilesSamples : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    static QVector<QStringList> leafPaths(const File* file, int sensor)
+    {
+        QVector<QStringList> paths;
+        const QStringList head = {file->fileName, file->sensorNames[sensor]};
+        for (const SeriesGroup& group :
+             SeriesPath::groups(file->sensorSettingsList[sensor], file->sensorDataList[sensor])) {
+            QStringList subGroups;
+            for (const SeriesSubGroup& sub : group.subGroups)
+                subGroups << sub.label;
+            if (subGroups.isEmpty())
+                subGroups << QString();
+            for (const QString& sub : subGroups)
+                for (const SeriesLeaf& leaf : group.leaves)
+                    paths << head + QStringList{group.label} +
+                                 (sub.isEmpty() ? QStringList() : QStringList{sub}) + QStringList{leaf.label};
+        }
+        return paths;
+    }
+
+    static void checkSeries(const QStringList& path)
+    {
+        QVector<QDateTime> dates;
+        QVector<double> values, seconds;
+        const QString where = SeriesPath::displayFromSelection(path);
+        QVERIFY2(Files::instance()->getDataForPath(path, &dates, &values, &seconds), qPrintable(where));
+        QVERIFY2(dates.size() >= 2, qPrintable(where));
+        QVERIFY2(values.size() == dates.size(), qPrintable(where));
+        QVERIFY2(seconds.size() == dates.size(), qPrintable(where));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RecordingProgress::install();
+        const QDir samples(testDataPath("../../resources/samples"));
+        for (const QString& name : samples.entryList(QDir::Files))
+            QVERIFY(QFile::copy(samples.filePath(name), m_folder.filePath(name)));
+        g_projectFolder = m_folder.path();
+        // What the project element sets before the file list is read.
+        g_fileDateFormat = "dd/MM/yyyy";
+        g_fileTimeFormat = "HH:mm:ss";
+    }
+
+    void cleanup()
+    {
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
+    void everySeriesOfASampleProject_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QList<int>>("kinds"); // of its sap-flow sensors, in file order
+        QTest::newRow("HFD") << "sample1.jxw" << QList<int>{SensorKind::Hfd};
+        QTest::newRow("two HFD") << "sample2.jxw" << QList<int>{SensorKind::Hfd, SensorKind::Hfd};
+        QTest::newRow("meter") << "sample3.jxw" << QList<int>{SensorKind::HrmVelocities};
+        QTest::newRow("serial header") << "sample4.jxw" << QList<int>{SensorKind::HrmVelocities};
+        QTest::newRow("raw heat pulses and velocities")
+            << "sample5.jxw"
+            << QList<int>{SensorKind::HrmRawTemperatures, SensorKind::HrmVelocities,
+                          SensorKind::HrmVelocities};
+        QTest::newRow("field site with other channels and a text file")
+            << "sample6.jxw" << QList<int>{SensorKind::Hfd};
+        QTest::newRow("Dynagage") << "sample7_dynagage.jxw" << QList<int>{SensorKind::Dynagage};
+        QTest::newRow("TDP") << "sample8_tdp.jxw" << QList<int>{SensorKind::Tdp};
+    }
+
+    void everySeriesOfASampleProject()
+    {
+        QFETCH(QString, project);
+        g_projectFileName = m_folder.filePath(project);
+        QFile file(g_projectFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ScriptedPrompts prompts;
+        QVERIFY(Files::instance()->parse(&file));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Files* files = Files::instance();
+        QVERIFY(!files->files.isEmpty());
+        QList<int> kinds;
+        for (const File* f : files->files) {
+            for (int i = 0; i < f->sensorNames.size(); ++i) {
+                kinds << f->sensorSettingsList[i]->sensorKind;
+                const QVector<QStringList> paths = leafPaths(f, i);
+                QVERIFY(paths.size() > 8);
+                for (const QStringList& path : paths)
+                    checkSeries(path);
+            }
+            for (int s = 0; s < f->nonSapFlowSensors.size(); ++s)
+                for (const QString& channel : f->nonSapFlowSensors[s]->channelNames())
+                    checkSeries({f->fileName, f->nonSapFlowSensorNames[s], channel});
+            for (const QString& title : f->columnTitles)
+                checkSeries({f->fileName, title});
+        }
+        QTEST(kinds, "kinds");
+    }
+};
+
+CORVANE_TEST_MAIN(TestFilesSamples)
+#include "tst_files_samples.moc"

@@ -39,3 +39,18 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)
     // one: no offset change between the two ends.
     return (startBits & 0xFF) == (lastBits & 0xFF) && localMSecs(lastBits) - localMSecs(startBits) == span;
 }
+
+QDateTime LocalDateTimeRun::clockReading(const QDate& date, const QTime& time)
+{
+    // Tested first: the toolkit turns an invalid time of a valid day into midnight.
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime local(date, time);
+    if (local.isValid())
+        return local;
+    // Gaps are hours long and never on consecutive days: the day before
+    // gives the offset that held before it.
+    const qint64 offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime::fromMSecsSinceEpoch(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() -
+                                          offsetBefore * 1000);
+}

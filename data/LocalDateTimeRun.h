@@ -26,6 +26,13 @@ public:
     template <typename DayCallback>
     static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay);
 
+    // The local date-time of a logger's clock reading. A reading inside the
+    // gap where clocks are put forward (which the toolkit calls invalid) comes
+    // from a clock that was not put forward: it is taken at the offset before
+    // the gap, so 02:30 on such a day becomes 03:30 of the new offset and the
+    // readings keep their spacing. Invalid only when the date or time is.
+    static QDateTime clockReading(const QDate& date, const QTime& time);
+
     // Whether the run can take the direct path; public for the tests.
     static bool isDirect(const QDateTime& start, qint64 step, int count);
 

@@ -52,11 +52,8 @@ QByteArray readAll(QFile* file)
 
 QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
-    const QDate date(header.year, header.month, header.day);
-    const QTime time(header.hour, header.minute, header.second);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
+    return LocalDateTimeRun::clockReading(QDate(header.year, header.month, header.day),
+                                          QTime(header.hour, header.minute, header.second));
 }
 
 } // namespace

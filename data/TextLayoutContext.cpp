@@ -1,6 +1,7 @@
 #include "TextLayoutContext.h"
 
 #include "DataContainer.h"
+#include "LocalDateTimeRun.h"
 #include "Progress.h"
 
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
@@ -12,7 +13,7 @@ TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader
 
 void TextLayoutContext::appendTimeStamp(const QDate& date, const QTime& time)
 {
-    const QDateTime dateTime(date, time);
+    const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
     appendTimeStamp(dateTime, dateTime.toMSecsSinceEpoch());
 }
 

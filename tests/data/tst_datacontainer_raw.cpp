@@ -213,6 +213,27 @@ private slots:
         QCOMPARE(f.data.rawTemperaturesDateTimesAll.last(), QDateTime(QDate(2020, 6, 2), QTime(0, 0, 1)));
     }
 
+    // A block written at a clock reading inside the hour that local clocks
+    // skip is kept, taken at the offset before the gap.
+    void blockInTheSpringForwardGap()
+    {
+        BinFileWriter::Block gap = block(2, 2);
+        gap.month = 3;
+        gap.day = 29;
+        gap.minute = 30;
+        BinFileWriter::Block before = gap;
+        before.hour = 1;
+        StoreFixture f(2);
+        QVERIFY(load(&f, BinFileWriter::block(BinFileWriter::R1_4, before) +
+                             BinFileWriter::block(BinFileWriter::R1_4, gap)));
+        const QDate day(2020, 3, 29);
+        QCOMPARE(f.data.dateTimesAll,
+                 (QVector<QDateTime>{QDateTime(day, QTime(1, 30)), QDateTime(day, QTime(3, 30))}));
+        QCOMPARE(f.data.secondsTimeLineAll, (QVector<double>{0, 3600}));
+        QCOMPARE(f.data.rawTemperaturesDateTimesAll.last(), QDateTime(day, QTime(3, 30)).addMSecs(100));
+        verifyShapes(f.data);
+    }
+
     // Record times are exactly what addMSecs on the block time gives, across
     // daylight-saving changes too (the tests run in a zone that has them).
     void recordTimesAcrossDaylightSaving_data()

@@ -164,6 +164,26 @@ private slots:
             QCOMPARE(series.size(), rows);
     }
 
+    // A logger that keeps standard time writes readings inside the hour that
+    // local clocks skip (the tests run in a zone with daylight saving): they
+    // keep their spacing instead of becoming invalid time stamps.
+    void readingsInTheSpringForwardGap()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.load("a.csv", meter("Date,Time,Uncorrected In",
+                                      "29/3/2020,1:50:00,1\n29/3/2020,2:00:00,2\n29/3/2020,2:10:00,3\n")));
+        const QDate day(2020, 3, 29);
+        QCOMPARE(f.data.dateTimesAll,
+                 (QVector<QDateTime>{QDateTime(day, QTime(1, 50)), QDateTime(day, QTime(3, 0)),
+                                     QDateTime(day, QTime(3, 10))}));
+        for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
+            QVERIFY(t.isValid());
+        QCOMPARE(f.data.secondsTimeLineAll, (QVector<double>{0, 600, 1200}));
+        QCOMPARE(f.settings.periods.current()->endDateTime, QDateTime(day, QTime(3, 10)));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     void decimalCommaAndSemicolon()
     {
         ScriptedPrompts prompts;

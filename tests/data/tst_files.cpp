@@ -1,3 +1,4 @@
+#include "BinFileWriter.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
@@ -11,6 +12,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace
 {
@@ -34,6 +37,20 @@ void writeText(const QString& path, const QByteArray& text)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(text);
+}
+
+// Two heat-pulse records of a raw-temperature logger, half an hour apart.
+QByteArray rawTemperatureBlocks()
+{
+    BinFileWriter::Block block;
+    block.instrumentName = "Oak";
+    block.serialNumber = "SN42";
+    for (int i = 0; i < 20; ++i)
+        block.records.append({20.0f + i * 0.01f, 20.1f, 19.9f, 20.0f});
+    BinFileWriter::Block later = block;
+    later.minute = 30;
+    return BinFileWriter::block(BinFileWriter::R1_5, block) +
+           BinFileWriter::block(BinFileWriter::R1_5, later);
 }
 
 const QByteArray LoggerText =
@@ -118,6 +135,10 @@ private slots:
         QFile::copy(testDataPath("files_hfd.csv"), oldFolder + "/hfd.csv");
         QFile::copy(testDataPath("files_tdp.csv"), oldFolder + "/sub/tdp.csv");
         writeText(oldFolder + "/logger.TXT", LoggerText);
+        QFile::copy(testDataPath("files_generic.csv"), oldFolder + "/generic.csv");
+        QFile::copy(testDataPath("files_dynagage.csv"), oldFolder + "/sub/dynagage.csv");
+        QFile::copy(testDataPath("files_meter.csv"), oldFolder + "/meter.csv");
+        QVERIFY(BinFileWriter::write(oldFolder + "/run.bin", rawTemperatureBlocks()));
         g_projectFolder = oldFolder;
         ScriptedPrompts prompts;
         Files* files = Files::instance();
@@ -128,6 +149,13 @@ private slots:
         logger->fileKind = DataFileKind::NonQelt;
         logger->nonQeltSettings.numHeaderRows = 1;
         QVERIFY(logger->loadNonQelt());
+        for (const char* name : {"/generic.csv", "/sub/dynagage.csv", "/meter.csv", "/run.bin"})
+            QVERIFY2(files->add(oldFolder + name)->load(), name);
+        QList<QStringList> sensorsBefore, othersBefore;
+        for (const File* f : files->files) {
+            sensorsBefore << f->sensorNames;
+            othersBefore << f->nonSapFlowSensorNames;
+        }
         // The TDP sensor's stem diameters come from the logger's column.
         Settings* tdpSettings = tdp->sensorSettingsList.first();
         tdpSettings->dimensionsType = DimensionsType::FromFile;
@@ -136,7 +164,7 @@ private slots:
         const QString text = files->stream();
         QVERIFY(text.contains("SelectedItemPath=\"$(PROJECTFOLDER)/hfd.csv@Plot A (HFD8-100)\""));
         QVERIFY(text.contains("<File FileName=\"$(PROJECTFOLDER)/sub/tdp.csv\">"));
-        QCOMPARE(text.count("<FileNonQeltSettings"), 3);
+        QCOMPARE(text.count("<FileNonQeltSettings"), 7);
 
         clearList();
         QVERIFY(QDir(root.path()).rename("old", "new"));
@@ -144,8 +172,10 @@ private slots:
         g_projectFolder = newFolder;
         QVERIFY(parseText(files, text));
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(files->fileNames(), (QStringList{newFolder + "/hfd.csv", newFolder + "/sub/tdp.csv",
-                                                  newFolder + "/logger.TXT"}));
+        QCOMPARE(files->fileNames(),
+                 (QStringList{newFolder + "/hfd.csv", newFolder + "/sub/tdp.csv", newFolder + "/logger.TXT",
+                              newFolder + "/generic.csv", newFolder + "/sub/dynagage.csv",
+                              newFolder + "/meter.csv", newFolder + "/run.bin"}));
         QCOMPARE(files->selectedItemPath, (QStringList{newFolder + "/hfd.csv", "Plot A (HFD8-100)"}));
         QCOMPARE(files->file(0)->sensorNames, QStringList{"Plot A (HFD8-100)"});
         QCOMPARE(files->file(1)->sensorSettingsList.first()->dataFileName, newFolder + "/sub/tdp.csv");
@@ -162,6 +192,34 @@ private slots:
         QCOMPARE(readTdp->stemDiameters, (QVector<double>{3.0, 3.2, 3.4}));
         const DataContainer* hfd = files->file(0)->sensorDataList.first();
         QCOMPARE(hfd->dateTimes().size(), 3);
+
+        // Every sensor of every kind and every other channel is there again,
+        // calculated and found by its path in the new folder.
+        const QString rate = "Sap flow rate (" + Preferences::instance()->flowRateUnit() + ")";
+        QList<int> kinds;
+        QVector<QDateTime> dates;
+        QVector<double> values, seconds;
+        for (int i = 0; i < files->files.size(); ++i) {
+            const File* f = files->file(i);
+            QCOMPARE(f->sensorNames, sensorsBefore[i]);
+            QCOMPARE(f->nonSapFlowSensorNames, othersBefore[i]);
+            for (const QString& sensor : f->sensorNames) {
+                kinds << f->sensorSettings(sensor)->sensorKind;
+                QVERIFY2(
+                    files->getDataForPath({f->fileName, sensor, rate, "Total"}, &dates, &values, &seconds),
+                    qPrintable(sensor));
+                QCOMPARE(values.size(), f->sensorData(sensor)->dateTimes().size());
+            }
+        }
+        std::sort(kinds.begin(), kinds.end());
+        QCOMPARE(kinds, (QList<int>{SensorKind::Hfd, SensorKind::Hfd, SensorKind::HrmVelocities,
+                                    SensorKind::HrmVelocities, SensorKind::HrmRawTemperatures,
+                                    SensorKind::Dynagage, SensorKind::Tdp}));
+        QVERIFY(files->getDataForPath({newFolder + "/generic.csv", "Battery", "B (V)"}, &dates, &values,
+                                      &seconds));
+        QCOMPARE(values, (QVector<double>{12.5, 12.4}));
+        QVERIFY(files->getDataForPath({newFolder + "/logger.TXT", "Stem"}, &dates, &values, &seconds));
+        QCOMPARE(values, (QVector<double>{3.0, 3.2, 3.4}));
     }
 
     // The lookup of calculated series on a file that went through its chain.

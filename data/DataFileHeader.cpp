@@ -10,19 +10,22 @@ namespace
 {
 enum HeaderKind { Meter, DeviceSerial, HfdSerial, Dynagage, Tdp, VelocitySerial, OtherSerial };
 
-// Kind, sensor kind and tagging of each instrument header, tested in this order.
+// Kind, sensor kind and tagging of each instrument header, tested in this
+// order. The tags come first, as in the data reader's choice of layout: a tag
+// line that also holds a serial line's words is read as a tagged file, so its
+// sensor must have the tagged file's kind.
 HeaderKind headerKind(const QString& marker, const QStringList& fields)
 {
     if (marker.contains(QLatin1String("#WZK")))
         return Meter;
-    if (marker.contains(QLatin1String("Device Serial #")))
-        return DeviceSerial;
-    if (marker.contains(QLatin1String("Serial #")) && marker.contains(QLatin1String("HFD")))
-        return HfdSerial;
     if (marker.contains(QLatin1String("#DYN")))
         return Dynagage;
     if (marker.contains(QLatin1String("#TDP")))
         return Tdp;
+    if (marker.contains(QLatin1String("Device Serial #")))
+        return DeviceSerial;
+    if (marker.contains(QLatin1String("Serial #")) && marker.contains(QLatin1String("HFD")))
+        return HfdSerial;
     const QString serial = fields.value(1);
     if (serial.contains(QLatin1String("VQJ")) || serial.contains(QLatin1String("WZK")))
         return VelocitySerial;

@@ -395,6 +395,41 @@ private slots:
         QCOMPARE(file.sensorDataList.size(), 2);
     }
 
+    // A tag line that also holds a serial line's words: the sensor's kind
+    // and the layout its data are read in agree.
+    void tagLineWithSerialWords_data()
+    {
+        QTest::addColumn<QByteArray>("tagLine");
+        QTest::addColumn<QByteArray>("titles");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("dynagage") << QByteArray("#DYN Device Serial #,5")
+                                  << QByteArray("Date,Time,Ah,Bh,Ch,Vin")
+                                  << QByteArray("1/6/2020,10:00:00,1,2,3,4\n1/6/2020,10:10:00,1,2,3,4\n")
+                                  << int(SensorKind::Dynagage);
+        QTest::newRow("tdp") << QByteArray("#TDP Serial #,HFD") << QByteArray("Date,Time,dT1,dT2")
+                             << QByteArray("1/6/2020,10:00:00,1,2\n1/6/2020,10:10:00,1,2\n")
+                             << int(SensorKind::Tdp);
+    }
+
+    void tagLineWithSerialWords()
+    {
+        QFETCH(QByteArray, tagLine);
+        QFETCH(QByteArray, titles);
+        QFETCH(QByteArray, rows);
+        QFETCH(int, kind);
+        ScriptedPrompts prompts;
+        File file(
+            writeFile(dir.filePath("tagged.csv"),
+                      tagLine + "\nCFMT_2E2C\nSerial Number:,D1\n#DATA_START\n" + titles + "\n" + rows));
+        QVERIFY(file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.sensorNames, QStringList{"D1"});
+        QCOMPARE(file.sensorKinds, QList<int>{kind});
+        file.calculate();
+        QCOMPARE(file.sensorDataList.first()->dateTimes().size(), 2);
+    }
+
     void reloadGivesTheSameLists()
     {
         ScriptedPrompts prompts;

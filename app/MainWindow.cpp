@@ -56,6 +56,8 @@ MainWindow::MainWindow(QWidget* parent)
     centralPane = new CentralWidget(this, &visualize, currentSettings, currentData);
     setCentralWidget(centralPane);
     centralPane->files = Files::instance();
+    // A first start gives the tabbed Settings and Context windows room for their titles.
+    resizeDocks({filesDockWidget, contextDockWidget}, {200, 260}, Qt::Horizontal);
 
     makeConnections();
     readGuiState();

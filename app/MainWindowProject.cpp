@@ -183,9 +183,10 @@ void MainWindow::clearProject()
     filesDockWidget->clear();
     Files::instance()->init();
 
+    // The dropped files' pairs go with them; the blank pair becomes current, reset.
+    resetCurrentPair();
     currentSettings->init();
     currentData->clear();
-    resetCurrentPair();
 
     settingsDockWidget->clear();
     contextDockWidget->clear();

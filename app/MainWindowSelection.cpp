@@ -70,7 +70,7 @@ void MainWindow::filesSingleItemSelected(QStringList path)
     m_menuExport->setEnabled(true);
     selectionPath = path;
     QString page = centralPane->currentPageName();
-    if (page.compare("empty", Qt::CaseInsensitive) == 0)
+    if (page == "empty")
         page = "rawSignals";
     if (path.isEmpty()) {
         resetToVisualize();
@@ -83,13 +83,13 @@ void MainWindow::filesSingleItemSelected(QStringList path)
         return;
     }
     const QString name = path.at(1);
-    if (file->fileKind == 1) {
+    if (file->fileKind == DataFileKind::NonQelt) {
         settingsDockWidget->clear();
         contextDockWidget->clear();
         centralPane->setNonQeltFile();
         centralPane->updateVisualizeQuickViewRequired();
         centralPane->setCurrentModule("visualize");
-    } else if (file->sensorNames.contains(name, Qt::CaseInsensitive)) {
+    } else if (file->sensorNames.contains(name)) {
         Settings* settings = file->sensorSettings(name);
         DataContainer* data = file->sensorData(name);
         if (!settings || !data) {
@@ -168,7 +168,7 @@ void MainWindow::updateExportMenuSingleItem()
     if (selectionPath.size() == 1) {
         for (QAction* action : singleSensorExportActions())
             action->setVisible(false);
-    } else if (file->fileKind != 1 && file->sensorNames.contains(selectionPath.at(1), Qt::CaseInsensitive)) {
+    } else if (file->fileKind != DataFileKind::NonQelt && file->sensorNames.contains(selectionPath.at(1))) {
         const int kind = currentSettings->sensorKind;
         m_actionUncorrectedVelocities->setVisible(kind == 2);
         m_actionKValues->setVisible(kind == 0);
@@ -177,7 +177,7 @@ void MainWindow::updateExportMenuSingleItem()
             action->setEnabled(false);
     }
 
-    if (centralPane->currentPageName().compare("visualize", Qt::CaseInsensitive) == 0) {
+    if (centralPane->currentPageName() == "visualize") {
         if (!centralPane->hasVisualizeGraph()) {
             m_actionCurrentGraph->setEnabled(false);
         } else {

@@ -3,6 +3,9 @@
 #include <QDockWidget>
 
 class DataContainer;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class Settings;
 class Visualize;
@@ -27,6 +30,7 @@ public:
 public slots:
     void updateGui();
     void switchContext(int index);
+    void updateFluxDensityGui();
     void updateSignalsGui();
     void updateKValuesGui();
     void updateKValueRegression();
@@ -71,8 +75,17 @@ signals:
     void visualizeDataFiltersChanged();
 
 private:
+    // The read-only factors of the last calculation on the flux density (sap velocity) page.
+    void buildCalculationFactors(QWidget* page);
+
     Visualize* visualize;
     Settings* settings;
     DataContainer* data;
     QStackedWidget* m_stackedWidget;
+    QGroupBox* m_fluxDensityCalculationFactorsGroupBox;
+    QLineEdit* m_fluxDensityThermalDiffusivityLineEdit;
+    QLabel* m_fluxDensityWoundCoefficientLabel;
+    QLineEdit* m_fluxDensityWoundCoefficientLineEdit;
+    QLabel* m_fluxDensityVsLabel;
+    QLineEdit* m_fluxDensityVsLineEdit;
 };

@@ -4,10 +4,12 @@
 #include <QStringList>
 
 class Files;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The Files window: the tree of the project's data files and their sensors.
+// The Files window: the tree of the project's data files, their sensors and
+// the series of each sensor, with the labels every stored path is made of.
 // A click on an item makes it the selection, stored in Files and reported to
 // the main window; the main window makes the matching sensor current.
 class FilesDockWidget : public QDockWidget
@@ -49,12 +51,16 @@ private slots:
     void itemClicked();
 
 private:
-    // Root-first selection path of a tree item.
+    // Root-first selection path of a tree item; a file item stands for the
+    // full path its tool tip begins with, not for the name it shows.
     static QStringList selectionPathOf(const QTreeWidgetItem* item);
     // Sensor kinds of the selected items when every one is a sap-flow sensor
     // of an instrument file; empty otherwise.
     QList<int> selectedSapFlowSensorKinds() const;
+    void addSensorItems(QTreeWidgetItem* fileItem, const QString& fileName);
 
     Files* files;
     QTreeWidget* tree;
+    QPushButton* m_addPushButton;
+    QPushButton* m_quickViewPushButton;
 };

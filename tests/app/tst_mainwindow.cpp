@@ -180,7 +180,7 @@ private slots:
     {
         {
             QSettings store("Qelt / Brenvik", "Corvane");
-            store.setValue("MainWindow/Size", QSize(800, 500));
+            store.setValue("MainWindow/Size", QSize(1100, 500));
             store.setValue("MainWindow/Position", QPoint(20, 30));
             store.setValue("MainWindow/RecentFiles", QStringList{"", "/projects/a.jxw"});
             store.setValue("QuickViewGraph/Size", QSize(321, 123));
@@ -190,7 +190,7 @@ private slots:
         }
         {
             MainWindow window;
-            QCOMPARE(window.size(), QSize(800, 500));
+            QCOMPARE(window.size(), QSize(1100, 500));
             const QList<QAction*> recent = window.findChild<QMenu*>("m_recentMenu")->actions();
             QCOMPARE(recent.size(), 1);
             QCOMPARE(recent.first()->text(), QString("a.jxw"));
@@ -199,12 +199,12 @@ private slots:
             QCOMPARE(Preferences::instance()->graphTitleFontSize, 0);
             QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
             QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
-            window.resize(900, 450);
+            window.resize(1200, 450);
             QVERIFY(window.close());
         }
         QSettings store("Qelt / Brenvik", "Corvane");
         QCOMPARE(store.value("MainWindow/RecentFiles").toStringList(), QStringList{"/projects/a.jxw"});
-        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(900, 450));
+        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 450));
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
         QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
@@ -405,7 +405,11 @@ private slots:
         auto* tree = files->findChild<QTreeWidget*>();
         for (const QString& item : items) {
             const QStringList path = item.split("@");
-            QTreeWidgetItem* found = tree->findItems(path.first(), Qt::MatchExactly).value(0);
+            // A file item shows its base name; its tool tip begins with the full path.
+            QTreeWidgetItem* found = nullptr;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->toolTip(0).section('\n', 0, 0) == path.first())
+                    found = tree->topLevelItem(i);
             for (int c = 0; found && path.size() > 1 && c < found->childCount(); ++c)
                 if (found->child(c)->text(0) == path.at(1))
                     found = found->child(c);

@@ -20,6 +20,17 @@ QString DesktopPlatform::resourceFolder() const
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
 }
 
+namespace
+{
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile first(a), second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    return first.readAll() == second.readAll();
+}
+} // namespace
+
 int DesktopPlatform::copySamples(const QString& targetFolder)
 {
     QDir source(resourceFolder());
@@ -32,11 +43,12 @@ int DesktopPlatform::copySamples(const QString& targetFolder)
         if (name == "Changelog.txt" || name == "License.txt")
             continue;
         const QString target = targetFolder + "/" + name;
-        const QFileInfo from(source.filePath(name)), to(target);
-        if (to.exists() && to.size() == from.size() && to.lastModified() >= from.lastModified())
+        // A copy equal to the shipped file is kept; any other, whatever its
+        // size or date, is replaced, so the samples always are as shipped.
+        if (sameContents(source.filePath(name), target))
             continue;
         QFile::remove(target);
-        if (QFile::copy(from.filePath(), target))
+        if (QFile::copy(source.filePath(name), target))
             ++copied;
     }
     return copied;

@@ -7,6 +7,7 @@
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
+#include "SeriesPath.h"
 #include "Settings.h"
 #include "TestMain.h"
 
@@ -38,6 +39,37 @@ bool allFinite(const QVector<double>& values)
         if (!std::isfinite(v))
             return false;
     return true;
+}
+
+// Mean of the total flow rate over the samples whose hour of day lies in [from, to).
+double meanBetweenHours(const QVector<QDateTime>& times, const QVector<double>& rates, int from, int to)
+{
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < times.size(); ++i) {
+        const int hour = times.at(i).time().hour();
+        if (hour >= from && hour < to) {
+            sum += rates.at(i);
+            ++count;
+        }
+    }
+    return count ? sum / count : 0.0;
+}
+
+// Every selection path of a sap-flow sensor's Files-window tree that names a series.
+QList<QStringList> seriesPaths(const QString& file, const QString& sensor, const Settings* settings,
+                               const DataContainer* data)
+{
+    QList<QStringList> paths;
+    for (const SeriesGroup& group : SeriesPath::groups(settings, data)) {
+        for (const SeriesLeaf& leaf : group.leaves) {
+            if (group.subGroups.isEmpty())
+                paths << QStringList{file, sensor, group.label, leaf.label};
+            for (const SeriesSubGroup& sub : group.subGroups)
+                paths << QStringList{file, sensor, group.label, sub.label, leaf.label};
+        }
+    }
+    return paths;
 }
 } // namespace
 
@@ -81,23 +113,28 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QList<Expected>>("expected");
-        // Daily totals in litres: trees of 16 to 30 cm, and a sunflower stem.
-        const double lo = 2.0, hi = 150.0;
+        // Whole-day totals in litres, for the size of each tree: about half the
+        // driest day to well over the sunniest one, so that a lost factor of two
+        // (area, units, time step) shows.
         QTest::newRow("HFD text layout")
-            << "sample1.jxw" << QList<Expected>{{"Oak Plot A (HFD8-1042)", 0, lo, hi}};
+            << "sample1.jxw" << QList<Expected>{{"Oak Plot A (HFD8-1042)", 0, 15.0, 100.0}};
         QTest::newRow("generic layout, filters, moving window")
-            << "sample2.jxw" << QList<Expected>{{"HFD8-2001", 0, lo, hi}, {"HFD8-2002", 0, lo, hi}};
-        QTest::newRow("meter file") << "sample3.jxw" << QList<Expected>{{"Chestnut 3 (2107)", 1, lo, hi}};
+            << "sample2.jxw"
+            << QList<Expected>{{"HFD8-2001", 0, 8.0, 75.0}, {"HFD8-2002", 0, 5.0, 50.0}};
+        QTest::newRow("meter file") << "sample3.jxw" << QList<Expected>{{"Chestnut 3 (2107)", 1, 6.0, 80.0}};
         QTest::newRow("serial header, decimal commas")
-            << "sample4.jxw" << QList<Expected>{{"Pine 4 (WZK3307)", 1, lo, hi}};
-        QTest::newRow("raw heat pulses and velocities") << "sample5.jxw"
-                                                        << QList<Expected>{{"Walnut 5 (R6-0815)", 2, lo, hi},
-                                                                           {"Walnut 5 (VQJ-0815)", 1, lo, hi},
-                                                                           {"VQJ-0816", 1, lo, hi}};
-        QTest::newRow("field site") << "sample6.jxw" << QList<Expected>{{"Beech 12 (HFD8-3110)", 0, lo, hi}};
+            << "sample4.jxw" << QList<Expected>{{"Pine 4 (WZK3307)", 1, 4.0, 60.0}};
+        QTest::newRow("raw heat pulses and velocities")
+            << "sample5.jxw"
+            << QList<Expected>{{"Walnut 5 (R6-0815)", 2, 10.0, 70.0},
+                               {"Walnut 5 (VQJ-0815)", 1, 6.0, 70.0},
+                               {"VQJ-0816", 1, 3.0, 40.0}};
+        QTest::newRow("field site") << "sample6.jxw"
+                                    << QList<Expected>{{"Beech 12 (HFD8-3110)", 0, 7.0, 70.0}};
         QTest::newRow("Dynagage") << "sample7_dynagage.jxw"
-                                  << QList<Expected>{{"Sunflower 7 (D-7731)", 3, 0.2, 3.0}};
-        QTest::newRow("TDP") << "sample8_tdp.jxw" << QList<Expected>{{"Douglas fir 8 (T-5521)", 4, lo, hi}};
+                                  << QList<Expected>{{"Sunflower 7 (D-7731)", 3, 0.2, 2.5}};
+        QTest::newRow("TDP") << "sample8_tdp.jxw"
+                             << QList<Expected>{{"Douglas fir 8 (T-5521)", 4, 12.0, 110.0}};
     }
 
     void sensorsEndWithPlausibleFlows()
@@ -125,10 +162,16 @@ private slots:
                 const int samples = data->dateTimes().size();
                 QVERIFY2(samples > 48, qPrintable(name));
                 QVERIFY2(flow.size() == n + 7, qPrintable(name));
+                for (int row = 0; row <= n + 2; ++row) {
+                    QCOMPARE(flow.at(row).size(), samples);
+                    QVERIFY2(allFinite(flow.at(row)), qPrintable(QString("%1: flow rate row %2").arg(name).arg(row)));
+                }
                 const QVector<double> total = flow.at(n);
-                QCOMPARE(total.size(), samples);
-                QVERIFY2(allFinite(total), qPrintable(name + ": flow rate not finite"));
-                QVERIFY2(*std::max_element(total.begin(), total.end()) > 0, qPrintable(name));
+                // Sap flows by day: the hours around noon carry many times the flow of the small hours.
+                const double night = meanBetweenHours(data->dateTimes(), total, 0, 4);
+                const double noon = meanBetweenHours(data->dateTimes(), total, 11, 15);
+                QVERIFY2(noon > 0 && std::fabs(night) < 0.1 * noon,
+                         qPrintable(QString("%1: night %2, noon %3 cm3/h").arg(name).arg(night).arg(noon)));
 
                 const QVector<double> daily = data->flowRateDaily();
                 QVERIFY2(daily.size() >= 3 && allFinite(daily), qPrintable(name));
@@ -165,6 +208,62 @@ private slots:
             QCOMPARE(settings->dimensionsType, 1);
             QVERIFY2(settings->stemDiameters.size() > 100, project);
         }
+    }
+
+    // Every series the Files window offers for a sample sensor, in every
+    // module that applies to its kind, has data to draw: a curve that is
+    // mostly finite and not flat. Flat series are those that are meant to be.
+    void everyModuleHasCurves_data()
+    {
+        QTest::addColumn<QString>("project");
+        for (const char* project : {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw",
+                                    "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+            QTest::newRow(project) << QString(project);
+    }
+
+    void everyModuleHasCurves()
+    {
+        QFETCH(QString, project);
+        open(project);
+        Files* files = Files::instance();
+        int checked = 0;
+        for (const QString& path : files->fileNames()) {
+            File* file = files->file(path);
+            for (const QString& sensor : file->sensorNames) {
+                Settings* settings = file->sensorSettings(sensor);
+                const QList<QStringList> paths = seriesPaths(path, sensor, settings, file->sensorData(sensor));
+                QVERIFY2(paths.size() >= 5, qPrintable(sensor));
+                for (const QStringList& series : paths) {
+                    const QString label = series.mid(1).join(" / ");
+                    QVector<QDateTime> dates;
+                    QVector<double> values, seconds;
+                    QVERIFY2(files->getDataForPath(series, &dates, &values, &seconds), qPrintable(label));
+                    QVERIFY2(values.size() > 10 && values.size() == dates.size(), qPrintable(label));
+                    int finite = 0;
+                    double lo = INFINITY, hi = -INFINITY;
+                    for (double v : values) {
+                        if (!std::isfinite(v))
+                            continue;
+                        ++finite;
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                    }
+                    QVERIFY2(finite >= 0.9 * values.size(), qPrintable(label));
+                    // Flat by design: a K-value for the entire period, a fixed Ksh, a TDP
+                    // period maximum, error codes, a logger's fixed settings, and no
+                    // flow beyond the last position where the positions span the sapwood.
+                    const bool flatByDesign =
+                        (label.contains("K-values") && settings->periods.current()->kValuesBasedOn == 0) ||
+                        label.contains("Ksh in use") || label.contains("Errors") ||
+                        (label.contains("dTmax") && settings->sensorKind == 4) ||
+                        label.contains("Additional data") || (label.endsWith("Flow+") && lo == 0 && hi == 0);
+                    if (!flatByDesign)
+                        QVERIFY2(hi > lo, qPrintable(label + ": flat"));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 0);
     }
 
     // The committed samples are exactly what the generator writes, so they can

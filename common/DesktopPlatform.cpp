@@ -25,7 +25,8 @@ namespace
 bool sameContents(const QString& a, const QString& b)
 {
     QFile first(a), second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
         return false;
     return first.readAll() == second.readAll();
 }

@@ -57,7 +57,8 @@ void ContextDockWidget::buildCalculationFactors(QWidget* page)
         new QLabel(tr("Wound correction factor (-)"), m_fluxDensityCalculationFactorsGroupBox);
     m_fluxDensityWoundCoefficientLineEdit =
         field("m_fluxDensityWoundCoefficientLineEdit", tr("Wound correction factor"));
-    m_fluxDensityVsLabel = new QLabel(tr("Vs correction factor (-)"), m_fluxDensityCalculationFactorsGroupBox);
+    m_fluxDensityVsLabel =
+        new QLabel(tr("Vs correction factor (-)"), m_fluxDensityCalculationFactorsGroupBox);
     m_fluxDensityVsLineEdit =
         field("m_fluxDensityVsLineEdit", tr("Heat pulse velocity to sap velocity correction factor"));
     grid->addWidget(diffusivityLabel, 0, 0);
@@ -78,20 +79,21 @@ void ContextDockWidget::updateFluxDensityGui()
     const bool velocities = kind == 1 || kind == 2;
     if (kind == 0 || velocities) {
         m_fluxDensityCalculationFactorsGroupBox->show();
-        for (QWidget* widget : std::initializer_list<QWidget*>{
-                 m_fluxDensityWoundCoefficientLabel, m_fluxDensityWoundCoefficientLineEdit,
-                 m_fluxDensityVsLabel, m_fluxDensityVsLineEdit})
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_fluxDensityWoundCoefficientLabel,
+                                                               m_fluxDensityWoundCoefficientLineEdit,
+                                                               m_fluxDensityVsLabel, m_fluxDensityVsLineEdit})
             widget->setVisible(velocities);
-        m_fluxDensityWoundCoefficientLineEdit->setText(QString::number(settings->woundCorrectionFactor, 'g', 6));
+        m_fluxDensityWoundCoefficientLineEdit->setText(
+            QString::number(settings->woundCorrectionFactor, 'g', 6));
         m_fluxDensityVsLineEdit->setText(QString::number(settings->vsCorrectionFactor, 'g', 6));
     } else if (kind == 4) {
         m_fluxDensityCalculationFactorsGroupBox->hide();
     }
     // The diffusivity the last calculation used: from the sapwood sample when asked for.
-    m_fluxDensityThermalDiffusivityLineEdit->setText(QString::number(
-        settings->thermalDiffusivityAdvanced ? settings->calculatedThermalDiffusivity
-                                             : settings->thermalDiffusivity,
-        'g', 6));
+    m_fluxDensityThermalDiffusivityLineEdit->setText(
+        QString::number(settings->thermalDiffusivityAdvanced ? settings->calculatedThermalDiffusivity
+                                                             : settings->thermalDiffusivity,
+                        'g', 6));
 }
 
 void ContextDockWidget::setSettingsAndData(Settings* newSettings, DataContainer* newData)

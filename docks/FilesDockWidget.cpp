@@ -109,8 +109,8 @@ void fillSensorItem(QTreeWidgetItem* sensorItem, const QVector<SeriesGroup>& gro
         if (g >= sensorItem->childCount() && !add)
             return;
         const SeriesGroup& group = groups.at(g);
-        QTreeWidgetItem* groupItem = g < sensorItem->childCount() ? sensorItem->child(g)
-                                                                  : new QTreeWidgetItem(sensorItem);
+        QTreeWidgetItem* groupItem =
+            g < sensorItem->childCount() ? sensorItem->child(g) : new QTreeWidgetItem(sensorItem);
         groupItem->setText(0, group.label);
         const QStringList children = groupChildren(group);
         if (group.subGroups.isEmpty()) {
@@ -286,7 +286,6 @@ void FilesDockWidget::addPushButtonClicked()
     emit updateVisualizeRequired();
     emit saveRequired();
 }
-
 
 void FilesDockWidget::preferencesUnitsChanged()
 {

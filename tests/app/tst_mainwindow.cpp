@@ -165,9 +165,11 @@ private slots:
             MainWindow window;
         }
         QCOMPARE(QDir(samples).entryList(QDir::Files).size(), 22);
+        // An edit that keeps the file's size is found too.
         QFile changed(samples + "/sample1.jxw");
+        const qint64 size = changed.size();
         QVERIFY(changed.open(QIODevice::WriteOnly));
-        changed.write("changed");
+        changed.write(QByteArray(size, 'x'));
         changed.close();
         {
             MainWindow window;

@@ -15,10 +15,13 @@ const double SapHeat = 4.186;    // J per g per K
 
 enum ErrorCode { None = 0, InvalidFlow = 1, LowFlow = 2 };
 
-// Seconds from the first sample to an hour of the first sample's date, truncated to whole seconds.
+// Seconds from the first sample to an hour of the first sample's date: h x 3600
+// seconds, truncated to whole seconds, after its midnight. Kept in floating
+// point, so that an hour that is not a number gives an interval that never
+// holds a sample instead of an undefined conversion.
 double offsetOfHour(const QDateTime& first, double hour)
 {
-    return first.msecsTo(QDateTime(first.date(), QTime(0, 0)).addSecs(qint64(hour * 60 * 60))) / 1000.0;
+    return first.msecsTo(QDateTime(first.date(), QTime(0, 0))) / 1000.0 + std::trunc(hour * 60 * 60);
 }
 
 } // namespace
@@ -68,6 +71,14 @@ void DataContainer::calculateDynagage()
                 if (count > 0)
                     kshInUse = sum / count;
                 while (start < t) {
+                    // An interval set thousands of days before the data moves on
+                    // in large steps rather than a day at a time.
+                    const double days = std::floor((t - start) / 86400.0) - 1.0;
+                    if (days > 1000.0) {
+                        start += days * 86400.0;
+                        stop += days * 86400.0;
+                        continue;
+                    }
                     start += 86400.0;
                     stop += 86400.0;
                 }

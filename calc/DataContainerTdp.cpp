@@ -39,6 +39,15 @@ QVector<double> dailyMaximum(const QVector<double>& offsets, const QVector<doubl
     return result;
 }
 
+// The clock second of a start hour: h x 3600 truncated to whole seconds,
+// wrapped into the day (24 h or more wraps around midnight). An hour that is
+// not a number counts as midnight.
+int startSecond(double hour)
+{
+    const double seconds = std::trunc(hour * 60 * 60);
+    return std::isfinite(seconds) ? int(std::fmod(seconds, 86400.0)) : 0;
+}
+
 } // namespace
 
 void DataContainer::calculateTdp()
@@ -61,8 +70,7 @@ void DataContainer::calculateTdp()
         QVector<double> deltaTMax(samples, 0.0);
         if (type == TdpDeltaTMaxType::DailyMaximum) {
             const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
-            // Truncated to whole seconds; an hour of 24 or more wraps within the first date.
-            const QTime startTime = QTime(0, 0).addSecs(int(hour * 60 * 60));
+            const QTime startTime = QTime(0, 0).addSecs(startSecond(hour));
             double start = m_dateTimes[0].msecsTo(QDateTime(m_dateTimes[0].date(), startTime)) / 1000.0;
             while (start < 0)
                 start += 86400.0;

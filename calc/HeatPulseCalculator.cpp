@@ -65,7 +65,9 @@ void HeatPulseCalculator::slopeIntercept(const double* values, int count, double
 
 double HeatPulseCalculator::logRatioVelocity(double factor, double ratio)
 {
-    return ratio > 0.0 ? factor * std::log(ratio) : 0.0;
+    // Adding 0 turns the -0 of a negative factor times ln 1 into 0, so that a
+    // velocity of nothing is never written as "-0".
+    return ratio > 0.0 ? factor * std::log(ratio) + 0.0 : 0.0;
 }
 
 HeatPulseCalculator::Reference HeatPulseCalculator::reference(const double* values, int prePulseCount,
@@ -115,6 +117,12 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::compute(const Record& recor
         return Velocities();
     const int prePulse = samplesIn(30000, record.intervalMs);
     if (prePulse > record.count)
+        return Velocities();
+    // The heat-ratio and peak-ratio velocities scale with 1 / probe spacing; a
+    // spacing that is not a positive distance gives no velocity rather than an
+    // infinite or reversed one.
+    const bool usesSpacing = m_parameters.algorithm != Chpm && m_parameters.algorithm != TMax;
+    if (usesSpacing && !(m_factor > 0.0 && std::isfinite(m_factor)))
         return Velocities();
     switch (m_parameters.algorithm) {
     case Hrm:
@@ -201,7 +209,7 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::hrmX(const Record& record)
             result.position[p] = logRatioVelocity(m_factor, ratio);
         } else {
             const double ratio = (sum[up] / used[up]) / (partnerSum[up] / used[up]);
-            result.position[p] = -logRatioVelocity(m_factor, ratio);
+            result.position[p] = logRatioVelocity(-m_factor, ratio);
         }
     }
     return result;
@@ -294,6 +302,9 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::tMax(const Record& record)
             const double r = m_work[size_t(j)];
             if (r > upper)
                 break;
+            // Raw samples are stamped at whole multiples of the interval after
+            // the record start, so (j - pre-pulse count) intervals is the time
+            // since the pulse. A time before the pulse never beats "not found".
             if (lower < r && r < upper)
                 timeFound = std::max(timeFound, double(static_cast<long long>(j - prePulse) * d) / 1000.0);
         }

@@ -99,6 +99,35 @@ private slots:
         QCOMPARE(velocityOf(pulse, parameters, 1), velocityOf(pulse, parameters, 0));
     }
 
+    // The ratio algorithms assume the reference diffusivity 0.0025 cm2/s: wood
+    // of diffusivity k gives ln r = x V / k, so they report V x 0.0025 / k,
+    // which the sap-velocity stage scales back by k / 0.0025.
+    void ratioAlgorithmsAssumeTheReferenceDiffusivity_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<double>("diffusivity");
+        QTest::addColumn<double>("velocity");
+        for (int a : {int(Calculator::Hrm), int(Calculator::HrmX), int(Calculator::MaxMax)})
+            for (double k : {0.0018, 0.0035})
+                for (double v : {-20.0, 0.0, 30.0})
+                    QTest::addRow("algorithm %d k=%g V=%g", a, k, v) << a << k << v;
+    }
+    void ratioAlgorithmsAssumeTheReferenceDiffusivity()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(double, diffusivity);
+        QFETCH(double, velocity);
+        HeatPulseModel::Parameters model;
+        model.velocity = velocity;
+        model.diffusivity = diffusivity;
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.probeSpacing = 0.6;
+        const double v = velocityOf(modelPulse(model), parameters);
+        QVERIFY2(std::fabs(v - velocity * 0.0025 / diffusivity) < 1e-6, qPrintable(QString::number(v)));
+        QVERIFY(std::fabs(v * diffusivity / 0.0025 - velocity) < 1e-6);
+    }
+
     // Noise of 0.002 K and a drift of 1 mK/s that the slope-and-intercept
     // reference removes. The pre-pulse line's slope is known to about
     // 0.002 / (sqrt(300) * 8.7 s) = 1.3e-5 K/s, which puts the reference off by
@@ -149,6 +178,9 @@ private slots:
         QTest::addRow("V=0") << 0.0 << 0.0;
         QTest::addRow("V=-10") << -10.0 << 0.0;
         QTest::addRow("V=5, after the record") << 5.0 << 0.0;
+        // The scan starts 41.1 s after the record start, 11.1 s after the pulse:
+        // an earlier crossover is found at the first scanned sample.
+        QTest::addRow("V=120, before the scan") << 120.0 << 0.25 / 11.1 * 3600.0;
     }
     void chpmRecoversTheVelocityWithItsGeometry()
     {
@@ -161,8 +193,8 @@ private slots:
         Calculator::Parameters parameters;
         parameters.algorithm = Calculator::Chpm;
         const double v = velocityOf(modelPulse(model), parameters);
-        const double crossover = 0.25 / (velocity / 3600.0);
-        const double tolerance = expected == 0.0 ? 0.0 : velocity * 0.1 / crossover + 1e-9;
+        const double crossover = 0.25 / (expected / 3600.0);
+        const double tolerance = expected == 0.0 || expected != velocity ? 1e-9 : expected * 0.1 / crossover;
         QVERIFY2(v <= expected + 1e-9 && v >= expected - tolerance, qPrintable(QString::number(v)));
     }
 
@@ -176,6 +208,8 @@ private slots:
         QTest::addColumn<double>("velocity");
         for (double v : {40.0, 60.0, 80.0})
             QTest::addRow("V=%g", v) << v;
+        // The peak time depends on V squared: reverse flow gives the same speed.
+        QTest::addRow("V=-40, direction unseen") << -40.0;
     }
     void tMaxRecoversTheVelocityNearThePeak()
     {
@@ -189,11 +223,12 @@ private slots:
         parameters.tMaxUpperThreshold = 0.999;
         const HeatPulseModel analytic(model);
         const double v = velocityOf(modelPulse(model), parameters);
-        QVERIFY(std::fabs(tMaxFormula(0.0025, analytic.peakTime(0.5)) - velocity) < 1e-9);
+        const double speed = std::fabs(velocity);
+        QVERIFY(std::fabs(tMaxFormula(0.0025, analytic.peakTime(0.5)) - speed) < 1e-9);
         const double earliest = risingTime(analytic, 0.5, 0.999) - 2 * 0.1;
-        const double bound = std::fabs(tMaxFormula(0.0025, earliest) - velocity);
-        QVERIFY2(bound < 0.15 * velocity, qPrintable(QString::number(bound)));
-        QVERIFY2(std::fabs(v - velocity) <= bound, qPrintable(QString::number(v)));
+        const double bound = std::fabs(tMaxFormula(0.0025, earliest) - speed);
+        QVERIFY2(bound < 0.15 * speed, qPrintable(QString::number(bound)));
+        QVERIFY2(std::fabs(v - speed) <= bound, qPrintable(QString::number(v)));
     }
 
     // With the default band (0.5, 0.8) the time is that of the last sample

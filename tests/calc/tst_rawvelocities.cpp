@@ -13,12 +13,18 @@ namespace
 // position 1 at 2 v.
 struct PulseFixture : CalcFixture {
     PulseFixture(int pulses, double velocity, int samples = 1500)
-        : CalcFixture(SensorKind::HrmRawTemperatures, 2)
+        : PulseFixture(QVector<int>(pulses, samples), velocity)
     {
+    }
+    // One record per pulse, of the given number of samples.
+    PulseFixture(const QVector<int>& counts, double velocity) : CalcFixture(SensorKind::HrmRawTemperatures, 2)
+    {
+        const int pulses = counts.size();
         setTimes(at(1, 10), pulses, 1800);
         data.rawTemperaturesDownstreamAll = DataContainer::Series(2);
         data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < pulses; ++m) {
+            const int samples = counts[m];
             data.rawTemperaturesSampleCountsAll.append(samples);
             for (int p = 0; p < 2; ++p) {
                 HeatPulseModel::Parameters parameters;
@@ -135,6 +141,87 @@ private slots:
             f.data.m_rawTemperaturesDownstream[1].resize(3000);
             f.data.calculateRawVelocities();
             QCOMPARE(f.data.m_rawVelocities[1].size(), 4);
+        }
+    }
+
+    // Damage to the middle one of three records: what cannot be computed gives
+    // 0 (or, for a ratio algorithm fed one value that is not a number, the
+    // Part's 0), the other records keep their velocities, and nothing is read
+    // outside a record or the series (the sanitizer build checks the reads).
+    void damagedRecordTable_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("zero"); // else a finite velocity
+        const char* names[] = {"HRM", "HRMX", "MAXMAX", "CHPM", "TMAX", "HRMold"};
+        for (int a = 0; a <= 5; ++a) {
+            const auto row = [&](const char* damage, bool zero) {
+                QTest::addRow("%s, %s", names[a], damage) << a << QString(damage) << zero;
+            };
+            row("one sample", true);
+            row("pre-pulse samples only", true);
+            row("equal first time stamps", true);
+            row("time stamps going back", true);
+            row("no pre-pulse temperature", true);
+            // HRM ends 133 s after the record start; the others fit in 131 s.
+            row("ends at 131 s", a == 0);
+            // A value that is not a number inside the HRM and HRMold windows:
+            // their sums become not a number (0); the others skip it.
+            row("one value not a number", a == 0 || a == 5);
+            row("probe spacing 0", a != 3 && a != 4);
+            row("negative probe spacing", a != 3 && a != 4);
+        }
+    }
+    void damagedRecordTable()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(QString, damage);
+        QFETCH(bool, zero);
+        QVector<int> counts{1500, 1500, 1500};
+        if (damage == "one sample")
+            counts[1] = 1;
+        else if (damage == "pre-pulse samples only")
+            counts[1] = 250;
+        else if (damage == "ends at 131 s")
+            counts[1] = 1310;
+        PulseFixture clean(counts, 20.0);
+        clean.run(algorithm);
+        PulseFixture f(counts, 20.0);
+        const int s = counts[0]; // raw index of the damaged record
+        if (damage == "equal first time stamps")
+            f.data.rawTemperaturesDateTimesAll[s + 1] = f.data.rawTemperaturesDateTimesAll[s];
+        else if (damage == "time stamps going back")
+            f.data.rawTemperaturesDateTimesAll[s + 1] = f.data.rawTemperaturesDateTimesAll[s].addMSecs(-100);
+        else if (damage == "no pre-pulse temperature")
+            for (int p = 0; p < 2; ++p)
+                for (int j = 0; j < 300; ++j)
+                    f.data.rawTemperaturesDownstreamAll[p][s + j] = std::nan("");
+        else if (damage == "one value not a number")
+            for (int p = 0; p < 2; ++p)
+                f.data.rawTemperaturesDownstreamAll[p][s + 1100] = std::nan("");
+        else if (damage == "probe spacing 0")
+            f.settings.probeSpacing = 0.0;
+        else if (damage == "negative probe spacing")
+            f.settings.probeSpacing = -0.6;
+        for (int p = 0; p < 2; ++p) {
+            f.data.rawTemperaturesDownstreamAll[p].squeeze();
+            f.data.rawTemperaturesUpstreamAll[p].squeeze();
+        }
+        f.run(algorithm);
+        const bool everyRecord = damage.contains("spacing");
+        for (int p = 0; p < 2; ++p) {
+            QCOMPARE(f.data.m_rawVelocities[p].size(), 3);
+            for (int m = 0; m < 3; ++m) {
+                const double v = f.data.m_rawVelocities[p][m];
+                if (m == 1 || everyRecord) {
+                    if (zero)
+                        QVERIFY2(v == 0.0, qPrintable(QString::number(v)));
+                    else
+                        QVERIFY2(std::isfinite(v) && v != 0.0, qPrintable(QString::number(v)));
+                } else {
+                    QCOMPARE(v, clean.data.m_rawVelocities[p][m]);
+                }
+            }
         }
     }
 

@@ -3,6 +3,8 @@
 #include "Settings.h"
 #include "WoodProperties.h"
 
+#include <limits>
+
 void DataContainer::calculateCorrectedVelocities()
 {
     if (!settings || m_dateTimes.isEmpty())
@@ -10,8 +12,14 @@ void DataContainer::calculateCorrectedVelocities()
     const double diffusivity = WoodProperties::diffusivityInUse(settings);
     const double b = WoodProperties::woundCorrectionFactor(settings->probeSpacing, settings->woundDiameter);
     settings->woundCorrectionFactor = b;
-    const double vs = WoodProperties::sapVelocityFactor(
-        settings->sapWoodFreshWeight, settings->sapWoodDryWeight, settings->sapWoodFreshVolume);
+    // A sample weight or volume that is not above 0 has no density or water
+    // content: the factor is undefined rather than a sign-flipped number.
+    const bool soundSample = settings->sapWoodFreshWeight > 0 && settings->sapWoodDryWeight > 0 &&
+                             settings->sapWoodFreshVolume > 0;
+    const double vs = soundSample ? WoodProperties::sapVelocityFactor(settings->sapWoodFreshWeight,
+                                                                      settings->sapWoodDryWeight,
+                                                                      settings->sapWoodFreshVolume)
+                                  : std::numeric_limits<double>::quiet_NaN();
     settings->vsCorrectionFactor = vs;
     // Velocities from the heat ratio or the peak ratio scale with the
     // diffusivity they assume (0.0025 cm2/s); CHPM and TMAX do not assume it.

@@ -107,6 +107,63 @@ private slots:
         QVERIFY(near(f.data.m_qv[1], 0.00824668 * 1.5 * 1.5));
     }
 
+    // Interval hours that are not numbers or lie far outside the data neither
+    // crash nor stall; an interval that never holds a sample keeps the initial Ksh.
+    void kshIntervalHoursOutOfRange_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<bool>("initialOnly");
+        QTest::addRow("start not a number") << std::nan("") << 5.5 << true;
+        QTest::addRow("stop not a number") << 4.0 << std::nan("") << true;
+        QTest::addRow("start infinitely early") << -HUGE_VAL << 5.5 << false;
+        QTest::addRow("start 1e12 h before") << -1e12 << 5.5 << false;
+        QTest::addRow("start 1e300 h before") << -1e300 << 5.5 << false;
+        QTest::addRow("stop 1e15 h after") << 4.0 << 1e15 << true;
+    }
+    void kshIntervalHoursOutOfRange()
+    {
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(bool, initialOnly);
+        QVector<QVector<double>> samples;
+        for (int i = 0; i < 300; ++i)
+            samples.append({0.02, 0.03, 0.5 + 0.001 * i, 5.0});
+        DynagageFixture f(samples);
+        f.settings.dynagageKshFixed = false;
+        f.settings.dynagageKshStartHour = start;
+        f.settings.dynagageKshStopHour = stop;
+        f.data.calculateDynagage();
+        QCOMPARE(f.data.m_kshInUse.size(), 300);
+        for (double ksh : qAsConst(f.data.m_kshInUse))
+            QVERIFY(initialOnly ? ksh == 0.1 : std::isfinite(ksh) && ksh > 0.0);
+    }
+
+    // A heater of 0 Ohm or a channel that is not a number: Ksh 0, error code 1, flow 0.
+    void damagedSamples_data()
+    {
+        QTest::addColumn<QVector<double>>("sample");
+        QTest::addColumn<double>("resistance");
+        QTest::addRow("0 Ohm") << QVector<double>{0.02, 0.03, 0.5, 5.0} << 0.0;
+        QTest::addRow("Ah not a number") << QVector<double>{std::nan(""), 0.03, 0.5, 5.0} << 100.0;
+        QTest::addRow("Ch not a number") << QVector<double>{0.02, 0.03, std::nan(""), 5.0} << 100.0;
+        QTest::addRow("Vin not a number") << QVector<double>{0.02, 0.03, 0.5, std::nan("")} << 100.0;
+    }
+    void damagedSamples()
+    {
+        QFETCH(QVector<double>, sample);
+        QFETCH(double, resistance);
+        DynagageFixture f({sample, {0.02, 0.03, 0.5, 5.0}});
+        f.settings.dynagageR = resistance;
+        f.settings.dynagageMinimalFlowPercentage = 10;
+        f.data.calculateDynagage();
+        QCOMPARE(f.data.m_ksh[0], 0.0);
+        QCOMPARE(f.data.m_errorCodes[0], 1.0);
+        QCOMPARE(f.data.dynagageFlow[0], 0.0);
+        if (resistance > 0) // the damaged sample leaves the next one as it was
+            QVERIFY(near(f.data.dynagageFlow[1], 263.8555));
+    }
+
     // Interval 04:00 to 05:30: samples up to 05:30 use the initial Ksh, from
     // 05:40 the mean of the ten Ksh of 04:00 .. 05:30.
     void dailyKshInterval()

@@ -44,7 +44,7 @@ private slots:
     void initTestCase() { RecordingProgress::install(); }
 
     // u = 0.0119 K^1.231 cm/s, K = (dTmax - dT) / dT; internal unit cm/h.
-    void grainerPowerLaw_data()
+    void granierPowerLaw_data()
     {
         QTest::addColumn<double>("deltaTMax");
         QTest::addColumn<double>("deltaT");
@@ -54,7 +54,7 @@ private slots:
         QTest::addRow("no flow") << 10.0 << 10.0 << 0.0;
         QTest::addRow("dT above dTmax") << 10.0 << 12.0 << std::nan("");
     }
-    void grainerPowerLaw()
+    void granierPowerLaw()
     {
         QFETCH(double, deltaTMax);
         QFETCH(double, deltaT);
@@ -98,6 +98,54 @@ private slots:
         f.deltaTMax().dailyMaximumStartHour = 23.99;
         f.data.calculateTdp();
         QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{5.0, 5.0, 2.0}));
+    }
+
+    // Start hours out of the day wrap around midnight; one that is not a number
+    // counts as midnight. None of them crashes or stalls.
+    void startHoursOutOfRange_data()
+    {
+        QTest::addColumn<double>("hour");
+        QTest::addColumn<double>("sameAs"); // not a number: only sound values
+        QTest::addRow("30 h") << 30.0 << 6.0;
+        QTest::addRow("-6 h") << -6.0 << 18.0;
+        QTest::addRow("not a number") << std::nan("") << 0.0;
+        QTest::addRow("infinite") << HUGE_VAL << 0.0;
+        QTest::addRow("1e20 h") << 1e20 << std::nan("");
+        QTest::addRow("-1e300 h") << -1e300 << std::nan("");
+    }
+    void startHoursOutOfRange()
+    {
+        QFETCH(double, hour);
+        QFETCH(double, sameAs);
+        QVector<double> deltaT(37, 8.0);
+        deltaT[27] = 12.0;
+        deltaT[30] = 9.0;
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 37), deltaT);
+        f.deltaTMax().dailyMaximumStartHour = hour;
+        f.data.calculateTdp();
+        const QVector<double> result = f.data.tdpDeltaTMax[0];
+        QCOMPARE(result.size(), 37);
+        if (std::isnan(sameAs)) {
+            for (double v : result)
+                QVERIFY(v == 8.0 || v == 9.0 || v == 12.0);
+        } else {
+            f.deltaTMax().dailyMaximumStartHour = sameAs;
+            f.data.calculateTdp();
+            QCOMPARE(result, f.data.tdpDeltaTMax[0]);
+        }
+    }
+
+    // dT of 0 gives an infinite flux density, a dT that is not a number an
+    // undefined one and an undefined mean; neither enters the daily maximum.
+    void zeroAndUndefinedDeltaT()
+    {
+        TdpFixture f(hourly(CalcFixture::at(1, 0), 3), {5.0, 0.0, std::nan("")});
+        f.data.calculateTdp();
+        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{5.0, 5.0, 5.0}));
+        QCOMPARE(f.data.m_fluxDensity[0][0], 0.0);
+        QVERIFY(std::isinf(f.data.m_fluxDensity[0][1]));
+        QVERIFY(std::isnan(f.data.m_fluxDensity[0][2]));
+        QVERIFY(std::isnan(f.data.m_fluxDensity[1][2]));
     }
 
     void periodMaximumAndOtherTypes()

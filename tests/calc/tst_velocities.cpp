@@ -95,6 +95,44 @@ private slots:
         QVERIFY(std::fabs(f.settings.calculatedThermalDiffusivity - 0.00247446) < 1e-8);
     }
 
+    // Sapwood samples without a density or water content: the factor and every
+    // sap velocity are not a number, never a number of the wrong sign.
+    void sapwoodSampleOutOfRange_data()
+    {
+        QTest::addColumn<double>("fresh");
+        QTest::addColumn<double>("dry");
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<double>("factor");
+        const double nan = std::nan("");
+        QTest::addRow("defaults") << 1.0 << 0.5 << 1.0 << 0.643472;
+        QTest::addRow("no water") << 0.5 << 0.5 << 1.0 << 0.5 * 1200 / 4182.0;
+        QTest::addRow("dry weight 0") << 1.0 << 0.0 << 1.0 << nan;
+        QTest::addRow("fresh weight 0") << 0.0 << 0.5 << 1.0 << nan;
+        QTest::addRow("volume 0") << 1.0 << 0.5 << 0.0 << nan;
+        QTest::addRow("negative volume") << 1.0 << 0.5 << -1.0 << nan;
+        QTest::addRow("negative weights") << -1.0 << -0.5 << 1.0 << nan;
+    }
+    void sapwoodSampleOutOfRange()
+    {
+        QFETCH(double, fresh);
+        QFETCH(double, dry);
+        QFETCH(double, volume);
+        QFETCH(double, factor);
+        VelocityFixture f;
+        f.settings.sapWoodFreshWeight = fresh;
+        f.settings.sapWoodDryWeight = dry;
+        f.settings.sapWoodFreshVolume = volume;
+        f.data.calculateCorrectedVelocities();
+        if (std::isnan(factor)) {
+            QVERIFY(std::isnan(f.settings.vsCorrectionFactor));
+            for (int row = 0; row < 3; ++row)
+                QVERIFY(std::isnan(f.data.m_correctedVelocities[row][0]));
+        } else {
+            QVERIFY(std::fabs(f.settings.vsCorrectionFactor - factor) < 1e-6);
+            QVERIFY(std::fabs(f.data.m_correctedVelocities[0][0] - 10 * factor * 1.7853) < 1e-5);
+        }
+    }
+
     void emptyPeriodAndBadSamples()
     {
         VelocityFixture f;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+Q_DECLARE_METATYPE(std::vector<double>)
+
 namespace
 {
 
@@ -336,6 +338,113 @@ private slots:
             const double v = velocityOf(pulse, parameters);
             QVERIFY2(v == 0.0, qPrintable(QString("algorithm %1 gives %2").arg(a).arg(v)));
         }
+    }
+
+    // HRM averages the rises over the 40 s from 63 s after the pulse: samples
+    // 930 .. 1329 at 100 ms, 93 .. 132 at 1 s. Only there is the ratio 2.
+    void hrmUsesTheWindowAfterThePulse_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addRow("100 ms") << 100 << 930 << 1329;
+        QTest::addRow("1 s") << 1000 << 93 << 132;
+    }
+    void hrmUsesTheWindowAfterThePulse()
+    {
+        QFETCH(int, interval);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        Pulse pulse;
+        pulse.intervalMs = interval;
+        const int prePulse = 30000 / interval;
+        for (int j = 0; j <= last + 20; ++j) {
+            pulse.down.push_back(j < prePulse ? 0.0 : (j >= first && j <= last ? 2.0 : 5.0));
+            pulse.up.push_back(j < prePulse ? 0.0 : 1.0);
+        }
+        Calculator::Parameters parameters;
+        parameters.prePulseMethod = Calculator::Average30Seconds;
+        QVERIFY(std::fabs(velocityOf(pulse, parameters) - 12.476649) < 1e-5);
+    }
+
+    // HRMX on rises given sample by sample (no reference): the band of each
+    // series is 0.67 .. 0.83 of its maximum, before its first maximum, and its
+    // first rise above the band ends it.
+    void hrmXBandAndBranch_data()
+    {
+        QTest::addColumn<std::vector<double>>("down");
+        QTest::addColumn<std::vector<double>>("up");
+        QTest::addColumn<double>("expected");
+        const double v = 9.0 / 0.5 * std::log(2.0);
+        std::vector<double> ramp, half, twice;
+        for (int j = 0; j <= 20; ++j)
+            ramp.push_back(0.1 * j); // to 2.0 at j = 20
+        for (int j = 19; j >= 0; --j)
+            ramp.push_back(0.1 * j);
+        for (double r : ramp) {
+            half.push_back(r / 2);
+            twice.push_back(r * 2);
+        }
+        QTest::addRow("downstream branch") << ramp << half << v;
+        QTest::addRow("upstream branch") << ramp << twice << -v;
+        QTest::addRow("equal maxima: upstream branch") << ramp << ramp << 0.0;
+        // In the band (1.34 .. 1.66) at j = 1 with ratio 2, above it at j = 2,
+        // back in it at j = 3 with ratio 1: that sample is not used.
+        QTest::addRow("no return to the band") << std::vector<double>{0, 1.5, 1.7, 1.5, 2.0, 0}
+                                               << std::vector<double>{0, 0.75, 0.8, 1.5, 1.0, 0} << v;
+        // The downstream maximum at the first sample leaves no sample before it.
+        QTest::addRow("maximum at the first sample")
+            << std::vector<double>{2.0, 1.5, 1.0, 0.5} << std::vector<double>{0, 0.75, 0.5, 0.25} << 0.0;
+    }
+    void hrmXBandAndBranch()
+    {
+        QFETCH(std::vector<double>, down);
+        QFETCH(std::vector<double>, up);
+        QFETCH(double, expected);
+        Pulse pulse{down, up, 100000}; // no pre-pulse samples: the reference is never needed
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::HrmX;
+        parameters.prePulseMethod = 3; // no reference: the rises are the values
+        const double v = velocityOf(pulse, parameters);
+        QVERIFY2(std::fabs(v - expected) < 1e-9, qPrintable(QString::number(v)));
+        QCOMPARE(velocityOf(pulse, parameters, 1), v);
+    }
+
+    // CHPM and TMAX count their times from the pulse, 30 s after the record
+    // start: a crossover 20 s after the pulse is 0.25 / 20 s; TMAX's last
+    // in-band sample 10 s after the pulse gives sqrt(0.25 - 4 k 10) / 10.
+    void timingAlgorithmsCountFromThePulse()
+    {
+        Pulse crossing;
+        for (int j = 0; j < 1500; ++j) {
+            crossing.down.push_back(j < 500 ? 20.0 : 21.0);
+            crossing.up.push_back(20.5);
+        }
+        Calculator::Parameters chpm;
+        chpm.algorithm = Calculator::Chpm;
+        chpm.prePulseMethod = 3;
+        QVERIFY(std::fabs(velocityOf(crossing, chpm) - 0.25 / 20.0 * 3600.0) < 1e-9);
+
+        Pulse rising;
+        rising.intervalMs = 1000;
+        const std::vector<double> limb{0.2, 0.3, 0.45, 0.55, 0.75, 0.95, 1.0, 0.9, 0.7};
+        for (int j = 0; j < 150; ++j) {
+            const int k = j - 36; // the limb from 6 s after the pulse: 0.75 at 10 s
+            rising.down.push_back(20.0 +
+                                  (j < 30 ? 0.0 : (k >= 0 && k < int(limb.size()) ? limb[size_t(k)] : 0.1)));
+            rising.up.push_back(20.0);
+        }
+        Calculator::Parameters tMax;
+        tMax.algorithm = Calculator::TMax;
+        tMax.prePulseMethod = Calculator::Average30Seconds;
+        tMax.thermalDiffusivity = 0.001;
+        QVERIFY(std::fabs(velocityOf(rising, tMax) - std::sqrt(0.25 - 0.04) * 360.0) < 1e-9);
+        // k = 0.0025: the radicand 0.25 - 0.1 is still positive 10 s after the pulse.
+        tMax.thermalDiffusivity = 0.0025;
+        QVERIFY(std::fabs(velocityOf(rising, tMax) - std::sqrt(0.15) * 360.0) < 1e-9);
+        // With k = 0.01 it is negative: no velocity.
+        tMax.thermalDiffusivity = 0.01;
+        QCOMPARE(velocityOf(rising, tMax), 0.0);
     }
 
     // HRMold: per-sample ratios averaged over the 40 s that end 5 s before the

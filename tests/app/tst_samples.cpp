@@ -119,8 +119,7 @@ private slots:
         QTest::newRow("HFD text layout")
             << "sample1.jxw" << QList<Expected>{{"Oak Plot A (HFD8-1042)", 0, 15.0, 100.0}};
         QTest::newRow("generic layout, filters, moving window")
-            << "sample2.jxw"
-            << QList<Expected>{{"HFD8-2001", 0, 8.0, 75.0}, {"HFD8-2002", 0, 5.0, 50.0}};
+            << "sample2.jxw" << QList<Expected>{{"HFD8-2001", 0, 8.0, 75.0}, {"HFD8-2002", 0, 5.0, 50.0}};
         QTest::newRow("meter file") << "sample3.jxw" << QList<Expected>{{"Chestnut 3 (2107)", 1, 6.0, 80.0}};
         QTest::newRow("serial header, decimal commas")
             << "sample4.jxw" << QList<Expected>{{"Pine 4 (WZK3307)", 1, 4.0, 60.0}};
@@ -164,7 +163,8 @@ private slots:
                 QVERIFY2(flow.size() == n + 7, qPrintable(name));
                 for (int row = 0; row <= n + 2; ++row) {
                     QCOMPARE(flow.at(row).size(), samples);
-                    QVERIFY2(allFinite(flow.at(row)), qPrintable(QString("%1: flow rate row %2").arg(name).arg(row)));
+                    QVERIFY2(allFinite(flow.at(row)),
+                             qPrintable(QString("%1: flow rate row %2").arg(name).arg(row)));
                 }
                 const QVector<double> total = flow.at(n);
                 // Sap flows by day: the hours around noon carry many times the flow of the small hours.
@@ -231,7 +231,8 @@ private slots:
             File* file = files->file(path);
             for (const QString& sensor : file->sensorNames) {
                 Settings* settings = file->sensorSettings(sensor);
-                const QList<QStringList> paths = seriesPaths(path, sensor, settings, file->sensorData(sensor));
+                const QList<QStringList> paths =
+                    seriesPaths(path, sensor, settings, file->sensorData(sensor));
                 QVERIFY2(paths.size() >= 5, qPrintable(sensor));
                 for (const QStringList& series : paths) {
                     const QString label = series.mid(1).join(" / ");

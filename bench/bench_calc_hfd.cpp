@@ -100,4 +100,40 @@ static void BM_HfdChainYear(benchmark::State& state)
 }
 BENCHMARK(BM_HfdChainYear)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The stages of the chain one at a time, on the same year with one-day
+// windows, to show where the time goes.
+static void BM_HfdStageYear(benchmark::State& state)
+{
+    HfdYear year(1);
+    DataContainer& data = year.data;
+    data.extractCurrentPeriod();
+    data.calculateKValues();
+    data.calculateSMinusAPlusK_AMinusK();
+    data.calculateFluxDensity();
+    const int stage = int(state.range(0));
+    for (auto _ : state) {
+        switch (stage) {
+        case 0:
+            data.extractCurrentPeriod();
+            break;
+        case 1:
+            data.calculateKValues();
+            break;
+        case 2:
+            data.calculateSMinusAPlusK_AMinusK();
+            break;
+        case 3:
+            data.calculateFluxDensity();
+            break;
+        default:
+            data.calculateFlowRate();
+        }
+        benchmark::ClobberMemory();
+    }
+    const char* names[] = {"period and filters", "K-values", "K-corrected signals", "flux density",
+                           "flow rate and daily totals"};
+    state.SetLabel(names[std::min(stage, 4)]);
+}
+BENCHMARK(BM_HfdStageYear)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -23,22 +23,23 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         const double volume = cumulated[i + 1] - cumulated[i];
         const double volumePlus = cumulatedPlus[i + 1] - cumulatedPlus[i];
         const QDateTime& next = times[i + 1];
-        if (times[i].date() == next.date() || next <= times[i]) {
+        if (next.date() <= times[i].date()) { // same day (or a sample out of order)
             sum += volume;
             sumPlus += volumePlus;
             continue;
         }
-        double remaining = times[i].msecsTo(next) / 1000.0;
-        QDateTime cursor = times[i];
-        QDate day = cursor.date();
+        // Local times become instants here only, at the crossings: each
+        // conversion asks the C library's time zone code.
+        qint64 cursor = times[i].toMSecsSinceEpoch();
+        double remaining = (next.toMSecsSinceEpoch() - cursor) / 1000.0;
         double rest = volume, restPlus = volumePlus;
         // One share per local midnight up to the next sample; a sample at
         // midnight opens its day, so the interval ending there belongs to the
         // day before. Where the clocks skip midnight the day starts at its
         // first local time.
-        for (QDateTime midnight = day.addDays(1).startOfDay(); midnight <= next;
-             midnight = day.addDays(1).startOfDay()) {
-            const double seconds = cursor.msecsTo(midnight) / 1000.0;
+        for (QDate day = times[i].date(); day < next.date(); day = day.addDays(1)) {
+            const qint64 midnight = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+            const double seconds = (midnight - cursor) / 1000.0;
             const double share = rest * seconds / remaining, sharePlus = restPlus * seconds / remaining;
             dates->append(day);
             daily->append(sum + share);
@@ -47,7 +48,6 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
             restPlus -= sharePlus;
             remaining -= seconds;
             cursor = midnight;
-            day = day.addDays(1);
             sum = sumPlus = 0.0;
         }
         sum = rest;

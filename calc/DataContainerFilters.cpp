@@ -16,9 +16,11 @@ namespace
 // Keeps the elements whose mark is false; marks beyond the vector keep nothing extra.
 template <typename T> void compact(QVector<T>& values, const QVector<bool>& remove)
 {
-    int kept = 0;
     const int count = values.size();
-    for (int i = 0; i < count; ++i)
+    int kept = 0;
+    while (kept < count && kept < remove.size() && !remove[kept]) // nothing moves before the first removal
+        ++kept;
+    for (int i = kept; i < count; ++i)
         if (i >= remove.size() || !remove[i])
             values[kept++] = values[i];
     values.resize(kept);
@@ -76,12 +78,15 @@ bool removeRange(const DataFilter* filter, const QVector<QDateTime>& timeline, i
 void interpolateLine(QVector<double>& row, const QVector<QDateTime>& t, int a, int b, int first, int last)
 {
     const double va = row[a], vb = row[b];
-    const double dt = t[a].msecsTo(t[b]) / 1000.0;
+    // Each local time becomes an instant once: the conversion asks the C
+    // library's time zone code.
+    const qint64 ta = t[a].toMSecsSinceEpoch();
+    const double dt = (t[b].toMSecsSinceEpoch() - ta) / 1000.0;
     for (int i = first; i <= last; ++i) {
         if (dt == 0.0)
             row[i] = a == b ? va : 0.5 * (va + vb);
         else
-            row[i] = (vb - va) / dt * (t[a].msecsTo(t[i]) / 1000.0) + va;
+            row[i] = (vb - va) / dt * ((t[i].toMSecsSinceEpoch() - ta) / 1000.0) + va;
     }
 }
 

@@ -197,6 +197,74 @@ private slots:
         QVERIFY(std::fabs(f.data.m_flowRateDaily[0] - sapVelocity * Pi * 23.5) < 1e-2);
     }
 
+    // A heat-pulse velocity of 40 cm/h in wood of diffusivity k, from raw
+    // temperatures to sap velocities, with each algorithm's probes: the sap
+    // velocity is V times the wood and wound factors whatever k is. The ratio
+    // algorithms report V x 0.0025 / k, which the correction scales back; CHPM
+    // and TMAX report V itself (CHPM within the interval of 0.1 s at a 22.5 s
+    // crossover, under 0.5 %; TMAX, whose band closes in on the peak, within
+    // 3 % at 0.1 s sampling), and the correction leaves k out.
+    void sapVelocityOfEveryAlgorithm_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<double>("diffusivity");
+        QTest::addColumn<double>("tolerance"); // relative
+        const char* names[] = {"HRM", "HRMX", "MAXMAX", "CHPM", "TMAX"};
+        const double tolerances[] = {1e-6, 1e-6, 1e-6, 0.005, 0.03};
+        for (int a = 0; a <= 4; ++a)
+            for (double k : {0.0018, 0.0025, 0.0035})
+                QTest::addRow("%s k=%g", names[a], k) << a << k << tolerances[a];
+    }
+    void sapVelocityOfEveryAlgorithm()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(double, diffusivity);
+        QFETCH(double, tolerance);
+        const double velocity = 40.0;
+        HeatPulseModel::Parameters parameters;
+        parameters.velocity = velocity;
+        parameters.diffusivity = diffusivity;
+        if (algorithm == HrmAlgorithm::Chpm) {
+            parameters.downstreamDistance = 1.0;
+            parameters.upstreamDistance = 0.5;
+        } else if (algorithm == HrmAlgorithm::TMax) {
+            parameters.downstreamDistance = 0.5;
+        }
+        HeatPulseModel model(parameters);
+        const std::vector<double> down = model.downstream(), up = model.upstream();
+        CalcFixture f(SensorKind::HrmRawTemperatures, 2);
+        f.setTimes(CalcFixture::at(1, 0), 3, 1800);
+        f.data.rawTemperaturesDownstreamAll = f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
+        for (int m = 0; m < 3; ++m) {
+            f.data.rawTemperaturesSampleCountsAll.append(1500);
+            for (int k = 0; k < 1500; ++k) {
+                const QDateTime t = f.data.dateTimesAll[m].addMSecs(k * 100);
+                f.data.rawTemperaturesDateTimesAll.append(t);
+                f.data.rawTemperaturesSecondsTimeLineAll.append(f.data.dateTimesAll[0].msecsTo(t) / 1000.0);
+                for (int p = 0; p < 2; ++p) {
+                    f.data.rawTemperaturesDownstreamAll[p].append(down[size_t(k)]);
+                    f.data.rawTemperaturesUpstreamAll[p].append(up[size_t(k)]);
+                }
+            }
+        }
+        f.settings.hrmAlgorithm = algorithm;
+        f.settings.probeSpacing = 0.6;
+        f.settings.woundDiameter = 0.18;
+        f.settings.thermalDiffusivity = diffusivity;
+        f.settings.tMaxLowerThreshold = 0.97;
+        f.settings.tMaxUpperThreshold = 0.99999;
+        f.setPeriodAll();
+        f.data.extractCurrentPeriod();
+        f.data.calculateRawVelocities();
+        f.data.calculateCorrectedVelocities();
+        const double expected = velocity * 0.643472 * 1.7585;
+        for (int m = 0; m < 3; ++m) {
+            const double v = f.data.m_correctedVelocities[2][m];
+            QVERIFY2(std::fabs(v - expected) < tolerance * expected + 1e-4,
+                     qPrintable(QString("%1 against %2").arg(v).arg(expected)));
+        }
+    }
+
     // Logged heat-pulse velocities: the same factors without raw temperatures.
     void loggedVelocitiesToFlow()
     {

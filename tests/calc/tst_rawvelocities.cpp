@@ -108,6 +108,20 @@ private slots:
                         1e-9);
     }
 
+    void emptyPeriodChangesNothing()
+    {
+        PulseFixture f(2, 10.0);
+        f.setPeriod(f.data.dateTimesAll[1].addSecs(60), f.data.dateTimesAll[1].addSecs(120));
+        f.data.m_rawVelocities = {{7.0}};
+        f.data.recalculationRequired = true;
+        for (int algorithm = 0; algorithm <= 5; ++algorithm) {
+            f.run(algorithm);
+            QVERIFY(f.data.m_dateTimes.isEmpty());
+            QCOMPARE(f.data.m_rawVelocities, (DataContainer::Series{{7.0}}));
+            QVERIFY(f.data.recalculationRequired);
+        }
+    }
+
     void unknownAlgorithmChangesNothing()
     {
         PulseFixture f(2, 10.0);

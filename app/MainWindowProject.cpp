@@ -101,6 +101,9 @@ bool MainWindow::saveProject(QString path)
     // Written aside and moved over the old file only when complete, so a
     // failed write never leaves a truncated project behind.
     QSaveFile file(path);
+    // Each sensor stores its data file relative to the folder the project
+    // goes to, which after Save As to another folder is not the old one.
+    Files::instance()->setProjectFileName(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (written) {
         QTextStream out(&file);
@@ -110,12 +113,12 @@ bool MainWindow::saveProject(QString path)
         written = out.status() == QTextStream::Ok && file.commit();
     }
     if (!written) {
+        Files::instance()->setProjectFileName(g_projectFileName);
         Prompts::instance()->warning(tr("Save JXW project file"),
                                      tr("Cannot write file: \n\"%1\"\n%2.").arg(path, file.errorString()));
         return false;
     }
     g_projectFileName = path;
-    Files::instance()->setProjectFileName(g_projectFileName);
     setWindowTitle("Corvane - " + path + " [*]");
     setWindowModified(false);
     return true;

@@ -57,6 +57,9 @@ void MainWindow::resetToVisualize()
     m_menuExport->setEnabled(false);
     centralPane->updateVisualizeQuickViewRequired();
     centralPane->setCurrentModule("visualize");
+    // Showing the page runs the export-menu update for the one selected tree
+    // item, which enables the menu; a file's own item or an unknown one has nothing to export.
+    m_menuExport->setEnabled(false);
 }
 
 void MainWindow::filesNoItemSelected()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTreeWidget>
 
 namespace
 {
@@ -154,6 +155,85 @@ private slots:
         QVERIFY(m_window->saveProject(again));
         QCOMPARE(readAll(again), saved);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // Whatever the user selected in the Files window (a sensor, a series of
+    // it, a channel group of another instrument, a column of another logger's
+    // file, a data file) is selected again when the project is opened, on the
+    // page that goes with it.
+    void selectionRoundTrip_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("exportEnabled");
+        QTest::newRow("sensor") << "sensor"
+                                << "flowRate" << true;
+        QTest::newRow("series of a sensor") << "series"
+                                            << "flowRate" << true;
+        QTest::newRow("channel group") << "channels"
+                                       << "visualize" << true;
+        QTest::newRow("column of a text file") << "column"
+                                               << "visualize" << true;
+        QTest::newRow("data file") << "file"
+                                   << "visualize" << false;
+    }
+
+    void selectionRoundTrip()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QFETCH(bool, exportEnabled);
+        ScriptedPrompts prompts;
+        m_window->openProject(m_samples + "/sample6.jxw");
+        Files* files = Files::instance();
+        File* field = files->file(m_samples + "/sample6_field.csv");
+        File* text = files->file(m_samples + "/sample6_nonqelt.txt");
+        File* other = files->file(m_samples + "/sample6_psychrometer.csv");
+        QVERIFY(field && text && other);
+        QVERIFY(!text->columnTitles.isEmpty());
+        QVERIFY(!other->nonSapFlowSensorNames.isEmpty());
+        const QString sensor = field->sensorNames.value(0);
+        QStringList path;
+        if (item == "sensor")
+            path = QStringList{field->fileName, sensor};
+        else if (item == "series")
+            path = QStringList{field->fileName, sensor, "Sap flow volume (cm\u00b3)", "Daily"};
+        else if (item == "channels")
+            path = QStringList{other->fileName, other->nonSapFlowSensorNames.first()};
+        else if (item == "column")
+            path = QStringList{text->fileName, text->columnTitles.first()};
+        else
+            path = QStringList{field->fileName};
+        if (item == "series") {
+            // The group label carries the preferred volume unit: take it from the tree.
+            auto* tree = m_window->findChild<FilesDockWidget*>()->findChild<QTreeWidget*>();
+            const QList<QTreeWidgetItem*> groups =
+                tree->findItems("Sap flow volume", Qt::MatchStartsWith | Qt::MatchRecursive);
+            QVERIFY(!groups.isEmpty());
+            path[2] = groups.first()->text(0);
+        }
+        auto* filesWindow = m_window->findChild<FilesDockWidget*>();
+        filesWindow->selectItem(path);
+        QCOMPARE(files->selectedItemPath, path);
+        field->sensorSettings(sensor)->currentModuleName = "flowRate";
+
+        // Saved elsewhere through Save As, so the data files are stored by their new relative place.
+        const QString saved = m_folder + "/selection.jxw";
+        prompts.expectFile(Prompts::Kind::SaveFile, saved);
+        QVERIFY(invokeBool("fileSaveAs"));
+        m_window->clearProject();
+        QCOMPARE(m_window->findChild<CentralWidget*>()->currentPageName(), QString("empty"));
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(files->selectedItemPath, path);
+        QCOMPARE(filesWindow->selectedItemCount(), 1);
+        QCOMPARE(m_window->findChild<CentralWidget*>()->currentPageName(), page);
+        QCOMPARE(m_window->findChild<QMenu*>("m_menuExport")->isEnabled(), exportEnabled);
+        // Every file, the other logger's import settings included, is written back as read,
+        // and the sensors' data files were stored relative to the folder saved to.
+        const QString again = m_folder + "/selection-again.jxw";
+        QVERIFY(m_window->saveProject(again));
+        QCOMPARE(readAll(again), readAll(saved));
     }
 
     // After a data-filter edit the next K-value edit fits the K-values again

@@ -37,6 +37,9 @@ private slots:
         QTest::addRow("0.5 cm, 0.30 cm") << 0.5 << 0.30 << 2.6383 << 10 * 0.643472 * 2.6383;
         QTest::addRow("wound not in the table") << 0.5 << 0.175 << 0.0 << 0.0;
         QTest::addRow("spacing not in the table") << 0.55 << 0.18 << 0.0 << 0.0;
+        QTest::addRow("spacing 0") << 0.0 << 0.18 << 0.0 << 0.0;
+        QTest::addRow("negative wound") << 0.6 << -0.18 << 0.0 << 0.0;
+        QTest::addRow("wound not a number") << 0.6 << std::nan("") << 0.0 << 0.0;
     }
     void woundAndWoodCorrection()
     {

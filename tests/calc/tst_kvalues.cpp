@@ -111,6 +111,21 @@ private slots:
         QVERIFY(near(r.interceptA, 1) && near(r.slopeA, 0.5) && near(r.residualStdDevA, 0));
     }
 
+    // The five smallest ratios fit a better (residual 0 against 0.336) but s - a
+    // worse (0.837 against 0.776): the subset is not taken, the full fit stays.
+    void subsetImprovingOneFitOnlyIsRejected()
+    {
+        const QVector<double> a{1.5, 2, 2.5, 3, 3.5, 3.25, 3.25, 3.25, 3.5, 3.5};
+        Samples samples;
+        for (int i = 0; i < a.size(); ++i)
+            samples.append({(i + 1) * a[i], a[i]});
+        KFixture f(samples);
+        const KValueRegression r = f.automatic();
+        QVERIFY(near(r.interceptA, 1.833333));
+        QVERIFY(std::fabs(r.residualStdDevA - 0.336312) < 1e-5);
+        QVERIFY(std::fabs(r.residualStdDevSMinusA - 0.775623) < 1e-5);
+    }
+
     void emptyAndSingleSampleWindows()
     {
         KFixture f({{1.5, 1.5}});

@@ -179,11 +179,32 @@ bool File::parseElement(QString name, QXmlStreamAttributes attributes)
         settings->dataFileName = fileName;
         settings->sensorName = sensorNames[index];
         settings->sensorKind = sensorKinds.value(index, settings->sensorKind);
+        if (index < sensorDataList.size())
+            keepSizesOfTheData(settings, sensorDataList[index]);
         return ok;
     }
     if (name == QLatin1String("FileNonQeltSettings"))
         return nonQeltSettings.parse(extract(name));
     return true;
+}
+
+void File::keepSizesOfTheData(Settings* settings, const DataContainer* data)
+{
+    // The file may have changed since the project was saved: the positions
+    // and days of the data as read hold, so that no list of the settings is
+    // shorter (or longer) than the series it describes. Settings of a sensor
+    // that could not be read stay as stored.
+    if (data->dateTimesAll.isEmpty() || !data->errorString.isEmpty())
+        return;
+    settings->numPositions = data->numPositions;
+    settings->numDates = data->datesAll.size();
+    settings->updateSizes();
+    if (settings->sensorKind == SensorKind::Tdp) {
+        while (settings->tdpDeltaTMaxList.size() > data->numPositions)
+            settings->tdpDeltaTMaxList.removeLast();
+        while (settings->tdpDeltaTMaxList.size() < data->numPositions)
+            settings->tdpDeltaTMaxList.append(TdpDeltaTMax());
+    }
 }
 
 bool File::locateMissingFile()

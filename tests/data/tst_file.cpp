@@ -529,16 +529,22 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QByteArray>("changed");
         QTest::addColumn<int>("positions");
+        QTest::addColumn<int>("storedPositions"); // kept when the data cannot be read
         QTest::newRow("hfd, fewer pairs")
             << "files_hfd.csv"
             << QByteArray("Serial #,HFD8-100\nInstrument Name:,Plot A\nDate,Time,Sym1,Asym1,Sym2,Asym2\n"
                           "1/6/2020,10:00:00,0.5,0.4,0.6,0.5\n1/6/2020,10:30:00,0.5,0.4,0.6,0.5\n")
-            << 2;
+            << 2 << 2;
         QTest::newRow("tdp, more columns")
             << "files_tdp.csv"
             << QByteArray("#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Beech\n#DATA_START\n"
                           "Date,Time,dT1,dT2,dT3\n1/6/2020,10:00:00,8,9,10\n1/6/2020,10:10:00,8,9,10\n")
-            << 3;
+            << 3 << 3;
+        QTest::newRow("hfd, now with one row")
+            << "files_hfd.csv"
+            << QByteArray("Serial #,HFD8-100\nInstrument Name:,Plot A\n"
+                          "Date,Time,Sym1,Asym1\n1/6/2020,10:00:00,1,2\n")
+            << 1 << 3;
     }
 
     void storedSettingsOfAnotherPositionCount()
@@ -546,23 +552,29 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QByteArray, changed);
         QFETCH(int, positions);
+        QFETCH(int, storedPositions);
         ScriptedPrompts prompts;
         File written(testDataPath(fixture));
         QVERIFY(written.load());
         const QString text = written.stream();
 
+        const bool readable = positions == storedPositions;
+        if (!readable)
+            prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
         File file(writeFile(dir.filePath("changed.csv"), changed));
-        QVERIFY(file.load());
+        QCOMPARE(file.load(), readable);
         QVERIFY(parseText(&file, text));
         VERIFY_PROMPTS_DONE(prompts);
         const Settings* settings = file.sensorSettingsList.first();
         const DataContainer* data = file.sensorDataList.first();
         QCOMPARE(data->numPositions, positions);
-        QCOMPARE(settings->numPositions, positions);
+        QCOMPARE(settings->numPositions, storedPositions);
         if (settings->sensorKind == SensorKind::Tdp)
             QCOMPARE(settings->tdpDeltaTMaxList.size(), positions);
         file.calculate();
         QCOMPARE(data->flowRate().size(), positions + 7);
+        // Saved again, settings of a sensor that could not be read are kept.
+        QCOMPARE(file.stream().count("NumPositions=\"" + QString::number(storedPositions) + "\""), 1);
     }
 
     void storedSettingsGoToTheExactName_data()
@@ -659,6 +671,9 @@ private slots:
         QCOMPARE(data->rawTemperaturesDownstreamAll.size(), 2);
         QCOMPARE(data->rawTemperaturesDownstreamAll[0].size(), 40);
         QCOMPARE(data->rawTemperaturesDownstreamAll[0].first(), 20.0);
+        file.calculate();
+        QCOMPARE(data->dateTimes().size(), data->dateTimesAll.size());
+        QCOMPARE(data->flowRate().size(), data->numPositions + 7);
     }
 };
 

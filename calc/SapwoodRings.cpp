@@ -1,6 +1,7 @@
 #include "SapwoodRings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -17,6 +18,20 @@ void SapwoodRings::compute(double r)
 {
     m_deepest = -1;
     m_areas.fill(0.0);
+    if (!(r > 0.0)) {
+        // No stem (a stem-diameter series that is not loaded gives radius 0):
+        // the rings would come out with negative areas, which would pass for
+        // reverse flow. Their flows are unknown instead.
+        const double NaN = std::numeric_limits<double>::quiet_NaN();
+        for (int k = 0; k < m_n; ++k) {
+            if (k * m_distance + m_firstDepth >= m_sapWoodDepth)
+                continue; // heartwood, no flow either way
+            m_deepest = m_n - 1 - k;
+            m_areas[m_deepest] = NaN;
+        }
+        m_uncovered = NaN;
+        return;
+    }
     double sum = 0.0;
     for (int k = 0; k < m_n; ++k) { // outermost position first
         const int p = m_n - 1 - k;

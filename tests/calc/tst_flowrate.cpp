@@ -169,16 +169,23 @@ private slots:
         QVERIFY(std::fabs(f.data.m_flowRate[1 + 6].last() - 36.0 * 16 / 9) < 1e-9); // "Cumulated+"
     }
 
-    // Dimensions from a stem-diameter series that is not loaded: radius 0, and no crash.
+    // Dimensions from a stem-diameter series that is not loaded: radius 0. The
+    // rings would have negative areas; the flows of the sapwood positions are
+    // unknown instead, and the totals with them.
     void missingStemDiameterSeries()
     {
         CalcFixture f(SensorKind::Tdp, 2);
         setTimes(f, {CalcFixture::at(1, 12), CalcFixture::at(1, 13)});
         f.settings.dimensionsType = DimensionsType::FromFile;
+        f.settings.sapWoodDepth =
+            0.5; // the outer position (0.15 cm) in the sapwood, the inner in the heartwood
         setFlux(f, 1.0);
         f.data.calculateFlowRate();
         QCOMPARE(f.data.m_flowRate.size(), 9);
-        QCOMPARE(f.data.m_flowRate[0].size(), 2);
+        QCOMPARE(f.data.m_flowRate[0], (QVector<double>{0.0, 0.0}));
+        for (int row : {1, 2, 3, 4})
+            QVERIFY(std::isnan(f.data.m_flowRate[row][1])); // position, Total, Flow+, Total+
+        QCOMPARE(f.data.flowRateDailyDates.size(), 1);
     }
 };
 

@@ -410,6 +410,22 @@ private slots:
         QCOMPARE(velocityOf(pulse, parameters, 1), v);
     }
 
+    // MAXMAX takes its maxima over the whole record: a pre-pulse spike of 3 K
+    // beats the 1 K rise after the pulse.
+    void maxMaxIncludesThePrePulseSamples()
+    {
+        Pulse pulse;
+        pulse.intervalMs = 1000;
+        for (int j = 0; j < 140; ++j) {
+            pulse.down.push_back(j == 5 ? 23.0 : (j < 30 ? 20.0 : 21.0));
+            pulse.up.push_back(j < 30 ? 20.0 : 20.5);
+        }
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::MaxMax;
+        parameters.prePulseMethod = 3; // no reference: the rises are the temperatures
+        QVERIFY(std::fabs(velocityOf(pulse, parameters) - 18.0 * std::log(23.0 / 20.5)) < 1e-9);
+    }
+
     // CHPM and TMAX count their times from the pulse, 30 s after the record
     // start: a crossover 20 s after the pulse is 0.25 / 20 s; TMAX's last
     // in-band sample 10 s after the pulse gives sqrt(0.25 - 4 k 10) / 10.

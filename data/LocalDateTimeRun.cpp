@@ -54,3 +54,41 @@ QDateTime LocalDateTimeRun::clockReading(const QDate& date, const QTime& time)
     return QDateTime::fromMSecsSinceEpoch(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() -
                                           offsetBefore * 1000);
 }
+
+LocalDateTimeRun::Day LocalDateTimeRun::day(const QDate& date)
+{
+    Day day;
+    day.date = date;
+    if (!date.isValid())
+        return day;
+    const QDateTime first(date, QTime(0, 0));
+    const QDateTime last(date, QTime(23, 59, 59, 999));
+    quintptr firstBits = 0, lastBits = 0;
+    if (!first.isValid() || !last.isValid() || !compactBits(first, &firstBits) ||
+        !compactBits(last, &lastBits))
+        return day;
+    // As in isDirect: the same status at both ends and a real span equal to
+    // the local one.
+    const qint64 span = localMSecs(lastBits) - localMSecs(firstBits);
+    if ((firstBits & 0xFF) != (lastBits & 0xFF) || first.msecsTo(last) != span)
+        return day;
+    day.direct = true;
+    day.status = firstBits & 0xFF;
+    day.localStart = localMSecs(firstBits);
+    day.offset = day.localStart - first.toMSecsSinceEpoch();
+    return day;
+}
+
+QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch)
+{
+    if (!day.direct || !time.isValid()) {
+        const QDateTime reading = clockReading(day.date, time);
+        *msecsSinceEpoch = reading.toMSecsSinceEpoch();
+        return reading;
+    }
+    const qint64 local = day.localStart + time.msecsSinceStartOfDay();
+    QDateTime reading;
+    writeCompactBits(&reading, (quintptr(local) << 8) | day.status);
+    *msecsSinceEpoch = local - day.offset;
+    return reading;
+}

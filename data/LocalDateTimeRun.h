@@ -33,6 +33,20 @@ public:
     // readings keep their spacing. Invalid only when the date or time is.
     static QDateTime clockReading(const QDate& date, const QTime& time);
 
+    // The clock readings of one day, made without a conversion each when the
+    // whole day has one UTC offset (no daylight-saving change on it): text
+    // layouts read their rows day by day.
+    struct Day {
+        QDate date;
+        bool direct = false;
+        quintptr status = 0;   // of the compact form, the same all day
+        qint64 localStart = 0; // local milliseconds of the day's midnight
+        qint64 offset = 0;     // local minus UTC milliseconds
+    };
+    static Day day(const QDate& date);
+    // clockReading(day.date, time) and its milliseconds since 1970 UTC.
+    static QDateTime onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch);
+
     // Whether the run can take the direct path; public for the tests.
     static bool isDirect(const QDateTime& start, qint64 step, int count);
 

@@ -37,6 +37,19 @@ void prepareLayout(DataContainer* data)
     data->additionalDataNames.clear();
 }
 
+// The whole-file series stay for as long as the project is open: the room
+// that growing them row by row left over is given back.
+void releaseSpareRoom(DataContainer* data)
+{
+    data->dateTimesAll.squeeze();
+    data->secondsTimeLineAll.squeeze();
+    for (DataContainer::Series* series :
+         {&data->symmetricDegreesAll, &data->asymmetricDegreesAll, &data->rawVelocitiesAll,
+          &data->dynagageChannelsAll, &data->tdpDeltaTAll, &data->additionalDataAll})
+        for (QVector<double>& row : *series)
+            row.squeeze();
+}
+
 } // namespace
 
 bool TextDataReader::read()
@@ -101,5 +114,6 @@ bool TextDataReader::read()
         m_data->errorString = DataContainer::tr("Less than two lines of valid data found");
         return false;
     }
+    releaseSpareRoom(m_data);
     return true;
 }

@@ -13,8 +13,12 @@ TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader
 
 void TextLayoutContext::appendTimeStamp(const QDate& date, const QTime& time)
 {
-    const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
-    appendTimeStamp(dateTime, dateTime.toMSecsSinceEpoch());
+    // Two system time-zone conversions per row would cost most of the load.
+    if (date != m_day.date)
+        m_day = LocalDateTimeRun::day(date);
+    qint64 msecs = 0;
+    const QDateTime dateTime = LocalDateTimeRun::onDay(m_day, time, &msecs);
+    appendTimeStamp(dateTime, msecs);
 }
 
 void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)

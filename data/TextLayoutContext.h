@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalDateTimeRun.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -38,5 +40,6 @@ public:
 
 private:
     ProgressScope* m_progress;
+    LocalDateTimeRun::Day m_day; // of the last row, as rows mostly come day by day
     qint64 m_firstMSecs = 0;
 };

@@ -39,6 +39,54 @@ bool containsWord(QStringView text, QLatin1String word)
     return false;
 }
 
+// A plain decimal number: an optional minus, digits, and a point followed
+// by digits, 15 digits in all at most. The digits as an integer and the power
+// of ten are then exact doubles, so one division gives the correctly rounded
+// value, which is what the toolkit's conversion gives too, without the copy
+// of the text it makes. Any other text is left to the toolkit.
+bool plainDecimal(QStringView text, double* value)
+{
+    static const double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto digit = [&text](int at) {
+        return at < text.size() && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9');
+    };
+    int at = 0;
+    const bool negative = !text.isEmpty() && text.at(0) == QLatin1Char('-');
+    if (negative)
+        ++at;
+    quint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; digit(at) && digits <= 15; ++at, ++digits)
+        mantissa = mantissa * 10 + (text.at(at).unicode() - '0');
+    if (digits == 0)
+        return false;
+    if (at < text.size() && text.at(at) == QLatin1Char('.')) {
+        ++at;
+        for (; digit(at) && digits <= 15; ++at, ++digits, ++decimals)
+            mantissa = mantissa * 10 + (text.at(at).unicode() - '0');
+        if (decimals == 0)
+            return false;
+    }
+    if (at != text.size() || digits > 15)
+        return false;
+    const double magnitude = double(mantissa) / powersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The toolkit's conversion in the C locale, the plain decimals without it.
+double toDouble(QStringView text, bool* ok)
+{
+    double value = 0.0;
+    if (plainDecimal(text, &value)) {
+        *ok = true;
+        return value;
+    }
+    return text.toDouble(ok);
+}
+
 } // namespace
 
 QStringView ValueFields::stripped(QStringView field, QString* storage)
@@ -85,7 +133,7 @@ ValueFields::Value ValueFields::convert(QStringView text)
         return result;
     }
     bool ok = false;
-    result.value = text.toDouble(&ok);
+    result.value = toDouble(text, &ok);
     if (!ok) {
         result.value = 0.0;
         result.status = Status::Failed;
@@ -124,7 +172,7 @@ double ValueFields::extra(QStringView text)
             return 2.0;
     }
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = toDouble(text, &ok);
     return ok ? value : 0.0;
 }
 

@@ -208,6 +208,68 @@ private slots:
         QTEST(int(comma.status), "commaStatus");
     }
 
+    // Plain decimals are converted without the toolkit: the value must be
+    // the toolkit's to the last bit, and whatever it refuses stays refused.
+    void numbersAgreeWithToolkit_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"0",
+                                 "-0",
+                                 "0.1",
+                                 "-0.1",
+                                 "00.5",
+                                 "1.",
+                                 ".5",
+                                 "-",
+                                 "-.5",
+                                 "+1.5",
+                                 "1e5",
+                                 "1.5e-3",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.123456789012345",
+                                 "0.1234567890123456",
+                                 "9007199254740993",
+                                 "999999999999999.9",
+                                 "12.6",
+                                 "5.300",
+                                 "1..2",
+                                 "1.2.3",
+                                 "--1",
+                                 "1-",
+                                 "0x10",
+                                 "inf",
+                                 "1e400",
+                                 "1e-400",
+                                 "4.94e-324"})
+            QTest::newRow(text) << QString(text);
+        QRandomGenerator random(11);
+        const char alphabet[] = "0123456789.-e+";
+        for (int i = 0; i < 400; ++i) {
+            QString text;
+            const int length = random.bounded(1, 20);
+            for (int j = 0; j < length; ++j)
+                text += QChar(alphabet[random.bounded(i % 2 ? 11 : 14)]);
+            QTest::newRow(qPrintable("random " + text)) << text;
+        }
+    }
+
+    void numbersAgreeWithToolkit()
+    {
+        QFETCH(QString, text);
+        bool ok = false;
+        const double converted = text.toDouble(&ok);
+        const double expected = ok ? converted : 0.0; // a refused number reads 0
+        const ValueFields::Value value = ValueFields::withSeparator(text, ".");
+        QCOMPARE(value.status, ok ? ValueFields::Status::Number : ValueFields::Status::Failed);
+        const double read = value.value;
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
+                 QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
+        const double extra = ValueFields::extraWithSeparator(text, ".");
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&extra), sizeof extra),
+                 QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
+    }
+
     void extraValues()
     {
         QCOMPARE(ValueFields::extraWithSeparator(QString("Present"), "."), 1.0);

@@ -184,6 +184,45 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Rows are stamped without a time-zone conversion each on days of one
+    // offset: the stamps must be exactly the toolkit's local date-times, on
+    // the days of a daylight-saving change too. (The hour repeated in autumn
+    // is left out: there the system's own choice depends on its earlier calls.)
+    void timeStampsAreTheToolkits()
+    {
+        const QVector<QDateTime> expected = {QDateTime(QDate(1960, 1, 1), QTime(0, 0)),
+                                             QDateTime(QDate(1960, 1, 1), QTime(23, 59, 59)),
+                                             QDateTime(QDate(2020, 3, 28), QTime(12, 0)),
+                                             QDateTime(QDate(2020, 3, 29), QTime(1, 59, 59)),
+                                             QDateTime(QDate(2020, 3, 29), QTime(3, 0)),
+                                             QDateTime(QDate(2020, 3, 30), QTime(0, 0)),
+                                             QDateTime(QDate(2020, 6, 1), QTime(10, 0)),
+                                             QDateTime(QDate(2020, 6, 1), QTime(23, 59, 59)),
+                                             QDateTime(QDate(2020, 10, 25), QTime(1, 30)),
+                                             QDateTime(QDate(2020, 10, 25), QTime(3, 30)),
+                                             QDateTime(QDate(2020, 10, 26), QTime(0, 0, 1)),
+                                             QDateTime(QDate(2021, 1, 1), QTime(0, 0)),
+                                             QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)),
+                                             QDateTime(QDate(2038, 6, 1), QTime(12, 0))};
+        QByteArray rows;
+        for (const QDateTime& t : expected)
+            rows += t.toString("d/M/yyyy,h:m:s").toLatin1() + ",1\n";
+        ScriptedPrompts prompts;
+        StoreFixture f(1);
+        QVERIFY(f.load("a.csv", meter("Date,Time,Uncorrected In", rows)));
+        const QVector<QDateTime>& read = f.data.dateTimesAll;
+        QCOMPARE(read.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(read.at(i), expected.at(i));
+            QCOMPARE(read.at(i).toString(Qt::ISODateWithMs), expected.at(i).toString(Qt::ISODateWithMs));
+            QCOMPARE(read.at(i).offsetFromUtc(), expected.at(i).offsetFromUtc());
+            QCOMPARE(read.at(i).timeSpec(), Qt::LocalTime);
+            QCOMPARE(read.at(i).addDays(1), expected.at(i).addDays(1));
+            QCOMPARE(f.data.secondsTimeLineAll.at(i), expected.first().msecsTo(expected.at(i)) / 1000.0);
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     void decimalCommaAndSemicolon()
     {
         ScriptedPrompts prompts;

@@ -89,8 +89,9 @@ private slots:
     void damagedFiles_data()
     {
         QTest::addColumn<QString>("fixture");
-        for (const char* name : {"files_meter.csv", "files_hfd.csv", "files_dynagage.csv", "files_tdp.csv",
-                                 "files_generic.csv", "files_generic_bad_second.csv"})
+        for (const char* name :
+             {"files_meter.csv", "files_hfd.csv", "files_dynagage.csv", "files_tdp.csv", "files_generic.csv",
+              "files_generic_bad_second.csv", "files_serial.csv", "files_other_serial.csv"})
             QTest::newRow(name) << name;
     }
 

@@ -77,6 +77,10 @@ void BM_LookupPosition(benchmark::State& state)
     const QStringList path = {"/bench/hfd.csv", "S1", "Temperature difference", "Symmetric", "1.5 cm"};
     QVector<QDateTime> dates;
     QVector<double> values, seconds;
+    if (!Files::instance()->getDataForPath(path, &dates, &values, &seconds)) {
+        state.SkipWithError("the path names no series");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Files::instance()->getDataForPath(path, &dates, &values, &seconds));
 }
@@ -88,6 +92,10 @@ void BM_LookupDaily(benchmark::State& state)
     const QStringList path = {"/bench/hfd.csv", "S1", "Sap flow volume", "Daily"};
     QVector<QDateTime> dates;
     QVector<double> values, seconds;
+    if (!Files::instance()->getDataForPath(path, &dates, &values, &seconds)) {
+        state.SkipWithError("the path names no series");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Files::instance()->getDataForPath(path, &dates, &values, &seconds));
 }

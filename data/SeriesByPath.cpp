@@ -204,18 +204,28 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
 
     const qint64 e = t0.msecsTo(tL);
     qint64 b = t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds;
-    const auto point = [&](qint64 offset) {
-        dateTimes->append(t0.addMSecs(offset));
-        seconds->append(s0 + offset / 1000.0);
+    // Each boundary is made once and repeated: a local time stamp costs a
+    // time-zone conversion, its copies nothing.
+    const qint64 start = t0.toMSecsSinceEpoch();
+    const auto points = [&](qint64 offset, int count) {
+        const QDateTime at =
+            offset == 0 ? t0
+            : t0.timeSpec() == Qt::TimeZone
+                ? t0.addMSecs(offset)
+                : QDateTime::fromMSecsSinceEpoch(start + offset, t0.timeSpec(), t0.offsetFromUtc());
+        for (int k = 0; k < count; ++k) {
+            dateTimes->append(at);
+            seconds->append(s0 + offset / 1000.0);
+        }
     };
-    point(0);
-    point(0);
+    dateTimes->reserve(3 * m);
+    seconds->reserve(3 * m);
+    points(0, 2);
+    points(b, 2);
     for (int i = 0; i + 1 < m; ++i) {
-        point(b);
-        point(b);
         b = qMin(b + DayMilliseconds, e);
-        point(b);
+        // The end of this day, which starts the next step (or ends the last).
+        points(b, i + 2 < m ? 3 : 2);
     }
-    point(b);
     return true;
 }

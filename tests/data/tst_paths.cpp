@@ -507,6 +507,33 @@ private slots:
         QVERIFY(!lookup(path, &dates, &values, &seconds));
     }
 
+    void dailyStepsAcrossTheSpringChange()
+    {
+        // The steps follow each other by 24 hours of real time: after the
+        // 23-hour day of 28 March the boundary shows 01:00 (Europe/Brussels).
+        DataContainer* data = Files::instance()->file("/d/tdp.csv")->sensorDataList.first();
+        const QVector<QDateTime> times = data->m_dateTimes;
+        const QList<QDate> days = data->flowRateDailyDates;
+        const QDate march27(2021, 3, 27);
+        data->m_dateTimes = {QDateTime(march27, QTime(6, 0)), QDateTime(march27.addDays(1), QTime(12, 0)),
+                             QDateTime(march27.addDays(2), QTime(18, 0))};
+        data->flowRateDailyDates = {march27, march27.addDays(1), march27.addDays(2)};
+        QVector<QDateTime> dates;
+        QVector<double> values, seconds;
+        QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
+        const QDateTime first = data->m_dateTimes.first(), last = data->m_dateTimes.last();
+        const QDateTime midnight(march27.addDays(1), QTime(0, 0)), oneAm(march27.addDays(2), QTime(1, 0));
+        QCOMPARE(dates,
+                 (QVector<QDateTime>{first, first, midnight, midnight, oneAm, oneAm, oneAm, last, last}));
+        for (const QDateTime& d : dates)
+            QCOMPARE(d.timeSpec(), Qt::LocalTime);
+        QCOMPARE(seconds,
+                 (QVector<double>{3600, 3600, 3600 + 18 * 3600, 3600 + 18 * 3600, 3600 + 42 * 3600,
+                                  3600 + 42 * 3600, 3600 + 42 * 3600, 3600 + 59 * 3600, 3600 + 59 * 3600}));
+        data->m_dateTimes = times;
+        data->flowRateDailyDates = days;
+    }
+
     void seriesNotMadeYetNamesNothing()
     {
         // Before its stage has run a calculated series is missing or short:

@@ -40,6 +40,11 @@ private slots:
         QCOMPARE(child<QLabel>(dialog, "label")->text(), QString("Available sensors"));
         QCOMPARE(buttons(dialog)->buttons().size(), 1);
         QVERIFY(buttons(dialog)->button(QDialogButtonBox::Ok));
+        QVERIFY(buttons(dialog)->centerButtons());
+        // The form's widgets are the dialog's own members.
+        QCOMPARE(dialog.m_sensorComboBox, combo(dialog));
+        QCOMPARE(dialog.m_sensorComboBox->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(dialog.m_sensorComboBox->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
     }
 
     void namesShownUnchangedInOrder()

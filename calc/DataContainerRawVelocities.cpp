@@ -12,7 +12,7 @@ namespace
 
 bool rangeInside(const QVector<double>* series, int first, int count)
 {
-    return series && first >= 0 && count >= 0 && first + count <= series->size();
+    return series && first >= 0 && count >= 0 && qint64(first) + count <= series->size();
 }
 
 } // namespace

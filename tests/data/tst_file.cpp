@@ -305,6 +305,17 @@ private slots:
         QVERIFY(prompts.records()[0].text.startsWith("Could not locate:\n" + g_documentsFolder + "/old/"));
         QCOMPARE(file.fileName, testDataPath("files_meter.csv"));
         QCOMPARE(file.sensorSettingsList.first()->dataFileName, file.fileName);
+
+        // The located path stays the file's path even when it cannot be read.
+        const QString empty = writeFile(dir.filePath("empty.csv"), QByteArray());
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+        prompts.expectFile(Prompts::Kind::OpenFile, empty);
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        File unreadable(dir.filePath("gone/empty.csv"));
+        QVERIFY(!unreadable.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, "Empty data file:\n" + empty + Note);
+        QCOMPARE(unreadable.fileName, empty);
     }
 
     void badFiles_data()
@@ -318,6 +329,11 @@ private slots:
             << "Did not find a valid comma separated header line with \n(1) 'date' and "
                "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
                    Note;
+        QTest::newRow("raw name in a text folder")
+            << "data.csv/run.bin" << QByteArray("\xff\xef\xcd\xab\x01")
+            << "Did not find a valid comma separated header line with \n(1) 'date' and "
+               "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
+                   Note;
         QTest::newRow("binary of another format") << "run.bin" << QByteArray("\x01\x02\x03\x04\x05\x06")
                                                   << "Unknown start token, new binary file format?" + Note;
     }
@@ -327,6 +343,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, text);
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
         const QString path = writeFile(dir.filePath(name), content);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
@@ -540,11 +557,10 @@ private slots:
             << QByteArray("#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Beech\n#DATA_START\n"
                           "Date,Time,dT1,dT2,dT3\n1/6/2020,10:00:00,8,9,10\n1/6/2020,10:10:00,8,9,10\n")
             << 3 << 3;
-        QTest::newRow("hfd, now with one row")
-            << "files_hfd.csv"
-            << QByteArray("Serial #,HFD8-100\nInstrument Name:,Plot A\n"
-                          "Date,Time,Sym1,Asym1\n1/6/2020,10:00:00,1,2\n")
-            << 1 << 3;
+        QTest::newRow("hfd, now with one row") << "files_hfd.csv"
+                                               << QByteArray("Serial #,HFD8-100\nInstrument Name:,Plot A\n"
+                                                             "Date,Time,Sym1,Asym1\n1/6/2020,10:00:00,1,2\n")
+                                               << 1 << 3;
     }
 
     void storedSettingsOfAnotherPositionCount()

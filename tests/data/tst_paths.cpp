@@ -198,6 +198,10 @@ private slots:
             << QStringList{"/p/docs/proj/a.csv", "S1"} << "$(DOCUMENTSFOLDER)/proj/a.csv@S1";
         QTest::newRow("sibling folder stays whole")
             << QStringList{"/p/proj2/a.csv", "S1"} << "/p/proj2/a.csv@S1";
+        QTest::newRow("folder inside a longer path stays whole")
+            << QStringList{"/x/p/proj/a.csv", "S1"} << "/x/p/proj/a.csv@S1";
+        QTest::newRow("every item that is a folder path")
+            << QStringList{"/p/proj/a.csv", "S1", "/p/proj"} << "$(PROJECTFOLDER)/a.csv@S1@$(PROJECTFOLDER)";
         QTest::newRow("empty") << QStringList{""} << "";
     }
 

@@ -30,6 +30,12 @@ void DialogProgress::setValue(int value)
         m_dialog->setValue(value);
 }
 
+void DialogProgress::setTitle(const QString& title)
+{
+    if (m_dialog)
+        m_dialog->setWindowTitle(title);
+}
+
 bool DialogProgress::wasCanceled() const { return m_dialog && m_dialog->wasCanceled(); }
 
 void DialogProgress::end()

@@ -13,6 +13,7 @@ public:
     ~DialogProgress() override;
     void begin(const QString& label, int minimum, int maximum) override;
     void setLabel(const QString& label) override;
+    void setTitle(const QString& title) override;
     void setValue(int value) override;
     bool wasCanceled() const override;
     void end() override;

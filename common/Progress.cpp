@@ -12,9 +12,12 @@ Progress* Progress::create() { return s_factory ? s_factory() : new DialogProgre
 
 void Progress::setFactory(Factory factory) { s_factory = factory; }
 
-ProgressScope::ProgressScope(const QString& label, int minimum, int maximum) : m_progress(Progress::create())
+ProgressScope::ProgressScope(const QString& label, int minimum, int maximum, const QString& title)
+    : m_progress(Progress::create())
 {
     m_progress->begin(label, minimum, maximum);
+    if (!title.isEmpty())
+        m_progress->setTitle(title);
 }
 
 ProgressScope::~ProgressScope()

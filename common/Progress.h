@@ -12,6 +12,8 @@ public:
 
     virtual void begin(const QString& label, int minimum, int maximum) = 0;
     virtual void setLabel(const QString& label) = 0;
+    // The window title of the dialog; nothing where there is no window.
+    virtual void setTitle(const QString& title) { Q_UNUSED(title) }
     virtual void setValue(int value) = 0;
     // True once the user pressed Cancel (when the dialog offers it).
     virtual bool wasCanceled() const = 0;
@@ -29,7 +31,7 @@ public:
 class ProgressScope
 {
 public:
-    ProgressScope(const QString& label, int minimum, int maximum);
+    ProgressScope(const QString& label, int minimum, int maximum, const QString& title = QString());
     ~ProgressScope();
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;

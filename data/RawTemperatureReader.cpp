@@ -93,7 +93,7 @@ bool RawTemperatureReader::read()
     }
     ProgressScope progress(DataContainer::tr("Loading data\nFile: %1\nSensor: %2")
                                .arg(settings->dataFileName, settings->sensorName),
-                           0, bytes.size());
+                           0, bytes.size(), QStringLiteral("Loading data"));
 
     using Revision = RawTemperatureFormat::Revision;
     const Revision revision = RawTemperatureFormat::revision(bytes);

@@ -69,7 +69,7 @@ bool TextDataReader::read()
     }
     ProgressScope progress(DataContainer::tr("Loading data\nFile: %1\nSensor: %2")
                                .arg(settings->dataFileName, settings->sensorName),
-                           0, lineCount);
+                           0, lineCount, QStringLiteral("Loading data"));
     LoadMessages messages;
     TextLayoutContext context(m_data, &reader, &messages, &progress, lineCount);
     context.delimiter = delimiter;

@@ -51,6 +51,9 @@ private slots:
         QCOMPARE(f.settings.periods.current()->beginDateTime, d.dateTimesAll.first());
         QCOMPARE(f.settings.periods.current()->endDateTime, d.dateTimesAll.last());
         QCOMPARE(RecordingProgress::lastValue(), 10);
+        QCOMPARE(RecordingProgress::titles().last(), QString("Loading data"));
+        QCOMPARE(RecordingProgress::labels().last(),
+                 "Loading data\nFile: " + f.settings.dataFileName + "\nSensor: Tree 7 (12345)");
     }
 
     void reloadKeepsPeriodsWhenTheSpanExists()

@@ -7,6 +7,8 @@ void RecordingProgress::begin(const QString& label, int, int) { labels().append(
 
 void RecordingProgress::setLabel(const QString& label) { labels().append(label); }
 
+void RecordingProgress::setTitle(const QString& title) { titles().append(title); }
+
 void RecordingProgress::setValue(int value) { s_lastValue = value; }
 
 void RecordingProgress::end() {}
@@ -19,6 +21,12 @@ void RecordingProgress::install()
 void RecordingProgress::uninstall() { Progress::setFactory(nullptr); }
 
 QStringList& RecordingProgress::labels()
+{
+    static QStringList log;
+    return log;
+}
+
+QStringList& RecordingProgress::titles()
 {
     static QStringList log;
     return log;

@@ -11,6 +11,7 @@ class RecordingProgress : public Progress
 public:
     void begin(const QString& label, int minimum, int maximum) override;
     void setLabel(const QString& label) override;
+    void setTitle(const QString& title) override;
     void setValue(int value) override;
     bool wasCanceled() const override { return s_cancel; }
     void end() override;
@@ -19,6 +20,8 @@ public:
     static void uninstall();
     // Labels of every begun progress, in order.
     static QStringList& labels();
+    // Window titles given, in order.
+    static QStringList& titles();
     // Makes every later reporter say the user cancelled.
     static void setCancel(bool cancel) { s_cancel = cancel; }
     static int lastValue() { return s_lastValue; }

@@ -572,6 +572,11 @@ private slots:
         ScriptedPrompts prompts;
         File written(testDataPath(fixture));
         QVERIFY(written.load());
+        QList<TdpDeltaTMax>& deltaTMax = written.sensorSettingsList.first()->tdpDeltaTMaxList;
+        if (!deltaTMax.isEmpty()) {
+            deltaTMax.first().type = TdpDeltaTMaxType::Manual;
+            deltaTMax.first().manualValue = 7.5;
+        }
         const QString text = written.stream();
 
         const bool readable = positions == storedPositions;
@@ -585,8 +590,13 @@ private slots:
         const DataContainer* data = file.sensorDataList.first();
         QCOMPARE(data->numPositions, positions);
         QCOMPARE(settings->numPositions, storedPositions);
-        if (settings->sensorKind == SensorKind::Tdp)
+        if (settings->sensorKind == SensorKind::Tdp) {
+            // The stored dTmax settings replace the defaults of the load.
             QCOMPARE(settings->tdpDeltaTMaxList.size(), positions);
+            QCOMPARE(settings->tdpDeltaTMaxList.first().manualValue, 7.5);
+            QCOMPARE(settings->tdpDeltaTMaxList.first().type, int(TdpDeltaTMaxType::Manual));
+            QCOMPARE(settings->tdpDeltaTMaxList.last().manualValue, 0.0);
+        }
         file.calculate();
         QCOMPARE(data->flowRate().size(), positions + 7);
         // Saved again, settings of a sensor that could not be read are kept.

@@ -264,6 +264,14 @@ void MainWindow::makeConnections()
         connect(c.sender, c.signal, c.receiver, c.slot);
 }
 
+QString MainWindow::projectArgument(const QStringList& arguments)
+{
+    // Further arguments are ignored.
+    if (arguments.size() > 1 && arguments.at(1).contains(".jxw", Qt::CaseInsensitive))
+        return arguments.at(1);
+    return QString();
+}
+
 void MainWindow::filePreferences()
 {
     preferencesDialog->show();

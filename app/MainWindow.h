@@ -30,6 +30,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The project named on the command line: the first argument when it
+    // holds ".jxw" anywhere, in any case; "" for none.
+    static QString projectArgument(const QStringList& arguments);
+
     // Opens the project file at `path` (File > Open, Recent, command line).
     void openProject(QString path);
     // Writes the project to `path`; false (after telling the user) when it could not.

@@ -136,6 +136,9 @@ void MainWindow::openProject(QString path)
     const QString oldFileName = g_projectFileName;
     g_projectFileName = path;
     g_projectFolder = QFileInfo(path).absolutePath();
+    // A file of the older layout has no Project element to name its date formats.
+    g_fileDateFormat = ProjectDateFormat;
+    g_fileTimeFormat = ProjectTimeFormat;
     reader->clear();
     projectContentSeen = false;
     bool parsed = parse(&file);
@@ -248,8 +251,12 @@ bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
         projectContentSeen = true;
     if (name == "Project") {
         g_fileVersion = attributes.value("Version").toString();
-        g_fileDateFormat = attributes.value("DateFormat").toString();
-        g_fileTimeFormat = attributes.value("TimeFormat").toString();
+        // Without its formats every date of the file would be lost; it is read
+        // with the formats this program writes.
+        g_fileDateFormat = attributes.hasAttribute("DateFormat") ? attributes.value("DateFormat").toString()
+                                                                 : QString(ProjectDateFormat);
+        g_fileTimeFormat = attributes.hasAttribute("TimeFormat") ? attributes.value("TimeFormat").toString()
+                                                                 : QString(ProjectTimeFormat);
         return true;
     }
     if (name == "Files" || name == "Settings") {

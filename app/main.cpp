@@ -25,8 +25,8 @@ int main(int argc, char* argv[])
 
     MainWindow window;
     window.show();
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && arguments.at(1).contains(".jxw", Qt::CaseInsensitive))
-        window.openProject(arguments.at(1));
+    const QString project = MainWindow::projectArgument(QCoreApplication::arguments());
+    if (!project.isEmpty())
+        window.openProject(project);
     return app.exec();
 }

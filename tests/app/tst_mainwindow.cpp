@@ -17,8 +17,11 @@
 #include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 namespace
@@ -125,6 +128,94 @@ private slots:
         QCOMPARE(command->shortcut().toString(), shortcut);
         QCOMPARE(command->toolTip(), tip);
         QCOMPARE(command->statusTip(), name == "m_actionCheckForUpdates" ? QString() : tip);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("project");
+        QTest::newRow("none") << QStringList{"corvane"} << "";
+        QTest::newRow("project") << QStringList{"corvane", "/p/a.jxw"} << "/p/a.jxw";
+        QTest::newRow("capitals") << QStringList{"corvane", "/p/A.JXW"} << "/p/A.JXW";
+        QTest::newRow("inside the name") << QStringList{"corvane", "/p/a.jxw.bak"} << "/p/a.jxw.bak";
+        QTest::newRow("data file") << QStringList{"corvane", "/p/a.csv"} << "";
+        QTest::newRow("only the first counts") << QStringList{"corvane", "/p/a.csv", "/p/b.jxw"} << "";
+        QTest::newRow("further ignored") << QStringList{"corvane", "/p/a.jxw", "/p/b.jxw"} << "/p/a.jxw";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, project);
+        QCOMPARE(MainWindow::projectArgument(arguments), project);
+    }
+
+    // The Files window's Quick View button shows the quick-view graph; closing
+    // the graph's window releases the button.
+    void quickView()
+    {
+        MainWindow window;
+        window.show();
+        auto* button = window.findChild<QPushButton*>("m_quickViewPushButton");
+        QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
+        QVERIFY(button && button->isCheckable() && !button->isChecked());
+        button->click();
+        QVERIFY(quickView->isVisible());
+        quickView->close();
+        QVERIFY(!button->isChecked());
+        button->click();
+        QVERIFY(quickView->isVisible());
+        button->click();
+        QVERIFY(!quickView->isVisible());
+    }
+
+    // The tree shows a file by its base name, the full path in its tool tip,
+    // a sensor's series groups with the positions deepest last, and another
+    // instrument's channel groups with their channels.
+    void filesTree()
+    {
+        ScriptedPrompts prompts;
+        MainWindow window;
+        const QString path = g_documentsFolder + "/Corvane/samples/sample2.csv";
+        File* file = Files::instance()->add(path);
+        QVERIFY(file->load());
+        file->calculate();
+        VERIFY_PROMPTS_DONE(prompts);
+        auto* files = window.findChild<FilesDockWidget*>();
+        files->updateGui();
+        auto* tree = files->findChild<QTreeWidget*>();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* fileItem = tree->topLevelItem(0);
+        QCOMPARE(fileItem->text(0), QString("sample2"));
+        QCOMPARE(fileItem->toolTip(0).section('\n', 0, 0), path);
+        QCOMPARE(fileItem->childCount(), file->sensorNames.size() + file->nonSapFlowSensorNames.size());
+        QTreeWidgetItem* sensor = fileItem->child(0);
+        QCOMPARE(sensor->text(0), file->sensorNames.first());
+        QStringList groups;
+        for (int i = 0; i < sensor->childCount(); ++i)
+            groups << sensor->child(i)->text(0).section(" (", 0, 0);
+        QCOMPARE(groups.mid(0, 5), (QStringList{"Temperature difference", "K-values", "Sap flux density",
+                                                "Sap flow rate", "Sap flow volume"}));
+        const QStringList positions = file->sensorData(file->sensorNames.first())->positionsStringList();
+        QVERIFY(positions.size() > 1);
+        QTreeWidgetItem* flux = sensor->child(2);
+        QCOMPARE(flux->childCount(), positions.size() + 1);
+        QCOMPARE(flux->child(0)->text(0), positions.last());
+        QCOMPARE(flux->child(positions.size() - 1)->text(0), positions.first());
+        QCOMPARE(flux->child(positions.size())->text(0), QString("Mean"));
+        QCOMPARE(sensor->child(0)->child(0)->text(0), QString("Symmetric"));
+        QCOMPARE(sensor->child(0)->child(0)->childCount(), positions.size());
+        QVERIFY(!file->nonSapFlowSensorNames.isEmpty());
+        QTreeWidgetItem* channels = fileItem->child(file->sensorNames.size());
+        QCOMPARE(channels->text(0), file->nonSapFlowSensorNames.first());
+        QCOMPARE(channels->childCount(), file->nonSapFlowSensors.first()->channelNames().size());
+        // A click on a position reports the whole selection path.
+        QSignalSpy selected(files, &FilesDockWidget::singleItemSelected);
+        files->selectItem({path, sensor->text(0), flux->text(0), "Mean"});
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().first().toStringList(),
+                 (QStringList{path, sensor->text(0), flux->text(0), "Mean"}));
+        Files::instance()->remove(path);
     }
 
     void afterConstruction()

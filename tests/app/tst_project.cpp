@@ -286,6 +286,31 @@ private slots:
         m_window->openProject(m_samples + "/sample1.jxw");
     }
 
+    // A project that does not name its date formats is read with the
+    // program's own, so its periods keep their dates.
+    void projectWithoutDateFormats()
+    {
+        ScriptedPrompts prompts;
+        m_window->openProject(m_samples + "/sample1.jxw");
+        File* file = Files::instance()->file(m_samples + "/sample1.csv");
+        QVERIFY(file);
+        const QString sensor = file->sensorNames.value(0);
+        const QString periods = file->sensorSettings(sensor)->stream();
+        QVERIFY(periods.contains("BeginDateTime=\""));
+
+        QByteArray content = readAll(m_samples + "/sample1.jxw");
+        QVERIFY(content.contains(" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\""));
+        content.replace(" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\"", "");
+        const QString path = m_samples + "/noformats.jxw";
+        write(path, content);
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        file = Files::instance()->file(m_samples + "/sample1.csv");
+        QVERIFY(file);
+        QCOMPARE(file->sensorSettings(sensor)->stream(), periods);
+        QFile::remove(path);
+    }
+
     void badProjectFile_data()
     {
         QTest::addColumn<QByteArray>("content");

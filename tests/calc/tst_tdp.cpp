@@ -48,18 +48,26 @@ private slots:
     {
         QTest::addColumn<double>("deltaTMax");
         QTest::addColumn<double>("deltaT");
+        QTest::addColumn<double>("scaling");
+        QTest::addColumn<double>("power");
         QTest::addColumn<double>("expected");
-        QTest::addRow("K = 0.25") << 10.0 << 8.0 << 7.775237;
-        QTest::addRow("K = 1") << 10.0 << 5.0 << 42.84;
-        QTest::addRow("no flow") << 10.0 << 10.0 << 0.0;
-        QTest::addRow("dT above dTmax") << 10.0 << 12.0 << std::nan("");
+        QTest::addRow("K = 0.25") << 10.0 << 8.0 << 0.0119 << 1.231 << 7.775237;
+        QTest::addRow("K = 1") << 10.0 << 5.0 << 0.0119 << 1.231 << 42.84;
+        QTest::addRow("K = 3") << 8.0 << 2.0 << 0.0119 << 1.231 << 42.84 * std::pow(3.0, 1.231);
+        QTest::addRow("no flow") << 10.0 << 10.0 << 0.0119 << 1.231 << 0.0;
+        QTest::addRow("dT above dTmax") << 10.0 << 12.0 << 0.0119 << 1.231 << std::nan("");
+        QTest::addRow("own coefficients") << 10.0 << 8.0 << 0.01 << 2.0 << 3600 * 0.01 * 0.25 * 0.25;
     }
     void granierPowerLaw()
     {
         QFETCH(double, deltaTMax);
         QFETCH(double, deltaT);
+        QFETCH(double, scaling);
+        QFETCH(double, power);
         QFETCH(double, expected);
         TdpFixture f(hourly(CalcFixture::at(1, 0), 1), {deltaT});
+        f.settings.tdpScalingCoefficient = scaling;
+        f.settings.tdpPowerCoefficient = power;
         f.deltaTMax().type = TdpDeltaTMaxType::Manual;
         f.deltaTMax().manualValue = deltaTMax;
         f.data.calculateTdp();

@@ -52,6 +52,33 @@ class TestFilesSamples : public QObject
         QVERIFY2(seconds.size() == dates.size(), qPrintable(where));
     }
 
+    // Paths near a real one (cut short, one item longer, an item emptied or
+    // clipped, two items swapped) lead to a series of matching lengths or
+    // to nothing, never past the end of one.
+    static void checkNeighbours(const QStringList& path)
+    {
+        QVector<QStringList> near;
+        for (int k = 0; k < path.size(); ++k)
+            near << path.mid(0, k);
+        near << path + QStringList{path.last()};
+        for (int i = 1; i < path.size(); ++i) {
+            QStringList emptied = path, clipped = path, swapped = path;
+            emptied[i].clear();
+            clipped[i].chop(1);
+            swapped.swapItemsAt(i - 1, i);
+            near << emptied << clipped << swapped;
+        }
+        QVector<QDateTime> dates;
+        QVector<double> values, seconds;
+        for (const QStringList& other : near) {
+            if (Files::instance()->getDataForPath(other, &dates, &values, &seconds)) {
+                const QString where = SeriesPath::displayFromSelection(other);
+                QVERIFY2(dates.size() >= 2, qPrintable(where));
+                QVERIFY2(values.size() == dates.size() && seconds.size() == dates.size(), qPrintable(where));
+            }
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -106,14 +133,20 @@ private slots:
                 kinds << f->sensorSettingsList[i]->sensorKind;
                 const QVector<QStringList> paths = leafPaths(f, i);
                 QVERIFY(paths.size() > 8);
-                for (const QStringList& path : paths)
+                for (const QStringList& path : paths) {
                     checkSeries(path);
+                    checkNeighbours(path);
+                }
             }
             for (int s = 0; s < f->nonSapFlowSensors.size(); ++s)
-                for (const QString& channel : f->nonSapFlowSensors[s]->channelNames())
+                for (const QString& channel : f->nonSapFlowSensors[s]->channelNames()) {
                     checkSeries({f->fileName, f->nonSapFlowSensorNames[s], channel});
-            for (const QString& title : f->columnTitles)
+                    checkNeighbours({f->fileName, f->nonSapFlowSensorNames[s], channel});
+                }
+            for (const QString& title : f->columnTitles) {
                 checkSeries({f->fileName, title});
+                checkNeighbours({f->fileName, title});
+            }
         }
         QTEST(kinds, "kinds");
     }

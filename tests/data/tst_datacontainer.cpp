@@ -99,6 +99,11 @@ private slots:
 
         settings.kValueDay = QDate();
         QCOMPARE(data.asymmetricDegreesMovingWindow(), DataContainer::Series(2));
+
+        // No current period.
+        settings.kValueDay = day.addDays(1);
+        settings.periods.init();
+        QCOMPARE(data.sOverAMovingWindow(), DataContainer::Series(2));
     }
 
     void accessorsConvertToDisplayUnits()
@@ -121,6 +126,21 @@ private slots:
         QCOMPARE(data.fluxDensity(), data.m_fluxDensity);
         // The members stay in internal units.
         QCOMPARE(data.m_flowRate.at(7).at(0), 8.0);
+
+        data.m_rawVelocities = {{10}, {20}};
+        data.m_correctedVelocities = {{10}, {20}, {15}};
+        data.m_flowRateDailyPlus = {50};
+        p->currentVelocityUnit = unitWithMultiplier(p->velocityUnits, p->velocityMultipliers, 24.0);
+        QCOMPARE(data.rawVelocities(), (DataContainer::Series{{240}, {480}}));
+        QCOMPARE(data.correctedVelocities(), (DataContainer::Series{{240}, {480}, {360}}));
+        QCOMPARE(data.flowRateDailyPlus(), QVector<double>{0.05});
+
+        // Every multiplier 1.0: the stored values as they are.
+        p->currentVelocityUnit = unitWithMultiplier(p->velocityUnits, p->velocityMultipliers, 1.0);
+        p->currentVolumeUnit = unitWithMultiplier(p->volumeUnits, p->volumeMultipliers, 1.0);
+        QCOMPARE(data.flowRate(), data.m_flowRate);
+        QCOMPARE(data.correctedVelocities(), data.m_correctedVelocities);
+        QCOMPARE(data.flowRateDailyPlus(), data.m_flowRateDailyPlus);
     }
 
     void initKeepsTotalsAndTdpSeries()

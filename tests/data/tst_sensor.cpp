@@ -89,8 +89,12 @@ private slots:
                                             "2/03/50 00:30;2.5;12;x;\n");
         ScriptedPrompts prompts;
         Sensor sensor("Soil T", path, Sensor::CombinedDateTime);
+        RecordingProgress::labels().clear();
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(RecordingProgress::labels(),
+                 QStringList{"Loading data\nFile: " + path + "\nSensor: Soil T"});
+        QCOMPARE(RecordingProgress::lastValue(), 5); // the line count
         QCOMPARE(sensor.channelNames(), (QStringList{"S (degC)", "Channel 1"}));
         QCOMPARE(sensor.dateTimes(), (QVector<QDateTime>{at(2049, 3, 1, 23, 30), at(1950, 3, 2, 0, 30)}));
         QCOMPARE(sensor.channelData("S (degC)"), (QVector<double>{1.5, 2.5}));

@@ -301,6 +301,7 @@ private slots:
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
         QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
+        QCOMPARE(store.value("QuickViewGraph/Size").toSize(), QSize(321, 123));
         Preferences::instance()->graphTitleFontSize = 12;
         Preferences::instance()->xAxisTitleFontSize = 11;
         Preferences::instance()->currentVelocityUnit = "cm.h^-1";
@@ -330,6 +331,38 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().text, QString("The current project was modified.\nSave changes?"));
         QCOMPARE(QSettings("Qelt / Brenvik", "Corvane").contains("MainWindow/Size"), closed);
+    }
+
+    // Yes with a named project saves it where it is and closes.
+    void closingSavesNamedProject()
+    {
+        MainWindow window;
+        const QString path = QDir::homePath() + "/closing.jxw";
+        QVERIFY(window.saveProject(path));
+        QFile::remove(path);
+        window.setWindowModified(true);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Project modified", Prompts::Yes);
+        QVERIFY(window.close());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(QSettings("Qelt / Brenvik", "Corvane").contains("MainWindow/Size"));
+    }
+
+    // The dock layout the user left is the one the next start shows.
+    void windowStateSurvivesRestart()
+    {
+        {
+            MainWindow window;
+            window.show();
+            window.findChild<SettingsDockWidget*>()->toggleViewAction()->trigger();
+            QVERIFY(window.findChild<SettingsDockWidget*>()->isHidden());
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        QVERIFY(window.findChild<SettingsDockWidget*>()->isHidden());
+        QVERIFY(!window.findChild<ContextDockWidget*>()->isHidden());
+        QVERIFY(window.findChild<FilesDockWidget*>()->isVisible());
     }
 
     // Recalculation requests never set the modified mark; saveRequired does.

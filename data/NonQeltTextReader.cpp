@@ -217,7 +217,8 @@ bool NonQeltTextReader::load(File* file)
     reader.rewind();
 
     const FileNonQeltSettings& s = file->nonQeltSettings;
-    ProgressScope progress("Loading data\nFile: " + file->fileName, 0, lineCount);
+    ProgressScope progress("Loading data\nFile: " + file->fileName, 0, lineCount,
+                           QStringLiteral("Loading data"));
     const int step = lineCount < 100 ? 1 : lineCount / 100;
     const TimeLayout layout(s);
     QStringList titlesRow;

@@ -122,7 +122,7 @@ bool Sensor::load()
         return fail(QStringLiteral("Empty data file"));
 
     ProgressScope progress(QStringLiteral("Loading data\nFile: %1\nSensor: %2").arg(m_fileName, m_name), 0,
-                           lineCount);
+                           lineCount, QStringLiteral("Loading data"));
     pass.reader = &reader;
     pass.progress = &progress;
     m_dateTimes.clear();

@@ -90,10 +90,12 @@ private slots:
         ScriptedPrompts prompts;
         Sensor sensor("Soil T", path, Sensor::CombinedDateTime);
         RecordingProgress::labels().clear();
+        RecordingProgress::titles().clear();
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(RecordingProgress::labels(),
                  QStringList{"Loading data\nFile: " + path + "\nSensor: Soil T"});
+        QCOMPARE(RecordingProgress::titles(), QStringList{"Loading data"});
         QCOMPARE(RecordingProgress::lastValue(), 5); // the line count
         QCOMPARE(sensor.channelNames(), (QStringList{"S (degC)", "Channel 1"}));
         QCOMPARE(sensor.dateTimes(), (QVector<QDateTime>{at(2049, 3, 1, 23, 30), at(1950, 3, 2, 0, 30)}));

@@ -154,6 +154,8 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
                            QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds)
 {
     const QList<QDate>& days = data->dates;
+    if (days.isEmpty())
+        return false; // a period without days has no K-value to show
     dateTimes->resize(days.size());
     seconds->resize(days.size());
     for (int i = 0; i < days.size(); ++i) {

@@ -424,6 +424,14 @@ private slots:
         QCOMPARE(values.size(), 3);
         QVERIFY(std::isnan(values[0]));
         settings->periods.current()->kValuesBasedOn = KValuesBasis::EntirePeriod;
+
+        // No day listed for the period: no series at all.
+        DataContainer* data = Files::instance()->file("/d/hfd.csv")->sensorDataList.first();
+        const QList<QDate> days = data->dates;
+        data->dates.clear();
+        QVERIFY(!lookup({"/d/hfd.csv", "S1", "K-values (" + Degrees + ")", "0.5 cm (outer)"}, &dates, &values,
+                        &seconds));
+        data->dates = days;
     }
 
     void dailySteps()

@@ -603,6 +603,32 @@ private slots:
         QCOMPARE(file.stream().count("NumPositions=\"" + QString::number(storedPositions) + "\""), 1);
     }
 
+    // The data file now holds another kind of sensor under the stored name:
+    // the sensor keeps the kind and positions of the file as read.
+    void storedSettingsOfAnotherKind()
+    {
+        ScriptedPrompts prompts;
+        File written(testDataPath("files_tdp.csv"));
+        QVERIFY(written.load());
+        const QString text = written.stream();
+
+        File file(writeFile(dir.filePath("meter.csv"),
+                            "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Beech\n#DATA_START\n"
+                            "Date,Time,Uncorrected In,Uncorrected Out\n1/6/2020,10:00:00,1,2\n"
+                            "1/6/2020,10:10:00,3,4\n"));
+        QVERIFY(file.load());
+        QCOMPARE(file.sensorNames, QStringList{"Beech (T9)"});
+        QVERIFY(parseText(&file, text));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Settings* settings = file.sensorSettings("Beech (T9)");
+        QCOMPARE(settings->sensorKind, int(SensorKind::HrmVelocities));
+        QCOMPARE(settings->numPositions, 2);
+        file.calculate();
+        const DataContainer* data = file.sensorData("Beech (T9)");
+        QCOMPARE(data->dateTimes().size(), 2);
+        QCOMPARE(data->flowRate().size(), 2 + 7);
+    }
+
     void storedSettingsGoToTheExactName_data()
     {
         QTest::addColumn<QString>("stored");

@@ -194,6 +194,9 @@ void MainWindow::clearProject()
     currentSettings->init();
     currentData->clear();
 
+    // The panes keep their pair through clear(); they must not keep one of the files about to be freed.
+    settingsDockWidget->setSettingsAndData(currentSettings, currentData);
+    contextDockWidget->setSettingsAndData(currentSettings, currentData);
     settingsDockWidget->clear();
     contextDockWidget->clear();
     contextDockWidget->visualizeClear();

@@ -9,6 +9,7 @@
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "Settings.h"
+#include "SettingsDockWidget.h"
 #include "TestMain.h"
 #include "ui_MainWindow.h"
 
@@ -309,6 +310,21 @@ private slots:
         QVERIFY(file);
         QCOMPARE(file->sensorSettings(sensor)->stream(), periods);
         QFile::remove(path);
+    }
+
+    // Opening another project frees the sensors of the last one; a pane
+    // refreshed afterwards reads the blank pair, not a freed sensor.
+    void panesForgetFreedSensors()
+    {
+        ScriptedPrompts prompts;
+        m_window->openProject(m_samples + "/sample2.jxw");
+        QVERIFY(!Files::instance()->selectedItemPath.isEmpty());
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(m_folder + "/nowhere.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        emit m_window->findChild<SettingsDockWidget*>()->updateContextGuiRequired();
+        emit m_window->findChild<CentralWidget*>()->recalculateFromKValues();
+        emit m_window->findChild<SettingsDockWidget*>()->recalculateFromFlowRate();
     }
 
     void badProjectFile_data()

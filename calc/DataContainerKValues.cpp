@@ -236,10 +236,24 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     QVector<double>& sMinusA = kValueWorkSMinusA;
     QVector<double>& a = kValueWorkA;
     extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
-    const int n = x.size();
-    if (n == 0)
+    if (x.isEmpty())
         return;
-    sortDataForKValueCalculation(&x, &sMinusA, &a, 0, n - 1);
+    sortDataForKValueCalculation(&x, &sMinusA, &a, 0, x.size() - 1);
+    // Ratios that are not numbers (s and a both 0, a missing value) say nothing
+    // about the relation, and the marker fit never takes them either: sorted
+    // last, they are left out, so that one of them cannot turn the whole
+    // window's fit and subset search into nonsense.
+    int n = x.size();
+    while (n > 0 && std::isnan(x[n - 1]))
+        --n;
+    x.resize(n);
+    sMinusA.resize(n);
+    a.resize(n);
+    if (n == 0) { // nothing to fit: as for a single sample
+        kValue->automaticZeroCrossing = 0;
+        kValue->automatic = KValueRegression();
+        return;
+    }
     const double largest = x[n - 1];
     if (largest < 0)
         invertDataForKValueCalculation(&x, &sMinusA, &a);

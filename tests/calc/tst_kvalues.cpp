@@ -63,10 +63,20 @@ class TestKValues : public QObject
 private slots:
     void initTestCase() { RecordingProgress::install(); }
 
-    // s/a = 1, 2, 3 with a = 1 + 0.5 s/a exactly and s - a = 0, 2, 5.
+    // s/a = 1, 2, 3 with a = 1 + 0.5 s/a exactly and s - a = 0, 2, 5. Samples
+    // whose ratio is not a number are left out of the fit.
+    void fullFitOfThreeSamples_data()
+    {
+        QTest::addColumn<Samples>("samples");
+        QTest::addRow("three samples") << Samples{{1.5, 1.5}, {4, 2}, {7.5, 2.5}};
+        QTest::addRow("and s = a = 0") << Samples{{1.5, 1.5}, {0, 0}, {4, 2}, {7.5, 2.5}};
+        QTest::addRow("and missing values")
+            << Samples{{std::nan(""), 2}, {1.5, 1.5}, {4, 2}, {7.5, 2.5}, {1, std::nan("")}};
+    }
     void fullFitOfThreeSamples()
     {
-        KFixture f({{1.5, 1.5}, {4, 2}, {7.5, 2.5}});
+        QFETCH(Samples, samples);
+        KFixture f(samples);
         const KValueRegression r = f.automatic();
         QVERIFY(near(r.kValueA, 1) && near(r.slopeA, 0.5) && near(r.interceptA, 1) && near(r.meanA, 2));
         QVERIFY(near(r.residualStdDevA, 0));
@@ -128,6 +138,11 @@ private slots:
 
     void emptyAndSingleSampleWindows()
     {
+        // A window of ratios that are not numbers fits nothing: all zeros, as one sample.
+        KFixture undefined({{0, 0}, {std::nan(""), 1}});
+        undefined.kValue()->automatic.interceptA = 42;
+        QCOMPARE(undefined.automatic().interceptA, 0.0);
+
         KFixture f({{1.5, 1.5}});
         KValue* k = f.kValue();
         k->automatic.interceptA = 42;

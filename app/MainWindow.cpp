@@ -56,8 +56,9 @@ MainWindow::MainWindow(QWidget* parent)
     centralPane = new CentralWidget(this, &visualize, currentSettings, currentData);
     setCentralWidget(centralPane);
     centralPane->files = Files::instance();
-    // A first start gives the tabbed Settings and Context windows room for their titles.
-    resizeDocks({filesDockWidget, contextDockWidget}, {200, 260}, Qt::Horizontal);
+    // A first start gives the Files tree the room and the tabbed Settings and
+    // Context windows enough for their titles.
+    resizeDocks({filesDockWidget, contextDockWidget}, {190, 200}, Qt::Horizontal);
 
     makeConnections();
     readGuiState();

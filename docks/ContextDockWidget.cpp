@@ -29,7 +29,7 @@ ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Sett
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_stackedWidget);
     setWidget(contents);
-    m_stackedWidget->setCurrentIndex(0);
+    switchContext(0);
 }
 
 void ContextDockWidget::buildCalculationFactors(QWidget* page)
@@ -106,6 +106,13 @@ void ContextDockWidget::setSettingsAndData(Settings* newSettings, DataContainer*
 void ContextDockWidget::switchContext(int index)
 {
     m_stackedWidget->setCurrentIndex(index);
+    // Only the page on screen claims room, so a page of many controls does
+    // not keep the window wide while another one is shown.
+    for (int i = 0; i < m_stackedWidget->count(); ++i)
+        m_stackedWidget->widget(i)->setSizePolicy(
+            i == m_stackedWidget->currentIndex() ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                                 : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    m_stackedWidget->updateGeometry();
 }
 
 int ContextDockWidget::currentPageIndex() const
@@ -115,7 +122,7 @@ int ContextDockWidget::currentPageIndex() const
 
 void ContextDockWidget::clear()
 {
-    m_stackedWidget->setCurrentIndex(0);
+    switchContext(0);
     for (QLineEdit* edit : {m_fluxDensityThermalDiffusivityLineEdit, m_fluxDensityWoundCoefficientLineEdit,
                             m_fluxDensityVsLineEdit})
         edit->clear();

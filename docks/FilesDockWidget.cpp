@@ -163,25 +163,26 @@ void FilesDockWidget::updatePositionItems()
 
 void FilesDockWidget::selectItem(QStringList path)
 {
+    if (path.isEmpty())
+        return;
     tree->clearSelection();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = tree->topLevelItem(i);
-        if (path.isEmpty() || selectionPathOf(item).first() != path.first())
-            continue;
-        for (int depth = 1; depth < path.size() && item; ++depth) {
-            QTreeWidgetItem* child = nullptr;
-            for (int c = 0; c < item->childCount() && !child; ++c)
-                if (item->child(c)->text(0) == path.at(depth))
-                    child = item->child(c);
-            item->setExpanded(true);
-            item = child;
-        }
-        if (item) {
-            item->setSelected(true);
-            tree->scrollToItem(item);
-        }
-        break;
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
+        if (selectionPathOf(tree->topLevelItem(i)).first() == path.first())
+            item = tree->topLevelItem(i);
+    for (int depth = 1; depth < path.size() && item; ++depth) {
+        QTreeWidgetItem* child = nullptr;
+        for (int c = 0; c < item->childCount() && !child; ++c)
+            if (item->child(c)->text(0) == path.at(depth))
+                child = item->child(c);
+        item->setExpanded(true);
+        item = child;
     }
+    // A path that leads nowhere selects nothing and reports nothing.
+    if (!item)
+        return;
+    item->setSelected(true);
+    tree->scrollToItem(item);
     itemClicked();
 }
 
@@ -204,6 +205,7 @@ void FilesDockWidget::itemClicked()
 {
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     if (selected.isEmpty()) {
+        files->selectedItemPath.clear();
         emit noItemSelected();
     } else if (selected.size() == 1) {
         files->selectedItemPath = selectionPathOf(selected.first());
@@ -211,6 +213,8 @@ void FilesDockWidget::itemClicked()
     } else {
         emit multipleItemsSelected();
     }
+    // The selection is stored with the project.
+    emit saveRequired();
 }
 
 QStringList FilesDockWidget::selectionPathOf(const QTreeWidgetItem* item)

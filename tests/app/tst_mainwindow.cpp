@@ -209,12 +209,22 @@ private slots:
         QTreeWidgetItem* channels = fileItem->child(file->sensorNames.size());
         QCOMPARE(channels->text(0), file->nonSapFlowSensorNames.first());
         QCOMPARE(channels->childCount(), file->nonSapFlowSensors.first()->channelNames().size());
-        // A click on a position reports the whole selection path.
+        // A click on a position reports the whole selection path, and the
+        // project, which stores the selection, is modified.
         QSignalSpy selected(files, &FilesDockWidget::singleItemSelected);
+        QSignalSpy nothing(files, &FilesDockWidget::noItemSelected);
+        QVERIFY(!window.isWindowModified());
         files->selectItem({path, sensor->text(0), flux->text(0), "Mean"});
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().toStringList(),
                  (QStringList{path, sensor->text(0), flux->text(0), "Mean"}));
+        QVERIFY(window.isWindowModified());
+        // A path that leads nowhere selects nothing and reports nothing.
+        files->selectItem({path + ".gone", sensor->text(0)});
+        files->selectItem({path, sensor->text(0), "No such group"});
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(nothing.size(), 0);
+        QCOMPARE(files->selectedItemCount(), 0);
         Files::instance()->remove(path);
     }
 

@@ -367,6 +367,9 @@ private slots:
             window.show();
             window.findChild<SettingsDockWidget*>()->toggleViewAction()->trigger();
             QVERIFY(window.findChild<SettingsDockWidget*>()->isHidden());
+            // The Files window comes back at every start, whatever the user did with it.
+            window.findChild<FilesDockWidget*>()->toggleViewAction()->trigger();
+            QVERIFY(window.findChild<FilesDockWidget*>()->isHidden());
             QVERIFY(window.close());
         }
         MainWindow window;

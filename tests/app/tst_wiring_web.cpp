@@ -2,6 +2,8 @@
 #include "ContextDockWidget.h"
 #include "FilesDockWidget.h"
 #include "MainWindow.h"
+#include "ManualDialog.h"
+#include "Platform.h"
 #include "PreferencesDialog.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
@@ -217,6 +219,38 @@ private slots:
         row("preferences", "graphPropertiesApplyToAll()", {"central.preferencesApplyGraphPropertiesToAll()"});
         row("preferences", "unitsChanged()",
             {"central.preferencesUnitsChanged()", "files.preferencesUnitsChanged()"});
+    }
+
+    // The Help commands reach the help of the program: the text viewer for
+    // the change log and the licence, one kept manual window, the About box.
+    void helpCommands()
+    {
+        m_platform.shownFiles.clear();
+        m_window->findChild<QAction*>("m_actionChangelog")->trigger();
+        m_window->findChild<QAction*>("m_actionLicense")->trigger();
+        const QString folder = Platform::instance()->resourceFolder();
+        QCOMPARE(m_platform.shownFiles, (QStringList{folder + "/Changelog.txt", folder + "/License.txt"}));
+
+        m_window->findChild<QAction*>("m_actionManual")->trigger();
+        const QList<ManualDialog*> manuals = m_window->findChildren<ManualDialog*>();
+        QCOMPARE(manuals.size(), 1);
+        QVERIFY(manuals.first()->isVisible());
+        manuals.first()->close();
+        m_window->findChild<QAction*>("m_actionManual")->trigger();
+        QCOMPARE(m_window->findChildren<ManualDialog*>(), manuals);
+        QVERIFY(manuals.first()->isVisible());
+        manuals.first()->close();
+
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        m_window->findChild<QAction*>("m_actionAbout")->trigger();
+        QCOMPARE(shown, QString("AboutDialog"));
+        VERIFY_PROMPTS_DONE(m_prompts);
     }
 
     void connection()

@@ -128,6 +128,8 @@ void load(benchmark::State& state, const QString& path, int kind)
         heldBytes(data.rawTemperaturesSampleCountsAll) + heldBytes(data.dateTimesAll) +
         heldBytes(data.secondsTimeLineAll) + heldBytes(data.additionalDataAll) +
         heldBytes(data.rawVelocitiesAll);
+    // Memory the store keeps per raw sample (per row of a text file),
+    // spare room of the vectors included.
     state.counters["samples"] = double(samples);
     state.counters["bytes_per_sample"] = double(held) / double(samples);
 }

@@ -126,10 +126,13 @@ void MainWindow::selectSapFlowSensor(Settings* settings, DataContainer* data, QS
     contextDockWidget->setSettingsAndData(settings, data);
     centralPane->setSettingsAndData(settings, data);
     centralPane->updateVisualizeQuickViewRequired();
+    // While a project opens, the sensor comes back on the page it was saved
+    // with, unless the file names one its kind does not have.
+    if (loadingProject)
+        page = settings->currentModuleName;
     if (!pageOffered(settings->sensorKind, page))
         page = "rawSignals";
-    // While a project opens, the sensor comes back on the page it was saved with.
-    centralPane->setCurrentModule(loadingProject ? settings->currentModuleName : page);
+    centralPane->setCurrentModule(page);
     contextDockWidget->switchContext(centralPane->currentPageIndex());
 }
 

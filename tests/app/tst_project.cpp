@@ -312,6 +312,46 @@ private slots:
         QFile::remove(path);
     }
 
+    // A stored page the sensor's kind does not have (a file edited by hand)
+    // opens on the signals; a page it has is kept.
+    void storedPage_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("TDP on K-values") << "sample8_tdp.jxw"
+                                         << "kValues"
+                                         << "rawSignals";
+        QTest::newRow("Dynagage on flux density") << "sample7_dynagage.jxw"
+                                                  << "fluxDensity"
+                                                  << "rawSignals";
+        QTest::newRow("TDP on flow rate") << "sample8_tdp.jxw"
+                                          << "flowRate"
+                                          << "flowRate";
+        QTest::newRow("Dynagage on calculations") << "sample7_dynagage.jxw"
+                                                  << "calculations"
+                                                  << "calculations";
+    }
+
+    void storedPage()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QByteArray content = readAll(m_samples + "/" + project);
+        const int at = content.indexOf("CurrentModuleName=\"");
+        QVERIFY(at > 0);
+        const int end = content.indexOf('"', at + 19);
+        content.replace(at + 19, end - at - 19, stored.toUtf8());
+        const QString path = m_samples + "/stored-page.jxw";
+        write(path, content);
+        ScriptedPrompts prompts;
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(m_window->findChild<CentralWidget*>()->currentPageName(), shown);
+        QFile::remove(path);
+    }
+
     // Opening another project frees the sensors of the last one; a pane
     // refreshed afterwards reads the blank pair, not a freed sensor.
     void panesForgetFreedSensors()

@@ -202,6 +202,16 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    void missingFileGivesTheSystemText()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(2);
+        QVERIFY(!f.loadPath(f.dir.filePath("missing.bin")));
+        QVERIFY(f.data.errorString.contains("No such file", Qt::CaseInsensitive));
+        QCOMPARE(f.data.numPositions, 0);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     void recordsRunPastMidnight()
     {
         BinFileWriter::Block b = block(3, 23);

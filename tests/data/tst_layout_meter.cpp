@@ -5,6 +5,8 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
 
+#include <QDir>
+
 // The frame of the text reader and the sap flow meter's tagged layout.
 class TestLayoutMeter : public QObject
 {
@@ -105,6 +107,11 @@ private slots:
         StoreFixture f(1);
         QVERIFY(!f.loadPath(f.dir.filePath("missing.csv")));
         QVERIFY(f.data.errorString.contains("No such file", Qt::CaseInsensitive));
+        // A file that cannot be read: a folder under the data file's name.
+        QVERIFY(QDir(f.dir.path()).mkdir("folder.csv"));
+        QVERIFY(!f.loadPath(f.dir.filePath("folder.csv")));
+        QVERIFY(f.data.errorString.contains("directory", Qt::CaseInsensitive));
+        QVERIFY(f.settings.periods.periods.isEmpty());
     }
 
     // Row and title problems: the load messages listed in the box.

@@ -75,9 +75,19 @@ private slots:
         QCOMPARE(process.state(), QProcess::Running);
         screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         screen.save(QDir::tempPath() + "/corvane-startup.png");
+        // The window's title names the project opened from the command line.
+        QString windows;
+        if (QFile::exists("/usr/bin/xwininfo")) {
+            QProcess list;
+            list.start("/usr/bin/xwininfo", {"-root", "-tree"});
+            QVERIFY(list.waitForFinished());
+            windows = QString::fromUtf8(list.readAllStandardOutput());
+        }
         process.kill();
         process.waitForFinished();
         QVERIFY(colourCount(screen) > 20);
+        if (!windows.isEmpty())
+            QVERIFY2(windows.contains("\"Corvane - " + samples + "/sample1.jxw"), qPrintable(windows));
         QVERIFY(QFile::exists(samples + "/sample8_tdp.jxw"));
     }
 };

@@ -70,7 +70,7 @@ void FilesDockWidget::updateGui()
                                 locale.toString(file->beginDateTime().date(), QLocale::ShortFormat) + "-" +
                                 locale.toString(file->endDateTime().date(), QLocale::ShortFormat);
         auto* fileItem = new QTreeWidgetItem(QStringList{QFileInfo(file->fileName).baseName()});
-        addSensorItems(fileItem, file->fileName);
+        addSensorItems(fileItem, file);
         fileItem->setToolTip(0, toolTip);
         tree->addTopLevelItem(fileItem);
         fileItem->setExpanded(true);
@@ -127,9 +127,8 @@ void fillSensorItem(QTreeWidgetItem* sensorItem, const QVector<SeriesGroup>& gro
 }
 } // namespace
 
-void FilesDockWidget::addSensorItems(QTreeWidgetItem* fileItem, const QString& fileName)
+void FilesDockWidget::addSensorItems(QTreeWidgetItem* fileItem, File* file)
 {
-    File* file = files->file(fileName);
     for (const QString& name : file->sensorNames) {
         auto* sensorItem = new QTreeWidgetItem(fileItem, {name});
         fillSensorItem(sensorItem, SeriesPath::groups(file->sensorSettings(name), file->sensorData(name)),

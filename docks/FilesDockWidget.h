@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QStringList>
 
+class File;
 class Files;
 class QPushButton;
 class QTreeWidget;
@@ -57,7 +58,7 @@ private:
     // Sensor kinds of the selected items when every one is a sap-flow sensor
     // of an instrument file; empty otherwise.
     QList<int> selectedSapFlowSensorKinds() const;
-    void addSensorItems(QTreeWidgetItem* fileItem, const QString& fileName);
+    void addSensorItems(QTreeWidgetItem* fileItem, File* file);
 
     Files* files;
     QTreeWidget* tree;

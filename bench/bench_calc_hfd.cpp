@@ -37,9 +37,12 @@ struct HfdYear {
                 data.datesAll.append(t.date());
             const double flow = std::max(0.0, std::sin((i % 144) / 144.0 * 2 * M_PI - M_PI / 2));
             for (int p = 0; p < positions; ++p) {
-                const double a = 0.8 + 0.1 * p - 0.3 * flow;
+                // A little measurement noise, as a logger gives, so that no two
+                // ratios are equal by construction.
+                const double noise = 0.002 * std::sin(i * 1.7 + p) * std::cos(i * 0.31);
+                const double a = 0.8 + 0.1 * p - 0.3 * flow + noise;
                 data.asymmetricDegreesAll[p].append(a);
-                data.symmetricDegreesAll[p].append(a * (1.0 + 2.0 * flow) - 0.2);
+                data.symmetricDegreesAll[p].append(a * (1.0 + 2.0 * flow) - 0.2 - noise);
             }
         }
         Period* period = settings.periods.add(data.dateTimesAll.first(), data.dateTimesAll.last());

@@ -22,72 +22,57 @@ TimeSpan dayWindow(const KValuePeriod* window)
     return TimeSpan(QDateTime(window->beginDate, QTime(0, 0)), QDateTime(window->endDate, QTime(23, 59, 59)));
 }
 
-// The sample triple being sorted: s/a, s - a and a, exchanged together.
-struct Triple {
-    double* x;
-    double* sMinusA;
-    double* a;
-    void exchange(int i, int j) const
-    {
-        std::swap(x[i], x[j]);
-        std::swap(sMinusA[i], sMinusA[j]);
-        std::swap(a[i], a[j]);
-    }
-};
+using SortKey = QPair<double, int>; // (s/a, index of the sample before sorting)
 
-// Puts the samples of order[k].second at first + k, k = 0 .. count - 1.
-void permute(const Triple& triple, int first, const QPair<double, int>* order, int count,
+// Puts the samples of keys[k].second at k, for k = first .. last, in each vector.
+void permute(std::initializer_list<double*> vectors, const SortKey* keys, int first, int last,
              QVector<double>* buffer)
 {
+    const int count = last - first + 1;
     buffer->resize(count);
     double* sorted = buffer->data();
-    for (double* v : {triple.x, triple.sMinusA, triple.a}) {
+    for (double* v : vectors) {
         for (int k = 0; k < count; ++k)
-            sorted[k] = v[order[k].second];
+            sorted[k] = v[keys[first + k].second];
         std::copy(sorted, sorted + count, v + first);
     }
 }
 
 // Quicksort of first..last by s/a (no NaN among them) with the last element as
 // pivot and scans that stop at equal keys, so equal ratios end in the order
-// that this partition gives them. The smaller part is sorted by recursion and
-// the larger by the loop, which keeps the stack shallow without changing the
-// result. Input that keeps the partitions lopsided (long monotonic runs) would
-// take quadratic time: past the depth limit the rest is sorted by a stable sort.
-void quicksort(const Triple& triple, int first, int last, int depthLimit, QVector<QPair<double, int>>* keys,
-               QVector<double>* buffer)
+// that this partition gives them. It moves (s/a, index) keys; the samples
+// follow in one pass at the end, as if each exchange had moved them. The
+// smaller part is sorted by recursion and the larger by the loop, which keeps
+// the stack shallow without changing the result. Input that keeps the
+// partitions lopsided would take quadratic time: past the depth limit the rest
+// is sorted by a stable sort.
+void quicksort(SortKey* keys, int first, int last, int depthLimit)
 {
-    const double* x = triple.x;
     while (first < last) {
         if (depthLimit-- <= 0) {
-            const int count = last - first + 1;
-            keys->resize(count);
-            QPair<double, int>* order = keys->data();
-            for (int k = 0; k < count; ++k)
-                order[k] = {x[first + k], first + k};
-            std::sort(order, order + count); // (ratio, index): stable by construction
-            permute(triple, first, order, count, buffer);
+            std::stable_sort(keys + first, keys + last + 1,
+                             [](const SortKey& l, const SortKey& r) { return l.first < r.first; });
             return;
         }
-        const double pivot = x[last];
+        const double pivot = keys[last].first;
         int i = first - 1, j = last;
         for (;;) {
             do
                 ++i;
-            while (x[i] < pivot && i < last);
+            while (keys[i].first < pivot && i < last);
             do
                 --j;
-            while (x[j] > pivot && j > 0);
+            while (keys[j].first > pivot && j > 0);
             if (i >= j)
                 break;
-            triple.exchange(i, j);
+            std::swap(keys[i], keys[j]);
         }
-        triple.exchange(i, last);
+        std::swap(keys[i], keys[last]);
         if (i - first < last - i) {
-            quicksort(triple, first, i - 1, depthLimit, keys, buffer);
+            quicksort(keys, first, i - 1, depthLimit);
             first = i + 1;
         } else {
-            quicksort(triple, i + 1, last, depthLimit, keys, buffer);
+            quicksort(keys, i + 1, last, depthLimit);
             last = i - 1;
         }
     }
@@ -131,28 +116,27 @@ void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVecto
     last = std::min(last, int(std::min({sOverA->size(), sMinusA->size(), a->size()})) - 1);
     if (first >= last)
         return;
-    Triple triple{sOverA->data(), sMinusA->data(), a->data()};
+    const std::initializer_list<double*> vectors{sOverA->data(), sMinusA->data(), a->data()};
+    // The scan down from the pivot may look below `first` (never below 0), so
+    // the keys mirror the samples from index 0.
+    kValueWorkKeys.resize(last + 1);
+    SortKey* keys = kValueWorkKeys.data();
+    const double* x = sOverA->constData();
+    for (int i = 0; i < first; ++i)
+        keys[i] = {x[i], i};
     // Ratios that are not numbers order against nothing: they go last, in time order.
-    const double* x = triple.x;
-    int defined = 0;
+    int defined = first;
     for (int i = first; i <= last; ++i)
-        defined += std::isnan(x[i]) ? 0 : 1;
-    if (defined < last - first + 1) {
-        const int count = last - first + 1;
-        kValueWorkKeys.resize(count);
-        QPair<double, int>* order = kValueWorkKeys.data();
-        int front = 0, back = defined;
-        for (int i = first; i <= last; ++i)
-            order[std::isnan(x[i]) ? back++ : front++] = {x[i], i};
-        permute(triple, first, order, count, &kValueWorkSorted);
-    }
-    last = first + defined - 1;
-    if (first >= last)
-        return;
+        if (!std::isnan(x[i]))
+            keys[defined++] = {x[i], i};
+    for (int i = first, undefined = defined; i <= last; ++i)
+        if (std::isnan(x[i]))
+            keys[undefined++] = {x[i], i};
     int depthLimit = 16;
-    for (int n = last - first + 1; n > 1; n >>= 1)
+    for (int n = defined - first; n > 1; n >>= 1)
         depthLimit += 4;
-    quicksort(triple, first, last, depthLimit, &kValueWorkKeys, &kValueWorkSorted);
+    quicksort(keys, first, defined - 1, depthLimit);
+    permute(vectors, keys, first, last, &kValueWorkSorted);
 }
 
 void DataContainer::invertDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,

@@ -267,6 +267,36 @@ private slots:
         QVERIFY(checked > 0);
     }
 
+    // A sample saved without a change is written back byte for byte: the
+    // samples are files this program writes, and nothing they store is lost
+    // on the way through the project model. (The field site's Visualise
+    // graphs are left out while the Visualise model keeps its curves'
+    // attributes as read.)
+    void savingASampleWritesItBack_data()
+    {
+        QTest::addColumn<QString>("project");
+        for (const char* project : {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw",
+                                    "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+            QTest::newRow(project) << QString(project);
+    }
+
+    void savingASampleWritesItBack()
+    {
+        QFETCH(QString, project);
+        open(project);
+        const QString resaved = samplePath("resaved.jxw");
+        QVERIFY(m_window->saveProject(resaved));
+        QFile original(samplePath(project)), written(resaved);
+        QVERIFY(original.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> expected = original.readAll().split('\n'),
+                                actual = written.readAll().split('\n');
+        written.remove();
+        for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            QVERIFY2(expected.at(i) == actual.at(i),
+                     qPrintable(QString("line %1:\n%2\n%3").arg(i + 1).arg(expected.at(i), actual.at(i))));
+        QCOMPARE(actual.size(), expected.size());
+    }
+
     // The committed samples are exactly what the generator writes, so they can
     // be regenerated after a change of the model and nobody edits them by hand.
     void committedSamplesAreWhatTheGeneratorWrites()

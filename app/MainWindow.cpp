@@ -56,10 +56,6 @@ MainWindow::MainWindow(QWidget* parent)
     centralPane = new CentralWidget(this, &visualize, currentSettings, currentData);
     setCentralWidget(centralPane);
     centralPane->files = Files::instance();
-    // A first start gives the Files tree the room and the tabbed Settings and
-    // Context windows enough for their titles.
-    resizeDocks({filesDockWidget, contextDockWidget}, {190, 200}, Qt::Horizontal);
-
     makeConnections();
     readGuiState();
 
@@ -322,6 +318,11 @@ void MainWindow::readGuiState()
     if (!state.isEmpty())
         restoreState(state, 0);
     resize(store.value("Size", QSize(1000, 400)).toSize());
+    // Without a stored layout the Files tree and the tabbed Settings and
+    // Context windows share the width the central widget leaves them.
+    if (state.isEmpty())
+        resizeDocks({filesDockWidget, contextDockWidget}, {width() * 19 / 100, width() * 20 / 100},
+                    Qt::Horizontal);
     move(store.value("Position", QPoint(0, 0)).toPoint());
     recentFiles = store.value("RecentFiles", QString("")).toStringList();
     store.endGroup();

@@ -111,7 +111,7 @@ void DataContainer::extractCurrentPeriod()
     m_secondsTimeLine.resize(kept.size());
     for (int k = 0; k < kept.size(); ++k) {
         m_dateTimes[k] = dateTimesAll[kept[k]];
-        m_secondsTimeLine[k] = secondsTimeLineAll.value(kept[k], 0.0);
+        m_secondsTimeLine[k] = secondsTimeLineAll.value(kept[k], std::numeric_limits<double>::quiet_NaN());
     }
     switch (kind) {
     case SensorKind::Hfd:

@@ -105,6 +105,7 @@ private slots:
         } else if (input == "short rows") {
             f.data.symmetricDegreesAll[2].resize(200);
             f.data.asymmetricDegreesAll.removeLast();
+            f.data.secondsTimeLineAll.resize(250);
         } else if (input == "missing K-values") {
             Period* period = f.settings.periods.current();
             period->setNumPositions(2);
@@ -141,6 +142,8 @@ private slots:
                     std::isnan(f.data.m_asymmetricDegrees[2][0]));
             QVERIFY(std::isnan(f.data.m_fluxDensity[2][0]));
             QVERIFY(std::isfinite(f.data.m_fluxDensity[1][250]));
+            QVERIFY(std::isfinite(f.data.m_secondsTimeLine[100]) &&
+                    std::isnan(f.data.m_secondsTimeLine[260]));
         } else if (input == "missing K-values") {
             QVERIFY(std::isnan(f.data.sMinusAPlusK[2][0]) && std::isnan(f.data.m_fluxDensity[2][0]));
             QVERIFY(std::isfinite(f.data.m_fluxDensity[1][0]));

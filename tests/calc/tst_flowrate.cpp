@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -145,6 +146,30 @@ private slots:
         }
         QVERIFY(std::fabs(sum - f.data.m_flowRate[1 + 5].last()) < 1e-9); // "Cumulated"
         QCOMPARE(f.data.m_flowRateDailyPlus, f.data.m_flowRateDaily);     // no uncovered sapwood
+    }
+
+    // Where the clocks jump from 23:59:59 to 01:00 the day starts at 01:00 and
+    // has 23 hours (Sao Paulo, 4 November 2018).
+    void dailyTotalsWhereMidnightIsSkipped()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        CalcFixture f(SensorKind::Hfd, 1);
+        setTimes(f,
+                 {QDateTime(QDate(2018, 11, 3), QTime(12, 0)), QDateTime(QDate(2018, 11, 5), QTime(12, 0))});
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = 1;
+        setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
+        f.data.calculateFlowRate();
+        const QList<QDate> days = f.data.flowRateDailyDates;
+        const QVector<double> daily = f.data.m_flowRateDaily;
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(days, (QList<QDate>{QDate(2018, 11, 3), QDate(2018, 11, 4), QDate(2018, 11, 5)}));
+        const QVector<double> expected{12, 23, 12};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(daily[i] - expected[i]) < 1e-9, qPrintable(QString::number(daily[i])));
     }
 
     // "Daily+" less "Daily" is the uncovered sapwood's flow split the same way:

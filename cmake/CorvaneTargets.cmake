@@ -39,6 +39,8 @@ function(corvane_add_test area name)
     endif()
     target_link_libraries(${target} PRIVATE ${T_LIBS} corvane_testsupport Qt5::Test)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Tests read the samples and texts of the resource folder.
+    add_dependencies(${target} corvane_resource_folder)
     add_test(NAME ${target} COMMAND ${target})
     set(env "LC_ALL=C.UTF-8" "TZ=Europe/Brussels"
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"

@@ -4,9 +4,16 @@
 
 QString VisualizeGraphCurve::stream()
 {
-    QString text = "<VisualizeGraphCurve" + attribute("Path", FolderPlaceholders::toStored(path.join("@")));
-    for (const QXmlStreamAttribute& a : otherAttributes)
-        text += attribute(a.name().toString(), a.value().toString());
+    // The path goes back where it was read, so a graph saved unchanged is
+    // written back as it was.
+    QString text = "<VisualizeGraphCurve";
+    const int pathAt = qBound(0, pathIndex, otherAttributes.size());
+    for (int i = 0; i <= otherAttributes.size(); ++i) {
+        if (i == pathAt)
+            text += attribute("Path", FolderPlaceholders::toStored(path.join("@")));
+        if (i < otherAttributes.size())
+            text += attribute(otherAttributes.at(i).name().toString(), otherAttributes.at(i).value().toString());
+    }
     return text + ">\n</VisualizeGraphCurve>\n";
 }
 
@@ -16,8 +23,12 @@ bool VisualizeGraphCurve::parseElement(QString name, QXmlStreamAttributes attrib
         return true;
     path = FolderPlaceholders::fromStored(xmlStringToString(attributes.value("Path").toString())).split("@");
     otherAttributes.clear();
-    for (const QXmlStreamAttribute& a : attributes)
+    pathIndex = 0;
+    for (const QXmlStreamAttribute& a : attributes) {
         if (a.name() != QLatin1String("Path"))
             otherAttributes.append(a);
+        else
+            pathIndex = otherAttributes.size();
+    }
     return true;
 }

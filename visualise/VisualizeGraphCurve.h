@@ -18,4 +18,6 @@ public:
     QStringList path;
     // Every other attribute of the element, in the order read.
     QXmlStreamAttributes otherAttributes;
+    // Where "Path" stood among the attributes read.
+    int pathIndex = 0;
 };

@@ -269,14 +269,12 @@ private slots:
 
     // A sample saved without a change is written back byte for byte: the
     // samples are files this program writes, and nothing they store is lost
-    // on the way through the project model. (The field site's Visualise
-    // graphs are left out while the Visualise model keeps its curves'
-    // attributes as read.)
+    // on the way through the project model.
     void savingASampleWritesItBack_data()
     {
         QTest::addColumn<QString>("project");
         for (const char* project : {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw",
-                                    "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+                                    "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
             QTest::newRow(project) << QString(project);
     }
 

@@ -129,26 +129,12 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
 {
     if (m_skipSection)
         return;
-    LoadMessages* messages = m_context->messages;
-    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    QDate date;
+    QTime time;
+    if (!m_context->readDateTimeRow(line, lineNumber, m_lastColumn, m_dateColumn, m_timeColumn, &m_fields, &date,
+                                    &time))
+        return;
     const TextRules::Fields& fields = m_fields;
-    if (fields.size() <= m_lastColumn) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": Not enough columns on this line, line will be skipped"));
-        return;
-    }
-    const QDate date = TextRules::parseDate(fields.at(m_dateColumn));
-    if (!date.isValid()) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
-        return;
-    }
-    const QTime time = TextRules::parseTime(fields.at(m_timeColumn));
-    if (!time.isValid()) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": This line doesn't contain a valid time, line will be skipped"));
-        return;
-    }
     DataContainer* data = m_context->data;
     m_context->appendTimeStamp(date, time);
     const int count = m_symmetricColumns.size();
@@ -161,7 +147,7 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
     }
     m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma);
     if (m_extraColumns.align())
-        messages->addLine(lineNumber,
+        m_context->messages->addLine(lineNumber,
                           QStringLiteral(": Problem adding additional data, I needed to remove some "
                                          "data to get the column sizes in sync."));
 }

@@ -146,26 +146,12 @@ bool TaggedLayoutReader::readTitleRow(const QString& identity, bool* skipSection
 void TaggedLayoutReader::readDataRow(const QString& line)
 {
     const int lineNumber = m_context->reader->lineNumber();
-    LoadMessages* messages = m_context->messages;
-    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    QDate date;
+    QTime time;
+    if (!m_context->readDateTimeRow(line, lineNumber, m_lastNamedColumn, m_dateColumn, m_timeColumn, &m_fields, &date,
+                                    &time))
+        return;
     const TextRules::Fields& fields = m_fields;
-    if (fields.size() <= m_lastNamedColumn) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": Not enough columns on this line, line will be skipped"));
-        return;
-    }
-    const QDate date = TextRules::parseDate(fields.at(m_dateColumn));
-    if (!date.isValid()) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
-        return;
-    }
-    const QTime time = TextRules::parseTime(fields.at(m_timeColumn));
-    if (!time.isValid()) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": This line doesn't contain a valid time, line will be skipped"));
-        return;
-    }
     storeValues(fields, lineNumber);
     m_context->appendTimeStamp(date, time);
     const QString separator = m_decimalSeparator;
@@ -173,7 +159,7 @@ void TaggedLayoutReader::readDataRow(const QString& line)
         return ValueFields::extraWithSeparator(field, separator);
     });
     if (m_extraColumns.align())
-        messages->addLine(lineNumber,
+        m_context->messages->addLine(lineNumber,
                           QStringLiteral(": Problem adding additional data, I needed to remove some "
                                          "data to get the column sizes in sync."));
 }

@@ -1,6 +1,7 @@
 #include "TextLayoutContext.h"
 
 #include "DataContainer.h"
+#include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 
@@ -19,6 +20,29 @@ void TextLayoutContext::appendTimeStamp(const QDate& date, const QTime& time)
     qint64 msecs = 0;
     const QDateTime dateTime = LocalDateTimeRun::onDay(m_day, time, &msecs);
     appendTimeStamp(dateTime, msecs);
+}
+
+bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
+                                        int timeColumn, TextRules::Fields* fields, QDate* date, QTime* time)
+{
+    TextRules::splitInto(line, delimiter, fields);
+    if (fields->size() <= lastColumn) {
+        messages->addLine(lineNumber, QStringLiteral(": Not enough columns on this line, line will be skipped"));
+        return false;
+    }
+    *date = TextRules::parseDate(fields->at(dateColumn));
+    if (!date->isValid()) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
+        return false;
+    }
+    *time = TextRules::parseTime(fields->at(timeColumn));
+    if (!time->isValid()) {
+        messages->addLine(lineNumber,
+                          QStringLiteral(": This line doesn't contain a valid time, line will be skipped"));
+        return false;
+    }
+    return true;
 }
 
 void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)

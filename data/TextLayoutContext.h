@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "TextRules.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,6 +34,12 @@ public:
     // The local date-time of a row into the time line, its seconds from the
     // first row, and its day when it differs from the last day listed.
     void appendTimeStamp(const QDate& date, const QTime& time);
+    // Splits a data row of the layouts with a date and a time column into
+    // `fields` and reads its date and time. A row with too few fields, or
+    // whose date or time does not read, is reported with its line number
+    // and gives false: the row is skipped.
+    bool readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn, int timeColumn,
+                         TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     void setProgress(int value);
     // The rule of the layouts that advance the progress while they read.

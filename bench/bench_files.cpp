@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "SilentProgress.h"
+
 #include <benchmark/benchmark.h>
 
 // The Files window's series lookup on a year of 10-minute HFD data, and the
@@ -16,15 +18,6 @@
 namespace
 {
 
-class SilentProgress : public Progress
-{
-public:
-    void begin(const QString&, int, int) override {}
-    void setLabel(const QString&) override {}
-    void setValue(int) override {}
-    bool wasCanceled() const override { return false; }
-    void end() override {}
-};
 
 const int Samples = 365 * 144;
 

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "SilentProgress.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -17,16 +19,6 @@
 namespace
 {
 
-// No dialog while measuring.
-class SilentProgress : public Progress
-{
-public:
-    void begin(const QString&, int, int) override {}
-    void setLabel(const QString&) override {}
-    void setValue(int) override {}
-    bool wasCanceled() const override { return false; }
-    void end() override {}
-};
 
 QTemporaryDir& folder()
 {

@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
+#include "LocalDateTimeRun.h"
 #include "SelectSensorDialog.h"
 #include "Settings.h"
 #include "TextLayoutContext.h"
@@ -193,7 +194,9 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     QTime time;
     if (!readDate(fields, lineNumber, &date) || !readTime(fields, lineNumber, &time))
         return;
-    const QDateTime dateTime(date, time);
+    // As in the other text layouts: a reading in the hour the clocks skip is
+    // kept, not stored as an invalid time stamp.
+    const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
     const qint64 msecs = dateTime.toMSecsSinceEpoch();
     DataContainer* data = m_context->data;
     if (!data->dateTimesAll.isEmpty() && msecs < m_lastMSecs) {

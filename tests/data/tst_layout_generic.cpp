@@ -53,6 +53,11 @@ private slots:
             << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
                           "3/4/21 10:15,93,1,2,3,4\n3/4/21 10:16,93,1,2,3,4\n")
             << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
+        // A clock that was not put forward: 02:30 is read at the offset before the change.
+        QTest::newRow("in the hour the clocks skip")
+            << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy,t,S C,A C,S C,A C\n"
+                          "28/3/2021,02:30,1,2,3,4\n28/3/2021,03:45,1,2,3,4\n")
+            << QDateTime(QDate(2021, 3, 28), QTime(3, 30));
     }
 
     void dateOrderAndModes()

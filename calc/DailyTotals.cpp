@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& cumulated,
-                        const QVector<double>& cumulatedPlus, QList<QDate>* dates, QVector<double>* daily,
+void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& volumes,
+                        const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
                         QVector<double>* dailyPlus)
 {
     dates->clear();
     daily->clear();
     dailyPlus->clear();
-    const int count = std::min({times.size(), cumulated.size(), cumulatedPlus.size()});
+    const int count = std::min({times.size(), volumes.size(), volumesPlus.size()});
     if (count == 0)
         return;
     if (count < 2) {
@@ -20,8 +20,8 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     }
     double sum = 0.0, sumPlus = 0.0;
     for (int i = 0; i + 1 < count; ++i) {
-        const double volume = cumulated[i + 1] - cumulated[i];
-        const double volumePlus = cumulatedPlus[i + 1] - cumulatedPlus[i];
+        const double volume = volumes[i + 1];
+        const double volumePlus = volumesPlus[i + 1];
         const QDateTime& next = times[i + 1];
         if (next.date() <= times[i].date()) { // same day (or a sample out of order)
             sum += volume;
@@ -31,7 +31,8 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         // Local times become instants here only, at the crossings: each
         // conversion asks the C library's time zone code.
         qint64 cursor = times[i].toMSecsSinceEpoch();
-        double remaining = (next.toMSecsSinceEpoch() - cursor) / 1000.0;
+        const qint64 end = next.toMSecsSinceEpoch();
+        double remaining = (end - cursor) / 1000.0;
         double rest = volume, restPlus = volumePlus;
         // One share per local midnight up to the next sample; a sample at
         // midnight opens its day, so the interval ending there belongs to the
@@ -50,8 +51,10 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
             cursor = midnight;
             sum = sumPlus = 0.0;
         }
-        sum = rest;
-        sumPlus = restPlus;
+        // Nothing is left for the next sample's day when it falls on midnight
+        // (said outright: the rest of an unknown volume is unknown, not 0).
+        sum = end > cursor ? rest : 0.0;
+        sumPlus = end > cursor ? restPlus : 0.0;
     }
     dates->append(times[count - 1].date());
     daily->append(sum);

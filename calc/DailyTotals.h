@@ -11,8 +11,11 @@
 class DailyTotals
 {
 public:
-    // cumulated[i] is the volume from the first sample to sample i; the same for cumulatedPlus.
-    static void split(const QVector<QDateTime>& times, const QVector<double>& cumulated,
-                      const QVector<double>& cumulatedPlus, QList<QDate>* dates, QVector<double>* daily,
+    // volumes[i + 1] is the volume of the interval from sample i to sample
+    // i + 1 (volumes[0] is not used); the same for volumesPlus. The days are
+    // summed from the intervals, not from the running sums, so an interval
+    // without a volume (NaN) leaves only the days it touches without a total.
+    static void split(const QVector<QDateTime>& times, const QVector<double>& volumes,
+                      const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
                       QVector<double>* dailyPlus);
 };

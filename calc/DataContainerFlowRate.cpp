@@ -108,6 +108,6 @@ void DataContainer::calculateFlowRate()
         m_flowRate[n + 5][i + 1] = m_flowRate[n + 3][i + 1] + m_flowRate[n + 5][i];
         m_flowRate[n + 6][i + 1] = m_flowRate[n + 4][i + 1] + m_flowRate[n + 6][i];
     }
-    DailyTotals::split(m_dateTimes, m_flowRate[n + 5], m_flowRate[n + 6], &flowRateDailyDates,
+    DailyTotals::split(m_dateTimes, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
                        &m_flowRateDaily, &m_flowRateDailyPlus);
 }

@@ -194,6 +194,33 @@ private slots:
         QVERIFY(std::fabs(f.data.m_flowRate[1 + 6].last() - 36.0 * 16 / 9) < 1e-9); // "Cumulated+"
     }
 
+    // A sample without a flux (a removed spike, a day without a K-value)
+    // leaves the days its two intervals touch without a total; the days
+    // after it keep theirs, though the running sum stays unknown from there.
+    void gapLeavesOnlyItsDaysWithoutATotal()
+    {
+        CalcFixture f(SensorKind::Hfd, 1);
+        QVector<QDateTime> times;
+        for (int day = 1; day <= 3; ++day)
+            for (int hour : {0, 12})
+                times << CalcFixture::at(day, hour);
+        times << CalcFixture::at(4, 0);
+        setTimes(f, times);
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = 1;
+        f.settings.firstThermocoupleDepth = 0.5;
+        f.settings.thermocoupleDistance = 1;
+        setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
+        f.data.m_fluxDensity[0][1] = std::nan(""); // day 1, 12:00
+        f.data.calculateFlowRate();
+        const QVector<double> daily = f.data.m_flowRateDaily;
+        QCOMPARE(daily.size(), 4);
+        QVERIFY(std::isnan(daily[0]));
+        QVERIFY(std::fabs(daily[1] - 24) < 1e-9);
+        QVERIFY(std::fabs(daily[2] - 24) < 1e-9);
+        QVERIFY(std::isnan(f.data.m_flowRate[1 + 5].last())); // "Cumulated" as its rule says
+    }
+
     // Dimensions from a stem-diameter series that is not loaded: radius 0. The
     // rings would have negative areas; the flows of the sapwood positions are
     // unknown instead, and the totals with them.

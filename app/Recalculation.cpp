@@ -128,6 +128,11 @@ void Recalculation::fromFluxDensityOrVelocity(Settings* settings, DataContainer*
 {
     if (!settings || !data)
         return;
+    // TMAX turns its times into velocities with the wood's diffusivity, so a
+    // wood edit changes its heat-pulse velocities themselves, not only the
+    // factors applied to them.
+    if (settings->hrmAlgorithm == HrmAlgorithm::TMax)
+        run(Stage::RawVelocities, settings, data, true);
     tail(settings, data);
 }
 

@@ -40,10 +40,12 @@ class TestDispatch : public QObject
     Q_OBJECT
 
 private:
-    QList<Stage> run(Slot slot, int kind, bool stale, QStringList* busyLog = nullptr)
+    QList<Stage> run(Slot slot, int kind, bool stale, QStringList* busyLog = nullptr,
+                     int algorithm = HrmAlgorithm::Hrm)
     {
         Settings settings;
         settings.sensorKind = kind;
+        settings.hrmAlgorithm = algorithm;
         DataContainer data;
         data.settings = &settings;
         data.recalculationRequired = stale;
@@ -133,6 +135,31 @@ private slots:
         QFETCH(bool, stale);
         QFETCH(QList<Stage>, expected);
         QCOMPARE(describe(run(Slot(slot), kind, stale)), describe(expected));
+    }
+
+    // TMAX's heat-pulse velocities themselves depend on the wood's diffusivity,
+    // so a wood edit recomputes them; the other algorithms' only scale.
+    void woodEditWithTMax_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("TMAX") << 2 << int(HrmAlgorithm::TMax)
+                              << "wait, raw, arrow, corrected velocities, flow rate";
+        QTest::newRow("CHPM") << 2 << int(HrmAlgorithm::Chpm) << "corrected velocities, flow rate";
+        QTest::newRow("HRM") << 2 << int(HrmAlgorithm::Hrm) << "corrected velocities, flow rate";
+        QTest::newRow("logged velocities, TMAX set")
+            << 1 << int(HrmAlgorithm::TMax) << "corrected velocities, flow rate";
+    }
+
+    void woodEditWithTMax()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, algorithm);
+        QFETCH(QString, log);
+        QStringList busyLog;
+        run(FromFluxDensityOrVelocity, kind, false, &busyLog, algorithm);
+        QCOMPARE(busyLog.join(", "), log);
     }
 
     // The wait cursor brackets exactly the slow stages.

@@ -12,8 +12,8 @@
 namespace
 {
 
-// The serial number (or, without one, the instrument name) that a name line
-// of a section gives; unchanged for any other line.
+// The serial number or the instrument name that a name line of a section
+// gives; unchanged for any other line.
 void readIdentity(const QString& line, const QString& delimiter, QString* serial, QString* instrument)
 {
     const QString quoteless = TextRules::removeQuotes(line);
@@ -64,7 +64,7 @@ void TaggedLayoutReader::read()
         atTag = reader->readLine().contains(m_tag);
     while (atTag) {
         atTag = false;
-        QString identity;
+        Identity identity;
         if (!readSectionHeader(&identity))
             break;
         bool skipSection = false;
@@ -86,26 +86,31 @@ void TaggedLayoutReader::read()
     ExtraColumns::removeUnnamed(m_context->data);
 }
 
-bool TaggedLayoutReader::readSectionHeader(QString* identity)
+bool TaggedLayoutReader::Identity::differsFrom(const Identity& other) const
+{
+    if (!serial.isEmpty() && !other.serial.isEmpty())
+        return serial != other.serial;
+    return !instrument.isEmpty() && !other.instrument.isEmpty() && instrument != other.instrument;
+}
+
+bool TaggedLayoutReader::readSectionHeader(Identity* identity)
 {
     TextLineReader* reader = m_context->reader;
     if (reader->atEnd())
         return false;
     TextRules::readCfmt(TextRules::removeQuotes(reader->readLine()), &m_decimalSeparator,
                         &m_context->delimiter);
-    QString serial, instrument;
     bool dataStart = false;
     while (!dataStart && !reader->atEnd()) {
         const QString line = reader->readLine();
         dataStart = line.contains(QLatin1String("#DATA_START"));
         if (!dataStart)
-            readIdentity(line, m_context->delimiter, &serial, &instrument);
+            readIdentity(line, m_context->delimiter, &identity->serial, &identity->instrument);
     }
-    *identity = serial.isEmpty() ? instrument : serial;
     return dataStart && !reader->atEnd();
 }
 
-bool TaggedLayoutReader::readTitleRow(const QString& identity, bool* skipSection)
+bool TaggedLayoutReader::readTitleRow(const Identity& identity, bool* skipSection)
 {
     const QString line = TextRules::removeQuotes(m_context->reader->readLine());
     const int lineNumber = m_context->reader->lineNumber();
@@ -123,10 +128,10 @@ bool TaggedLayoutReader::readTitleRow(const QString& identity, bool* skipSection
     }
     if (m_firstIdentity.isEmpty())
         m_firstIdentity = identity;
-    if (!identity.isEmpty() && identity != m_firstIdentity) {
+    if (identity.differsFrom(m_firstIdentity)) {
         m_context->messages->addLine(
-            lineNumber,
-            QStringLiteral(": Section of another instrument (%1), its lines are skipped").arg(identity));
+            lineNumber, QStringLiteral(": Section of another instrument (%1), its lines are skipped")
+                            .arg(identity.serial.isEmpty() ? identity.instrument : identity.serial));
         *skipSection = true;
         return true;
     }

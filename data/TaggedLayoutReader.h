@@ -50,15 +50,24 @@ protected:
     QString m_decimalSeparator = QStringLiteral(".");
 
 private:
+    // What a section's name lines say about its instrument.
+    struct Identity {
+        QString serial;
+        QString instrument;
+        bool isEmpty() const { return serial.isEmpty() && instrument.isEmpty(); }
+        // Another instrument only when a line that both sections have differs.
+        bool differsFrom(const Identity& other) const;
+    };
+
     // From a tag line to the title row; false at the end of the file.
-    bool readSectionHeader(QString* identity);
+    bool readSectionHeader(Identity* identity);
     // Checks the title row; false when the layout ends.
-    bool readTitleRow(const QString& identity, bool* skipSection);
+    bool readTitleRow(const Identity& identity, bool* skipSection);
     void readDataRow(const QString& line);
 
     QString m_tag;
     ExtraColumns m_extraColumns;
-    QString m_firstIdentity;
+    Identity m_firstIdentity;
     int m_dateColumn = -1;
     int m_timeColumn = -1;
     int m_lastNamedColumn = -1;

@@ -175,6 +175,11 @@ private slots:
             << section("#TDP", "Date,Time,dT1", "2/6/2020,10:00:00,3\n") << 2
             << QStringList{
                    "Line 14: Different number of dT columns than in the sections before, section skipped"};
+        // The same instrument named by another of its lines.
+        QTest::newRow("no serial line, same instrument name")
+            << QByteArray("#TDP\nCFMT_2E2C\nInstrument Name:,Gauge\n#DATA_START\nDate,Time,dT1,dT2\n"
+                          "2/6/2020,10:00:00,3,4\n")
+            << 3 << QStringList();
         QTest::newRow("another instrument")
             << section("#TDP", "Date,Time,dT1,dT2", "2/6/2020,10:00:00,3,4\n", "CFMT_2E2C", "S2") << 2
             << QStringList{"Line 14: Section of another instrument (S2), its lines are skipped"};

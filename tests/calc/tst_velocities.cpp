@@ -96,6 +96,8 @@ private slots:
         f.settings.thermalDiffusivityAdvanced = true;
         f.data.calculateCorrectedVelocities();
         QVERIFY(std::fabs(f.settings.calculatedThermalDiffusivity - 0.00247446) < 1e-8);
+        // ... and scales the velocity: 10 x 0.643472 x (0.00247446 / 0.0025) x 1.7853.
+        QVERIFY(std::fabs(f.data.m_correctedVelocities[0][0] - 11.370555) < 1e-5);
     }
 
     // Sapwood samples without a density or water content: the factor and every
@@ -109,6 +111,7 @@ private slots:
         const double nan = std::nan("");
         QTest::addRow("defaults") << 1.0 << 0.5 << 1.0 << 0.643472;
         QTest::addRow("no water") << 0.5 << 0.5 << 1.0 << 0.5 * 1200 / 4182.0;
+        QTest::addRow("550 kg/m3, water 1.09 kg/kg") << 2.3 << 1.1 << 2.0 << 0.757819;
         QTest::addRow("dry weight 0") << 1.0 << 0.0 << 1.0 << nan;
         QTest::addRow("fresh weight 0") << 0.0 << 0.5 << 1.0 << nan;
         QTest::addRow("volume 0") << 1.0 << 0.5 << 0.0 << nan;

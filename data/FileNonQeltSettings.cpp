@@ -9,17 +9,18 @@ const QString DateTimeFormatText = QStringLiteral("dd/MM/yyyy hh:mm:ss");
 
 QString timeAttribute(const QString& name, const QTime& time)
 {
-    return Xml::attribute(name, time.isValid() ? time.toString(TimeFormatText) : QString());
+    return Xml::attribute(name, time.isValid() ? Xml::timeText(time, TimeFormatText) : QString());
 }
 
 QString dateAttribute(const QString& name, const QDate& date)
 {
-    return Xml::attribute(name, date.isValid() ? date.toString(DateFormatText) : QString());
+    return Xml::attribute(name, date.isValid() ? Xml::dateText(date, DateFormatText) : QString());
 }
 
 QString dateTimeAttribute(const QString& name, const QDateTime& dateTime)
 {
-    return Xml::attribute(name, dateTime.isValid() ? dateTime.toString(DateTimeFormatText) : QString());
+    return Xml::attribute(name,
+                          dateTime.isValid() ? Xml::dateTimeText(dateTime, DateTimeFormatText) : QString());
 }
 } // namespace
 
@@ -82,7 +83,7 @@ QString FileNonQeltSettings::stream()
 
 bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attributes)
 {
-    if (name.compare(QLatin1String("FileNonQeltSettings"), Qt::CaseInsensitive) != 0)
+    if (name != QLatin1String("FileNonQeltSettings"))
         return true;
     readPresent(attributes, "DelimiterTab", &delimiterTab);
     readPresent(attributes, "DelimiterSemicolon", &delimiterSemicolon);
@@ -102,15 +103,15 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
     readPresent(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
     if (attributes.hasAttribute("DateOnlyTime"))
-        dateOnlyTime = QTime::fromString(readText(attributes, "DateOnlyTime"), TimeFormatText);
+        dateOnlyTime = timeFromText(readText(attributes, "DateOnlyTime"), TimeFormatText);
     readPresent(attributes, "TimeOnlyTimeColumn", &timeOnlyTimeColumn);
     readPresent(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
     if (attributes.hasAttribute("TimeOnlyDate"))
-        timeOnlyDate = QDate::fromString(readText(attributes, "TimeOnlyDate"), DateFormatText);
+        timeOnlyDate = dateFromText(readText(attributes, "TimeOnlyDate"), DateFormatText);
     readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
         decimalTimeDateTime =
-            QDateTime::fromString(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
+            dateTimeFromText(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
     return true;
 }

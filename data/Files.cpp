@@ -29,6 +29,15 @@ QString quotedAfter(const QString& text, const QString& marker)
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
+// A value taken as text from the extracted sub-tree still holds the entities
+// that the XML writer put in ("&amp;" for "&"); decoded as a reader would.
+QString decodedAttributeText(const QString& raw)
+{
+    QXmlStreamReader reader("<a v=\"" + raw + "\"/>");
+    reader.readNextStartElement();
+    return reader.hasError() ? raw : reader.attributes().value("v").toString();
+}
+
 bool endsWithTxt(const QString& path)
 {
     return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
@@ -177,7 +186,8 @@ bool Files::parseLegacySettings()
     if (!sub)
         return false;
     const QString text = QString::fromUtf8(sub->readAll());
-    const QString path = FolderPlaceholders::fromStored(quotedAfter(text, "<Data DataFileName=\""));
+    const QString path =
+        FolderPlaceholders::fromStored(decodedAttributeText(quotedAfter(text, "<Data DataFileName=\"")));
     const QString sensor = quotedAfter(text, "<Sensor SensorName=\"");
     QByteArray wrapped = ("<FileSensor Name=\"" + sensor + "\">" + text + "</FileSensor>").toUtf8();
     QBuffer buffer(&wrapped);

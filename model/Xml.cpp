@@ -3,6 +3,7 @@
 #include "Globals.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -238,19 +239,52 @@ QDate centuryFixed(QDate date)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date) { return date.toString(QLatin1String(ProjectDateFormat)); }
+QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {
-    return dateTime.toString(QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
+    return dateTimeText(dateTime, QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
 }
 
-QDate Xml::stringToDate(const QString& text) { return centuryFixed(QDate::fromString(text, g_fileDateFormat)); }
+QDate Xml::stringToDate(const QString& text) { return centuryFixed(dateFromText(text, g_fileDateFormat)); }
 
 QDateTime Xml::stringToDateTime(const QString& text)
 {
-    QDateTime dateTime = QDateTime::fromString(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
+    QDateTime dateTime = dateTimeFromText(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
     if (dateTime.isValid() && dateTime.date().year() <= 1949)
         dateTime = dateTime.addYears(100);
     return dateTime;
+}
+
+QString Xml::dateText(const QDate& date, const QString& format)
+{
+    return QLocale::c().toString(date, format);
+}
+
+QString Xml::timeText(const QTime& time, const QString& format)
+{
+    return QLocale::c().toString(time, format);
+}
+
+QString Xml::dateTimeText(const QDateTime& dateTime, const QString& format)
+{
+    return QLocale::c().toString(dateTime, format);
+}
+
+QDate Xml::dateFromText(const QString& text, const QString& format)
+{
+    const QDate date = QLocale::c().toDate(text, format);
+    return date.isValid() || text.isEmpty() ? date : QLocale::system().toDate(text, format);
+}
+
+QTime Xml::timeFromText(const QString& text, const QString& format)
+{
+    const QTime time = QLocale::c().toTime(text, format);
+    return time.isValid() || text.isEmpty() ? time : QLocale::system().toTime(text, format);
+}
+
+QDateTime Xml::dateTimeFromText(const QString& text, const QString& format)
+{
+    const QDateTime dateTime = QLocale::c().toDateTime(text, format);
+    return dateTime.isValid() || text.isEmpty() ? dateTime : QLocale::system().toDateTime(text, format);
 }

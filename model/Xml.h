@@ -78,6 +78,17 @@ public:
     static QDate stringToDate(const QString& text);
     static QDateTime stringToDateTime(const QString& text);
 
+    // Dates in a fixed format, the same under every locale: written in the C
+    // locale (western digits, English AM/PM), read in the C locale and, when
+    // that fails, in the system locale, whose AM/PM words a file written by a
+    // localised system may hold.
+    static QString dateText(const QDate& date, const QString& format);
+    static QString timeText(const QTime& time, const QString& format);
+    static QString dateTimeText(const QDateTime& dateTime, const QString& format);
+    static QDate dateFromText(const QString& text, const QString& format);
+    static QTime timeFromText(const QString& text, const QString& format);
+    static QDateTime dateTimeFromText(const QString& text, const QString& format);
+
 protected:
     QStringList elementStack;
     QBuffer* extractBuffer;

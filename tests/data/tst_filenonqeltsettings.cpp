@@ -63,6 +63,12 @@ private slots:
         written.decimalTimeTimeUnit = TimeUnit::Milliseconds;
         written.decimalTimeDateTime = QDateTime(QDate(2015, 2, 1), QTime(13, 45, 30));
 
+        // The fixed formats, in western digits whatever the locale.
+        const QString text = written.stream();
+        QVERIFY(text.contains(" DateOnlyTime=\"07:08:09\" "));
+        QVERIFY(text.contains(" TimeOnlyDate=\"31/12/2021\" "));
+        QVERIFY(text.contains(" DecimalTimeDateTime=\"01/02/2015 13:45:30\"/>"));
+
         FileNonQeltSettings read;
         QVERIFY(parseText(&read, written.stream()));
         QCOMPARE(read.stream(), written.stream());
@@ -90,8 +96,8 @@ private slots:
         QTest::newRow("flag 2 is true") << "<FileNonQeltSettings SeparatorPoint=\"2\"/>" << 2 << true << 5;
         QTest::newRow("letter is 0") << "<FileNonQeltSettings ColumnTitlesOnRow=\"x\"/>" << 2 << false << 0;
         QTest::newRow("other element ignored") << "<Other TimeFormat=\"3\"/>" << 2 << false << 5;
-        QTest::newRow("name without regard to case")
-            << "<filenonqeltsettings TimeFormat=\"3\"/>" << 3 << false << 5;
+        QTest::newRow("name with regard to case")
+            << "<filenonqeltsettings TimeFormat=\"3\"/>" << 2 << false << 5;
     }
 
     void partialElements()

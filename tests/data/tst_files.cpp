@@ -281,18 +281,31 @@ private slots:
                                                   "\">\n<FileSensor Name=\"Tree 7 (12345)\">\n"));
     }
 
+    // The data file's path is taken as text from the element; a folder name
+    // with an XML entity in it is found all the same.
+    void olderSingleSettingsProject_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "" << "$(PROJECTFOLDER)/tdp.csv";
+        QTest::newRow("entity") << "R&D <1>/" << "$(PROJECTFOLDER)/R&amp;D &lt;1&gt;/tdp.csv";
+    }
+
     void olderSingleSettingsProject()
     {
+        QFETCH(QString, folder);
+        QFETCH(QString, stored);
         QTemporaryDir project;
-        QFile::copy(testDataPath("files_tdp.csv"), project.filePath("tdp.csv"));
+        QVERIFY(QDir().mkpath(project.filePath(folder)));
+        QVERIFY(QFile::copy(testDataPath("files_tdp.csv"), project.filePath(folder + "tdp.csv")));
         g_projectFolder = project.path();
         ScriptedPrompts prompts;
         Files* files = Files::instance();
         QVERIFY(parseText(files, "<Project>\n<Settings CurrentModuleName=\"flowRate\">\n"
-                                 "<Data DataFileName=\"$(PROJECTFOLDER)/tdp.csv\"/>\n"
+                                 "<Data DataFileName=\"" + stored + "\"/>\n"
                                  "<Sensor SensorName=\"Beech\"/>\n</Settings>\n</Project>\n"));
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(files->fileNames(), QStringList{project.filePath("tdp.csv")});
+        QCOMPARE(files->fileNames(), QStringList{project.filePath(folder + "tdp.csv")});
         // The stored name is contained in the file's sensor name.
         const Settings* settings = files->file(0)->sensorSettingsList.first();
         QCOMPARE(settings->currentModuleName, QString("flowRate"));

@@ -297,6 +297,10 @@ private slots:
         // Files written with two-digit years.
         g_fileDateFormat = "d/M/yy";
         QCOMPARE(Xml::stringToDate("1/7/19"), QDate(2019, 7, 1));
+        // A short time with AM and PM reads whatever the system's own words for them.
+        g_fileTimeFormat = "h:mm AP";
+        QCOMPARE(Xml::stringToDateTime("1/7/19 2:30 PM"), QDateTime(QDate(2019, 7, 1), QTime(14, 30)));
+        g_fileTimeFormat = ProjectTimeFormat;
         g_fileDateFormat = ProjectDateFormat;
         QVERIFY(!Xml::stringToDate("nonsense").isValid());
     }

@@ -101,9 +101,12 @@ bool MainWindow::saveProject(QString path)
     // Written aside and moved over the old file only when complete, so a
     // failed write never leaves a truncated project behind.
     QSaveFile file(path);
-    // Each sensor stores its data file relative to the folder the project
-    // goes to, which after Save As to another folder is not the old one.
-    Files::instance()->setProjectFileName(path);
+    // A sensor stores its data file by the bare name when the file lies beside
+    // the project it was last read from or saved to. Written to another folder
+    // that name would point beside the new file: there every sensor stores its
+    // full path, which holds wherever the project goes.
+    if (QFileInfo(path).absolutePath() != QFileInfo(g_projectFileName).absolutePath())
+        Files::instance()->setProjectFileName(QString());
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (written) {
         QTextStream out(&file);
@@ -119,6 +122,7 @@ bool MainWindow::saveProject(QString path)
         return false;
     }
     g_projectFileName = path;
+    Files::instance()->setProjectFileName(path);
     setWindowTitle("Corvane - " + path + " [*]");
     setWindowModified(false);
     return true;

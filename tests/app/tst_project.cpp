@@ -459,6 +459,34 @@ private slots:
         QCOMPARE(g_projectFolder, m_folder);
     }
 
+    // A sensor stores a data file beside the project by its bare name once the
+    // project was read from or saved to that folder; before that, and when the
+    // project goes to another folder, by its full path.
+    void storedDataFileName()
+    {
+        const QString folder = m_folder + "/beside";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/sample1.csv");
+        QVERIFY(QFile::copy(m_samples + "/sample1.csv", folder + "/sample1.csv"));
+        ScriptedPrompts prompts;
+        QVERIFY(Files::instance()->add(folder + "/sample1.csv")->load());
+        const QByteArray full = "DataFileName=\"$(DOCUMENTSFOLDER)/projects/beside/sample1.csv\"";
+        const QByteArray bare = "DataFileName=\"sample1.csv\"";
+        prompts.expectFile(Prompts::Kind::SaveFile, folder + "/p.jxw");
+        QVERIFY(invokeBool("fileSaveAs"));
+        QVERIFY(readAll(folder + "/p.jxw").contains(full));
+        QVERIFY(invokeBool("fileSave"));
+        QVERIFY(readAll(folder + "/p.jxw").contains(bare));
+        m_window->openProject(folder + "/p.jxw");
+        prompts.expectFile(Prompts::Kind::SaveFile, folder + "/again.jxw");
+        QVERIFY(invokeBool("fileSaveAs"));
+        QVERIFY(readAll(folder + "/again.jxw").contains(bare));
+        prompts.expectFile(Prompts::Kind::SaveFile, m_folder + "/elsewhere.jxw");
+        QVERIFY(invokeBool("fileSaveAs"));
+        QVERIFY(readAll(m_folder + "/elsewhere.jxw").contains(full));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     // A save that cannot write is reported, and Save As keeps the old name and folder.
     void saveFailure()
     {

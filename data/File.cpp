@@ -199,6 +199,11 @@ void File::keepSizesOfTheData(Settings* settings, const DataContainer* data)
     settings->numPositions = data->numPositions;
     settings->numDates = data->datesAll.size();
     settings->updateSizes();
+    // Periods were read with the stored count, which only takes effect for
+    // periods made later: those of another count are set to the data's.
+    for (Period* period : qAsConst(settings->periods.periods))
+        if (period->kValues.size() != data->numPositions)
+            period->setNumPositions(data->numPositions);
     if (settings->sensorKind == SensorKind::Tdp) {
         while (settings->tdpDeltaTMaxList.size() > data->numPositions)
             settings->tdpDeltaTMaxList.removeLast();

@@ -590,6 +590,8 @@ private slots:
         const DataContainer* data = file.sensorDataList.first();
         QCOMPARE(data->numPositions, positions);
         QCOMPARE(settings->numPositions, storedPositions);
+        for (const Period* period : settings->periods.periods)
+            QCOMPARE(period->kValues.size(), storedPositions);
         if (settings->sensorKind == SensorKind::Tdp) {
             // The stored dTmax settings replace the defaults of the load.
             QCOMPARE(settings->tdpDeltaTMaxList.size(), positions);

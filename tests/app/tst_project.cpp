@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace
@@ -37,6 +38,32 @@ const QByteArray EmptyProject =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<Project Version=\"1.6.0\" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n"
     "  <Files SelectedItemPath=\"\">\n  </Files>\n</Project>\n";
+
+// The project text with the formats its Project element names replaced and
+// every date and date-time written in the new ones; null formats: none named.
+QByteArray withDateFormats(const QByteArray& content, const QString& dateFormat, const QString& timeFormat)
+{
+    QString text = QString::fromUtf8(content);
+    const QString named = " DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\"";
+    if (!text.contains(named))
+        return QByteArray();
+    if (dateFormat.isNull())
+        return text.remove(named).toUtf8();
+    text.replace(named, QString(" DateFormat=\"%1\" TimeFormat=\"%2\"").arg(dateFormat, timeFormat));
+    const QRegularExpression stamp("=\"(\\d\\d/\\d\\d/\\d{4})( \\d\\d:\\d\\d:\\d\\d)?\"");
+    QString result;
+    int from = 0;
+    for (QRegularExpressionMatchIterator it = stamp.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString written = QLocale::c().toString(QDate::fromString(m.captured(1), "dd/MM/yyyy"), dateFormat);
+        if (m.capturedLength(2) > 0)
+            written +=
+                ' ' + QLocale::c().toString(QTime::fromString(m.captured(2).mid(1), "HH:mm:ss"), timeFormat);
+        result += text.mid(from, m.capturedStart(1) - from) + written;
+        from = m.capturedEnd(0) - 1;
+    }
+    return (result + text.mid(from)).toUtf8();
+}
 
 // Every stored setting of every sensor, keyed by file and sensor.
 QMap<QString, QString> settingsTexts()
@@ -287,28 +314,40 @@ private slots:
         m_window->openProject(m_samples + "/sample1.jxw");
     }
 
-    // A project that does not name its date formats is read with the
-    // program's own, so its periods keep their dates.
-    void projectWithoutDateFormats()
+    // A project written by a system with other short formats, which its
+    // Project element names, or naming none (then read with the program's
+    // own), keeps the dates of its periods and filters.
+    void projectDateFormats_data()
     {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::newRow("none named") << QString() << QString();
+        QTest::newRow("AM and PM") << "MM/dd/yyyy"
+                                   << "hh:mm:ss AP";
+        QTest::newRow("two-digit years") << "d.M.yy"
+                                         << "H:mm:ss";
+    }
+
+    void projectDateFormats()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
         ScriptedPrompts prompts;
         m_window->openProject(m_samples + "/sample1.jxw");
         File* file = Files::instance()->file(m_samples + "/sample1.csv");
         QVERIFY(file);
         const QString sensor = file->sensorNames.value(0);
-        const QString periods = file->sensorSettings(sensor)->stream();
-        QVERIFY(periods.contains("BeginDateTime=\""));
+        const QString stored = file->sensorSettings(sensor)->stream();
+        QVERIFY(stored.contains("EndDateTime=\"17/06/2021 11:00:00\""));
 
-        QByteArray content = readAll(m_samples + "/sample1.jxw");
-        QVERIFY(content.contains(" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\""));
-        content.replace(" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\"", "");
-        const QString path = m_samples + "/noformats.jxw";
-        write(path, content);
+        const QString path = m_samples + "/formats.jxw";
+        write(path, withDateFormats(readAll(m_samples + "/sample1.jxw"), dateFormat, timeFormat));
+        QCOMPARE(readAll(path).contains("17/06/2021 11:00:00"), dateFormat.isNull());
         m_window->openProject(path);
         VERIFY_PROMPTS_DONE(prompts);
         file = Files::instance()->file(m_samples + "/sample1.csv");
         QVERIFY(file);
-        QCOMPARE(file->sensorSettings(sensor)->stream(), periods);
+        QCOMPARE(file->sensorSettings(sensor)->stream(), stored);
         QFile::remove(path);
     }
 

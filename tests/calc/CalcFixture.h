@@ -44,6 +44,23 @@ struct CalcFixture {
                 data.datesAll.append(t.date());
         }
     }
+    // Appends the raw-temperature record of measurement m: `samples` samples
+    // `intervalMs` apart from the measurement's time, temperatures
+    // down(position, k) and up(position, k). The raw rows must exist.
+    template <typename Down, typename Up>
+    void appendRawRecord(int m, int samples, qint64 intervalMs, Down down, Up up)
+    {
+        data.rawTemperaturesSampleCountsAll.append(samples);
+        for (int k = 0; k < samples; ++k) {
+            const QDateTime t = data.dateTimesAll[m].addMSecs(k * intervalMs);
+            data.rawTemperaturesDateTimesAll.append(t);
+            data.rawTemperaturesSecondsTimeLineAll.append(data.dateTimesAll[0].msecsTo(t) / 1000.0);
+            for (int p = 0; p < data.rawTemperaturesDownstreamAll.size(); ++p) {
+                data.rawTemperaturesDownstreamAll[p].append(down(p, k));
+                data.rawTemperaturesUpstreamAll[p].append(up(p, k));
+            }
+        }
+    }
     // One whole-file row per position, value(position, sample).
     template <typename F> DataContainer::Series rows(F value) const
     {

@@ -175,16 +175,8 @@ private slots:
         const std::vector<double> down = model.downstream(), up = model.upstream();
         f.data.rawTemperaturesDownstreamAll = f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < 48; ++m) {
-            f.data.rawTemperaturesSampleCountsAll.append(1500);
-            for (int k = 0; k < 1500; ++k) {
-                const QDateTime t = f.data.dateTimesAll[m].addMSecs(k * 100);
-                f.data.rawTemperaturesDateTimesAll.append(t);
-                f.data.rawTemperaturesSecondsTimeLineAll.append(f.data.dateTimesAll[0].msecsTo(t) / 1000.0);
-                for (int p = 0; p < 2; ++p) {
-                    f.data.rawTemperaturesDownstreamAll[p].append(down[size_t(k)]);
-                    f.data.rawTemperaturesUpstreamAll[p].append(up[size_t(k)]);
-                }
-            }
+            f.appendRawRecord(
+                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; }, [&](int, int k) { return up[size_t(k)]; });
         }
         f.settings.probeSpacing = 0.6;
         f.setPeriodAll();
@@ -239,16 +231,8 @@ private slots:
         f.setTimes(CalcFixture::at(1, 0), 3, 1800);
         f.data.rawTemperaturesDownstreamAll = f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < 3; ++m) {
-            f.data.rawTemperaturesSampleCountsAll.append(1500);
-            for (int k = 0; k < 1500; ++k) {
-                const QDateTime t = f.data.dateTimesAll[m].addMSecs(k * 100);
-                f.data.rawTemperaturesDateTimesAll.append(t);
-                f.data.rawTemperaturesSecondsTimeLineAll.append(f.data.dateTimesAll[0].msecsTo(t) / 1000.0);
-                for (int p = 0; p < 2; ++p) {
-                    f.data.rawTemperaturesDownstreamAll[p].append(down[size_t(k)]);
-                    f.data.rawTemperaturesUpstreamAll[p].append(up[size_t(k)]);
-                }
-            }
+            f.appendRawRecord(
+                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; }, [&](int, int k) { return up[size_t(k)]; });
         }
         f.settings.hrmAlgorithm = algorithm;
         f.settings.probeSpacing = 0.6;

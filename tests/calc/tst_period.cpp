@@ -82,16 +82,9 @@ void fillRaw(CalcFixture& f, int measurements, int count, int pulseEverySeconds)
     f.data.rawTemperaturesDownstreamAll = DataContainer::Series(2);
     f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
     for (int m = 0; m < measurements; ++m) {
-        f.data.rawTemperaturesSampleCountsAll.append(count);
-        for (int k = 0; k < count; ++k) {
-            const QDateTime t = f.data.dateTimesAll[m].addSecs(k);
-            f.data.rawTemperaturesDateTimesAll.append(t);
-            f.data.rawTemperaturesSecondsTimeLineAll.append(f.data.dateTimesAll[0].msecsTo(t) / 1000.0);
-            for (int p = 0; p < 2; ++p) {
-                f.data.rawTemperaturesDownstreamAll[p].append(m * 1000 + k + p * 0.5);
-                f.data.rawTemperaturesUpstreamAll[p].append(-(m * 1000 + k + p * 0.5));
-            }
-        }
+        f.appendRawRecord(
+            m, count, 1000, [m](int p, int k) { return m * 1000 + k + p * 0.5; },
+            [m](int p, int k) { return -(m * 1000 + k + p * 0.5); });
     }
 }
 

@@ -25,23 +25,18 @@ struct PulseFixture : CalcFixture {
         data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < pulses; ++m) {
             const int samples = counts[m];
-            data.rawTemperaturesSampleCountsAll.append(samples);
+            std::vector<double> down[2], up[2];
             for (int p = 0; p < 2; ++p) {
                 HeatPulseModel::Parameters parameters;
                 parameters.velocity = velocity * (p + 1) + m; // each pulse its own velocity
                 parameters.sampleCount = samples;
                 HeatPulseModel model(parameters);
-                const std::vector<double> down = model.downstream(), up = model.upstream();
-                for (int k = 0; k < samples; ++k) {
-                    data.rawTemperaturesDownstreamAll[p].append(down[size_t(k)]);
-                    data.rawTemperaturesUpstreamAll[p].append(up[size_t(k)]);
-                }
+                down[p] = model.downstream();
+                up[p] = model.upstream();
             }
-            for (int k = 0; k < samples; ++k) {
-                const QDateTime t = data.dateTimesAll[m].addMSecs(qint64(k) * 100);
-                data.rawTemperaturesDateTimesAll.append(t);
-                data.rawTemperaturesSecondsTimeLineAll.append(data.dateTimesAll[0].msecsTo(t) / 1000.0);
-            }
+            appendRawRecord(
+                m, samples, 100, [&](int p, int k) { return down[p][size_t(k)]; },
+                [&](int p, int k) { return up[p][size_t(k)]; });
         }
         settings.probeSpacing = 0.6;
         setPeriodAll();

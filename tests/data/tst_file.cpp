@@ -702,16 +702,8 @@ private slots:
 
     void rawTemperatureFile()
     {
-        BinFileWriter::Block block;
-        block.instrumentName = "Oak";
-        block.serialNumber = "SN42";
-        for (int i = 0; i < 20; ++i)
-            block.records.append({20.0f + i * 0.01f, 20.1f, 19.9f, 20.0f});
-        BinFileWriter::Block later = block;
-        later.minute = 30;
         const QString path = dir.filePath("run.bin");
-        QVERIFY(BinFileWriter::write(path, BinFileWriter::block(BinFileWriter::R1_5, block) +
-                                               BinFileWriter::block(BinFileWriter::R1_5, later)));
+        QVERIFY(BinFileWriter::write(path, BinFileWriter::twoRecords()));
         ScriptedPrompts prompts;
         File file(path);
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));

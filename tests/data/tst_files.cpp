@@ -39,20 +39,6 @@ void writeText(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
-// Two heat-pulse records of a raw-temperature logger, half an hour apart.
-QByteArray rawTemperatureBlocks()
-{
-    BinFileWriter::Block block;
-    block.instrumentName = "Oak";
-    block.serialNumber = "SN42";
-    for (int i = 0; i < 20; ++i)
-        block.records.append({20.0f + i * 0.01f, 20.1f, 19.9f, 20.0f});
-    BinFileWriter::Block later = block;
-    later.minute = 30;
-    return BinFileWriter::block(BinFileWriter::R1_5, block) +
-           BinFileWriter::block(BinFileWriter::R1_5, later);
-}
-
 const QByteArray LoggerText =
     "Time\tStem\n1/6/2020 10:00:00\t3.0\n1/6/2020 10:10:00\t3.2\n1/6/2020 10:20:00\t3.4\n";
 } // namespace
@@ -138,7 +124,7 @@ private slots:
         QFile::copy(testDataPath("files_generic.csv"), oldFolder + "/generic.csv");
         QFile::copy(testDataPath("files_dynagage.csv"), oldFolder + "/sub/dynagage.csv");
         QFile::copy(testDataPath("files_meter.csv"), oldFolder + "/meter.csv");
-        QVERIFY(BinFileWriter::write(oldFolder + "/run.bin", rawTemperatureBlocks()));
+        QVERIFY(BinFileWriter::write(oldFolder + "/run.bin", BinFileWriter::twoRecords()));
         g_projectFolder = oldFolder;
         ScriptedPrompts prompts;
         Files* files = Files::instance();

@@ -86,6 +86,20 @@ public:
         return out;
     }
 
+    // Two R1-5 heat-pulse records of logger "Oak" (SN42) on 1 June 2020 at
+    // 10:00 and 10:30, 20 samples each, the first downstream probe warming.
+    static QByteArray twoRecords()
+    {
+        Block first;
+        first.instrumentName = "Oak";
+        first.serialNumber = "SN42";
+        for (int i = 0; i < 20; ++i)
+            first.records.append({20.0f + i * 0.01f, 20.1f, 19.9f, 20.0f});
+        Block later = first;
+        later.minute = 30;
+        return block(R1_5, first) + block(R1_5, later);
+    }
+
     static bool write(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);

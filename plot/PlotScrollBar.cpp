@@ -54,9 +54,11 @@ void PlotScrollBar::setBase(double min, double max)
 void PlotScrollBar::moveSlider(double min, double max)
 {
     const double range = maxBase - minBase;
-    // An empty base has no window to show: the slider fills the bar.
+    // An empty base has no window to show: the slider fills the bar. A
+    // window wider than the base keeps its width (the range then collapses
+    // to one position); only a width far beyond int is held back.
     const double visible = range != 0 ? std::round(baseTicks * (max - min) / range) : baseTicks;
-    const int ticks = int(std::max(0.0, std::min(double(baseTicks), visible)));
+    const int ticks = std::isnan(visible) ? baseTicks : int(std::max(0.0, std::min(1e9, visible)));
 
     QSignalBlocker blocker(this);
     setRange(ticks / 2, baseTicks - ticks / 2);

@@ -240,6 +240,9 @@ void TestZoomer::scrollBarTicks_data()
     QTest::newRow("half on the left") << 0.0 << 5.0 << 250000 << 750000 << 5000 << 500000 << 250000;
     QTest::newRow("whole base") << 0.0 << 10.0 << 500000 << 500000 << 10000 << 1000000 << 500000;
     QTest::newRow("a tiny window") << 9.0 << 9.00001 << 0 << 1000000 << 1 << 1 << 900000;
+    // Wider than the base: the range collapses to its lower end, the page
+    // keeps the window's width.
+    QTest::newRow("wider than the base") << -1.0 << 11.0 << 600000 << 600000 << 12000 << 1200000 << 600000;
 }
 
 void TestZoomer::scrollBarTicks()

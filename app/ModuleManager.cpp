@@ -14,6 +14,7 @@
 
 const char* const ModuleManager::DownloadPage = "https://www.corvane.example/download";
 const char* const ModuleManager::SupportAddress = "support@corvane.example";
+const char* const ModuleManager::VersionsPath = "/Corvane/v1/Versions";
 
 namespace
 {
@@ -91,7 +92,10 @@ void ModuleManager::checkForUpdates(bool silent)
         return;
     }
 
-    QNetworkRequest request(platform->updateCheckUrl());
+    // The settings name the service; the version list has its fixed place on it.
+    QUrl address = platform->updateCheckUrl();
+    address.setPath(QLatin1String(VersionsPath));
+    QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     request.setTransferTimeout(TransferTimeoutMs);
     m_network->get(request);
@@ -191,10 +195,9 @@ void ModuleManager::compareVersions()
 
 void ModuleManager::showUpdatesDialog(QString message)
 {
-    // Always shown as rich text (the message carries the download link).
-    Prompts::instance()->information(QStringLiteral("Check for Updates"),
-                                     QStringLiteral("<p>") + QString(message).replace('\n', "<br/>") +
-                                         QStringLiteral("</p>"));
+    // Rich text whatever the message looks like: it carries the download link.
+    Prompts::instance()->notice(QStringLiteral("Check for Updates"), message,
+                                QStringLiteral(":/images/Corvane.png"));
 }
 
 void ModuleManager::reportError(const QString& text, const QString& details)

@@ -40,6 +40,8 @@ public:
 
     static const char* const DownloadPage;
     static const char* const SupportAddress;
+    // Where the service keeps its version list.
+    static const char* const VersionsPath;
 
 signals:
     void showUpdatesDialogSignal(QString message);

@@ -10,7 +10,7 @@
 
 const char* const DesktopPlatform::UpdateUrlKey = "UpdateCheck/Url";
 const char* const DesktopPlatform::UpdateEnabledKey = "UpdateCheck/Enabled";
-const char* const DesktopPlatform::DefaultUpdateUrl = "https://updates.corvane.example/Corvane/v1/Versions";
+const char* const DesktopPlatform::DefaultUpdateUrl = "https://updates.corvane.example";
 
 QString DesktopPlatform::resourceFolder() const
 {

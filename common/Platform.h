@@ -22,7 +22,8 @@ public:
     virtual int copySamples(const QString& targetFolder) = 0;
     // Shows a text file in the desktop's viewer; false when none could be started.
     virtual bool showTextFile(const QString& path) = 0;
-    // Address of the update service's version list.
+    // Address of the update service (scheme, host and port); the update
+    // check asks it for its version list.
     virtual QUrl updateCheckUrl() const = 0;
     // False when the user (or a test) switched the update check off.
     virtual bool updateCheckEnabled() const = 0;

@@ -41,6 +41,9 @@ public:
                                Buttons buttons = Ok, Button defaultButton = NoButton) = 0;
     virtual Button question(const QString& title, const QString& text, Buttons buttons = Buttons(Yes | No),
                             Button defaultButton = NoButton) = 0;
+    // A message of the program's own with an OK button: rich text beside the
+    // picture at `iconPath` (scaled to 64 x 64) in place of a standard icon.
+    virtual Button notice(const QString& title, const QString& richText, const QString& iconPath) = 0;
 
     // File dialogs: an empty result (or list) means the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace {
 
@@ -45,6 +46,17 @@ Prompts::Button WidgetPrompts::question(const QString& title, const QString& tex
                                         Button defaultButton)
 {
     return messageBox(QMessageBox::Question, title, text, QString(), buttons, defaultButton);
+}
+
+Prompts::Button WidgetPrompts::notice(const QString& title, const QString& richText, const QString& iconPath)
+{
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::RichText);
+    box.setText(richText);
+    box.setIconPixmap(QPixmap(iconPath).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box.setStandardButtons(QMessageBox::Ok);
+    return Prompts::Button(box.exec());
 }
 
 QString WidgetPrompts::openFileName(const QString& caption, const QString& dir, const QString& filter)

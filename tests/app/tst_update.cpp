@@ -3,9 +3,15 @@
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QNetworkProxy>
+#include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -16,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 // A one-answer web server on 127.0.0.1: every request gets the same status
 // and body. With a certificate and key it speaks TLS.
@@ -104,11 +111,12 @@ class TestUpdate : public QObject
         return xml + "</Versions>\n";
     }
 
-    // What a message box shows for this text: it guesses the format as Qt does.
-    static QString shownText(const QString& text)
+    // What a message box shows for this text: rich text for the result box,
+    // else the format guessed as Qt does.
+    static QString shownText(const QString& text, bool rich = false)
     {
         QTextDocument document;
-        if (Qt::mightBeRichText(text))
+        if (rich || Qt::mightBeRichText(text))
             document.setHtml(text);
         else
             document.setPlainText(text);
@@ -203,16 +211,30 @@ private slots:
 
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
-        if (!kind.isEmpty())
-            QVERIFY2(shownText(prompts.records().first().text).contains(shown),
-                     qPrintable(shownText(prompts.records().first().text)));
+        if (kind.isEmpty())
+            return;
+        const ScriptedPrompts::Record record = prompts.records().first();
+        const bool result = kind == "information";
+        QVERIFY2(shownText(record.text, result).contains(shown), qPrintable(shownText(record.text, result)));
+        if (result)
+            QCOMPARE(record.details, QString(":/images/Corvane.png")); // the result box's picture
     }
 
+    // The settings name the service; the version list is asked for at its
+    // own path whatever path the address carries.
+    void requestIsGetOfTheVersionList_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("full address") << "http://127.0.0.1:%1/Corvane/v1/Versions";
+        QTest::newRow("service only") << "http://127.0.0.1:%1";
+        QTest::newRow("other path") << "http://127.0.0.1:%1/updates/";
+    }
     void requestIsGetOfTheVersionList()
     {
+        QFETCH(QString, address);
         VersionServer server;
         server.body = versions({{1, 6, 0}});
-        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        m_platform.updateUrl = QUrl(address.arg(server.start()));
         runCheck(true);
         QCOMPARE(server.requests.size(), 1);
         const QByteArray request = server.requests.first();
@@ -235,10 +257,43 @@ private slots:
                  QString("A new version of Corvane is available (1.7).\nDownload it "
                          "<a href=\"https://www.corvane.example/download\">here</a> or visit <br/>"
                          "https://www.corvane.example/download"));
-        // The box gets rich text, so the link is a link and not tag soup.
-        const QString text = prompts.records().first().text;
-        QVERIFY(Qt::mightBeRichText(text));
-        QVERIFY(!shownText(text).contains("<a href"));
+        // The box gets the message itself, shown as rich text.
+        QCOMPARE(prompts.records().first().text, message.first().first().toString());
+    }
+
+    // The result box as the user sees it: the program's picture at 64 x 64,
+    // the message as rich text (a link, no tags) and an OK button.
+    void resultBoxShowsTheProgramPicture()
+    {
+        QCOMPARE(QPixmap(":/images/Corvane.png").isNull(), false);
+        QString title, shown;
+        QSize picture;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            picture = box->iconPixmap().size();
+            format = box->textFormat();
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            shown = label ? label->text() : QString();
+            const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                box->grab().save(QDir(folder).filePath("update-result.png"));
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(20);
+        emit ModuleManager::instance()->showUpdatesDialogSignal(
+            "A new version of Corvane is available (1.7).\nDownload it <a href=\"https://x.example\">here</a> "
+            "or visit <br/>https://x.example");
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 10000);
+        QCOMPARE(title, QString("Check for Updates"));
+        QCOMPARE(picture, QSize(64, 64));
+        QCOMPARE(format, Qt::RichText);
+        QVERIFY(!shownText(shown, true).contains("<a href"));
     }
 
     // A server message is shown as the server wrote it, never as markup.

@@ -118,6 +118,12 @@ Prompts::Button ScriptedPrompts::question(const QString& title, const QString& t
     return take(Kind::Question, title, text, QString(), &answer) ? answer.button : Cancel;
 }
 
+Prompts::Button ScriptedPrompts::notice(const QString& title, const QString& richText, const QString& iconPath)
+{
+    Answer answer;
+    return take(Kind::Information, title, richText, iconPath, &answer) ? answer.button : Cancel;
+}
+
 QString ScriptedPrompts::openFileName(const QString& caption, const QString& dir, const QString&)
 {
     Answer answer;

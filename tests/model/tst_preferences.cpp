@@ -98,6 +98,86 @@ private slots:
         }
     }
 
+    // Every row of the four unit lists in its place, with the double nearest
+    // to its multiplier: a fraction divided here, a decimal as written.
+    void unitTables_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("numerator");
+        QTest::addColumn<double>("denominator");
+        QTest::newRow("velocity 0") << "velocity" << 0 << "cm.h^-1" << 1.0 << 1.0;
+        QTest::newRow("velocity 1") << "velocity" << 1 << "cm.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("velocity 2") << "velocity" << 2 << "cm.min^-1" << 1.0 << 60.0;
+        QTest::newRow("velocity 3") << "velocity" << 3 << "cm.day^-1" << 24.0 << 1.0;
+        QTest::newRow("velocity 4") << "velocity" << 4 << "m.h^-1" << 0.01 << 1.0;
+        QTest::newRow("velocity 5") << "velocity" << 5 << "m.s^-1" << 1.0 << 360000.0;
+        QTest::newRow("velocity 6") << "velocity" << 6 << "m.min^-1" << 1.0 << 6000.0;
+        QTest::newRow("velocity 7") << "velocity" << 7 << "m.day^-1" << 0.24 << 1.0;
+        QTest::newRow("flux density 0") << "flux density" << 0 << "cm^3.cm^-2.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flux density 1") << "flux density" << 1 << "cm^3.cm^-2.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flux density 2") << "flux density" << 2 << "cm^3.cm^-2.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flux density 3") << "flux density" << 3 << "cm^3.cm^-2.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flux density 4") << "flux density" << 4 << "g.cm^-2.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flux density 5") << "flux density" << 5 << "g.cm^-2.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flux density 6") << "flux density" << 6 << "g.cm^-2.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flux density 7") << "flux density" << 7 << "g.cm^-2.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flux density 8") << "flux density" << 8 << "ml.cm^-2.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flux density 9") << "flux density" << 9 << "ml.cm^-2.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flux density 10") << "flux density" << 10 << "ml.cm^-2.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flux density 11") << "flux density" << 11 << "ml.cm^-2.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flow rate 0") << "flow rate" << 0 << "cm^3.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flow rate 1") << "flow rate" << 1 << "cm^3.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flow rate 2") << "flow rate" << 2 << "cm^3.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flow rate 3") << "flow rate" << 3 << "cm^3.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flow rate 4") << "flow rate" << 4 << "g.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flow rate 5") << "flow rate" << 5 << "g.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flow rate 6") << "flow rate" << 6 << "g.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flow rate 7") << "flow rate" << 7 << "g.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flow rate 8") << "flow rate" << 8 << "kg.h^-1" << 0.001 << 1.0;
+        QTest::newRow("flow rate 9") << "flow rate" << 9 << "kg.s^-1" << 1.0 << 3600000.0;
+        QTest::newRow("flow rate 10") << "flow rate" << 10 << "kg.min^-1" << 1.0 << 60000.0;
+        QTest::newRow("flow rate 11") << "flow rate" << 11 << "kg.day^-1" << 0.024 << 1.0;
+        QTest::newRow("flow rate 12") << "flow rate" << 12 << "ml.h^-1" << 1.0 << 1.0;
+        QTest::newRow("flow rate 13") << "flow rate" << 13 << "ml.s^-1" << 1.0 << 3600.0;
+        QTest::newRow("flow rate 14") << "flow rate" << 14 << "ml.min^-1" << 1.0 << 60.0;
+        QTest::newRow("flow rate 15") << "flow rate" << 15 << "ml.day^-1" << 24.0 << 1.0;
+        QTest::newRow("flow rate 16") << "flow rate" << 16 << "l.h^-1" << 0.001 << 1.0;
+        QTest::newRow("flow rate 17") << "flow rate" << 17 << "l.s^-1" << 1.0 << 3600000.0;
+        QTest::newRow("flow rate 18") << "flow rate" << 18 << "l.min^-1" << 1.0 << 60000.0;
+        QTest::newRow("flow rate 19") << "flow rate" << 19 << "l.day^-1" << 0.024 << 1.0;
+        QTest::newRow("flow rate 20") << "flow rate" << 20 << "mm.h^-1" << 0.001 << 1.0;
+        QTest::newRow("flow rate 21") << "flow rate" << 21 << "mm.s^-1" << 1.0 << 3600000.0;
+        QTest::newRow("flow rate 22") << "flow rate" << 22 << "mm.min^-1" << 1.0 << 60000.0;
+        QTest::newRow("flow rate 23") << "flow rate" << 23 << "mm.day^-1" << 0.024 << 1.0;
+        QTest::newRow("volume 0") << "volume" << 0 << "cm^3" << 1.0 << 1.0;
+        QTest::newRow("volume 1") << "volume" << 1 << "dm^3" << 0.001 << 1.0;
+        QTest::newRow("volume 2") << "volume" << 2 << "g" << 1.0 << 1.0;
+        QTest::newRow("volume 3") << "volume" << 3 << "kg" << 0.001 << 1.0;
+        QTest::newRow("volume 4") << "volume" << 4 << "ml" << 1.0 << 1.0;
+        QTest::newRow("volume 5") << "volume" << 5 << "l" << 0.001 << 1.0;
+        QTest::newRow("volume 6") << "volume" << 6 << "mm" << 0.001 << 1.0;
+    }
+    void unitTables()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(int, row);
+        QFETCH(QString, unit);
+        QFETCH(double, numerator);
+        QFETCH(double, denominator);
+        Preferences* p = Preferences::instance();
+        const QMap<QString, QPair<QStringList, QList<double>>> tables{
+            {"velocity", {p->velocityUnits, p->velocityMultipliers}},
+            {"flux density", {p->fluxDensityUnits, p->fluxDensityMultipliers}},
+            {"flow rate", {p->flowRateUnits, p->flowRateMultipliers}},
+            {"volume", {p->volumeUnits, p->volumeMultipliers}}};
+        const auto& table = tables.value(quantity);
+        QCOMPARE(table.first.value(row), unit);
+        QCOMPARE(table.second.value(row), numerator / denominator);
+        QCOMPARE(table.first.size(), table.second.size());
+    }
+
     void currentUnitSelectsTheMultiplier()
     {
         Preferences* p = Preferences::instance();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -85,6 +86,9 @@ private slots:
         // The icons of the header are in the resources.
         for (const char* icon : {"back", "forward", "home", "search", "clear", "previous", "next"})
             QVERIFY2(QFile::exists(QString(":/icons/32x32/%1.png").arg(icon)), icon);
+        const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            m_manual->grab().save(QDir(folder).filePath("manual.png"));
     }
 
     void manualHasEveryChapterAndPicture()
@@ -213,8 +217,12 @@ private slots:
         QCOMPARE(about.maximumSize(), QSize(364, 314));
         QVERIFY(QFile::exists(":/images/aboutdialog.png"));
         QCOMPARE(QImage(":/images/aboutdialog.png").size(), QSize(364, 314));
-        QTimer::singleShot(0, &about,
-                           [&about] { about.buttonBox->button(QDialogButtonBox::Close)->click(); });
+        QTimer::singleShot(0, &about, [&about] {
+            const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                about.grab().save(QDir(folder).filePath("about.png"));
+            about.buttonBox->button(QDialogButtonBox::Close)->click();
+        });
         QCOMPARE(about.exec(), int(QDialog::Rejected));
     }
 };

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 namespace
@@ -128,6 +129,60 @@ private slots:
         QCOMPARE(command->shortcut().toString(), shortcut);
         QCOMPARE(command->toolTip(), tip);
         QCOMPARE(command->statusTip(), name == "m_actionCheckForUpdates" ? QString() : tip);
+    }
+
+    // Each menu's entries in order; "-" is a separator, a submenu goes by its menu's name.
+    void menuEntries_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("File") << "m_menuFile"
+                              << "&File"
+                              << QStringList{"m_actionNew", "m_actionOpen", "m_recentMenu", "-",
+                                             "m_actionAddDataFile", "-", "m_actionSave", "m_actionSaveAs", "-",
+                                             "m_actionPreferences", "m_actionExit"};
+        QTest::newRow("Export") << "m_menuExport"
+                                << "&Export"
+                                << QStringList{"m_actionSignals",
+                                               "m_actionBatchSignals",
+                                               "m_actionMergeSignals",
+                                               "m_actionUncorrectedVelocities",
+                                               "m_actionBatchUncorrectedVelocities",
+                                               "m_actionCalculations",
+                                               "m_actionBatchCalculations",
+                                               "m_actionKValues",
+                                               "m_actionBatchKValues",
+                                               "m_actionDailyFlows",
+                                               "m_actionBatchDailyFlows",
+                                               "-",
+                                               "m_actionCurrentGraph",
+                                               "m_actionCurrentGraphData"};
+        QTest::newRow("Tools") << "menuTools"
+                               << "Tools" << QStringList{"m_actionStitchFiles"};
+        QTest::newRow("Help") << "m_menuHelp"
+                              << "&Help"
+                              << QStringList{"m_actionManual", "m_actionChangelog", "m_actionLicense", "-",
+                                             "m_actionCheckForUpdates", "-", "m_actionAbout"};
+        QTest::newRow("Recent") << "m_recentMenu"
+                                << "Recent" << QStringList{};
+    }
+
+    void menuEntries()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, entries);
+        MainWindow window;
+        auto* shown = window.findChild<QMenu*>(menu);
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), title);
+        QVERIFY(!shown->isTearOffEnabled());
+        QStringList names;
+        for (QAction* entry : shown->actions())
+            names << (entry->isSeparator() ? QString("-")
+                                           : entry->menu() ? entry->menu()->objectName() : entry->objectName());
+        QCOMPARE(names, entries);
     }
 
     void commandLine_data()
@@ -237,6 +292,21 @@ private slots:
         for (QAction* menu : window.menuBar()->actions())
             menus << menu->text();
         QCOMPARE(menus, (QStringList{"&File", "&View", "&Export", "Tools", "&Help"}));
+        QCOMPARE(window.objectName(), QString("MainWindow"));
+        QVERIFY(window.findChild<QStatusBar*>("statusbar"));
+        QCOMPARE(action(&window, "m_actionAddDataFile")->iconText(), QString("Add data files"));
+        // Only two commands leave the toolkit's default menu role.
+        QCOMPARE(action(&window, "m_actionCheckForUpdates")->menuRole(), QAction::ApplicationSpecificRole);
+        QCOMPARE(window.findChild<SettingsDockWidget*>()->toggleViewAction()->menuRole(), QAction::NoRole);
+        QCOMPARE(action(&window, "m_actionPreferences")->menuRole(), QAction::TextHeuristicRole);
+        QCOMPARE(window.findChild<PreferencesDialog*>()->styleSheet(),
+                 QString("QToolButton { border: none; } QToolButton:checked { padding:-2px;background-color: "
+                         "rgb(200, 200, 200); border:1px solid rgb(123, 123, 123); border-radius: 3px;} "
+                         "QToolButton::menu-button {border: none;bottom: 2px;}"));
+        for (QAction* command : window.findChildren<QAction*>())
+            if (command->objectName().startsWith("m_action"))
+                QVERIFY2((command->isEnabled() || !command->isVisible()) && !command->isCheckable(),
+                         qPrintable(command->objectName()));
         auto* exportMenu = window.findChild<QMenu*>("m_menuExport");
         QVERIFY(exportMenu->isEnabled());
         for (QAction* command : exportMenu->actions())
@@ -340,6 +410,8 @@ private slots:
         QCOMPARE(window.close(), closed);
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().text, QString("The current project was modified.\nSave changes?"));
+        QCOMPARE(prompts.records().first().buttons, Prompts::Yes | Prompts::No | Prompts::Cancel);
+        QCOMPARE(prompts.records().first().defaultButton, Prompts::NoButton);
         QCOMPARE(QSettings("Qelt / Brenvik", "Corvane").contains("MainWindow/Size"), closed);
     }
 

@@ -493,6 +493,10 @@ private slots:
         prompts.expectFile(Prompts::Kind::SaveFile, m_folder + "/" + typed);
         QVERIFY(invokeBool("fileSaveAs"));
         VERIFY_PROMPTS_DONE(prompts);
+        // A project without a file starts the dialog in the program's documents folder.
+        QCOMPARE(prompts.records().first().title, QString("Save JXW project as"));
+        QCOMPARE(prompts.records().first().text, g_documentsFolder + "/Corvane");
+        QCOMPARE(prompts.records().first().details, QString("JXW project files( *.jxw )"));
         QVERIFY(QFile::exists(m_folder + "/" + saved));
         QCOMPARE(g_projectFileName, m_folder + "/" + saved);
         QCOMPARE(g_projectFolder, m_folder);
@@ -524,6 +528,8 @@ private slots:
         QVERIFY(invokeBool("fileSaveAs"));
         QVERIFY(readAll(m_folder + "/elsewhere.jxw").contains(full));
         VERIFY_PROMPTS_DONE(prompts);
+        // A named project's Save As starts at its file.
+        QCOMPARE(prompts.records().at(1).text, folder + "/p.jxw");
     }
 
     // A save that cannot write is reported, and Save As keeps the old name and folder.
@@ -538,6 +544,7 @@ private slots:
         QVERIFY(!invokeBool("fileSaveAs"));
         VERIFY_PROMPTS_DONE(prompts);
         QVERIFY(prompts.records().last().text.startsWith("Cannot write file: \n\"" + blocked + "\"\n"));
+        QCOMPARE(prompts.records().last().buttons, Prompts::Buttons(Prompts::Ok));
         QCOMPARE(g_projectFileName, m_folder + "/kept.jxw");
         QCOMPARE(g_projectFolder, m_folder);
         QVERIFY(m_window->isWindowModified());
@@ -586,6 +593,9 @@ private slots:
         m_window->findChild<QAction*>("m_actionOpen")->trigger();
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().title, QString("Open JXW project"));
+        QCOMPARE(prompts.records().first().details, QString("JXW project files( *.jxw )"));
+        // The next Open starts in the folder of the project opened last.
+        QCOMPARE(prompts.records().last().text, m_folder + "/menu");
         QCOMPARE(g_projectFileName, path);
     }
 

@@ -88,9 +88,9 @@ void ScriptedPrompts::clear()
 }
 
 bool ScriptedPrompts::take(Kind kind, const QString& title, const QString& text, const QString& details,
-                           Answer* answer)
+                           Answer* answer, Buttons buttons, Button defaultButton)
 {
-    m_records.append({kind, title, text, details});
+    m_records.append({kind, title, text, details, buttons, defaultButton});
     if (!m_answers.isEmpty() && m_answers.first().kind == kind &&
         (m_answers.first().titleContains.isEmpty() || title.contains(m_answers.first().titleContains))) {
         *answer = m_answers.takeFirst();
@@ -102,20 +102,23 @@ bool ScriptedPrompts::take(Kind kind, const QString& title, const QString& text,
 
 #define MESSAGE_PROMPT(function, kindValue)                                                                   \
     Prompts::Button ScriptedPrompts::function(const QString& title, const QString& text,                    \
-                                              const QString& details, Buttons, Button)                      \
+                                              const QString& details, Buttons buttons, Button defaultButton) \
     {                                                                                                         \
         Answer answer;                                                                                        \
-        return take(kindValue, title, text, details, &answer) ? answer.button : Cancel;                       \
+        return take(kindValue, title, text, details, &answer, buttons, defaultButton) ? answer.button         \
+                                                                                       : Cancel;              \
     }
 
 MESSAGE_PROMPT(critical, Kind::Critical)
 MESSAGE_PROMPT(warning, Kind::Warning)
 MESSAGE_PROMPT(information, Kind::Information)
 
-Prompts::Button ScriptedPrompts::question(const QString& title, const QString& text, Buttons, Button)
+Prompts::Button ScriptedPrompts::question(const QString& title, const QString& text, Buttons buttons,
+                                          Button defaultButton)
 {
     Answer answer;
-    return take(Kind::Question, title, text, QString(), &answer) ? answer.button : Cancel;
+    return take(Kind::Question, title, text, QString(), &answer, buttons, defaultButton) ? answer.button
+                                                                                          : Cancel;
 }
 
 Prompts::Button ScriptedPrompts::notice(const QString& title, const QString& richText, const QString& iconPath)
@@ -124,22 +127,22 @@ Prompts::Button ScriptedPrompts::notice(const QString& title, const QString& ric
     return take(Kind::Information, title, richText, iconPath, &answer) ? answer.button : Cancel;
 }
 
-QString ScriptedPrompts::openFileName(const QString& caption, const QString& dir, const QString&)
+QString ScriptedPrompts::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     Answer answer;
-    return take(Kind::OpenFile, caption, dir, QString(), &answer) ? answer.text : QString();
+    return take(Kind::OpenFile, caption, dir, filter, &answer) ? answer.text : QString();
 }
 
-QStringList ScriptedPrompts::openFileNames(const QString& caption, const QString& dir, const QString&)
+QStringList ScriptedPrompts::openFileNames(const QString& caption, const QString& dir, const QString& filter)
 {
     Answer answer;
-    return take(Kind::OpenFiles, caption, dir, QString(), &answer) ? answer.texts : QStringList();
+    return take(Kind::OpenFiles, caption, dir, filter, &answer) ? answer.texts : QStringList();
 }
 
-QString ScriptedPrompts::saveFileName(const QString& caption, const QString& dir, const QString&)
+QString ScriptedPrompts::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     Answer answer;
-    return take(Kind::SaveFile, caption, dir, QString(), &answer) ? answer.text : QString();
+    return take(Kind::SaveFile, caption, dir, filter, &answer) ? answer.text : QString();
 }
 
 QString ScriptedPrompts::existingFolder(const QString& caption, const QString& dir)

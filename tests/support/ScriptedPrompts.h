@@ -14,8 +14,10 @@ public:
     struct Record {
         Kind kind;
         QString title;
-        QString text;
-        QString details;
+        QString text;    // a file dialog's start folder
+        QString details; // a file dialog's filter
+        Buttons buttons = NoButton;
+        Button defaultButton = NoButton;
     };
     struct Answer {
         Kind kind;
@@ -69,7 +71,8 @@ public:
 
 private:
     // Records the prompt and takes the next answer; false when none matches.
-    bool take(Kind kind, const QString& title, const QString& text, const QString& details, Answer* answer);
+    bool take(Kind kind, const QString& title, const QString& text, const QString& details, Answer* answer,
+              Buttons buttons = NoButton, Button defaultButton = NoButton);
 
     QList<Answer> m_answers;
     QList<Record> m_records;

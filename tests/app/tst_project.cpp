@@ -572,11 +572,16 @@ private slots:
             m_window->openProject(path);
         QCOMPARE(tips(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
         QCOMPARE(recent->actions().first()->text(), QString("p.jxw"));
+        QCOMPARE(recent->actions().first()->toolTip(), paths[4]);
         m_window->openProject(paths[4]);
         QCOMPARE(tips(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
         recent->actions().at(2)->trigger();
         QCOMPARE(g_projectFileName, paths[2]);
         QCOMPARE(tips(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+        // File > Open then starts in the folder of the project opened from Recent.
+        prompts.expectFile(Prompts::Kind::OpenFile, QString());
+        m_window->findChild<QAction*>("m_actionOpen")->trigger();
+        QCOMPARE(prompts.records().last().text, m_folder + "/recent2");
         VERIFY_PROMPTS_DONE(prompts);
     }
 

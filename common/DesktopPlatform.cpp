@@ -17,7 +17,40 @@ QString DesktopPlatform::resourceFolder() const
     const QByteArray overridden = qgetenv("CORVANE_RESOURCE_DIR");
     if (!overridden.isEmpty())
         return QDir::cleanPath(QString::fromLocal8Bit(overridden));
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
+    return bundleResourceFolder(QCoreApplication::applicationDirPath());
+}
+
+QString DesktopPlatform::bundleResourceFolder(const QString& applicationFolder)
+{
+    const int at = applicationFolder.lastIndexOf(QLatin1String("MacOS"));
+    return at < 0 ? applicationFolder : applicationFolder.left(at) + QLatin1String("Resources");
+}
+
+const QStringList& DesktopPlatform::sampleFiles()
+{
+    static const QStringList names{"sample1.jxw",
+                                   "sample1.csv",
+                                   "sample2.jxw",
+                                   "sample2.csv",
+                                   "sample3.jxw",
+                                   "sample3.csv",
+                                   "sample4.jxw",
+                                   "sample4.csv",
+                                   "sample5.jxw",
+                                   "sample5.bin",
+                                   "sample5.csv",
+                                   "sample5_2.csv",
+                                   "sample6_field.csv",
+                                   "sample6_nonqelt.txt",
+                                   "sample6_psychrometer.csv",
+                                   "sample6.jxw",
+                                   "sample7_dynagage.csv",
+                                   "sample7_dynagage_diameter.txt",
+                                   "sample7_dynagage.jxw",
+                                   "sample8_tdp_diameter.txt",
+                                   "sample8_tdp.csv",
+                                   "sample8_tdp.jxw"};
+    return names;
 }
 
 namespace
@@ -38,10 +71,9 @@ int DesktopPlatform::copySamples(const QString& targetFolder)
     if (!source.exists() || !QDir().mkpath(targetFolder))
         return 0;
     int copied = 0;
-    const QStringList names = source.entryList(QDir::Files);
-    for (const QString& name : names) {
-        // Only the samples; the change log and licence stay in the resource folder.
-        if (name == "Changelog.txt" || name == "License.txt")
+    // Only the samples: the resource folder may be the program's own folder.
+    for (const QString& name : sampleFiles()) {
+        if (!QFile::exists(source.filePath(name)))
             continue;
         const QString target = targetFolder + "/" + name;
         // A copy equal to the shipped file is kept; any other, whatever its

@@ -2,6 +2,8 @@
 
 #include "Platform.h"
 
+#include <QStringList>
+
 // The production platform: resources beside the executable, samples copied in
 // process, text files shown with the desktop's default opener, and the update
 // service address and switch taken from the settings store.
@@ -13,6 +15,13 @@ public:
     bool showTextFile(const QString& path) override;
     QUrl updateCheckUrl() const override;
     bool updateCheckEnabled() const override;
+
+    // The resource folder of a program in `applicationFolder`: inside an
+    // application bundle (".../Contents/MacOS") the bundle's "Resources"
+    // folder, elsewhere the application folder itself.
+    static QString bundleResourceFolder(const QString& applicationFolder);
+    // The sample files copied at start, in the order they are copied.
+    static const QStringList& sampleFiles();
 
     // Settings-store keys (group "UpdateCheck") and the built-in address.
     static const char* const UpdateUrlKey;

@@ -13,12 +13,13 @@ public:
     virtual ~Platform();
 
     // Folder holding the sample projects, "Changelog.txt" and "License.txt":
-    // the folder "Resources" beside the executable's folder, unless the
+    // the bundle's "Resources" folder when the program runs inside an
+    // application bundle, else the program's own folder, unless the
     // environment variable CORVANE_RESOURCE_DIR names another.
     virtual QString resourceFolder() const = 0;
-    // Copies every file of the resource folder's samples into `targetFolder`
-    // (created when missing), replacing older copies. Returns the number of
-    // files copied.
+    // Copies the sample files of the resource folder into `targetFolder`
+    // (created when missing), replacing copies that differ. Returns the
+    // number of files copied.
     virtual int copySamples(const QString& targetFolder) = 0;
     // Shows a text file in the desktop's viewer; false when none could be started.
     virtual bool showTextFile(const QString& path) = 0;

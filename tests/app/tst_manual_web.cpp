@@ -3,6 +3,7 @@
 #include "ui_ManualDialog.h"
 
 #include "AboutDialog.h"
+#include "DesktopPlatform.h"
 #include "HelpCommands.h"
 #include "ManualDialog.h"
 #include "RecordingPlatform.h"
@@ -207,6 +208,39 @@ private slots:
         QCOMPARE(m_platform.shownFiles, QStringList({folder + "/Changelog.txt", folder + "/License.txt"}));
         QVERIFY(QFile::exists(m_platform.shownFiles.at(0)));
         QVERIFY(QFile::exists(m_platform.shownFiles.at(1)));
+    }
+
+    // The change log and licence lie in the bundle's "Resources" folder, or
+    // beside the program when it runs outside a bundle.
+    void resourceFolderOfTheBundle_data()
+    {
+        QTest::addColumn<QString>("applicationFolder");
+        QTest::addColumn<QString>("resources");
+        QTest::newRow("bundle") << "/Applications/Corvane.app/Contents/MacOS"
+                                << "/Applications/Corvane.app/Contents/Resources";
+        QTest::newRow("no bundle") << "/usr/local/bin"
+                                   << "/usr/local/bin";
+        QTest::newRow("last MacOS counts") << "/Volumes/MacOS/Corvane.app/Contents/MacOS"
+                                           << "/Volumes/MacOS/Corvane.app/Contents/Resources";
+        QTest::newRow("inside the bundle folder") << "/x/MacOS/bin"
+                                                  << "/x/Resources";
+        QTest::newRow("other case") << "/opt/macos/corvane"
+                                    << "/opt/macos/corvane";
+    }
+    void resourceFolderOfTheBundle()
+    {
+        QFETCH(QString, applicationFolder);
+        QFETCH(QString, resources);
+        QCOMPARE(DesktopPlatform::bundleResourceFolder(applicationFolder), resources);
+    }
+
+    void changelogBesideTheProgramOutsideABundle()
+    {
+        const QByteArray overridden = qgetenv("CORVANE_RESOURCE_DIR");
+        qunsetenv("CORVANE_RESOURCE_DIR");
+        const QString changelog = HelpCommands::changelogPath();
+        qputenv("CORVANE_RESOURCE_DIR", overridden);
+        QCOMPARE(changelog, QCoreApplication::applicationDirPath() + "/Changelog.txt");
     }
 
     void aboutBoxHasItsFixedSize()

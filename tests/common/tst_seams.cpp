@@ -79,7 +79,7 @@ private slots:
     void samplesAreCopiedInProcess()
     {
         QTemporaryDir resources;
-        QFile file(resources.path() + "/sample.jxw");
+        QFile file(resources.path() + "/sample1.jxw");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<Project/>\n");
         file.close();
@@ -90,7 +90,7 @@ private slots:
         RecordingPlatform platform;
         const QString target = QDir::homePath() + "/Documents/Corvane/samples";
         QCOMPARE(Platform::instance()->copySamples(target), 1);
-        QVERIFY(QFile::exists(target + "/sample.jxw"));
+        QVERIFY(QFile::exists(target + "/sample1.jxw"));
         QVERIFY(!QFile::exists(target + "/License.txt"));
         // A second start copies nothing that is already up to date.
         QCOMPARE(Platform::instance()->copySamples(target), 0);

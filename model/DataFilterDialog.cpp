@@ -119,6 +119,9 @@ void DataFilterDialog::createPositionBoxes(const QStringList& names)
         for (QCheckBox* box : column.second)
             width = qMax(width, box->sizeHint().width());
         column.first->setMinimumWidth(width + column.first->verticalScrollBar()->sizeHint().width());
+        // The column sits on the page's own background.
+        column.first->viewport()->setAutoFillBackground(false);
+        column.first->widget()->setAutoFillBackground(false);
     }
 }
 

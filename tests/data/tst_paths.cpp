@@ -221,43 +221,80 @@ private slots:
         g_documentsFolder.clear();
     }
 
-    void labels()
+    // The whole tree under a sensor of each kind, literally: group, sub-group
+    // and leaf texts in tree order, with the default units.
+    void labels_data()
     {
-        const QStringList positions = {"2.5 cm (inner)", "1.5 cm", "0.5 cm (outer)"};
-        QStringList groups;
-        for (const SeriesGroup& g : SeriesPath::groups(SensorKind::Hfd, positions, {}))
-            groups << g.label;
-        QCOMPARE(groups, (QStringList{"Temperature difference (" + Degrees + ")",
-                                      "K-values (" + Degrees + ")", flux(), rate(), volume()}));
-        const QVector<SeriesGroup> hfd = SeriesPath::groups(SensorKind::Hfd, positions, {"Battery"});
-        QCOMPARE(hfd.last().label, QString("Additional data from file"));
-        QCOMPARE(hfd.first().subGroups.size(), 2);
-        QCOMPARE(hfd.first().subGroups[1].label, QString("Asymmetric"));
-        QStringList leaves;
-        for (const SeriesLeaf& leaf : hfd[3].leaves)
-            leaves << leaf.label;
-        QCOMPARE(leaves, positions + QStringList({"Total", "Flow+", "Total+"}));
-        leaves.clear();
-        const QVector<SeriesGroup> dynagage = SeriesPath::groups(SensorKind::Dynagage, {}, {});
-        for (const SeriesLeaf& leaf : dynagage[1].leaves)
-            leaves << leaf.label;
-        QCOMPARE(leaves, (QStringList{"Pin (W)", "Qv (W)", "Ksh (W.mV^-1)", "Ksh in use (W.mV^-1)", "Qr (W)",
-                                      "Qf (W)", "dT (K)", "Errors"}));
-        groups.clear();
-        for (const SeriesGroup& g : SeriesPath::groups(SensorKind::Tdp, positions, {}))
-            groups << g.label;
-        QCOMPARE(groups,
-                 (QStringList{"Temperature differences (mV)", "dTmax (mV)", flux(), rate(), volume()}));
-        groups.clear();
-        for (const SeriesGroup& g : SeriesPath::groups(SensorKind::HrmRawTemperatures, positions, {}))
-            groups << g.label;
-        QCOMPARE(groups,
-                 (QStringList{"Temperatures (" + Degrees + ")", velocity("Sap velocity"), rate(), volume()}));
-        QVERIFY(SeriesPath::groups(7, positions, {"x"}).isEmpty());
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("positions");
+        QTest::addColumn<QStringList>("additional");
+        QTest::addColumn<QStringList>("tree");
+        const QString td = "Temperature difference (" + Degrees + ")";
+        const QString flux = QString::fromUtf8("Sap flux density (cm³ cm‾² h‾¹)");
+        const QString rate = QString::fromUtf8("Sap flow rate (cm³ h‾¹)");
+        const QString volume = QString::fromUtf8("Sap flow volume (cm³)");
+        const QString sapVelocity = QString::fromUtf8("Sap velocity (cm h‾¹)");
+        const QStringList volumes = {volume + " / Cumulated", volume + " / Cumulated+", volume + " / Daily",
+                                     volume + " / Daily+"};
+        const QStringList three = {"2.5 cm (inner)", "1.5 cm", "0.5 cm (outer)"};
+        const QStringList two = {"2.25 cm (inner)", "0.75 cm (outer)"};
+        const auto under = [](const QString& parent, const QStringList& leaves) {
+            QStringList lines;
+            for (const QString& leaf : leaves)
+                lines << parent + " / " + leaf;
+            return lines;
+        };
+        const auto flowGroups = [&](const QStringList& positions) {
+            return under(rate, positions + QStringList{"Total", "Flow+", "Total+"}) + volumes;
+        };
+        QTest::newRow("HFD") << int(SensorKind::Hfd) << three << QStringList{"Battery"}
+                             << under(td + " / Symmetric", three) + under(td + " / Asymmetric", three) +
+                                    under("K-values (" + Degrees + ")", three) +
+                                    under(flux, three + QStringList{"Mean"}) + flowGroups(three) +
+                                    QStringList{"Additional data from file / Battery"};
+        QTest::newRow("HRM velocities")
+            << int(SensorKind::HrmVelocities) << two << QStringList()
+            << under(QString::fromUtf8("Heat pulse velocity (cm h‾¹)"), two) +
+                   under(sapVelocity, two + QStringList{"Mean"}) + flowGroups(two);
+        QTest::newRow("HRM raw temperatures")
+            << int(SensorKind::HrmRawTemperatures) << two << QStringList()
+            << under("Temperatures (" + Degrees + ") / Downstream", two) +
+                   under("Temperatures (" + Degrees + ") / Upstream", two) +
+                   under(sapVelocity, two + QStringList{"Mean"}) + flowGroups(two);
+        // One position: no position leaves at all.
+        QTest::newRow("Dynagage") << int(SensorKind::Dynagage) << QStringList{"0.5 cm"}
+                                  << QStringList{"DOY", "Battery (V)"}
+                                  << under("Signals", {"Ah (mV)", "Bh (mV)", "Ch (mV)", "Vin (V)"}) +
+                                         under("Calculations",
+                                               {"Pin (W)", "Qv (W)", "Ksh (W.mV^-1)", "Ksh in use (W.mV^-1)",
+                                                "Qr (W)", "Qf (W)", "dT (K)", "Errors"}) +
+                                         under(rate, {"Total", "Flow+", "Total+"}) + volumes +
+                                         under("Additional data from file", {"DOY", "Battery (V)"});
+        QTest::newRow("TDP") << int(SensorKind::Tdp) << two << QStringList()
+                             << under("Temperature differences (mV)", two) + under("dTmax (mV)", two) +
+                                    under(flux, two + QStringList{"Mean"}) + flowGroups(two);
+        QTest::newRow("unknown kind") << 7 << two << QStringList{"x"} << QStringList();
     }
 
-    // Every leaf the vocabulary offers for every kind resolves, in all four
-    // forms, to a series as long as its time line.
+    void labels()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, positions);
+        QFETCH(QStringList, additional);
+        QStringList tree;
+        for (const SeriesGroup& g : SeriesPath::groups(kind, positions, additional)) {
+            QStringList parents;
+            for (const SeriesSubGroup& sub : g.subGroups)
+                parents << g.label + " / " + sub.label;
+            if (parents.isEmpty())
+                parents << g.label;
+            for (const QString& parent : parents)
+                for (const SeriesLeaf& leaf : g.leaves)
+                    tree << parent + " / " + leaf.label;
+        }
+        QTEST(tree, "tree");
+    }
+
     // Every leaf the vocabulary offers for every kind resolves, in all four
     // forms, to a series as long as its time line, and to the series the
     // leaf names: the fixture's values say which series and row they are.

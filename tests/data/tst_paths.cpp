@@ -440,6 +440,73 @@ private slots:
         QTEST(seconds.first(), "firstSecond");
     }
 
+    // Velocities, flux densities, flow rates and volumes come in the
+    // preferred units; temperatures, signals and extra columns as read.
+    void displayUnits_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("quantity");
+        const QString td = "Temperature difference (" + Degrees + ")";
+        QTest::newRow("flux density") << QStringList{"/d/hfd.csv", "S1", flux(), "1.5 cm"} << "flux";
+        QTest::newRow("flux density mean") << QStringList{"/d/tdp.csv", "S1", flux(), "Mean"} << "flux";
+        QTest::newRow("heat pulse velocity")
+            << QStringList{"/d/hrm.csv", "S1", velocity("Heat pulse velocity"), "0.75 cm (outer)"}
+            << "velocity";
+        QTest::newRow("sap velocity mean")
+            << QStringList{"/d/raw.bin", "S1", velocity("Sap velocity"), "Mean"} << "velocity";
+        QTest::newRow("flow rate position")
+            << QStringList{"/d/hfd.csv", "S1", rate(), "2.5 cm (inner)"} << "rate";
+        QTest::newRow("Total+") << QStringList{"/d/hrm.csv", "S1", rate(), "Total+"} << "rate";
+        QTest::newRow("dynagage Flow+") << QStringList{"/d/dyn.csv", "S1", rate(), "Flow+"} << "rate";
+        QTest::newRow("Cumulated") << QStringList{"/d/tdp.csv", "S1", volume(), "Cumulated"} << "volume";
+        QTest::newRow("dynagage Cumulated+")
+            << QStringList{"/d/dyn.csv", "S1", volume(), "Cumulated+"} << "volume";
+        QTest::newRow("Daily+") << QStringList{"/d/hfd.csv", "S1", volume(), "Daily+"} << "volume";
+        QTest::newRow("symmetric") << QStringList{"/d/hfd.csv", "S1", td, "Symmetric", "1.5 cm"} << "";
+        QTest::newRow("K-values") << QStringList{"/d/hfd.csv", "S1", "K-values (" + Degrees + ")", "1.5 cm"}
+                                  << "";
+        QTest::newRow("raw temperature") << QStringList{"/d/raw.bin", "S1", "Temperatures (" + Degrees + ")",
+                                                        "Upstream", "0.75 cm (outer)"}
+                                         << "";
+        QTest::newRow("dynagage Qf") << QStringList{"/d/dyn.csv", "S1", "Calculations", "Qf (W)"} << "";
+        QTest::newRow("dTmax") << QStringList{"/d/tdp.csv", "S1", "dTmax (mV)", "0.15 cm (outer)"} << "";
+        QTest::newRow("additional") << QStringList{"/d/hrm.csv", "S1", "Additional data from file",
+                                                   "Battery (V)"}
+                                    << "";
+    }
+
+    void displayUnits()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, quantity);
+        QVector<QDateTime> dates;
+        QVector<double> internal, shown, seconds;
+        QVERIFY(lookup(path, &dates, &internal, &seconds));
+        // The last unit of every list, none of whose multipliers is 1.
+        Preferences* p = Preferences::instance();
+        const QStringList saved = {p->currentVelocityUnit, p->currentFluxDensityUnit, p->currentFlowRateUnit,
+                                   p->currentVolumeUnit};
+        p->currentVelocityUnit = p->velocityUnits.last();
+        p->currentFluxDensityUnit = p->fluxDensityUnits.last();
+        p->currentFlowRateUnit = p->flowRateUnits.last();
+        p->currentVolumeUnit = p->volumeUnits.last();
+        const QMap<QString, double> multipliers = {{"velocity", p->velocityMultipliers.last()},
+                                                   {"flux", p->fluxDensityMultipliers.last()},
+                                                   {"rate", p->flowRateMultipliers.last()},
+                                                   {"volume", p->volumeMultipliers.last()}};
+        const bool found = lookup(path, &dates, &shown, &seconds);
+        p->currentVelocityUnit = saved[0];
+        p->currentFluxDensityUnit = saved[1];
+        p->currentFlowRateUnit = saved[2];
+        p->currentVolumeUnit = saved[3];
+        QVERIFY(found);
+        const double multiplier = multipliers.value(quantity, 1.0);
+        QVERIFY(multiplier != 1.0 || quantity.isEmpty());
+        QCOMPARE(shown.size(), internal.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown[i], internal[i] * multiplier);
+    }
+
     void kValuesPerDay()
     {
         QVector<QDateTime> dates;

@@ -527,6 +527,19 @@ private slots:
                        &seconds));
         QCOMPARE(values.size(), 3);
         QVERIFY(std::isnan(values[0]));
+
+        // With a moving window each day takes the K-value of the entry ending that day.
+        settings->periods.current()->setKValuesWindowSize(2);
+        int day = 0;
+        for (KValuePeriod& entry : settings->periods.current()->kValuePeriods[2]) {
+            entry.kValue(2)->type = KValueType::Manual;
+            entry.kValue(2)->manualValue = 10 + day++;
+        }
+        QCOMPARE(day, 3);
+        QVERIFY(lookup({"/d/hfd.csv", "S1", "K-values (" + Degrees + ")", "0.5 cm (outer)"}, &dates, &values,
+                       &seconds));
+        QCOMPARE(values, (QVector<double>{10, 11, 12}));
+        QCOMPARE(seconds, (QVector<double>{0, 86400, 172800}));
         settings->periods.current()->kValuesBasedOn = KValuesBasis::EntirePeriod;
 
         // No day listed for the period: no series at all.

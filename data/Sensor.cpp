@@ -193,15 +193,17 @@ bool Sensor::readCombined(Pass* pass)
     m_channelValues.resize(channelColumns.size());
 
     // Data lines end with a delimiter, so they count one column fewer than
-    // their fields; the date column must fit as well as the channels.
-    const int lastNeeded = qMax(channelColumns.last(), dateColumn);
+    // their fields. A date column after the channels needs only its own
+    // field: a last column without the closing delimiter is still read.
+    const int lastChannel = channelColumns.last();
     while (pass->next(&line)) {
         const QStringList fields = TextRules::split(line, pass->delimiter);
-        if (fields.size() - 1 <= lastNeeded) {
+        const bool channelsFit = fields.size() - 1 > lastChannel;
+        if (!channelsFit || fields.size() <= dateColumn) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(": skipped, %1 column(s) on this line, expected %2.")
                                        .arg(fields.size() - 1)
-                                       .arg(lastNeeded + 1));
+                                       .arg(channelsFit ? dateColumn : lastChannel + 1));
             continue;
         }
         QDateTime dateTime = QDateTime::fromString(fields[dateColumn], format);

@@ -166,6 +166,13 @@ private slots:
                "Line 5: skipped, 2 column(s) on this line, expected 3.\n"
                "Line 6 skipped: does not contain a valid date and/or time.\n"
             << 1;
+        // The date-time is the last column: a line without the closing
+        // delimiter still holds it, one that stops after the channels does not.
+        QTest::newRow("date-time last") << 0
+                                        << "S1;x;date time\na;b;d/M/yyyy H:mm\n1;2;1/3/2021 10:00\n"
+                                           "3;4\n5;6;1/3/2021 10:10;\n"
+                                        << "Line 4: skipped, 1 column(s) on this line, expected 2.\n"
+                                        << 2;
         QTest::newRow("L2, L3 and L4") << 1
                                        << "Serial Number:,X-1\nDate,Time,A,B, A "
                                           "\n1/1/2020,0:0:0,1,2,3\n1/1/2020,0:0\n1/1/2020,25:0:0,1,2,3\n"

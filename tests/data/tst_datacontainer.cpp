@@ -50,27 +50,44 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("count");
+        QTest::addColumn<QVector<double>>("xylemRadii"); // a loaded stem-diameter series, or none
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("HFD") << 0 << 3 << QStringList{"2.5 cm (inner)", "1.5 cm", "0.5 cm (outer)"};
-        QTest::newRow("HRM velocities") << 1 << 2 << QStringList{"2.25 cm (inner)", "0.75 cm (outer)"};
-        QTest::newRow("HRM raw") << 2 << 2 << QStringList{"2.25 cm (inner)", "0.75 cm (outer)"};
-        QTest::newRow("Dynagage") << 3 << 1 << QStringList{"0.5 cm"};
-        QTest::newRow("TDP") << 4 << 2 << QStringList{"0.65 cm (inner)", "0.15 cm (outer)"};
-        QTest::newRow("other kind") << 7 << 2 << QStringList{"0 cm (inner)", "0 cm (outer)"};
+        QTest::addColumn<QList<double>>("depths");
+        const QVector<double> fixed;
+        QTest::newRow("HFD") << 0 << 3 << fixed << QStringList{"2.5 cm (inner)", "1.5 cm", "0.5 cm (outer)"}
+                             << QList<double>{2.5, 1.5, 0.5};
+        QTest::newRow("HRM velocities")
+            << 1 << 2 << fixed << QStringList{"2.25 cm (inner)", "0.75 cm (outer)"}
+            << QList<double>{2.25, 0.75};
+        QTest::newRow("HRM raw") << 2 << 2 << fixed << QStringList{"2.25 cm (inner)", "0.75 cm (outer)"}
+                                 << QList<double>{2.25, 0.75};
+        QTest::newRow("Dynagage") << 3 << 1 << fixed << QStringList{"0.5 cm"} << QList<double>{0.5};
+        // Half the first radius of the series, with six significant digits.
+        QTest::newRow("Dynagage with a stem-diameter series")
+            << 3 << 1 << QVector<double>{2.0 / 3.0, 5.0} << QStringList{"0.333333 cm"}
+            << QList<double>{1.0 / 3.0};
+        QTest::newRow("TDP") << 4 << 2 << fixed << QStringList{"0.65 cm (inner)", "0.15 cm (outer)"}
+                             << QList<double>{0.65, 0.15};
+        QTest::newRow("other kind") << 7 << 2 << fixed << QStringList{"0 cm (inner)", "0 cm (outer)"}
+                                    << QList<double>{0, 0};
     }
 
     void positions()
     {
         QFETCH(int, kind);
         QFETCH(int, count);
-        QFETCH(QStringList, labels);
+        QFETCH(QVector<double>, xylemRadii);
         Settings settings;
         settings.sensorKind = kind;
+        if (!xylemRadii.isEmpty()) {
+            settings.dimensionsType = DimensionsType::FromFile;
+            settings.xylemRadii = xylemRadii;
+        }
         DataContainer data;
         data.settings = &settings;
         data.numPositions = count;
-        QCOMPARE(data.positionsStringList(), labels);
-        QCOMPARE(data.positions().size(), count);
+        QTEST(data.positionsStringList(), "labels");
+        QTEST(data.positions(), "depths");
     }
 
     // Whole days from the window's first to its last day, in time order.

@@ -1,6 +1,7 @@
 #include "Sensor.h"
 
 #include "LoadMessages.h"
+#include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -206,9 +207,7 @@ bool Sensor::readCombined(Pass* pass)
                                        .arg(channelsFit ? dateColumn : lastChannel + 1));
             continue;
         }
-        QDateTime dateTime = QDateTime::fromString(fields[dateColumn], format);
-        if (dateTime.isValid() && dateTime.date().year() <= 1949)
-            dateTime = dateTime.addYears(100);
+        const QDateTime dateTime = TextRules::clockReading(fields[dateColumn], format);
         if (!dateTime.isValid()) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
@@ -284,8 +283,8 @@ bool Sensor::readSeparate(Pass* pass)
         }
         const QDate date = TextRules::parseDate(fields[dateColumn]);
         const QTime time = TextRules::parseTime(fields[timeColumn]);
-        const QDateTime dateTime(date, time);
-        if (!date.isValid() || !time.isValid() || !dateTime.isValid()) {
+        const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
+        if (!dateTime.isValid()) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;

@@ -1,5 +1,6 @@
 #include "TextRules.h"
 
+#include "LocalDateTimeRun.h"
 #include "TextLineReader.h"
 
 #include <QHash>
@@ -156,6 +157,30 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
 }
 
 } // namespace
+
+QDate TextRules::centuryShifted(const QDate& date)
+{
+    return date.isValid() && date.year() <= 1949 ? date.addYears(100) : date;
+}
+
+QDateTime TextRules::clockReading(const QString& text, const QString& format)
+{
+    QDateTime reading = QDateTime::fromString(text, format);
+    if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) // the text names its own zone
+        return reading.date().year() <= 1949 ? reading.addYears(100) : reading;
+    if (reading.isValid() && reading.date().year() > 1949)
+        return reading;
+    if (!reading.isValid()) {
+        // The toolkit rejects a local time in a skipped hour; read as UTC,
+        // which skips none, the text still gives its date and time of day.
+        reading = QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
+        if (!reading.isValid())
+            return QDateTime();
+    }
+    // The day moves before the clock is read: the skipped hours of 1921 are
+    // not those of 2021.
+    return LocalDateTimeRun::clockReading(centuryShifted(reading.date()), reading.time());
+}
 
 QDate TextRules::parseDate(QStringView text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -56,6 +57,14 @@ public:
     // CFMT line: hexadecimal character codes of the decimal separator (at 5-6)
     // and delimiter (at 7-8). False, changing nothing, for another line.
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
+
+    // A date or date-time of a data file read with a format of the toolkit's
+    // kind, as a logger's clock reading: a year of 1949 or earlier (a
+    // two-digit year) moves forward by 100 years, and a reading in the hour
+    // the clocks skip is kept at the offset before the change. Invalid when
+    // the text does not parse.
+    static QDate centuryShifted(const QDate& date);
+    static QDateTime clockReading(const QString& text, const QString& format);
 
     // "d/M/yyyy" and "h:m:s" as the toolkit parses them; invalid on failure.
     static QDate parseDate(QStringView text);

@@ -203,6 +203,36 @@ private slots:
             QCOMPARE(values.size(), sensor.dateTimes().size());
     }
 
+    void clockReadings_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVector<QDateTime>>("dateTimes");
+        // A logger clock that was not put forward reads 02:30 on the day the
+        // clocks skip that hour: kept at the offset before the change.
+        QTest::newRow("generic, skipped hour")
+            << 0 << "date time,S1,\ndd/mm/yyyy hh:mm,a,\n28/03/2021 01:30,1,\n28/03/2021 02:30,2,\n"
+            << QVector<QDateTime>{at(2021, 3, 28, 1, 30), at(2021, 3, 28, 3, 30)};
+        QTest::newRow("generic, two-digit year in the skipped hour")
+            << 0 << "date time,S1,\ndd/mm/yy hh:mm,a,\n28/03/21 02:30,2,\n"
+            << QVector<QDateTime>{at(2021, 3, 28, 3, 30)};
+        QTest::newRow("block, skipped hour")
+            << 1 << "Serial Number:,X\nDate,Time,A\n28/3/2021,1:30:00,1\n28/3/2021,2:30:00,2\n"
+            << QVector<QDateTime>{at(2021, 3, 28, 1, 30), at(2021, 3, 28, 3, 30)};
+    }
+
+    void clockReadings()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        ScriptedPrompts prompts;
+        Sensor sensor("S1", writeFile(dir, text), Sensor::FileType(type));
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QTEST(sensor.dateTimes(), "dateTimes");
+        QCOMPARE(sensor.secondsTimeLine().last(), (sensor.dateTimes().size() - 1) * 3600.0);
+    }
+
     void blockLayout()
     {
         // The second block adds channel C and drops B; its header's last

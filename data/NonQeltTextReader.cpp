@@ -1,9 +1,11 @@
 #include "NonQeltTextReader.h"
 
 #include "File.h"
+#include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "TextLineReader.h"
+#include "TextRules.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -69,19 +71,20 @@ public:
             const QString text = m_columns.size() == 1
                                      ? cells[m_columns[0]].simplified()
                                      : cells[m_columns[0]].trimmed() + ' ' + cells[m_columns[1]].trimmed();
-            result = QDateTime::fromString(text, m_format);
+            result = TextRules::clockReading(text, m_format);
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
             const QDate date = QDate::fromString(cells[m_columns[0]].simplified(), s.dateOnlyDateFormat);
             if (date.isValid())
-                result = QDateTime(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0));
+                result = LocalDateTimeRun::clockReading(
+                    TextRules::centuryShifted(date), s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0));
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
             const QTime time = QTime::fromString(cells[m_columns[0]].simplified(), s.timeOnlyTimeFormat);
             if (time.isValid())
-                result = QDateTime(s.timeOnlyDate, time);
+                result = LocalDateTimeRun::clockReading(s.timeOnlyDate, time);
             break;
         }
         case NonQeltTimeFormat::DecimalTimes: {

@@ -59,24 +59,54 @@ private slots:
         QTest::addColumn<QString>("titles");
         QTest::addColumn<QString>("stamps");
         QTest::addColumn<QString>("firstColumn");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QDate>("timesOnDate");
+        const QDate march4(2021, 3, 4);
         // Settings per row: semicolon delimiter, decimal comma, titles on row 2, 3 header rows.
         QTest::newRow("date and time columns, last in the file")
             << "x\nA;B;date;time\ny\n1.234,5;1;01/02/2021;13:45\n"
             << 0 << "A|B"
             << "2021-02-01 13:45:00"
-            << "1234.5";
+            << "1234.5"
+            << "dd/MM/yyyy" << march4;
         QTest::newRow("dates only") << "x\nA;date\ny\n2;01/02/2021\n"
                                     << 1 << "A"
                                     << "2021-02-01 06:30:00"
-                                    << "2";
+                                    << "2"
+                                    << "dd/MM/yyyy" << march4;
         QTest::newRow("times only") << "x\ntime;A\ny\n13:45;2\n"
                                     << 2 << "A"
                                     << "2021-03-04 13:45:00"
-                                    << "2";
+                                    << "2"
+                                    << "dd/MM/yyyy" << march4;
         QTest::newRow("decimal hours") << "x\nt;A\ny\n1,5;7\n"
                                        << 3 << "A"
                                        << "2020-01-01 01:30:00"
-                                       << "7";
+                                       << "7"
+                                       << "dd/MM/yyyy" << march4;
+        // Two-digit years are of 1950 to 2049, as everywhere in the program.
+        QTest::newRow("date and time, two-digit year") << "x\nA;B;date;time\ny\n1;1;01/02/21;13:45\n"
+                                                       << 0 << "A|B"
+                                                       << "2021-02-01 13:45:00"
+                                                       << "1"
+                                                       << "dd/MM/yy" << march4;
+        QTest::newRow("dates only, two-digit year") << "x\nA;date\ny\n2;31/12/50\n"
+                                                    << 1 << "A"
+                                                    << "1950-12-31 06:30:00"
+                                                    << "2"
+                                                    << "d/M/yy" << march4;
+        // A logger clock that was not put forward reads 02:30 on the day the
+        // clocks skip that hour: kept at the offset before the change.
+        QTest::newRow("date and time in the skipped hour") << "x\nA;B;date;time\ny\n1;1;28/03/2021;02:30\n"
+                                                           << 0 << "A|B"
+                                                           << "2021-03-28 03:30:00"
+                                                           << "1"
+                                                           << "dd/MM/yyyy" << march4;
+        QTest::newRow("times only in the skipped hour") << "x\ntime;A\ny\n02:30;2\n"
+                                                        << 2 << "A"
+                                                        << "2021-03-28 03:30:00"
+                                                        << "2"
+                                                        << "dd/MM/yyyy" << QDate(2021, 3, 28);
     }
 
     void layouts()
@@ -94,14 +124,16 @@ private slots:
         s.timeFormat = layout;
         s.dateTimeDateColumn = 3;
         s.dateTimeTimeColumn = 4;
-        s.dateTimeDateFormat = " dd/MM/yyyy ";
+        QFETCH(QString, dateFormat);
+        s.dateTimeDateFormat = " " + dateFormat + " ";
         s.dateTimeTimeFormat = "HH:mm";
         s.dateOnlyDateColumn = 2;
-        s.dateOnlyDateFormat = "dd/MM/yyyy";
+        s.dateOnlyDateFormat = dateFormat;
         s.dateOnlyTime = QTime(6, 30);
         s.timeOnlyTimeColumn = 1;
         s.timeOnlyTimeFormat = "HH:mm";
-        s.timeOnlyDate = QDate(2021, 3, 4);
+        QFETCH(QDate, timesOnDate);
+        s.timeOnlyDate = timesOnDate;
         s.decimalTimeColumn = 1;
         s.decimalTimeTimeUnit = TimeUnit::Hours;
         s.decimalTimeDateTime = at(2020, 1, 1, 0, 0);

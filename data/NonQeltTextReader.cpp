@@ -16,6 +16,7 @@
 namespace
 {
 const QString Skipped = QStringLiteral(", line will be skipped");
+const double MaxOffset = 9007199254740992.0; // 2^53 milliseconds
 
 void reportUnopened(const QString& path, const QString& error)
 {
@@ -92,12 +93,14 @@ public:
             if (!s.separatorPoint)
                 text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
-            const double x = text.toDouble(&ok);
-            if (!ok) {
+            const double offset = std::trunc(offsetMilliseconds(text.toDouble(&ok)));
+            // "nan", "inf" and offsets past whole milliseconds in a double
+            // (about 285,000 years) give no time stamp.
+            if (!ok || !(std::abs(offset) < MaxOffset)) {
                 *message = QStringLiteral(": Could not convert the decimal time to a number") + Skipped;
                 return QDateTime();
             }
-            result = s.decimalTimeDateTime.addMSecs(qint64(std::trunc(offsetMilliseconds(x))));
+            result = s.decimalTimeDateTime.addMSecs(qint64(offset));
             break;
         }
         default:

@@ -162,6 +162,12 @@ private slots:
             << 3
             << "Line 2: Could not convert the decimal time to a number, line will be "
                "skipped\n";
+        QTest::newRow("decimal time that is no finite number")
+            << "T\tA\nnan\t1\n-inf\t2\n1e300\t3\n"
+            << 3
+            << "Line 2: Could not convert the decimal time to a number, line will be skipped\n"
+               "Line 3: Could not convert the decimal time to a number, line will be skipped\n"
+               "Line 4: Could not convert the decimal time to a number, line will be skipped\n";
         QTest::newRow("times without a date")
             << "T\tA\n0:1:0\t1\n"
             << 2 << "Line 2: Invalid date and/or time, line will be skipped\n";

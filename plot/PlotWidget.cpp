@@ -47,7 +47,7 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
     propertiesButton = addTool(propertiesAction, true);
     connect(propertiesAction, &QAction::triggered, this, &PlotWidget::propertiesTriggered);
 
-    valueInspectorAction = makeAction(this, "valueInspector.png", "Value Inspector", true, false);
+    valueInspectorAction = makeAction(this, "valueReadout.png", "Value Inspector", true, false);
     valueInspectorButton = addTool(valueInspectorAction, false);
     valueInspectorButton->setCheckable(true);
     connect(valueInspectorAction, &QAction::toggled, plot, &Plot::valueInspectorToggled);

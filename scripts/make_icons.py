@@ -231,7 +231,7 @@ def icons():
     d["view"] = [poly([(2, 16), (9, 9), (16, 7), (23, 9), (30, 16), (23, 23), (16, 25), (9, 23)], WHITE)] + \
         polyline([(2, 16), (9, 9), (16, 7), (23, 9), (30, 16), (23, 23), (16, 25), (9, 23), (2, 16)], 2, DARK) + \
         [circle(16, 16, 6, BLUE), circle(16, 16, 2.6, DARK)]
-    d["valueInspector"] = [rect(3, 3, 26, 26, WHITE)] + frame(3, 3, 26, 26, 1.4, GREY) + \
+    d["valueReadout"] = [rect(3, 3, 26, 26, WHITE)] + frame(3, 3, 26, 26, 1.4, GREY) + \
         polyline([(5, 22), (11, 13), (16, 17), (22, 8), (27, 11)], 2, ORANGE) + \
         [line(16, 4, 16, 28, 2.6, BLUE), circle(16, 17, 3, DARK)]
     d["zoom"] = magnifier() + [line(9, 13, 17, 13, 2.6, DARK), line(13, 9, 13, 17, 2.6, DARK)]

@@ -8,6 +8,7 @@
 #include "ManualDialog.h"
 #include "RecordingPlatform.h"
 #include "TempHome.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -261,21 +262,6 @@ private slots:
     }
 };
 
-// The web engine needs shared GL contexts set before the application exists,
-// so this test has a main of its own.
-int main(int argc, char* argv[])
-{
-    TempHome home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(corvane);
-    QCoreApplication::setOrganizationName("Qelt / Brenvik");
-    QCoreApplication::setApplicationName("Corvane");
-    TestManualWeb test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+CORVANE_WEB_TEST_MAIN(TestManualWeb)
 
 #include "tst_manual_web.moc"

@@ -275,21 +275,6 @@ private slots:
     }
 };
 
-// The manual viewer's web engine needs shared GL contexts set before the
-// application exists, so this test has a main of its own.
-int main(int argc, char* argv[])
-{
-    TempHome home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(corvane);
-    QCoreApplication::setOrganizationName("Qelt / Brenvik");
-    QCoreApplication::setApplicationName("Corvane");
-    TestWiring test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+CORVANE_WEB_TEST_MAIN(TestWiring)
 
 #include "tst_wiring_web.moc"

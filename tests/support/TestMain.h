@@ -8,17 +8,25 @@
 // Every test process: its own temporary home, the resources of the static
 // library, the program's organisation and application names, and widgets
 // available (the platform is offscreen unless the test's environment says xcb).
-#define CORVANE_TEST_MAIN(TestObject)                                                                         \
+#define CORVANE_TEST_MAIN(TestObject) CORVANE_TEST_MAIN_IMPL(TestObject, false)
+// The same for tests of the web engine, which needs shared GL contexts set
+// before the application exists.
+#define CORVANE_WEB_TEST_MAIN(TestObject) CORVANE_TEST_MAIN_IMPL(TestObject, true)
+
+#define CORVANE_TEST_MAIN_IMPL(TestObject, webEngine)                                                         \
     int main(int argc, char* argv[])                                                                          \
     {                                                                                                         \
         TempHome home;                                                                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                          \
+        if (webEngine)                                                                                        \
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                       \
         QApplication app(argc, argv);                                                                         \
         Q_INIT_RESOURCE(corvane);                                                                             \
         QCoreApplication::setOrganizationName("Qelt / Brenvik");                                              \
         QCoreApplication::setApplicationName("Corvane");                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                              \
+        if (!webEngine)                                                                                       \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                                          \
         TestObject tc;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                 \

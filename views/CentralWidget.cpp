@@ -1,14 +1,21 @@
 #include "CentralWidget.h"
 
+#include "CurvePalette.h"
 #include "DataContainer.h"
+#include "FlowRateView.h"
+#include "FluxDensityView.h"
+#include "Preferences.h"
 #include "Settings.h"
+#include "SignalsView.h"
 #include "Visualize.h"
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,12 +28,15 @@ const char* const PageNames[] = {"empty",       "rawSignals", "kValues",  "calcu
 
 CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* settings,
                              DataContainer* container)
-    : QWidget(parent), visualizeModel(visualize), settings(settings), container(container)
+    : QWidget(parent), degreeCelsiusText(QString(QChar(0x00B0)) + "C"), visualizeModel(visualize),
+      settings(settings), container(container)
 {
     setWindowTitle(tr("Central widget"));
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
     layout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
+    buttons->setObjectName("horizontalLayout");
     buttons->setSpacing(0);
     layout->addLayout(buttons);
     m_signalsPushButton = addModuleButton(tr("Signals"), tr("Switch to the raw signals view"));
@@ -36,30 +46,85 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_fluxDensityPushButton = addModuleButton(tr("Flux density"), tr("Switch to the sap flux density view"));
     m_flowRatePushButton = addModuleButton(tr("Flow rate"), tr("Switch to the sap flow rate view"));
     m_visualizePushButton = addModuleButton(tr("Visualise"), tr("Switch to visualization view"));
+    m_signalsPushButton->setChecked(true);
     for (QPushButton* button : moduleButtons())
         buttons->addWidget(button);
 
     m_stackedWidget = new QStackedWidget(this);
+    m_stackedWidget->setObjectName("m_stackedWidget");
     layout->addWidget(m_stackedWidget, 1);
-    for (const char* name : PageNames) {
-        auto* page = new QWidget(m_stackedWidget);
+
+    QWidget* empty = makePage("empty");
+    m_getStartedWidget = makeMessageBox(tr("To get started: add data files to the Files window.<br><br>"
+                                           "Do not forget to customize the sensor and wood <br>"
+                                           "properties in the Settings window for each sensor."),
+                                        empty);
+    m_getStartedWidget->setObjectName("m_getStartedWidget");
+
+    signalsView = new SignalsView;
+    makePage("rawSignals")->layout()->addWidget(signalsView);
+
+    m_kValuesStackedWidget = new QStackedWidget;
+    m_kValuesStackedWidget->setObjectName("m_kValuesStackedWidget");
+    for (const char* name : {"data", "visualizeKValues"}) {
+        auto* page = new QWidget(m_kValuesStackedWidget);
         page->setObjectName(name);
-        auto* pageLayout = new QVBoxLayout(page);
-        if (QLatin1String(name) == QLatin1String("visualize")) {
-            m_visualizeTabWidget = new QTabWidget(page);
-            m_visualizeTabWidget->setTabPosition(QTabWidget::South);
-            pageLayout->addWidget(m_visualizeTabWidget);
-        } else if (QLatin1String(name) == QLatin1String("empty")) {
-            auto* hint = new QLabel(tr("To get started: add data files to the Files window.\n\n"
-                                       "Do not forget to customize the sensor and wood \n"
-                                       "properties in the Settings window for each sensor."),
-                                    page);
-            hint->setAlignment(Qt::AlignCenter);
-            pageLayout->addWidget(hint);
-        }
-        m_stackedWidget->addWidget(page);
+        new QVBoxLayout(page);
+        m_kValuesStackedWidget->addWidget(page);
     }
+    makePage("kValues")->layout()->addWidget(m_kValuesStackedWidget);
+    makePage("calculations");
+
+    fluxDensityView = new FluxDensityView;
+    fluxDensityView->setObjectName("twoDimensional");
+    m_fluxDensityStackedWidget = new QStackedWidget;
+    m_fluxDensityStackedWidget->setObjectName("m_fluxDensityStackedWidget");
+    m_fluxDensityStackedWidget->addWidget(fluxDensityView);
+    auto* flux3D = new QWidget(m_fluxDensityStackedWidget);
+    flux3D->setObjectName("threeDimensional");
+    new QVBoxLayout(flux3D);
+    m_fluxDensityStackedWidget->addWidget(flux3D);
+    makePage("fluxDensity")->layout()->addWidget(m_fluxDensityStackedWidget);
+
+    flowRateView = new FlowRateView;
+    flowRateView->setObjectName("twoDimensional1");
+    m_flowRateStackedWidget = new QStackedWidget;
+    m_flowRateStackedWidget->setObjectName("m_flowRateStackedWidget");
+    m_flowRateStackedWidget->addWidget(flowRateView);
+    auto* flow3D = new QWidget(m_flowRateStackedWidget);
+    flow3D->setObjectName("threeDimensional1");
+    new QVBoxLayout(flow3D);
+    m_flowRateStackedWidget->addWidget(flow3D);
+    makePage("flowRate")->layout()->addWidget(m_flowRateStackedWidget);
+
+    QWidget* visualizePage = makePage("visualize");
+    visualizePage->layout()->setSpacing(0);
+    visualizePage->layout()->setContentsMargins(6, 0, 6, 0);
+    m_visualizeEmptyWidget =
+        makeMessageBox(tr("<p align=\"justify\">Add new graphs using the Context window.<br><br>"
+                          "Add curves to the graphs by dragging items <br>"
+                          "from the Files window onto the graphs.</p>"),
+                       visualizePage);
+    m_visualizeEmptyWidget->setObjectName("m_visualizeEmptyWidget");
+    m_visualizeEmptyWidget->hide();
+    m_visualizeTabWidget = new QTabWidget(visualizePage);
+    m_visualizeTabWidget->setObjectName("m_visualizeTabWidget");
+    m_visualizeTabWidget->setTabPosition(QTabWidget::South);
+    visualizePage->layout()->addWidget(m_visualizeTabWidget);
+    m_stackedWidget->setCurrentIndex(0);
     connect(m_visualizeTabWidget, &QTabWidget::currentChanged, this, &CentralWidget::visualizeTabChanged);
+
+    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView})
+        connect(view, &ModuleView::saveRequired, this, &CentralWidget::saveRequired);
+    // Accepted graph properties redraw the surface of the same quantity too.
+    connect(fluxDensityView, &FluxDensityView::propertiesChanged, this, [this] {
+        fluxDensity3DDirty = true;
+        updateFluxDensity3D();
+    });
+    connect(flowRateView, &FlowRateView::propertiesChanged, this, [this] {
+        flowRate3DDirty = true;
+        updateFlowRate3D();
+    });
 
     quickViewDockWidget = new QDockWidget(tr("Quick View"), this);
     quickViewDockWidget->setObjectName("quickViewDockWidget");
@@ -76,6 +141,49 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
         connect(button, &QPushButton::clicked, this, &CentralWidget::raiseContext);
     }
     clear();
+}
+
+QWidget* CentralWidget::makePage(const char* name)
+{
+    auto* page = new QWidget(m_stackedWidget);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stackedWidget->addWidget(page);
+    return page;
+}
+
+// The grey rounded box with an idea icon that stands on a page without a graph.
+QWidget* CentralWidget::makeMessageBox(const QString& html, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(
+        QPixmap(":/icons/32x32/idea.png").scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(box);
+    text->setStyleSheet("QLabel { background-color: rgb(204, 204, 204); color: rgb(102, 102, 102); "
+                        "border-radius: 5px; padding: 8px; }");
+    text->setFrameShape(QFrame::StyledPanel);
+    text->setFrameShadow(QFrame::Sunken);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setMargin(0);
+    text->setIndent(0);
+    text->setTextFormat(Qt::RichText);
+    text->setText("<span style=\"font-family: Arial; font-size: 12pt;\">" + html + "</span>");
+    row->addWidget(icon);
+    row->addWidget(text);
+    // Centred on the page by stretches around it.
+    auto* outer = static_cast<QVBoxLayout*>(parent->layout());
+    auto* line = new QHBoxLayout;
+    line->addStretch();
+    line->addWidget(box);
+    line->addStretch();
+    outer->addStretch();
+    outer->addLayout(line);
+    outer->addStretch();
+    return box;
 }
 
 QPushButton* CentralWidget::addModuleButton(const QString& text, const QString& toolTip)
@@ -101,6 +209,21 @@ void CentralWidget::showOnlyButtons(const QList<QPushButton*>& buttons)
         button->setVisible(buttons.contains(button));
 }
 
+bool CentralWidget::shows(const QPushButton* button) const
+{
+    return button->isChecked() && settings && container;
+}
+
+QColor CentralWidget::color(int index) const
+{
+    return CurvePalette::positionColor(index, container ? container->numPositions : 0);
+}
+
+QColor CentralWidget::lineColor(int index)
+{
+    return CurvePalette::lineColor(index);
+}
+
 void CentralWidget::setSettingsAndData(Settings* newSettings, DataContainer* newContainer)
 {
     if (!newSettings || !newContainer)
@@ -108,21 +231,62 @@ void CentralWidget::setSettingsAndData(Settings* newSettings, DataContainer* new
     settings = newSettings;
     container = newContainer;
     nonSapFlowSensor = nullptr;
-    // Modules each sensor kind offers, by kind 0 HFD, 1 and 2 HRM, 3 Dynagage, 4 TDP.
-    QList<QPushButton*> offered{m_signalsPushButton};
+    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView})
+        view->setSettingsAndData(settings, container);
+    signalsView->signalsDownstreamDrawn = false;
+    signalsView->signalsUpstreamDrawn = false;
+    updateSignalsGuiRequired();
     switch (settings->sensorKind) {
-    case 0:
-        offered << m_kValuesPushButton << m_fluxDensityPushButton;
+    case SensorKind::Hfd:
+        updateKValuesGuiRequired();
+        updateKValuesVisualizeGuiRequired();
+        fluxDensityRefresh();
         break;
-    case 3:
-        offered << m_calculationsPushButton;
+    case SensorKind::HrmVelocities:
+    case SensorKind::HrmRawTemperatures:
+    case SensorKind::Tdp:
+        fluxDensityRefresh();
+        break;
+    case SensorKind::Dynagage:
+        updateCalculationsGuiRequired();
         break;
     default:
+        break;
+    }
+    if (settings->sensorKind >= SensorKind::Hfd && settings->sensorKind <= SensorKind::Tdp)
+        flowRateRefresh();
+    updateGui();
+}
+
+void CentralWidget::updateGui()
+{
+    if (!settings || !container) {
+        showOnlyButtons({m_visualizePushButton});
+        return;
+    }
+    QList<QPushButton*> offered{m_signalsPushButton};
+    switch (settings->sensorKind) {
+    case SensorKind::Hfd:
+        offered << m_kValuesPushButton << m_fluxDensityPushButton;
+        break;
+    case SensorKind::Dynagage:
+        offered << m_calculationsPushButton;
+        m_calculationsPushButton->setToolTip(tr("Switch to the dynagage calculations view"));
+        break;
+    case SensorKind::HrmVelocities:
+    case SensorKind::HrmRawTemperatures:
+    case SensorKind::Tdp:
         offered << m_fluxDensityPushButton;
+        break;
+    default:
+        return;
     }
     offered << m_flowRatePushButton << m_visualizePushButton;
-    m_fluxDensityPushButton->setText(
-        settings->sensorKind == 1 || settings->sensorKind == 2 ? tr("Sap velocity") : tr("Flux density"));
+    const bool velocity = settings->sensorKind == SensorKind::HrmVelocities ||
+                          settings->sensorKind == SensorKind::HrmRawTemperatures;
+    m_fluxDensityPushButton->setText(velocity ? tr("Sap velocity") : tr("Flux density"));
+    m_fluxDensityPushButton->setToolTip(velocity ? tr("Switch to the sap velocity view")
+                                                 : tr("Switch to the sap flux density view"));
     showOnlyButtons(offered);
     m_signalsPushButton->setChecked(true);
     m_stackedWidget->setCurrentIndex(1);
@@ -149,7 +313,7 @@ void CentralWidget::setNonSapFlowSensor(Sensor* sensor)
     settings = nullptr;
     container = nullptr;
     nonSapFlowSensor = sensor;
-    showOnlyButtons({m_visualizePushButton});
+    updateGui();
 }
 
 void CentralWidget::setNonQeltFile()
@@ -157,7 +321,7 @@ void CentralWidget::setNonQeltFile()
     settings = nullptr;
     container = nullptr;
     nonSapFlowSensor = nullptr;
-    showOnlyButtons({m_visualizePushButton});
+    updateGui();
 }
 
 void CentralWidget::setFilesSelectionPath(QStringList path)
@@ -170,26 +334,50 @@ void CentralWidget::clear()
     settings = nullptr;
     container = nullptr;
     nonSapFlowSensor = nullptr;
+    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView}) {
+        view->setSettingsAndData(nullptr, nullptr);
+        view->clear();
+    }
     showOnlyButtons({});
     m_stackedWidget->setCurrentIndex(0);
+    kValuesDirty = false;
+    kValuesVisualizeDirty = false;
+    calculationsDirty = false;
+    fluxDensity3DDirty = false;
+    flowRate3DDirty = false;
+    for (int i = 0; i < 3; ++i)
+        fluxDensity3DBaseScale[i] = flowRate3DBaseScale[i] = 1.0;
 }
 
 void CentralWidget::buttonClicked(bool)
 {
     if (settings && container && container->recalculationRequired) {
         switch (settings->sensorKind) {
-        case 0:
+        case SensorKind::Hfd:
             emit recalculateFromKValues();
             emit updateContextKValuesGui();
+            updateKValuesGuiRequired();
+            updateKValuesVisualizeGuiRequired();
+            fluxDensityRefresh();
+            flowRateRefresh();
             break;
-        case 2:
+        case SensorKind::HrmVelocities:
+        case SensorKind::Tdp:
+            emit recalculateFromFluxDensityOrVelocity();
+            fluxDensityRefresh();
+            flowRateRefresh();
+            break;
+        case SensorKind::HrmRawTemperatures:
             emit recalculateFromRawVelocity();
+            fluxDensityRefresh();
+            flowRateRefresh();
             break;
-        case 3:
+        case SensorKind::Dynagage:
             emit recalculateFromCalculations();
+            flowRateRefresh();
             break;
         default:
-            emit recalculateFromFluxDensityOrVelocity();
+            break;
         }
     }
     const QList<QPushButton*> buttons = moduleButtons();
@@ -199,8 +387,269 @@ void CentralWidget::buttonClicked(bool)
         m_stackedWidget->setCurrentIndex(i + 1);
         if (settings)
             settings->currentModuleName = PageNames[i + 1];
+        QPushButton* button = buttons.at(i);
+        if (button == m_visualizePushButton) {
+            updateVisualizeQuickView();
+            updateVisualize();
+        } else if (settings && container) {
+            if (button == m_signalsPushButton) {
+                updateSignals();
+            } else if (button == m_kValuesPushButton) {
+                updateKValues();
+                updateKValuesVisualize();
+            } else if (button == m_calculationsPushButton) {
+                updateCalculations();
+            } else if (button == m_fluxDensityPushButton) {
+                updateFluxDensity();
+                updateFluxDensity3D();
+            } else if (button == m_flowRatePushButton) {
+                updateFlowRate();
+                updateFlowRate3D();
+            }
+        }
+        break;
     }
     emit buttonClicked(m_stackedWidget->currentIndex());
+}
+
+void CentralWidget::updateSignals()
+{
+    signalsView->redraw();
+}
+
+void CentralWidget::updateFluxDensity()
+{
+    fluxDensityView->redraw();
+}
+
+void CentralWidget::updateFlowRate()
+{
+    flowRateView->redraw();
+}
+
+// Until the K-values, calculations, 3D and Visualise views draw here, their
+// draw operations only take the mark off.
+void CentralWidget::updateKValues()
+{
+    kValuesDirty = false;
+}
+
+void CentralWidget::updateKValuesVisualize()
+{
+    kValuesVisualizeDirty = false;
+}
+
+void CentralWidget::updateCalculations()
+{
+    calculationsDirty = false;
+}
+
+void CentralWidget::updateFluxDensity3D()
+{
+    fluxDensity3DDirty = false;
+}
+
+void CentralWidget::updateFlowRate3D()
+{
+    flowRate3DDirty = false;
+}
+
+void CentralWidget::updateVisualizeQuickView() {}
+
+void CentralWidget::updateVisualize() {}
+
+void CentralWidget::updateSignalsGuiRequired()
+{
+    signalsView->requireRedraw();
+    if (shows(m_signalsPushButton))
+        updateSignals();
+}
+
+void CentralWidget::updateSignalsGuiRequiredNoZoomOut()
+{
+    signalsView->requireRedrawNoZoomOut();
+    if (shows(m_signalsPushButton))
+        updateSignals();
+}
+
+void CentralWidget::updateSignalsHrmTemperaturesGuiRequired()
+{
+    if (signalsView->showTemperaturePlot() && shows(m_signalsPushButton))
+        updateSignals();
+}
+
+void CentralWidget::updateKValuesGuiRequired()
+{
+    kValuesDirty = true;
+    if (shows(m_kValuesPushButton))
+        updateKValues();
+}
+
+void CentralWidget::updateKValuesVisualizeGuiRequired()
+{
+    kValuesVisualizeDirty = true;
+    if (shows(m_kValuesPushButton))
+        updateKValuesVisualize();
+}
+
+void CentralWidget::updateCalculationsGuiRequired()
+{
+    calculationsDirty = true;
+    if (shows(m_calculationsPushButton))
+        updateCalculations();
+}
+
+void CentralWidget::updateFluxDensityGuiRequired()
+{
+    fluxDensityView->requireRedraw();
+    if (shows(m_fluxDensityPushButton))
+        updateFluxDensity();
+}
+
+void CentralWidget::updateFluxDensity3DGuiRequired()
+{
+    fluxDensity3DDirty = true;
+    if (shows(m_fluxDensityPushButton))
+        updateFluxDensity3D();
+}
+
+void CentralWidget::updateFlowRateGuiRequired()
+{
+    flowRateView->requireRedraw();
+    if (shows(m_flowRatePushButton))
+        updateFlowRate();
+}
+
+void CentralWidget::updateFlowRate3DGuiRequired()
+{
+    flowRate3DDirty = true;
+    if (shows(m_flowRatePushButton))
+        updateFlowRate3D();
+}
+
+void CentralWidget::fluxDensityRefresh()
+{
+    updateFluxDensityGuiRequired();
+    fluxDensity3DDirty = true;
+    if (shows(m_fluxDensityPushButton))
+        updateFluxDensity3D();
+}
+
+void CentralWidget::flowRateRefresh()
+{
+    updateFlowRateGuiRequired();
+    flowRate3DDirty = true;
+    if (shows(m_flowRatePushButton))
+        updateFlowRate3D();
+}
+
+void CentralWidget::fluxDensityGraphPushButtonClicked(int index)
+{
+    m_fluxDensityStackedWidget->setCurrentIndex(index);
+}
+
+void CentralWidget::flowRateGraphPushButtonClicked(int index)
+{
+    m_flowRateStackedWidget->setCurrentIndex(index);
+}
+
+void CentralWidget::fluxDensityTimeSelectMarkerMoved()
+{
+    fluxDensityView->fluxDensityTimeSelectMarkerMoved();
+}
+
+void CentralWidget::fluxDensityPlayTriggered(bool flag)
+{
+    fluxDensityView->fluxDensityPlayTriggered(flag);
+}
+
+void CentralWidget::fluxDensityPlayUpdate()
+{
+    fluxDensityView->fluxDensityPlayUpdate();
+}
+
+namespace
+{
+// The preferred default font sizes of a module graph.
+void applyFontPreferences(PlotProperties* properties)
+{
+    const Preferences* preferences = Preferences::instance();
+    properties->titleFontSize = preferences->graphTitleFontSize;
+    properties->xAxisTitleFontSize = preferences->xAxisTitleFontSize;
+    properties->xAxisLabelsFontSize = preferences->xAxisLabelsFontSize;
+    properties->yAxisTitleFontSize = preferences->firstYAxisTitleFontSize;
+    properties->yAxisLabelsFontSize = preferences->firstYAxisLabelsFontSize;
+}
+} // namespace
+
+void CentralWidget::signalsApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->signalsPlotProperties);
+    updateSignalsGuiRequired();
+}
+
+void CentralWidget::kValuesApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->kValuesVisualizePlotProperties);
+    updateKValuesGuiRequired();
+}
+
+void CentralWidget::kValuesVisualizeApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->kValuesVisualizePlotProperties);
+    updateKValuesVisualizeGuiRequired();
+}
+
+void CentralWidget::calculationsApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->calculationsPlotProperties);
+    updateCalculationsGuiRequired();
+}
+
+void CentralWidget::fluxDensityApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->fluxDensityPlotProperties);
+    fluxDensityRefresh();
+}
+
+void CentralWidget::flowRateApplyGraphPreferences()
+{
+    if (!settings)
+        return;
+    applyFontPreferences(&settings->flowRatePlotProperties);
+    flowRateRefresh();
+}
+
+// The Visualise graphs take all seven sizes and rebuild their tabs; the
+// Visualise page does that once its graphs keep fonts of their own.
+void CentralWidget::visualizeApplyGraphPreferences() {}
+
+void CentralWidget::preferencesApplyGraphPropertiesToAll()
+{
+    signalsApplyGraphPreferences();
+    kValuesApplyGraphPreferences();
+    kValuesVisualizeApplyGraphPreferences();
+    calculationsApplyGraphPreferences();
+    fluxDensityApplyGraphPreferences();
+    flowRateApplyGraphPreferences();
+    visualizeApplyGraphPreferences();
+}
+
+void CentralWidget::preferencesUnitsChanged()
+{
+    updateSignalsGuiRequired();
+    fluxDensityRefresh();
+    flowRateRefresh();
 }
 
 QString CentralWidget::currentPageName() const
@@ -285,31 +734,17 @@ bool CentralWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The module views draw here; until they exist these requests have nothing to redraw.
-void CentralWidget::updateSignalsGuiRequired() {}
-void CentralWidget::updateSignalsHrmTemperaturesGuiRequired() {}
-void CentralWidget::updateSignalsGuiRequiredNoZoomOut() {}
-void CentralWidget::updateKValuesGuiRequired() {}
-void CentralWidget::updateKValuesVisualizeGuiRequired() {}
-void CentralWidget::updateCalculationsGuiRequired() {}
-void CentralWidget::updateFluxDensityGuiRequired() {}
-void CentralWidget::updateFluxDensity3DGuiRequired() {}
-void CentralWidget::updateFlowRateGuiRequired() {}
-void CentralWidget::updateFlowRate3DGuiRequired() {}
+// Requests of the data-filter marking, K-values, 3D and Visualise views, which draw into their pages.
 void CentralWidget::signalsDataFilterShowRegion() {}
 void CentralWidget::signalsDataFilterHideRegion() {}
 void CentralWidget::kValuesAnalyzePushButtonClicked() {}
 void CentralWidget::kValuesVisualizePushButtonClicked() {}
-void CentralWidget::fluxDensityGraphPushButtonClicked(int) {}
-void CentralWidget::flowRateGraphPushButtonClicked(int) {}
 void CentralWidget::fluxDensity3DDefaultViewPushButtonClicked() {}
 void CentralWidget::flowRate3DDefaultViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DTopViewPushButtonClicked() {}
 void CentralWidget::flowRate3DTopViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DScaleDoubleSpinBoxValueChanged() {}
 void CentralWidget::flowRate3DScaleDoubleSpinBoxValueChanged() {}
-void CentralWidget::preferencesApplyGraphPropertiesToAll() {}
-void CentralWidget::preferencesUnitsChanged() {}
 void CentralWidget::updateVisualizeRequired() {}
 void CentralWidget::updateVisualizeQuickViewRequired() {}
 void CentralWidget::visualizeDataFilterClicked(int) {}

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 
 class DataContainer;
+class FlowRateView;
+class FluxDensityView;
+class ModuleView;
+class SignalsView;
 class Files;
 class QDockWidget;
 class QPushButton;
@@ -15,9 +20,13 @@ class Visualize;
 
 // The main window's central area: a row of module buttons above one page per
 // analysis module ("empty", "rawSignals", "kValues", "calculations",
-// "fluxDensity", "flowRate", "visualize"). It shows the current sensor's pages
-// and asks the main window, by signals, to rerun stale calculation stages
-// before a module is shown. The module views draw into these pages.
+// "fluxDensity", "flowRate", "visualize"). It offers the modules of the
+// current sensor's kind, asks the main window, by signals, to rerun stale
+// calculation stages before a module is shown, and keeps the pages lazy: a
+// refresh request marks a page, which draws at once only while it is shown
+// and otherwise when its button is next pressed. Each page is a view class of
+// its own (SignalsView, FluxDensityView, FlowRateView ...); this class is
+// the face the main window and the dock windows are wired to.
 class CentralWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +39,8 @@ public:
     void setNonSapFlowSensor(Sensor* sensor);
     void setNonQeltFile();
     void setFilesSelectionPath(QStringList path);
+    // Shows the module buttons of the current sensor's kind; draws nothing.
+    void updateGui();
     void visualizeClear();
     void updateVisualizeGui();
 
@@ -39,6 +50,29 @@ public:
     int currentPageIndex() const;
     // Whether the Visualise page holds at least one graph tab.
     bool hasVisualizeGraph() const;
+
+    // Colour of position `index` in the palette of the current sensor's
+    // number of positions, and the fixed cycle of the other curves.
+    QColor color(int index) const;
+    static QColor lineColor(int index);
+
+    // The module pages.
+    SignalsView* signalsView = nullptr;
+    FluxDensityView* fluxDensityView = nullptr;
+    FlowRateView* flowRateView = nullptr;
+
+    // Pages drawn by views of their own; each flag marks its view for drawing.
+    bool kValuesDirty = false;
+    bool kValuesVisualizeDirty = false;
+    bool calculationsDirty = false;
+    bool fluxDensity3DDirty = false;
+    bool flowRate3DDirty = false;
+    bool quickViewDirty = false;
+    double fluxDensity3DBaseScale[3] = {1.0, 1.0, 1.0};
+    double flowRate3DBaseScale[3] = {1.0, 1.0, 1.0};
+
+    // The U+00B0 degree sign and "C", for axis titles.
+    const QString degreeCelsiusText;
 
     Files* files = nullptr;
     QDockWidget* quickViewDockWidget = nullptr;
@@ -79,6 +113,9 @@ public slots:
     void visualizeGraphSelected(QString name);
     void visualizeDataFilterClicked(int row);
     void visualizeDataFiltersChanged();
+    void fluxDensityTimeSelectMarkerMoved();
+    void fluxDensityPlayTriggered(bool flag);
+    void fluxDensityPlayUpdate();
 
 signals:
     void buttonClicked(int index);
@@ -102,8 +139,35 @@ protected:
 
 private slots:
     void buttonClicked(bool checked);
+    void signalsApplyGraphPreferences();
+    void kValuesApplyGraphPreferences();
+    void kValuesVisualizeApplyGraphPreferences();
+    void calculationsApplyGraphPreferences();
+    void fluxDensityApplyGraphPreferences();
+    void flowRateApplyGraphPreferences();
+    void visualizeApplyGraphPreferences();
 
 private:
+    // Draw operations: each draws only when its page is marked and a
+    // sap-flow sensor is current, then clears the mark.
+    void updateSignals();
+    void updateKValues();
+    void updateKValuesVisualize();
+    void updateCalculations();
+    void updateFluxDensity();
+    void updateFluxDensity3D();
+    void updateFlowRate();
+    void updateFlowRate3D();
+    void updateVisualizeQuickView();
+    void updateVisualize();
+    // Whether the module of the button is on screen for a sap-flow sensor.
+    bool shows(const QPushButton* button) const;
+    // The flux and flow refreshes with their 3D surfaces.
+    void fluxDensityRefresh();
+    void flowRateRefresh();
+    QWidget* makePage(const char* name);
+    QWidget* makeMessageBox(const QString& html, QWidget* parent);
+
     // The module buttons in page order (page index = list index + 1).
     QList<QPushButton*> moduleButtons() const;
     void showOnlyButtons(const QList<QPushButton*>& buttons);
@@ -122,5 +186,10 @@ private:
     QPushButton* m_flowRatePushButton;
     QPushButton* m_visualizePushButton;
     QStackedWidget* m_stackedWidget;
+    QStackedWidget* m_kValuesStackedWidget;
+    QStackedWidget* m_fluxDensityStackedWidget;
+    QStackedWidget* m_flowRateStackedWidget;
+    QWidget* m_getStartedWidget;
+    QWidget* m_visualizeEmptyWidget;
     QTabWidget* m_visualizeTabWidget;
 };

@@ -1,0 +1,48 @@
+#include "DailySteps.h"
+
+namespace
+{
+// The local midnight that ends the day; where the clocks skip midnight, the
+// first hour that exists.
+QDateTime endOfDay(const QDate& day)
+{
+    QDateTime midnight(day.addDays(1), QTime(0, 0));
+    for (int hour = 1; !midnight.isValid() && hour < 3; ++hour)
+        midnight = QDateTime(day.addDays(1), QTime(hour, 0));
+    return midnight;
+}
+} // namespace
+
+void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<QDate>& days,
+                       const QVector<double>& volumes, QVector<double>* x, QVector<double>* y)
+{
+    x->clear();
+    y->clear();
+    const int count = qMin(days.size(), volumes.size());
+    if (times.isEmpty() || count == 0)
+        return;
+    const QDateTime& first = times.first();
+    const double span = first.msecsTo(times.last()) / 1000.0;
+    auto point = [&](double seconds, double value) {
+        x->append(x0 + seconds);
+        y->append(value);
+    };
+    if (count == 1) {
+        point(0.0, 0.0);
+        point(0.0, volumes.at(0));
+        point(span, volumes.at(0));
+        point(span, 0.0);
+        return;
+    }
+    auto boundary = [&](int day) {
+        return day == count - 1 ? span : qBound(0.0, first.msecsTo(endOfDay(days.at(day))) / 1000.0, span);
+    };
+    point(0.0, 0.0);
+    point(0.0, volumes.at(0));
+    for (int i = 0; i < count - 1; ++i) {
+        point(boundary(i), volumes.at(i));
+        point(boundary(i), volumes.at(i + 1));
+        point(boundary(i + 1), volumes.at(i + 1));
+    }
+    point(boundary(count - 1), 0.0);
+}

@@ -1,0 +1,151 @@
+#include "ModuleGraph.h"
+
+#include "Plot.h"
+#include "PlotCurve.h"
+#include "PlotData.h"
+#include "PlotDateTimeScale.h"
+#include "PlotDateTimeScaleEngine.h"
+#include "PlotProperties.h"
+#include "PlotTracker.h"
+#include "PlotZoomer.h"
+
+#include <qwt_plot_marker.h>
+#include <qwt_symbol.h>
+
+namespace ModuleGraph
+{
+
+void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle)
+{
+    const bool dots = lineStyle != LineStyle::Lines && lineStyle != LineStyle::ThinLines;
+    if (lineStyle == LineStyle::Dots)
+        curve->setPen(QPen(Qt::NoPen));
+    else
+        curve->setPen(QPen(colour, lineStyle == LineStyle::ThinLines ? 1 : 2));
+    curve->setStyle(lineStyle == LineStyle::Dots ? QwtPlotCurve::NoCurve : QwtPlotCurve::Lines);
+    if (dots)
+        curve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(colour), QPen(colour), QSize(5, 5)));
+    else
+        curve->setSymbol(nullptr);
+}
+
+PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const QVector<double>& x,
+                     const QVector<double>& y, double z)
+{
+    auto* curve = new PlotCurve(title);
+    curve->setZ(z);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
+    styleCurve(curve, colour, lineStyle);
+    const int n = qMin(x.size(), y.size());
+    curve->setData(new PlotData(n == x.size() ? x : x.mid(0, n), n == y.size() ? y : y.mid(0, n), 0.5));
+    return curve;
+}
+
+void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis)
+{
+    auto* marker = new QwtPlotMarker;
+    marker->setLineStyle(QwtPlotMarker::HLine);
+    marker->setLinePen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    marker->setYValue(0.0);
+    marker->setAxes(QwtPlot::xBottom, yAxis);
+    marker->attach(plot);
+}
+
+void setDateTimeAxis(Plot* plot, const QDateTime& origin, double offset, bool showDOY)
+{
+    plot->tracker->dateTimeMode = true;
+    plot->tracker->dateMode = false;
+    plot->tracker->dateTimeOrigin = origin;
+    plot->tracker->offset = offset;
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new PlotDateTimeScale(origin, offset, showDOY));
+}
+
+void setTitle(Plot* plot, const QString& text, int pointSize)
+{
+    QwtText title(text);
+    QFont font = plot->title().font();
+    font.setPointSize(pointSize);
+    title.setFont(font);
+    plot->setTitle(title);
+}
+
+void setAxisTitle(Plot* plot, QwtPlot::Axis axis, const QString& text, int pointSize)
+{
+    QwtText title(text);
+    QFont font = plot->axisTitle(axis).font();
+    font.setPointSize(pointSize);
+    title.setFont(font);
+    plot->setAxisTitle(axis, title);
+}
+
+void setAxisFontSize(Plot* plot, QwtPlot::Axis axis, int pointSize)
+{
+    QFont font = plot->axisFont(axis);
+    font.setPointSize(pointSize);
+    plot->setAxisFont(axis, font);
+}
+
+QDate storedDay(QDate day)
+{
+    return day.isValid() && day.year() <= 1949 ? day.addYears(100) : day;
+}
+
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
+                 double* minimum, double* maximum)
+{
+    const int count = qMin(times.size(), x.size());
+    if (properties.xAxisAutoscale || count == 0)
+        return false;
+    const QDate first = storedDay(properties.xAxisMinimum);
+    const QDate last = storedDay(properties.xAxisMaximum);
+    int begin = 0;
+    for (int i = 0; i < count; ++i)
+        if (times.at(i).date() == first) {
+            begin = i;
+            break;
+        }
+    int end = count - 1;
+    for (int i = 0; i < count; ++i)
+        if (times.at(i).date() > last) {
+            end = i - 1;
+            break;
+        }
+    if (end < 0 || x.at(end) <= x.at(begin))
+        return false;
+    *minimum = x.at(begin);
+    *maximum = x.at(end);
+    return true;
+}
+
+void zoomOut(Plot* plot)
+{
+    plot->zoomerBottomLeft->zoom(0);
+    plot->zoomerTopRight->zoom(0);
+}
+
+void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
+               const QVector<double>& x, double multiplier)
+{
+    zoomOut(plot);
+    if (properties.yAxisAutoscale)
+        plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    else
+        plot->setAxisScale(QwtPlot::yLeft, properties.yAxisMinimum * multiplier,
+                           properties.yAxisMaximum * multiplier);
+    double minimum = 0.0, maximum = 0.0;
+    if (fixedXRange(properties, times, x, &minimum, &maximum))
+        plot->setAxisScale(QwtPlot::xBottom, minimum, maximum);
+    else
+        plot->setAxisAutoScale(QwtPlot::xBottom, true);
+}
+
+QList<bool> visibility(const QList<PlotCurve*>& curves)
+{
+    QList<bool> shown;
+    for (const PlotCurve* curve : curves)
+        shown.append(curve->isVisible());
+    return shown;
+}
+
+} // namespace ModuleGraph

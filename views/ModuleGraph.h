@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QVector>
+#include <qwt_plot.h>
+
+class Plot;
+class PlotCurve;
+class PlotProperties;
+class QwtPlotCurve;
+
+// Rules every time-series module graph shares: how a curve looks by the
+// graph's line style, the zero line, the calendar axis, fonts and the axis
+// ranges of the graph properties.
+namespace ModuleGraph
+{
+// Lines: pen of 2 px; Dots: filled 5 x 5 circles, no pen; Dots and lines
+// (and any unknown style): both; Thin lines: pen of 1 px.
+void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle);
+
+// A styled curve whose legend shows line and symbol, holding x against y
+// thinned for the screen. Series of different lengths are cut to the
+// shorter one, so a series that is not computed yet draws nothing instead
+// of reading past its end.
+PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const QVector<double>& x,
+                     const QVector<double>& y, double z);
+
+// A black horizontal line at 0 on the given value axis.
+void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis = QwtPlot::yLeft);
+
+// Calendar labels and tracker read-out on the bottom axis: the axis value
+// `offset` stands for `origin`.
+void setDateTimeAxis(Plot* plot, const QDateTime& origin, double offset, bool showDOY);
+
+void setTitle(Plot* plot, const QString& text, int pointSize);
+void setAxisTitle(Plot* plot, QwtPlot::Axis axis, const QString& text, int pointSize);
+void setAxisFontSize(Plot* plot, QwtPlot::Axis axis, int pointSize);
+
+// A stored axis day: two-digit years before 1950 were read a century early.
+QDate storedDay(QDate day);
+
+// The bottom-axis range of fixed X properties: from the first sample on the
+// minimum day (the first sample when none is) to the last sample on or
+// before the maximum day (the last sample when no sample lies after it).
+// False when the range is autoscaled or has no extent (no samples, a
+// maximum day before the data, a single sample): the axis then autoscales.
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
+                 double* minimum, double* maximum);
+
+// Both zoomers back to their base.
+void zoomOut(Plot* plot);
+// The graph properties' bottom and left axis ranges (Y limits in internal
+// units, shown times the multiplier).
+void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
+               const QVector<double>& x, double multiplier);
+
+// Whether each curve is shown, in the order given.
+QList<bool> visibility(const QList<PlotCurve*>& curves);
+} // namespace ModuleGraph

@@ -17,6 +17,7 @@ class PreferencesDialog;
 class Sensor;
 class Settings;
 class SettingsDockWidget;
+struct ExportContext;
 
 // The program's one window and the root of the project document. It owns the
 // dock windows, the central widget, the preferences dialog and the project's
@@ -111,6 +112,15 @@ private:
     void setWaitCursor(bool busy);
     // Drops the current pair back to the blank one (the borrowed pair goes with its file).
     void resetCurrentPair();
+    // The per-sensor writers of the Export menu, for any sensor's pair.
+    void exportSignalsNewCsvFormat(Settings* settings, DataContainer* data, bool reload);
+    void exportSignalsOldCsvFormat(Settings* settings, DataContainer* data, bool reload);
+    void exportUncorrectedVelocitiesSingle(Settings* settings, DataContainer* data, bool reload);
+    void exportCalculationsSingle(Settings* settings, DataContainer* data);
+    void exportKValuesSingle(Settings* settings, DataContainer* data);
+    void exportDailyFlowsSingle(Settings* settings, DataContainer* data);
+    // The export folder, the recalculation and the reload's display for the writers.
+    ExportContext exportContext();
     // Ends the project read with the reason a child element gave.
     bool childFailed(const QString& element, const QString& reason);
 

@@ -1,0 +1,42 @@
+#include "CsvExport.h"
+
+#include "ExportStream.h"
+#include "Progress.h"
+
+CsvExport::CsvExport(Settings* settings, DataContainer* data) : m_settings(settings), m_data(data) {}
+
+CsvExport::~CsvExport() = default;
+
+void CsvExport::adaptReloaded(Settings* target) const
+{
+    Q_UNUSED(target)
+}
+
+bool CsvExport::progressStep(int row, int rows, bool everyRow)
+{
+    if (everyRow || rows < 100)
+        return true;
+    return row % (rows / 100) == 0;
+}
+
+bool CsvExport::write(QIODevice* device, Progress* progress)
+{
+    fetch();
+    ExportStream out(device);
+    const int rows = rowCount();
+    if (progress) {
+        progress->begin(words().progressLabel, 0, rows);
+        progress->setTitle(words().progressTitle);
+    }
+    writeHeader(out);
+    const bool everyRow = progressOnEveryRow();
+    for (int row = 0; row < rows; ++row) {
+        if (progress && progressStep(row, rows, everyRow))
+            progress->setValue(row);
+        writeRow(out, row);
+    }
+    const bool written = out.flush();
+    if (progress)
+        progress->setValue(rows);
+    return written;
+}

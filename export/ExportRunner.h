@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class CsvExport;
+struct ExportContext;
+
+// Runs one comma-separated export from start to end: recalculates the
+// exported sensor, proposes a file name in the export folder, asks for the
+// file, writes it with a progress dialog, reports a file that cannot be
+// written and, when asked to, loads the written file back into the project.
+class ExportRunner
+{
+public:
+    enum class ReloadAnswer { Cancel, ExportOnly, ExportAndReload };
+
+    // The question the signal and uncorrected-velocity exports ask first.
+    static ReloadAnswer askReload(const QString& title, const QString& text);
+
+    // The written file's path; empty when nothing was written (no data file,
+    // no current period, cancelled dialog, refused or failed write).
+    static QString run(CsvExport& csv, const ExportContext& context, bool reload = false);
+
+private:
+    // A chosen file that is a data file of the project, or the exported
+    // sensor's own, would lose its measurements.
+    static bool isDataFile(const QString& path, const CsvExport& csv);
+    static void cannotWrite(const QString& title, const QString& path, const QString& reason);
+};

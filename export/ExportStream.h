@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QDate;
+class QIODevice;
+class QTime;
+
+// The text writer every comma-separated export shares. Text goes out as ISO
+// 8859-1, the encoding the data-file readers decode, so a sensor name comes
+// back from a reload as it was written; real numbers carry ten significant
+// digits in the general notation ("nan" and "inf" for the special values) with
+// "." as the decimal point whatever the locale. Output is buffered, and the
+// first refusal of the device is remembered so that the caller can report it.
+class ExportStream
+{
+public:
+    explicit ExportStream(QIODevice* device);
+    ~ExportStream();
+    ExportStream(const ExportStream&) = delete;
+    ExportStream& operator=(const ExportStream&) = delete;
+
+    ExportStream& operator<<(const QString& text);
+    ExportStream& operator<<(const char* text);
+    ExportStream& operator<<(char c);
+    ExportStream& operator<<(int value);
+    ExportStream& operator<<(double value);
+
+    // "dd/MM/yyyy", "hh:mm:ss" and ".zzz", written without a locale.
+    void writeDate(const QDate& date);
+    void writeTime(const QTime& time);
+    void writeMilliseconds(const QTime& time);
+
+    // Hands the buffer to the device; false once any write failed.
+    bool flush();
+    bool ok() const { return m_ok; }
+
+    // The text a number gets in the exports.
+    static QString number(double value);
+
+private:
+    void writeTwoDigits(int value);
+    void flushIfFull();
+
+    QIODevice* m_device;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};

@@ -1,0 +1,76 @@
+#include "ExportText.h"
+
+#include "Period.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace ExportText
+{
+QString programLine()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QStringLiteral("Exported from Corvane (" CORVANE_VERSION_STRING ") on ") + shortDate(now.date()) +
+           QStringLiteral(" at ") + shortTime(now.time());
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+QString shortTime(const QTime& time)
+{
+    return QLocale::system().toString(time, QLocale::ShortFormat);
+}
+
+QString shortDatePattern()
+{
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
+
+QString shortTimePattern()
+{
+    return QLocale::system().timeFormat(QLocale::ShortFormat);
+}
+
+QString datePart(const Period* period)
+{
+    QString text = shortDate(period->beginDateTime.date()) + '_' + shortDate(period->endDateTime.date());
+    return text.replace('/', '-');
+}
+
+QString sensorPart(const QString& sensorName, ExportWords::NameRule rule)
+{
+    QString part = sensorName;
+    if (rule == ExportWords::NameOrPlaceholder && part.isEmpty())
+        part = QStringLiteral("UnknownSensor");
+    return part.replace('/', '-').replace('\\', '-');
+}
+
+QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
+                     const Period* period)
+{
+    return folder + '/' + sensorPart(sensorName, words.nameRule) + words.infix + datePart(period) +
+           QStringLiteral(".csv");
+}
+
+bool hasInstrumentForm(const QString& sensorName)
+{
+    if (!sensorName.endsWith(')'))
+        return false;
+    const int open = sensorName.lastIndexOf('(');
+    return !(open < 0 ? sensorName : sensorName.left(open)).trimmed().isEmpty();
+}
+
+void nameFields(const QString& sensorName, QString* serial, QString* instrument)
+{
+    *serial = sensorName.isEmpty() ? QStringLiteral("UnknownSensor") : sensorName;
+    instrument->clear();
+    if (!serial->endsWith(')'))
+        return;
+    const int open = serial->lastIndexOf('(');
+    *instrument = (open < 0 ? *serial : serial->left(open)).trimmed();
+    *serial = serial->mid(open + 1, serial->size() - open - 2).trimmed();
+}
+} // namespace ExportText

@@ -1,0 +1,481 @@
+// The signal and uncorrected-velocity files: their exact layouts, and that
+// each layout the readers take loads back to the same numbers and times.
+#include "DataContainer.h"
+#include "DataFilterRemoveData.h"
+#include "ExportContext.h"
+#include "ExportFixture.h"
+#include "ExportReload.h"
+#include "ExportStream.h"
+#include "ExportText.h"
+#include "File.h"
+#include "Files.h"
+#include "GenericSignalsExport.h"
+#include "InstrumentSignalsExport.h"
+#include "Period.h"
+#include "Preferences.h"
+#include "ScriptedPrompts.h"
+#include "Settings.h"
+#include "TestMain.h"
+#include "UncorrectedVelocitiesExport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace
+{
+void setVelocityUnit(const QString& unit)
+{
+    Preferences::instance()->currentVelocityUnit = unit;
+}
+
+// Two numbers equal to ten significant digits.
+bool sameTo10Digits(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::fabs(a - b) <= 5e-10 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Values with every digit in use, signs and exponents.
+const QVector<double> awkward = {3.14159265358979, -1.23456789012e-5, 123456.789012345, 0.1, 9999999999.4};
+const QVector<double> awkward2 = {2.71828182845905, 42, -0.000123456789, 1e-7, 7.77777777777};
+
+struct Layout {
+    std::function<ExportPair*()> make;
+    std::function<CsvExport*(ExportPair*)> writer;
+    std::function<DataContainer::Series(const DataContainer&)> series;
+    int reloadedKind;
+    QString reloadedName;
+};
+
+ExportPair* meter(int kind, const QString& name)
+{
+    auto* pair = new ExportPair(kind, name, 2);
+    pair->data.m_dateTimes = stamps(5);
+    pair->data.m_rawVelocities = {awkward2, awkward};
+    return pair;
+}
+
+QMap<QString, Layout> layouts()
+{
+    QMap<QString, Layout> all;
+    all["instrument HRM velocities"] = {
+        [] { return meter(SensorKind::HrmVelocities, "Meter 12 (SN123)"); },
+        [](ExportPair* p) { return new InstrumentSignalsExport(&p->settings, &p->data); },
+        [](const DataContainer& d) { return d.m_rawVelocities; }, SensorKind::HrmVelocities,
+        "Meter 12 (SN123)"};
+    all["instrument Dynagage"] = {
+        [] {
+            auto* pair = new ExportPair(SensorKind::Dynagage, "SN77", 1);
+            pair->data.m_dateTimes = stamps(5);
+            pair->data.dynagageChannels = {awkward, awkward2, awkward, awkward2};
+            return pair;
+        },
+        [](ExportPair* p) { return new InstrumentSignalsExport(&p->settings, &p->data); },
+        [](const DataContainer& d) { return d.dynagageChannels; }, SensorKind::Dynagage, "SN77"};
+    all["instrument TDP"] = {
+        [] {
+            auto* pair = new ExportPair(SensorKind::Tdp, "Beech (T9)", 3);
+            pair->data.m_dateTimes = stamps(5);
+            pair->data.tdpDeltaT = {awkward, awkward2, QVector<double>{1, 2, 3, 4, 5}};
+            return pair;
+        },
+        [](ExportPair* p) { return new InstrumentSignalsExport(&p->settings, &p->data); },
+        [](const DataContainer& d) { return d.tdpDeltaT; }, SensorKind::Tdp, "Beech (T9)"};
+    all["generic HFD"] = {[] {
+                              auto* pair = new ExportPair(SensorKind::Hfd, "HFD 123", 2);
+                              pair->data.m_dateTimes = stamps(5, 86400 / 2 + 1);
+                              pair->data.m_symmetricDegrees = {awkward, awkward2};
+                              pair->data.m_asymmetricDegrees = {awkward2, awkward};
+                              return pair;
+                          },
+                          [](ExportPair* p) { return new GenericSignalsExport(&p->settings, &p->data); },
+                          [](const DataContainer& d) { return d.m_symmetricDegrees + d.m_asymmetricDegrees; },
+                          SensorKind::Hfd, "HFD 123"};
+    all["generic HRM velocities"] = {
+        [] { return meter(SensorKind::HrmVelocities, "VQJ 9"); },
+        [](ExportPair* p) { return new GenericSignalsExport(&p->settings, &p->data); },
+        [](const DataContainer& d) { return d.m_rawVelocities; }, SensorKind::HrmVelocities, "VQJ 9"};
+    all["uncorrected velocities"] = {
+        [] { return meter(SensorKind::HrmRawTemperatures, "Probe 7 (SN9)"); },
+        [](ExportPair* p) { return new UncorrectedVelocitiesExport(&p->settings, &p->data); },
+        [](const DataContainer& d) { return d.m_rawVelocities; }, SensorKind::HrmVelocities, "Probe 7 (SN9)"};
+    return all;
+}
+} // namespace
+
+class TestSignalFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setVelocityUnit("cm.h^-1"); }
+
+    void instrumentLayouts_data();
+    void instrumentLayouts();
+    void genericLayouts_data();
+    void genericLayouts();
+    void uncorrectedVelocities();
+    void roundTrip_data();
+    void roundTrip();
+    void reloadAsVelocitySensor();
+    void writerChoice_data();
+    void writerChoice();
+    void nameFields_data();
+    void nameFields();
+    void numbers_data();
+    void numbers();
+    void progressSteps_data();
+    void progressSteps();
+};
+
+void TestSignalFiles::instrumentLayouts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("positions");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("HRM velocities, meter name, cm/h whatever the unit")
+        << int(SensorKind::HrmVelocities) << "Meter 12 (SN123)" << 2
+        << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,SN123\nInstrument Name:,Meter 12\n#DATA_START_416\n"
+           "Date,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr)\n"
+           "05/01/2021,5,14:03:07,12.5,10.25\n05/01/2021,5,14:13:07,1.234567891e-05,-3\n";
+    QTest::newRow("Dynagage, serial only")
+        << int(SensorKind::Dynagage) << "SN77" << 1
+        << "#DYN\nCFMT_2E2C\nSerial Number:,SN77\nInstrument Name:,\n#DATA_START\n"
+           "Date,DOY,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V)\n"
+           "05/01/2021,5,14:03:07,0.1,0.2,0.3,12.5\n05/01/2021,5,14:13:07,nan,0.21,0.31,12.25\n";
+    QTest::newRow("Dynagage, no name")
+        << int(SensorKind::Dynagage) << "" << 1
+        << "#DYN\nCFMT_2E2C\nSerial Number:,UnknownSensor\nInstrument Name:,\n#DATA_START\n"
+           "Date,DOY,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V)\n"
+           "05/01/2021,5,14:03:07,0.1,0.2,0.3,12.5\n05/01/2021,5,14:13:07,nan,0.21,0.31,12.25\n";
+    QTest::newRow("TDP, last position first")
+        << int(SensorKind::Tdp) << "A (B) (C)" << 3
+        << "#TDP\nCFMT_2E2C\nSerial Number:,C\nInstrument Name:,A (B)\n#DATA_START\n"
+           "Date,DOY,Time,dT 1 (mV),dT 2 (mV),dT 3 (mV)\n"
+           "05/01/2021,5,14:03:07,2,1,0\n05/01/2021,5,14:13:07,12,11,10\n";
+}
+
+void TestSignalFiles::instrumentLayouts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(int, positions);
+    QFETCH(QString, expected);
+    setVelocityUnit("cm.s^-1");
+    ExportPair pair(kind, name, positions);
+    pair.data.m_dateTimes = stamps(2);
+    pair.data.m_rawVelocities = {{10.25, -3}, {12.5, 1.2345678912e-5}};
+    pair.data.dynagageChannels = {{0.1, qQNaN()}, {0.2, 0.21}, {0.3, 0.31}, {12.5, 12.25}};
+    pair.data.tdpDeltaT = {{0, 10}, {1, 11}, {2, 12}};
+    InstrumentSignalsExport csv(&pair.settings, &pair.data);
+    QCOMPARE(writtenText(csv), expected);
+}
+
+void TestSignalFiles::genericLayouts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("positions");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("HFD, symmetric then asymmetric per position")
+        << int(SensorKind::Hfd) << "HFD 123" << 3
+        << "<program line>\ndate time,DOY,HFD 123,HFD 123,HFD 123,HFD 123,HFD 123,HFD 123,\n"
+           "dd/MM/yyyy hh:mm:ss,DOY,0 (DegC),1 (DegC),2 (DegC),3 (DegC),4 (DegC),5 (DegC),\n"
+           "05/01/2021 14:03:07,5,0.5,-0.5,1.5,-1.5,2.5,-2.5,\n";
+    QTest::newRow("HRM velocities, outer first, in the preferred unit")
+        << int(SensorKind::HrmVelocities) << "" << 2
+        << "<program line>\ndate time,DOY,UnknownSensor,UnknownSensor,\n"
+           "dd/MM/yyyy hh:mm:ss,DOY,0 (cm.min^-1),1 (cm.min^-1),\n05/01/2021 14:03:07,5,0.2,0.1,\n";
+    QTest::newRow("HRM raw temperatures, two positions, with milliseconds")
+        << int(SensorKind::HrmRawTemperatures) << "Raw" << 2
+        << "<program line>\ndate time,DOY,Raw,Raw,Raw,Raw,\n"
+           "dd/MM/yyyy hh:mm:ss.zzz,DOY,0_OuterDownstream(DegC),1_OuterUpstream(DegC),"
+           "2_InnerDownstream(DegC),3_InnerUpstream(DegC),\n05/01/2021 14:03:07.250,5,21,31,20,30,\n";
+    QTest::newRow("HRM raw temperatures, three positions")
+        << int(SensorKind::HrmRawTemperatures) << "Raw" << 3
+        << "<program line>\ndate time,DOY,Raw,Raw,Raw,Raw,Raw,Raw,\n"
+           "dd/MM/yyyy hh:mm:ss.zzz,DOY,0_OuterDownstream(DegC),1_OuterUpstream(DegC),2Downstream(DegC),"
+           "3Upstream(DegC),4_InnerDownstream(DegC),5_InnerUpstream(DegC),\n"
+           "05/01/2021 14:03:07.250,5,22,32,21,31,20,30,\n";
+    QTest::newRow("HRM raw temperatures, one position is outer")
+        << int(SensorKind::HrmRawTemperatures) << "Raw" << 1
+        << "<program line>\ndate time,DOY,Raw,Raw,\n"
+           "dd/MM/yyyy hh:mm:ss.zzz,DOY,0_OuterDownstream(DegC),1_OuterUpstream(DegC),\n"
+           "05/01/2021 14:03:07.250,5,20,30,\n";
+    QTest::newRow("Dynagage: time stamps only")
+        << int(SensorKind::Dynagage) << "Gauge" << 1
+        << "<program line>\ndate time,DOY,\ndd/MM/yyyy hh:mm:ss,DOY,\n05/01/2021 14:03:07,5,\n";
+}
+
+void TestSignalFiles::genericLayouts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(int, positions);
+    QFETCH(QString, expected);
+    setVelocityUnit("cm.min^-1");
+    ExportPair pair(kind, name, positions);
+    pair.settings.thermocoupleDistance = 1; // labels need positions
+    pair.data.m_dateTimes = stamps(1);
+    pair.data.m_rawTemperaturesDateTimes = stamps(1);
+    pair.data.m_symmetricDegrees = {{0.5}, {1.5}, {2.5}};
+    pair.data.m_asymmetricDegrees = {{-0.5}, {-1.5}, {-2.5}};
+    pair.data.m_rawVelocities = {{6}, {12}};
+    pair.data.m_rawTemperaturesDownstream = {{20}, {21}, {22}};
+    pair.data.m_rawTemperaturesUpstream = {{30}, {31}, {32}};
+    GenericSignalsExport csv(&pair.settings, &pair.data);
+    QCOMPARE(writtenText(csv), expected);
+}
+
+void TestSignalFiles::uncorrectedVelocities()
+{
+    setVelocityUnit("cm.s^-1");
+    ExportPair pair(SensorKind::HrmRawTemperatures, "Probe 7 (SN9)", 2);
+    pair.data.m_dateTimes = {QDateTime(QDate(2021, 1, 5), QTime(14, 0))};
+    pair.data.m_rawVelocities = {{10.25}, {12.5}};
+    UncorrectedVelocitiesExport csv(&pair.settings, &pair.data);
+    QCOMPARE(writtenText(csv), QString("#WZK_R1-3\nCFMT_2E2C\nSerial Number:,SN9\nInstrument Name:,Probe 7\n"
+                                       "#DATA_START_416\n"
+                                       "Date,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr),\n"
+                                       "05/01/2021,5,14:00:00,12.5,10.25,\n"));
+    QVERIFY(csv.reloadable());
+}
+
+void TestSignalFiles::roundTrip_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (const QString& name : layouts().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestSignalFiles::roundTrip()
+{
+    QFETCH(QString, layout);
+    const Layout l = layouts().value(layout);
+    std::unique_ptr<ExportPair> pair(l.make());
+    std::unique_ptr<CsvExport> csv(l.writer(pair.get()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        QVERIFY(csv->write(&out));
+    }
+
+    File file(path);
+    QVERIFY(file.load());
+    QCOMPARE(file.sensorNames, QStringList{l.reloadedName});
+    Settings* settings = file.sensorSettings(l.reloadedName);
+    DataContainer* data = file.sensorData(l.reloadedName);
+    QVERIFY(settings && data);
+    QCOMPARE(settings->sensorKind, l.reloadedKind);
+    data->extractCurrentPeriod();
+
+    const QVector<QDateTime> times = data->dateTimes();
+    QCOMPARE(times.size(), pair->data.m_dateTimes.size());
+    for (int i = 0; i < times.size(); ++i)
+        QVERIFY2(std::abs(times.at(i).msecsTo(pair->data.m_dateTimes.at(i))) < 1000,
+                 qPrintable(times.at(i).toString(Qt::ISODateWithMs)));
+    const DataContainer::Series expected = l.series(pair->data);
+    const DataContainer::Series reloaded = l.series(*data);
+    QCOMPARE(reloaded.size(), expected.size());
+    for (int row = 0; row < expected.size(); ++row) {
+        QCOMPARE(reloaded.at(row).size(), expected.at(row).size());
+        for (int i = 0; i < expected.at(row).size(); ++i)
+            QVERIFY2(sameTo10Digits(reloaded.at(row).at(i), expected.at(row).at(i)),
+                     qPrintable(QString("row %1 sample %2: %3 read back as %4")
+                                    .arg(row)
+                                    .arg(i)
+                                    .arg(expected.at(row).at(i), 0, 'g', 17)
+                                    .arg(reloaded.at(row).at(i), 0, 'g', 17)));
+    }
+}
+
+void TestSignalFiles::reloadAsVelocitySensor()
+{
+    // A raw-temperature sensor's velocities come back as an HRM-velocity
+    // sensor with its properties and periods, without its filters.
+    std::unique_ptr<ExportPair> pair(meter(SensorKind::HrmRawTemperatures, "Probe 7 (SN9)"));
+    pair->settings.probeSpacing = 0.6;
+    pair->settings.numPositions = 2;
+    pair->settings.periods.add(stamps(5).first(), stamps(5).last());
+    pair->settings.periods.add(stamps(5).at(1), stamps(5).at(3));
+    pair->settings.periods.currentIndex = 1;
+    pair->settings.dataFilters << new DataFilterRemoveData;
+    UncorrectedVelocitiesExport csv(&pair->settings, &pair->data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("velocities.csv");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        QVERIFY(csv.write(&out));
+    }
+    QStringList shown;
+    ExportContext context;
+    context.fileAdded = [&shown](const QString& added) { shown << added; };
+    QVERIFY(ExportReload::reload(path, csv, "Export uncorrected velocities", context));
+    QCOMPARE(shown, QStringList{path});
+    Settings* target = Files::instance()->file(path)->sensorSettings("Probe 7 (SN9)");
+    QVERIFY(target);
+    QCOMPARE(target->sensorKind, int(SensorKind::HrmVelocities));
+    QCOMPARE(target->probeSpacing, 0.6);
+    QCOMPARE(target->dataFileName, path);
+    QVERIFY(target->dataFilters.isEmpty());
+    QCOMPARE(pair->settings.dataFilters.size(), 1);
+    QCOMPARE(target->periods.periods.size(), 2);
+    QCOMPARE(target->periods.currentIndex, 1);
+    QCOMPARE(target->periods.current()->beginDateTime, QDateTime(stamps(5).at(1).date(), QTime(14, 13, 7)));
+
+    // Once in the project, the same path is not loaded twice.
+    ScriptedPrompts prompts;
+    prompts.expect(Prompts::Kind::Warning, "Export uncorrected velocities");
+    QVERIFY(!ExportReload::reload(path, csv, "Export uncorrected velocities", context));
+    VERIFY_PROMPTS_DONE(prompts);
+    QCOMPARE(prompts.records().first().text, "Could not load the file. It is already loaded.\n\n" + path);
+    QCOMPARE(shown.size(), 1);
+    Files::instance()->remove(path);
+}
+
+void TestSignalFiles::writerChoice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("positions");
+    QTest::addColumn<bool>("instrument");
+
+    QTest::newRow("TDP with any name") << int(SensorKind::Tdp) << "ABC" << 3 << true;
+    QTest::newRow("Dynagage without a name") << int(SensorKind::Dynagage) << "" << 1 << true;
+    QTest::newRow("HRM velocities, meter name")
+        << int(SensorKind::HrmVelocities) << "Meter 12 (SN123)" << 2 << true;
+    QTest::newRow("HRM velocities, serial in parentheses only")
+        << int(SensorKind::HrmVelocities) << "(SN123)" << 2 << false;
+    QTest::newRow("HRM velocities, serial only") << int(SensorKind::HrmVelocities) << "SN123" << 2 << false;
+    QTest::newRow("HRM velocities, no opening parenthesis")
+        << int(SensorKind::HrmVelocities) << "Probe 4711)" << 2 << true;
+    QTest::newRow("HRM velocities, meter name, three positions")
+        << int(SensorKind::HrmVelocities) << "Meter 12 (SN123)" << 3 << false;
+    QTest::newRow("HFD with a meter-like name") << int(SensorKind::Hfd) << "X (Y)" << 2 << false;
+    QTest::newRow("HRM raw temperatures") << int(SensorKind::HrmRawTemperatures) << "P (S)" << 2 << false;
+}
+
+void TestSignalFiles::writerChoice()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(int, positions);
+    QFETCH(bool, instrument);
+    ExportPair pair(kind, name, positions);
+    QCOMPARE(InstrumentSignalsExport::suits(&pair.settings, &pair.data), instrument);
+}
+
+void TestSignalFiles::nameFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("instrument");
+
+    QTest::newRow("meter") << "Meter 12 (SN123)"
+                           << "SN123"
+                           << "Meter 12";
+    QTest::newRow("serial only") << "SN77"
+                                 << "SN77"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "UnknownSensor"
+                           << "";
+    QTest::newRow("last parenthesis") << "A (B) (C)"
+                                      << "C"
+                                      << "A (B)";
+    QTest::newRow("blanks trimmed") << "  Tree 7 ( 12 ) "
+                                    << "  Tree 7 ( 12 ) "
+                                    << "";
+    QTest::newRow("blanks inside trimmed") << "Tree 7 ( 12 )"
+                                           << "12"
+                                           << "Tree 7";
+    QTest::newRow("no opening parenthesis") << "SN5)"
+                                            << "SN5"
+                                            << "SN5)";
+}
+
+void TestSignalFiles::nameFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, serial);
+    QFETCH(QString, instrument);
+    QString s, i;
+    ExportText::nameFields(name, &s, &i);
+    QCOMPARE(s, serial);
+    QCOMPARE(i, instrument);
+}
+
+void TestSignalFiles::numbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ten digits") << 3.1830988618379 << "3.183098862";
+    QTest::newRow("large") << 1.23456789e12 << "1.23456789e+12";
+    QTest::newRow("small") << 1.234e-5 << "1.234e-05";
+    QTest::newRow("just fixed") << 0.0001234 << "0.0001234";
+    QTest::newRow("exponent 10") << 1e10 << "1e+10";
+    QTest::newRow("ten integer digits") << 9999999999.0 << "9999999999";
+    QTest::newRow("integer") << 42.0 << "42";
+    QTest::newRow("negative") << -0.5 << "-0.5";
+    QTest::newRow("not a number") << qQNaN() << "nan";
+    QTest::newRow("infinity") << qInf() << "inf";
+    QTest::newRow("minus infinity") << -qInf() << "-inf";
+}
+
+void TestSignalFiles::numbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(ExportStream::number(value), text);
+    // What the program's own stream would write, whatever the locale.
+    QString qt;
+    QTextStream stream(&qt);
+    stream.setRealNumberPrecision(10);
+    stream << value;
+    QCOMPARE(ExportStream::number(value), qt);
+}
+
+void TestSignalFiles::progressSteps_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("everyRow");
+    QTest::addColumn<QList<int>>("steps");
+
+    QTest::newRow("99 rows: every row") << 99 << false << QList<int>{0, 1, 2, 97, 98};
+    QTest::newRow("250 rows: every second") << 250 << false << QList<int>{0, 2, 4, 248};
+    QTest::newRow("150 rows: every row") << 150 << false << QList<int>{0, 1, 149};
+    QTest::newRow("reports: every row") << 250 << true << QList<int>{0, 1, 2, 3, 249};
+}
+
+void TestSignalFiles::progressSteps()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, everyRow);
+    QFETCH(QList<int>, steps);
+    QList<int> set;
+    for (int row = 0; row < rows; ++row)
+        if (CsvExport::progressStep(row, rows, everyRow))
+            set << row;
+    for (int step : steps)
+        QVERIFY(set.contains(step));
+    if (rows == 250 && !everyRow) {
+        QCOMPARE(set.size(), 125);
+        QVERIFY(!set.contains(1));
+    }
+}
+
+CORVANE_TEST_MAIN(TestSignalFiles)
+#include "tsx_signalfiles.moc"

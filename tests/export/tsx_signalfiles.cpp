@@ -5,6 +5,7 @@
 #include "ExportContext.h"
 #include "ExportFixture.h"
 #include "ExportReload.h"
+#include "ExportRunner.h"
 #include "ExportStream.h"
 #include "ExportText.h"
 #include "File.h"
@@ -124,6 +125,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void reloadAsVelocitySensor();
+    void silentEnds_data();
+    void silentEnds();
     void writerChoice_data();
     void writerChoice();
     void nameFields_data();
@@ -343,6 +346,39 @@ void TestSignalFiles::reloadAsVelocitySensor()
     QCOMPARE(prompts.records().first().text, "Could not load the file. It is already loaded.\n\n" + path);
     QCOMPARE(shown.size(), 1);
     Files::instance()->remove(path);
+}
+
+void TestSignalFiles::silentEnds_data()
+{
+    QTest::addColumn<bool>("dataFile");
+    QTest::addColumn<bool>("period");
+    QTest::addColumn<int>("recalculations");
+    QTest::newRow("no data file: nothing at all") << false << true << 0;
+    QTest::newRow("no current period: after the recalculation") << true << false << 1;
+}
+
+void TestSignalFiles::silentEnds()
+{
+    QFETCH(bool, dataFile);
+    QFETCH(bool, period);
+    QFETCH(int, recalculations);
+    ExportPair pair(SensorKind::Tdp, "T", 1);
+    if (!dataFile)
+        pair.settings.dataFileName.clear();
+    if (period)
+        pair.settings.periods.add(stamps(2).first(), stamps(2).last());
+    QString folder = "/exports";
+    int recalculated = 0;
+    ExportContext context;
+    context.exportFolder = &folder;
+    context.recalculate = [&recalculated](Settings*, DataContainer*) { ++recalculated; };
+    ScriptedPrompts prompts;
+    InstrumentSignalsExport csv(&pair.settings, &pair.data);
+    QCOMPARE(ExportRunner::run(csv, context, true), QString());
+    VERIFY_PROMPTS_DONE(prompts);
+    QCOMPARE(prompts.records().size(), 0);
+    QCOMPARE(recalculated, recalculations);
+    QCOMPARE(folder, QString("/exports"));
 }
 
 void TestSignalFiles::writerChoice_data()

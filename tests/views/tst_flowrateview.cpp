@@ -1,0 +1,167 @@
+#include "DailySteps.h"
+#include "FlowRateView.h"
+#include "ModuleGraph.h"
+#include "Plot.h"
+#include "PlotWidget.h"
+#include "SensorFixture.h"
+#include "TestMain.h"
+#include "ViewChecks.h"
+
+#include <QSignalSpy>
+
+using namespace ViewChecks;
+
+// The flow rate page drawn alone, and the daily steps of its volumes.
+class TestFlowRateView : public QObject
+{
+    Q_OBJECT
+
+    void draw(FlowRateView& view, SensorFixture& sensor)
+    {
+        view.setSettingsAndData(&sensor.settings, &sensor.data);
+        view.requireRedraw();
+        view.redraw();
+    }
+
+private slots:
+    // Rates on the left axis, volumes on the right, and which show at first.
+    void curves()
+    {
+        FlowRateView view;
+        QSignalSpy save(&view, &FlowRateView::saveRequired);
+        SensorFixture sensor(4, 2);
+        draw(view, sensor);
+        Plot* plot = view.flowRatePlotWidget->plot;
+        QCOMPARE(plot->title().text(), QString("Sap flow rate and sap flow volume"));
+        QCOMPARE(plot->axisTitle(QwtPlot::yLeft).text(), QString("Sap flow rate (cm\u00b3 h\u203e\u00b9)"));
+        QCOMPARE(plot->axisTitle(QwtPlot::yRight).text(), QString("Sap flow volume (cm\u00b3)"));
+        QCOMPARE(plot->axisTitle(QwtPlot::xBottom).text(), QString());
+        struct Expected {
+            QString title;
+            QColor colour;
+            int axis;
+            bool shown;
+        };
+        const QList<Expected> expected{
+            {"0.65 cm (inner)", QColor(0, 0, 255), QwtPlot::yLeft, true},
+            {"0.15 cm (outer)", QColor(0, 255, 0), QwtPlot::yLeft, true},
+            {"Total", Qt::darkMagenta, QwtPlot::yLeft, false},
+            {"Flow+", Qt::magenta, QwtPlot::yLeft, false},
+            {"Total+", Qt::black, QwtPlot::yLeft, true},
+            {"Cumulated", Qt::cyan, QwtPlot::yRight, false},
+            {"Cumulated+", Qt::darkCyan, QwtPlot::yRight, false},
+            {"Daily", Qt::lightGray, QwtPlot::yRight, false},
+            {"Daily+", Qt::darkGray, QwtPlot::yRight, true},
+        };
+        QCOMPARE(view.curves.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(view.curves.at(i)->title().text().section('\n', 0, 0), expected.at(i).title);
+            QCOMPARE(view.curves.at(i)->pen().color(), expected.at(i).colour);
+            QCOMPARE(view.curves.at(i)->yAxis(), expected.at(i).axis);
+            QCOMPARE(view.curves.at(i)->isVisible(), expected.at(i).shown);
+        }
+        QCOMPARE(view.curves.at(4)->sample(10).y(), sensor.data.m_flowRate[4][10]);
+        QCOMPARE(view.curves.at(6)->sample(10).y(), sensor.data.m_flowRate[2 + 6][10]);
+        QCOMPARE(save.count(), 0);
+    }
+
+    void storedVisibility_data()
+    {
+        QTest::addColumn<QList<bool>>("stored");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::addRow("full list") << QList<bool>{0, 1, 1, 1, 0, 1, 1, 1, 0}
+                                   << QList<bool>{0, 1, 1, 1, 0, 1, 1, 1, 0};
+        QTest::addRow("another length") << QList<bool>{0, 0, 0} << QList<bool>{1, 1, 0, 0, 1, 0, 0, 0, 1};
+    }
+    void storedVisibility()
+    {
+        QFETCH(QList<bool>, stored);
+        QFETCH(QList<bool>, shown);
+        FlowRateView view;
+        SensorFixture sensor(0, 2);
+        sensor.settings.flowRatePlotProperties.curveVisibility = stored;
+        draw(view, sensor);
+        QCOMPARE(ModuleGraph::visibility(view.curves), shown);
+        QCOMPARE(sensor.settings.flowRatePlotProperties.curveVisibility, stored);
+    }
+
+    // Rows not computed yet (shorter than the time line) draw nothing and
+    // read nothing past their end; so do a day list without volumes.
+    void resultsNotComputed()
+    {
+        FlowRateView view;
+        SensorFixture sensor(1, 3);
+        for (auto& row : sensor.data.m_flowRate)
+            row.clear();
+        sensor.data.m_flowRateDaily.clear();
+        sensor.data.m_flowRateDailyPlus.clear();
+        draw(view, sensor);
+        QCOMPARE(view.curves.size(), 3 + 7);
+        for (PlotCurve* c : view.curves)
+            QCOMPARE(int(c->dataSize()), 0);
+    }
+
+    void dailySteps_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<QList<double>>("hours"); // length of each day's step
+        QTest::addRow("one day") << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
+                                 << QDateTime(QDate(2024, 6, 1), QTime(21, 0)) << QList<double>{18};
+        QTest::addRow("06:00 to 18:00 three days later")
+            << QDateTime(QDate(2024, 6, 1), QTime(6, 0)) << QDateTime(QDate(2024, 6, 4), QTime(18, 0))
+            << QList<double>{18, 24, 24, 18};
+        QTest::addRow("spring clock change")
+            << QDateTime(QDate(2024, 3, 30), QTime(12, 0)) << QDateTime(QDate(2024, 4, 1), QTime(12, 0))
+            << QList<double>{12, 23, 12};
+        QTest::addRow("autumn clock change")
+            << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << QDateTime(QDate(2024, 10, 28), QTime(12, 0))
+            << QList<double>{12, 25, 12};
+    }
+    // Each day's volume is a flat step over that day's part of the data,
+    // split at real local midnights (Brussels time: days of 23 and 25 hours).
+    void dailySteps()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        QFETCH(QList<double>, hours);
+        QVector<QDateTime> times;
+        QList<QDate> days;
+        QVector<double> volumes;
+        for (QDateTime t = first; t <= last; t = t.addSecs(600)) {
+            times.append(t);
+            if (days.isEmpty() || days.last() != t.date()) {
+                days.append(t.date());
+                volumes.append(100.0 * days.size());
+            }
+        }
+        if (times.last() != last)
+            times.append(last);
+        QVector<double> x, y;
+        const double x0 = 5000.0;
+        DailySteps::build(times, x0, days, volumes, &x, &y);
+        QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
+        QCOMPARE(x.first(), x0);
+        QCOMPARE(y.first(), 0.0);
+        QCOMPARE(y.last(), 0.0);
+        QCOMPARE(x.last(), x0 + first.msecsTo(last) / 1000.0);
+        // The flat part of the first day runs from point 1 to point 2, that
+        // of day d from point 3d to point 3d + 1, at the day's volume.
+        for (int d = 0; d < hours.size(); ++d) {
+            const int from = d == 0 ? 1 : 3 * d;
+            QCOMPARE(y.at(from), volumes.at(d));
+            QCOMPARE(y.at(from + 1), volumes.at(d));
+            QCOMPARE((x.at(from + 1) - x.at(from)) / 3600.0, hours.at(d));
+        }
+    }
+
+    void dailyStepsWithoutDays()
+    {
+        QVector<double> x{1}, y{1};
+        DailySteps::build({QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, 0.0, {}, {}, &x, &y);
+        QVERIFY(x.isEmpty() && y.isEmpty());
+    }
+};
+
+CORVANE_TEST_MAIN(TestFlowRateView)
+#include "tst_flowrateview.moc"

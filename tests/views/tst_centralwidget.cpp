@@ -2,6 +2,7 @@
 #include "FlowRateView.h"
 #include "FluxDensityView.h"
 #include "Plot.h"
+#include "PlotCurve.h"
 #include "PlotWidget.h"
 #include "Preferences.h"
 #include "SensorFixture.h"
@@ -9,9 +10,11 @@
 #include "TestMain.h"
 #include "Visualize.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 #include <qwt_plot_curve.h>
 
 namespace
@@ -275,6 +278,34 @@ private slots:
         QCOMPARE(sensor.settings.flowRatePlotProperties.titleFontSize, 17);
         QCOMPARE(save.count(), 0);
         Preferences::instance()->graphTitleFontSize = 12;
+    }
+
+    void graphProperties_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("accepted") << true;
+        QTest::addRow("cancelled") << false;
+    }
+    // Accepted graph properties redraw the graph and its surface and ask to
+    // save; a cancelled dialog changes nothing.
+    void graphProperties()
+    {
+        QFETCH(bool, accepted);
+        CentralWidget central(nullptr, &visualize, nullptr, nullptr);
+        SensorFixture sensor(0, 3);
+        central.setSettingsAndData(&sensor.settings, &sensor.data);
+        central.setCurrentModule("flowRate");
+        QSignalSpy save(&central, &CentralWidget::saveRequired);
+        QList<PlotCurve*> before = central.flowRateView->curves;
+        central.flowRate3DDirty = true;
+        QTimer::singleShot(0, this, [accepted] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accepted ? dialog->accept() : dialog->reject();
+        });
+        emit central.flowRateView->flowRatePlotWidget->propertiesTriggered();
+        QCOMPARE(save.count(), accepted ? 1 : 0);
+        QCOMPARE(central.flowRateView->curves != before, accepted);
+        QCOMPARE(central.flowRate3DDirty, !accepted);
     }
 
     void palettes_data()

@@ -251,6 +251,20 @@ private slots:
         }
     }
 
+    // A fixed X axis over a single sample has no width: it autoscales.
+    void fixedAxisOfOneSample()
+    {
+        SignalsView view;
+        SensorFixture sensor(0, 2);
+        sensor.setTimes({QDateTime(QDate(2024, 6, 1), QTime(12, 0))});
+        sensor.settings.signalsPlotProperties.xAxisAutoscale = false;
+        sensor.settings.signalsPlotProperties.xAxisMinimum = QDate(2024, 6, 1);
+        sensor.settings.signalsPlotProperties.xAxisMaximum = QDate(2024, 6, 1);
+        draw(view, sensor);
+        QVERIFY(view.signalsPlotWidget->plot->axisAutoScale(QwtPlot::xBottom));
+        QCOMPARE(curves(view.signalsPlotWidget->plot).size(), 2);
+    }
+
     // A period without samples: the zero line only, nothing else, no crash.
     void noSamples()
     {

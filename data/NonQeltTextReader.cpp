@@ -1,5 +1,6 @@
 #include "NonQeltTextReader.h"
 
+#include "DateTimeFormatReader.h"
 #include "File.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
@@ -17,6 +18,94 @@ namespace
 {
 const QString Skipped = QStringLiteral(", line will be skipped");
 const double MaxOffset = 9007199254740992.0; // 2^53 milliseconds
+using Cells = QVector<QStringView>;
+
+// The text as QString::simplified gives it, without a copy when it is
+// already so (as cells mostly are).
+QStringView simplified(QStringView text, QString* buffer)
+{
+    bool plain = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+    for (int i = 0; plain && i < text.size(); ++i)
+        if (text[i].isSpace() && (text[i] != QLatin1Char(' ') || text[i + 1] == QLatin1Char(' ')))
+            plain = false;
+    if (plain)
+        return text;
+    *buffer = text.toString().simplified();
+    return *buffer;
+}
+
+// The delimiter characters the settings choose, split at once: the same
+// cells as splitting at a character class of them.
+class CellSplitter
+{
+public:
+    explicit CellSplitter(const FileNonQeltSettings& s)
+    {
+        if (s.delimiterTab)
+            m_delimiters += QLatin1Char('\t');
+        if (s.delimiterSemicolon)
+            m_delimiters += QLatin1Char(';');
+        if (s.delimiterComma)
+            m_delimiters += QLatin1Char(',');
+        if (s.delimiterSpace)
+            m_delimiters += QLatin1Char(' ');
+        if (s.delimiterOther)
+            m_delimiters += s.delimiterOtherString;
+        for (const QChar c : qAsConst(m_delimiters)) {
+            if (c.isSurrogate()) // a character class takes the pair as one character
+                m_usePattern = true;
+            else if (c.unicode() < 128)
+                m_ascii[c.unicode()] = true;
+        }
+        if (m_usePattern)
+            m_pattern = QRegularExpression("[" + QRegularExpression::escape(m_delimiters) + "]");
+    }
+
+    bool isDelimiter(QChar c) const
+    {
+        return c.unicode() < 128 ? m_ascii[c.unicode()] : m_delimiters.contains(c);
+    }
+
+    // Quotes removed into *line, then its cells as views of it.
+    void split(QString* line, Cells* cells) const
+    {
+        line->remove(QLatin1Char('"')).remove(QLatin1Char('\''));
+        cells->clear();
+        if (!m_usePattern) {
+            int start = 0;
+            for (int i = 0; i < line->size(); ++i) {
+                if (isDelimiter(line->at(i))) {
+                    cells->append(QStringView(*line).mid(start, i - start));
+                    start = i + 1;
+                }
+            }
+            cells->append(QStringView(*line).mid(start));
+            return;
+        }
+        m_parts = line->split(m_pattern, Qt::KeepEmptyParts);
+        for (const QString& part : qAsConst(m_parts))
+            cells->append(part);
+    }
+
+    QStringList split(const QString& line) const
+    {
+        QString text = line;
+        Cells cells;
+        split(&text, &cells);
+        QStringList list;
+        list.reserve(cells.size());
+        for (QStringView cell : qAsConst(cells))
+            list.append(cell.toString());
+        return list;
+    }
+
+private:
+    QString m_delimiters;
+    bool m_ascii[128] = {};
+    bool m_usePattern = false;
+    QRegularExpression m_pattern;
+    mutable QStringList m_parts;
+};
 
 void reportUnopened(const QString& path, const QString& error)
 {
@@ -28,15 +117,14 @@ void reportUnopened(const QString& path, const QString& error)
 class TimeLayout
 {
 public:
-    explicit TimeLayout(const FileNonQeltSettings& s) : m_settings(s)
+    explicit TimeLayout(const FileNonQeltSettings& s)
+        : m_settings(s), m_reader(readerFormat(s), readerKind(s.timeFormat))
     {
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes:
             m_columns = {s.dateTimeDateColumn - 1};
             if (s.dateTimeTimeColumn != s.dateTimeDateColumn)
                 m_columns.append(s.dateTimeTimeColumn - 1);
-            m_format = QString(s.dateTimeDateFormat.trimmed() + ' ' + s.dateTimeTimeFormat.trimmed())
-                           .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
             break;
         case NonQeltTimeFormat::DatesOnly:
             m_columns = {s.dateOnlyDateColumn - 1};
@@ -55,9 +143,9 @@ public:
     bool isTimeColumn(int column) const { return m_columns.contains(column); }
     int count() const { return m_columns.size(); }
 
-    // The time stamp of a line, or an empty result with the skip message's
-    // ending in *message.
-    QDateTime timeStamp(const QStringList& cells, QString* message) const
+    // The time stamp of a line and its milliseconds since 1970 UTC, or an
+    // empty result with the skip message's ending in *message.
+    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message)
     {
         for (int column : m_columns) {
             if (column < 0 || column >= cells.size()) {
@@ -69,27 +157,34 @@ public:
         QDateTime result;
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
-            const QString text = m_columns.size() == 1
-                                     ? cells[m_columns[0]].simplified()
-                                     : cells[m_columns[0]].trimmed() + ' ' + cells[m_columns[1]].trimmed();
-            result = TextRules::clockReading(text, m_format);
+            QStringView text;
+            if (m_columns.size() == 1) {
+                text = simplified(cells[m_columns[0]], &m_text);
+            } else {
+                m_text.clear();
+                m_text.append(cells[m_columns[0]].trimmed()).append(QLatin1Char(' '));
+                m_text.append(cells[m_columns[1]].trimmed());
+                text = m_text;
+            }
+            result = m_reader.clockReading(text, msecs);
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            const QDate date = QDate::fromString(cells[m_columns[0]].simplified(), s.dateOnlyDateFormat);
+            const QDate date = m_reader.date(simplified(cells[m_columns[0]], &m_text));
             if (date.isValid())
-                result = LocalDateTimeRun::clockReading(
-                    TextRules::centuryShifted(date), s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0));
+                result =
+                    m_reader.clockReading(TextRules::centuryShifted(date),
+                                          s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0), msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            const QTime time = QTime::fromString(cells[m_columns[0]].simplified(), s.timeOnlyTimeFormat);
+            const QTime time = m_reader.time(simplified(cells[m_columns[0]], &m_text));
             if (time.isValid())
-                result = LocalDateTimeRun::clockReading(s.timeOnlyDate, time);
+                result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
             break;
         }
         case NonQeltTimeFormat::DecimalTimes: {
-            QString text = cells[m_columns[0]];
+            QString text = cells[m_columns[0]].toString();
             if (!s.separatorPoint)
                 text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
@@ -101,6 +196,7 @@ public:
                 return QDateTime();
             }
             result = s.decimalTimeDateTime.addMSecs(qint64(offset));
+            *msecs = result.toMSecsSinceEpoch();
             break;
         }
         default:
@@ -114,6 +210,28 @@ public:
     }
 
 private:
+    static QString readerFormat(const FileNonQeltSettings& s)
+    {
+        switch (s.timeFormat) {
+        case NonQeltTimeFormat::DatesAndTimes:
+            return QString(s.dateTimeDateFormat.trimmed() + ' ' + s.dateTimeTimeFormat.trimmed())
+                .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+        case NonQeltTimeFormat::DatesOnly:
+            return s.dateOnlyDateFormat;
+        case NonQeltTimeFormat::TimesOnly:
+            return s.timeOnlyTimeFormat;
+        default:
+            return QString();
+        }
+    }
+
+    static DateTimeFormatReader::Kind readerKind(int timeFormat)
+    {
+        return timeFormat == NonQeltTimeFormat::DatesOnly   ? DateTimeFormatReader::Kind::Date
+               : timeFormat == NonQeltTimeFormat::TimesOnly ? DateTimeFormatReader::Kind::Time
+                                                            : DateTimeFormatReader::Kind::DateTime;
+    }
+
     QString missingWhat() const
     {
         switch (m_settings.timeFormat) {
@@ -148,15 +266,23 @@ private:
 
     const FileNonQeltSettings& m_settings;
     QList<int> m_columns;
-    QString m_format;
+    DateTimeFormatReader m_reader;
+    QString m_text; // the time stamp's text when it is not a cell as it stands
 };
 
-double cellValue(const QString& cell)
+double cellValue(QStringView view, bool separatorPoint)
 {
+    double value = 0.0;
+    // A plain number without a decimal comma to turn into a point is read in place.
+    if ((separatorPoint || !view.contains(QLatin1Char('.'))) && TextRules::plainNumber(view, &value))
+        return value;
+    QString cell = view.toString();
+    if (!separatorPoint)
+        cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     if (cell.isEmpty() || cell.contains(QLatin1String("nan"), Qt::CaseInsensitive))
         return 0.0;
     bool ok = false;
-    const double value = cell.trimmed().toDouble(&ok);
+    value = cell.trimmed().toDouble(&ok);
     return ok ? value : 0.0;
 }
 
@@ -185,23 +311,7 @@ QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
 
 QStringList NonQeltTextReader::cells(const QString& line, const FileNonQeltSettings& s)
 {
-    QString text = line;
-    text.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
-    QString delimiters;
-    if (s.delimiterTab)
-        delimiters += QLatin1Char('\t');
-    if (s.delimiterSemicolon)
-        delimiters += QLatin1Char(';');
-    if (s.delimiterComma)
-        delimiters += QLatin1Char(',');
-    if (s.delimiterSpace)
-        delimiters += QLatin1Char(' ');
-    if (s.delimiterOther)
-        delimiters += s.delimiterOtherString;
-    if (delimiters.isEmpty())
-        return QStringList(text);
-    return text.split(QRegularExpression("[" + QRegularExpression::escape(delimiters) + "]"),
-                      Qt::KeepEmptyParts);
+    return CellSplitter(s).split(line);
 }
 
 bool NonQeltTextReader::load(File* file)
@@ -219,46 +329,56 @@ bool NonQeltTextReader::load(File* file)
     }
     int lineCount = 0;
     for (; !reader.atEnd(); ++lineCount)
-        reader.readLine();
+        reader.readRawLine();
     reader.rewind();
 
     const FileNonQeltSettings& s = file->nonQeltSettings;
     ProgressScope progress("Loading data\nFile: " + file->fileName, 0, lineCount,
                            QStringLiteral("Loading data"));
     const int step = lineCount < 100 ? 1 : lineCount / 100;
-    const TimeLayout layout(s);
+    TimeLayout layout(s);
+    const CellSplitter splitter(s);
+    QString line;
+    Cells cells;
+    qint64 firstMSecs = 0;
     QStringList titlesRow;
     bool titlesKept = false;
     bool fixed = false;
     int valueColumns = 0;
     QStringList messages;
     do {
-        QStringList cells = NonQeltTextReader::cells(reader.readLine(), s);
+        line = reader.readLine();
+        splitter.split(&line, &cells);
         const int n = reader.lineNumber();
         if (n % step == 0)
             progress->setValue(n);
         if (s.columnTitlesFromFile && n == s.columnTitlesOnRow) {
-            titlesRow = cells;
+            titlesRow.clear();
+            for (QStringView cell : qAsConst(cells))
+                titlesRow.append(cell.toString());
             titlesKept = true;
             continue;
         }
         if (n <= s.numHeaderRows)
             continue;
         QString message;
-        const QDateTime stamp = layout.timeStamp(cells, &message);
+        qint64 msecs = 0;
+        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message);
         if (!stamp.isValid()) {
             messages.append("Line " + QString::number(n) + message);
             continue;
         }
-        if (!s.separatorPoint)
-            for (QString& cell : cells)
-                cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
         if (!fixed) {
             fixed = true;
             valueColumns = qMax(0, (titlesKept ? titlesRow.size() : cells.size()) - layout.count());
             if (titlesKept)
                 file->columnTitles = titlesFrom(titlesRow, layout).mid(0, valueColumns);
             file->columns.resize(valueColumns);
+            const int rows = lineCount - n + 1;
+            file->dateTimes.reserve(rows);
+            file->secondsTimeLine.reserve(rows);
+            for (QVector<double>& column : file->columns)
+                column.reserve(rows);
         }
         const int m = cells.size() - layout.count();
         if (m != valueColumns) {
@@ -268,12 +388,14 @@ bool NonQeltTextReader::load(File* file)
                             Skipped);
             continue;
         }
+        if (file->dateTimes.isEmpty())
+            firstMSecs = msecs;
         file->dateTimes.append(stamp);
-        file->secondsTimeLine.append(file->dateTimes.first().msecsTo(stamp) / 1000.0);
+        file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);
         int row = 0;
         for (int i = 0; i < cells.size(); ++i)
             if (!layout.isTimeColumn(i) && row < valueColumns)
-                file->columns[row++].append(cellValue(cells[i]));
+                file->columns[row++].append(cellValue(cells[i], s.separatorPoint));
     } while (!reader.atEnd());
     // Every column keeps a title, whatever the titles row held.
     for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)

@@ -1,7 +1,7 @@
 #include "Sensor.h"
 
+#include "DateTimeFormatReader.h"
 #include "LoadMessages.h"
-#include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -14,6 +14,7 @@ struct Sensor::Pass {
     TextLineReader* reader;
     ProgressScope* progress;
     QString delimiter;
+    int lineCount = 0;
     int lineNumber = 0;
     LoadMessages messages;
 
@@ -23,7 +24,10 @@ struct Sensor::Pass {
             return false;
         *line = TextRules::removeQuotes(reader->readLine());
         lineNumber = reader->lineNumber();
-        (*progress)->setValue(lineNumber);
+        // A progress dialog handles events at every new value: a hundred
+        // steps show the progress as well as one per line.
+        if (lineNumber % qMax(1, lineCount / 100) == 0)
+            (*progress)->setValue(lineNumber);
         return true;
     }
 };
@@ -82,6 +86,14 @@ bool Sensor::parseElement(QString, QXmlStreamAttributes)
     return true;
 }
 
+double Sensor::valueOf(QStringView text)
+{
+    if (text == QLatin1String("present"))
+        return 1.0;
+    double value = 0.0;
+    return TextRules::plainNumber(text, &value) ? value : valueOf(text.toString());
+}
+
 double Sensor::valueOf(QString text)
 {
     text = withoutBlanks(text);
@@ -102,10 +114,12 @@ bool Sensor::fail(const QString& text)
     return false;
 }
 
-void Sensor::appendTimeStamp(const QDateTime& dateTime)
+void Sensor::appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch)
 {
+    if (m_dateTimes.isEmpty())
+        m_firstMSecsSinceEpoch = msecsSinceEpoch;
     m_dateTimes.append(dateTime);
-    m_secondsTimeLine.append(m_dateTimes.first().msecsTo(dateTime) / 1000.0);
+    m_secondsTimeLine.append((msecsSinceEpoch - m_firstMSecsSinceEpoch) / 1000.0);
 }
 
 bool Sensor::load()
@@ -119,6 +133,7 @@ bool Sensor::load()
     const int lineCount = first.lineCount;
     Pass pass;
     pass.delimiter = first.delimiter;
+    pass.lineCount = lineCount;
     if (lineCount == 0)
         return fail(QStringLiteral("Empty data file"));
 
@@ -130,6 +145,9 @@ bool Sensor::load()
     m_secondsTimeLine.clear();
     m_channelNames.clear();
     m_channelValues.clear();
+    // A line holds at most one reading: room for all spares the regrowing.
+    m_dateTimes.reserve(lineCount);
+    m_secondsTimeLine.reserve(lineCount);
 
     const bool read = m_fileType == CombinedDateTime ? readCombined(&pass) : readSeparate(&pass);
     if (!read)
@@ -185,6 +203,7 @@ bool Sensor::readCombined(Pass* pass)
                         .arg(headerLine + 1));
     QString format = labels[dateColumn];
     format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
+    DateTimeFormatReader dateTimeReader(format);
     if (labels.size() <= channelColumns.last())
         return fail(
             QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
@@ -192,13 +211,16 @@ bool Sensor::readCombined(Pass* pass)
     for (int k = 0; k < channelColumns.size(); ++k)
         m_channelNames.append(channelLabel(labels[channelColumns[k]], k));
     m_channelValues.resize(channelColumns.size());
+    for (QVector<double>& values : m_channelValues)
+        values.reserve(pass->lineCount);
 
     // Data lines end with a delimiter, so they count one column fewer than
     // their fields. A date column after the channels needs only its own
     // field: a last column without the closing delimiter is still read.
     const int lastChannel = channelColumns.last();
+    TextRules::Fields fields;
     while (pass->next(&line)) {
-        const QStringList fields = TextRules::split(line, pass->delimiter);
+        TextRules::splitInto(line, pass->delimiter, &fields);
         const bool channelsFit = fields.size() - 1 > lastChannel;
         if (!channelsFit || fields.size() <= dateColumn) {
             pass->messages.addLine(pass->lineNumber,
@@ -207,13 +229,14 @@ bool Sensor::readCombined(Pass* pass)
                                        .arg(channelsFit ? dateColumn : lastChannel + 1));
             continue;
         }
-        const QDateTime dateTime = TextRules::clockReading(fields[dateColumn], format);
+        qint64 msecs = 0;
+        const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
         if (!dateTime.isValid()) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
-        appendTimeStamp(dateTime);
+        appendTimeStamp(dateTime, msecs);
         for (int k = 0; k < channelColumns.size(); ++k)
             m_channelValues[k].append(valueOf(fields[channelColumns[k]]));
     }
@@ -229,6 +252,10 @@ bool Sensor::readSeparate(Pass* pass)
     QList<int> columns; // channel columns of the current block, ascending
     QList<int> feeds;   // per channel column: the channel it feeds
     int lastNeeded = 0; // highest column a data line must hold
+    TextRules::Fields fields;
+    QVector<bool> fed;
+    // Spares the time-zone conversions of every reading of a day after its first.
+    DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     while (pass->next(&line)) {
         if (line.contains(QLatin1String("Serial Number")))
             headerFound = false;
@@ -263,6 +290,7 @@ bool Sensor::readSeparate(Pass* pass)
                     index = m_channelNames.size();
                     m_channelNames.append(channel);
                     m_channelValues.append(QVector<double>(m_dateTimes.size(), 0.0));
+                    m_channelValues.last().reserve(pass->lineCount);
                 }
                 columns.append(i);
                 feeds.append(index);
@@ -273,7 +301,7 @@ bool Sensor::readSeparate(Pass* pass)
             continue;
         }
 
-        const QStringList fields = TextRules::split(line, pass->delimiter);
+        TextRules::splitInto(line, pass->delimiter, &fields);
         const int expected = qMax(columns.size() + 2, lastNeeded + 1);
         if (fields.size() < expected) {
             pass->messages.addLine(
@@ -283,14 +311,15 @@ bool Sensor::readSeparate(Pass* pass)
         }
         const QDate date = TextRules::parseDate(fields[dateColumn]);
         const QTime time = TextRules::parseTime(fields[timeColumn]);
-        const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
+        qint64 msecs = 0;
+        const QDateTime dateTime = clock.clockReading(date, time, &msecs);
         if (!dateTime.isValid()) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
-        appendTimeStamp(dateTime);
-        QVector<bool> fed(m_channelNames.size(), false);
+        appendTimeStamp(dateTime, msecs);
+        fed.fill(false, m_channelNames.size());
         bool doubled = false;
         for (QVector<double>& values : m_channelValues)
             values.append(0.0);

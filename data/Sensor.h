@@ -52,12 +52,13 @@ public:
     // Value of one field: blanks removed, a single decimal comma accepted,
     // "present" 1, anything that is no number (or holds "nan") 0.
     static double valueOf(QString text);
+    static double valueOf(QStringView text);
 
 private:
     struct Pass;
     bool readCombined(Pass* pass);
     bool readSeparate(Pass* pass);
-    void appendTimeStamp(const QDateTime& dateTime);
+    void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     bool fail(const QString& text);
 
     QString m_name;
@@ -67,6 +68,7 @@ private:
     QStringList m_channelNames;
     QVector<QDateTime> m_dateTimes;
     QVector<double> m_secondsTimeLine;
+    qint64 m_firstMSecsSinceEpoch = 0;
     QList<QDate> m_dates;
     QVector<QVector<double>> m_channelValues;
 };

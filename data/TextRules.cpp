@@ -4,6 +4,7 @@
 #include "TextLineReader.h"
 
 #include <QHash>
+#include <QLocale>
 
 bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
 {
@@ -198,4 +199,62 @@ QTime TextRules::parseTime(QStringView text)
     if (readTriple(text, QLatin1Char(':'), 2, &hour, &minute, &second))
         return QTime(hour, minute, second);
     return QTime::fromString(text.toString(), QStringLiteral("h:m:s"));
+}
+
+bool TextRules::plainNumber(QStringView field, double* value)
+{
+    if (field.isEmpty())
+        return false;
+    bool plain = true, digit = false;
+    for (const QChar c : field) {
+        const ushort u = c.unicode();
+        if (u >= '0' && u <= '9')
+            digit = true;
+        else if (u != '.' && u != '-' && u != '+' && u != 'e' && u != 'E')
+            plain = false;
+    }
+    if (!plain) {
+        // No number is written without a digit, except infinity (and "nan",
+        // which every caller reads as 0 too): both have an "n".
+        if (digit || field.contains(QLatin1Char('n'), Qt::CaseInsensitive))
+            return false;
+        *value = 0.0;
+        return true;
+    }
+    // A short decimal ("-12.345") is its digits over a power of ten: both are
+    // exact doubles and one division rounds correctly, as the toolkit does.
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = field.front() == QLatin1Char('-');
+    qint64 digits = 0;
+    int count = 0, decimals = -1;
+    bool simple = true;
+    for (int i = negative ? 1 : 0; i < field.size() && simple; ++i) {
+        const ushort u = field[i].unicode();
+        if (u >= '0' && u <= '9') {
+            digits = digits * 10 + (u - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            // One point, with digits on both sides.
+            simple = u == '.' && decimals < 0 && count > 0 && i + 1 < field.size();
+            decimals = 0;
+        }
+    }
+    if (simple && count > 0 && count <= 15) {
+        const double magnitude = double(digits) / powers[decimals < 0 ? 0 : decimals];
+        *value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    // The C locale refusing group separators reads as QString::toDouble does.
+    static const QLocale c = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
+    bool ok = false;
+    const double number = c.toDouble(field, &ok);
+    *value = ok ? number : 0.0;
+    return true;
 }

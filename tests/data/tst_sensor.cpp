@@ -71,12 +71,17 @@ private slots:
         QTest::newRow("Present") << "Present" << 0.0;
         QTest::newRow("notpresent") << "notpresent" << 0.0;
         QTest::newRow("word") << "abc" << 0.0;
+        QTest::newRow("plain") << "-12.5" << -12.5;
+        QTest::newRow("exponent") << "1.5e3" << 1500.0;
+        QTest::newRow("infinity") << "-inf" << -qInf();
     }
 
     void values()
     {
         QFETCH(QString, text);
         QTEST(Sensor::valueOf(text), "value");
+        // Fields read in place of the line give the same.
+        QTEST(Sensor::valueOf(QStringView(text)), "value");
     }
 
     void combinedLayout()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "LocalDateTimeRun.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+#include <QVector>
+
+// A date and time format of the toolkit's kind ("d/M/yyyy h:m:s"), compiled
+// once into a reader of the texts a data file holds in that format. The
+// toolkit's parser interprets the format anew for every text (about 15 us a
+// line); the compiled reader reads the common numeric forms directly and
+// hands every text it is not sure of, and every format it does not cover, to
+// the toolkit's parser. So its answers are always the toolkit's.
+//
+// Covered: d dd M MM yy yyyy h hh H HH m mm s ss zzz, AP or ap after h or hh,
+// and single characters of punctuation or blanks between them. Anything else
+// (month or day names, quotes, time zones, letters as text) is read by the
+// toolkit alone.
+class DateTimeFormatReader
+{
+public:
+    // Which toolkit parser the reader stands for: QDateTime::fromString,
+    // QDate::fromString or QTime::fromString.
+    enum class Kind { DateTime, Date, Time };
+
+    explicit DateTimeFormatReader(const QString& format, Kind kind = Kind::DateTime);
+
+    QString format() const { return m_format; }
+    // Whether the format has a compiled form (otherwise every text goes to
+    // the toolkit).
+    bool isCompiled() const { return m_compiled; }
+
+    // The date (of a Date reader) or time of day (of a Time reader) the
+    // text gives, as QDate::fromString or QTime::fromString read it:
+    // invalid when it does not parse.
+    QDate date(QStringView text) const;
+    QTime time(QStringView text) const;
+
+    // The text as a logger's clock reading: what TextRules::clockReading
+    // gives for it (two-digit years, clock changes and zones included),
+    // with its milliseconds since 1970 UTC when asked. Keeps the day of
+    // the last reading to spare the time-zone conversions of its next ones.
+    QDateTime clockReading(QStringView text, qint64* msecsSinceEpoch = nullptr);
+    // LocalDateTimeRun::clockReading(date, time), by way of the same day.
+    QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch = nullptr);
+
+private:
+    enum class Field : char { Literal, Day, Month, Year2, Year4, Hour24, Hour12, Minute, Second, Msec, AmPm };
+    struct Token {
+        Field field;
+        char minDigits;
+        char maxDigits;
+        QChar literal;
+    };
+
+    bool compile();
+    // The compiled reading; false when the text is not in the plain form
+    // the compiled reader is sure of (the toolkit then decides).
+    bool readCompiled(QStringView text, QDate* date, QTime* time, int* year = nullptr) const;
+
+    QString m_format;
+    Kind m_kind;
+    bool m_compiled = false;
+    QVector<Token> m_tokens;
+    LocalDateTimeRun::Day m_day;
+};

@@ -13,14 +13,16 @@ QString Visualize::stream()
 
 bool Visualize::parseElement(QString name, QXmlStreamAttributes attributes)
 {
-    if (name == "Visualize") {
+    if (name == QLatin1String("Visualize")) {
         currentGraphIndex = readInt(attributes, "CurrentGraphIndex");
-    } else if (name == "VisualizeGraph") {
-        graphs.append(VisualizeGraph(attributes.value("Name").toString()));
+    } else if (name == QLatin1String("VisualizeGraph")) {
+        // The name as the XML reader gives it: entities decoded, the
+        // program's own escapes (";tab;") kept.
+        VisualizeGraph* graph = graphs.append(VisualizeGraph(attributes.value("Name").toString()));
         QIODevice* device = extract(name);
         if (!device)
             return false;
-        graphs.last().parse(device);
+        graph->parse(device);
     }
     return true;
 }
@@ -30,7 +32,29 @@ void Visualize::clear()
     graphs.clear();
 }
 
+void Visualize::addGraph(const QString& name)
+{
+    graphs.append(VisualizeGraph(name));
+}
+
+void Visualize::removeGraph(const QString& name)
+{
+    for (int i = 0; i < graphs.size(); ++i)
+        if (graphs[i].name == name) {
+            graphs.removeAt(i);
+            return;
+        }
+}
+
+VisualizeGraph* Visualize::graph(const QString& name)
+{
+    for (VisualizeGraph& graph : graphs)
+        if (graph.name == name)
+            return &graph;
+    return nullptr;
+}
+
 VisualizeGraph* Visualize::graph(int index)
 {
-    return index >= 0 && index < graphs.size() ? &graphs[index] : nullptr;
+    return graphs.value(index);
 }

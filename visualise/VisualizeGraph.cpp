@@ -1,48 +1,211 @@
 #include "VisualizeGraph.h"
 
-#include <QIODevice>
+#include "Preferences.h"
 
-VisualizeGraph::VisualizeGraph(const QString& name) : name(name) {}
+#include <QIODevice>
+#include <QSet>
+
+#include <limits>
+
+VisualizeGraph::VisualizeGraph(const QString& name)
+    : name(name), titleFontSize(Preferences::instance()->graphTitleFontSize),
+      xAxisTitleFontSize(Preferences::instance()->xAxisTitleFontSize),
+      xAxisLabelsFontSize(Preferences::instance()->xAxisLabelsFontSize),
+      firstYAxisTitleFontSize(Preferences::instance()->firstYAxisTitleFontSize),
+      firstYAxisLabelsFontSize(Preferences::instance()->firstYAxisLabelsFontSize),
+      secondYAxisTitleFontSize(Preferences::instance()->secondYAxisTitleFontSize),
+      secondYAxisLabelsFontSize(Preferences::instance()->secondYAxisLabelsFontSize)
+{
+}
+
+QDateTime VisualizeGraph::beginDateTime() const
+{
+    QDateTime result;
+    for (const VisualizeGraphCurve& curve : curves)
+        if (!curve.dataBeginDateTime.isNull() && (result.isNull() || curve.dataBeginDateTime < result))
+            result = curve.dataBeginDateTime;
+    return result;
+}
+
+QDateTime VisualizeGraph::endDateTime() const
+{
+    QDateTime result;
+    for (const VisualizeGraphCurve& curve : curves)
+        if (!curve.dataEndDateTime.isNull() && (result.isNull() || curve.dataEndDateTime > result))
+            result = curve.dataEndDateTime;
+    return result;
+}
+
+void VisualizeGraph::raiseLastCurveId(int id)
+{
+    lastCurveId = std::max(lastCurveId, id);
+}
+
+int VisualizeGraph::nextCurveId()
+{
+    if (lastCurveId < std::numeric_limits<int>::max())
+        return ++lastCurveId;
+    // Only a hand-edited file gets here; any id nothing refers to will do.
+    QSet<int> used;
+    for (const VisualizeGraphCurve& curve : curves)
+        used << curve.id << curve.mergedWithId;
+    for (const VisualizeDataFilter& filter : dataFilters)
+        for (int id : filter.curveIds)
+            used << id;
+    int id = 1;
+    while (used.contains(id))
+        ++id;
+    return id;
+}
+
+VisualizeGraphCurve* VisualizeGraph::addCurve(const QStringList& path)
+{
+    return curves.append(VisualizeGraphCurve(nextCurveId(), path));
+}
+
+void VisualizeGraph::removeCurve(VisualizeGraphCurve* curve)
+{
+    const int index = curves.indexOf(curve);
+    if (index < 0)
+        return;
+    for (int f = dataFilters.size() - 1; f >= 0; --f)
+        if (dataFilters[f].curveIds == QList<int>{curve->id})
+            dataFilters.removeAt(f);
+    curves.removeAt(index);
+}
+
+VisualizeGraphCurve* VisualizeGraph::curveWithIndex(int index)
+{
+    return curves.value(index);
+}
+
+VisualizeGraphCurve* VisualizeGraph::curveWithId(int id)
+{
+    for (VisualizeGraphCurve& curve : curves)
+        if (curve.id == id)
+            return &curve;
+    return nullptr;
+}
+
+void VisualizeGraph::curveMoveUp(int index)
+{
+    if (index >= 1 && index < curves.size())
+        curves.swapItemsAt(index, index - 1);
+}
+
+void VisualizeGraph::curveMoveDown(int index)
+{
+    if (index >= 0 && index + 1 < curves.size())
+        curves.swapItemsAt(index, index + 1);
+}
+
+VisualizeDataFilter* VisualizeGraph::addDataFilter()
+{
+    return dataFilters.append(VisualizeDataFilter());
+}
+
+void VisualizeGraph::removeDataFilter(int index)
+{
+    dataFilters.removeAt(index);
+}
+
+VisualizeDataFilter* VisualizeGraph::dataFilter(int index)
+{
+    return dataFilters.value(index);
+}
+
+void VisualizeGraph::dataFilterMoveUp(int index)
+{
+    if (index >= 1 && index < dataFilters.size())
+        dataFilters.swapItemsAt(index, index - 1);
+}
+
+void VisualizeGraph::dataFilterMoveDown(int index)
+{
+    if (index >= 0 && index + 1 < dataFilters.size())
+        dataFilters.swapItemsAt(index, index + 1);
+}
 
 QString VisualizeGraph::stream()
 {
-    QString text = "<VisualizeGraph" + attribute("Name", name);
-    for (const QXmlStreamAttribute& a : otherAttributes)
-        text += attribute(a.name().toString(), a.value().toString());
-    text += ">\n  <VisualizeGraphCurves>\n";
+    QString text = "<VisualizeGraph" + attribute("Name", name) + attribute("Title", title) +
+                   attribute("TitleFontSize", titleFontSize) + attribute("GridEnabled", gridEnabled) +
+                   attribute("XAxisLabel", xAxisLabel) + attribute("XAxisShowDOY", xAxisShowDOY) +
+                   attribute("XAxisAutoScale", xAxisAutoScale) + attribute("XAxisMinimum", xAxisMinimum) +
+                   attribute("XAxisMaximum", xAxisMaximum) +
+                   attribute("XAxisTitleFontSize", xAxisTitleFontSize) +
+                   attribute("XAxisLabelsFontSize", xAxisLabelsFontSize) +
+                   attribute("FirstYAxisLabel", firstYAxisLabel) +
+                   attribute("FirstYAxisAutoScale", firstYAxisAutoScale) +
+                   attribute("FirstYAxisMinimum", firstYAxisMinimum) +
+                   attribute("FirstYAxisMaximum", firstYAxisMaximum) +
+                   attribute("FirstYAxisTitleFontSize", firstYAxisTitleFontSize) +
+                   attribute("FirstYAxisLabelsFontSize", firstYAxisLabelsFontSize) +
+                   attribute("SecondYAxisLabel", secondYAxisLabel) +
+                   attribute("SecondYAxisAutoScale", secondYAxisAutoScale) +
+                   attribute("SecondYAxisMinimum", secondYAxisMinimum) +
+                   attribute("SecondYAxisMaximum", secondYAxisMaximum) +
+                   attribute("SecondYAxisTitleFontSize", secondYAxisTitleFontSize) +
+                   attribute("SecondYAxisLabelsFontSize", secondYAxisLabelsFontSize) +
+                   attribute("CurvesShowMerged", curvesShowMerged) + ">\n";
+    text += "  <VisualizeGraphCurves>\n";
     for (VisualizeGraphCurve& curve : curves)
         text += curve.streamIndented("    ");
     text += "  </VisualizeGraphCurves>\n  <VisualizeDataFilters>\n";
-    for (const QXmlStreamAttributes& filter : dataFilters) {
-        text += "    <VisualizeDataFilter";
-        for (const QXmlStreamAttribute& a : filter)
-            text += attribute(a.name().toString(), a.value().toString());
-        text += "/>\n";
-    }
+    for (VisualizeDataFilter& filter : dataFilters)
+        text += filter.streamIndented("    ");
     return text + "  </VisualizeDataFilters>\n</VisualizeGraph>\n";
 }
 
 bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
 {
-    if (name == "VisualizeGraph") {
-        otherAttributes.clear();
-        for (const QXmlStreamAttribute& a : attributes)
-            if (a.name() != QLatin1String("Name"))
-                otherAttributes.append(a);
-    } else if (name == "VisualizeDataFilter") {
-        dataFilters.append(attributes);
-    } else if (name == "VisualizeGraphCurve") {
-        VisualizeGraphCurve curve;
+    if (name == QLatin1String("VisualizeGraph")) {
+        readPresent(attributes, "Title", &title);
+        readPresent(attributes, "TitleFontSize", &titleFontSize);
+        readPresent(attributes, "GridEnabled", &gridEnabled);
+        readPresent(attributes, "XAxisLabel", &xAxisLabel);
+        readPresent(attributes, "XAxisShowDOY", &xAxisShowDOY);
+        readPresent(attributes, "XAxisAutoScale", &xAxisAutoScale);
+        readPresent(attributes, "XAxisMinimum", &xAxisMinimum);
+        readPresent(attributes, "XAxisMaximum", &xAxisMaximum);
+        readPresent(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
+        readPresent(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
+        readPresent(attributes, "FirstYAxisLabel", &firstYAxisLabel);
+        readPresent(attributes, "FirstYAxisAutoScale", &firstYAxisAutoScale);
+        readPresent(attributes, "FirstYAxisMinimum", &firstYAxisMinimum);
+        readPresent(attributes, "FirstYAxisMaximum", &firstYAxisMaximum);
+        readPresent(attributes, "FirstYAxisTitleFontSize", &firstYAxisTitleFontSize);
+        readPresent(attributes, "FirstYAxisLabelsFontSize", &firstYAxisLabelsFontSize);
+        readPresent(attributes, "SecondYAxisLabel", &secondYAxisLabel);
+        readPresent(attributes, "SecondYAxisAutoScale", &secondYAxisAutoScale);
+        readPresent(attributes, "SecondYAxisMinimum", &secondYAxisMinimum);
+        readPresent(attributes, "SecondYAxisMaximum", &secondYAxisMaximum);
+        readPresent(attributes, "SecondYAxisTitleFontSize", &secondYAxisTitleFontSize);
+        readPresent(attributes, "SecondYAxisLabelsFontSize", &secondYAxisLabelsFontSize);
+        readPresent(attributes, "CurvesShowMerged", &curvesShowMerged);
+    } else if (name == QLatin1String("VisualizeGraphCurve")) {
+        // A curve needs both its series and its identity.
+        if (!attributes.hasAttribute("Path") || !attributes.hasAttribute("Id"))
+            return true;
+        const int id = readInt(attributes, "Id");
+        VisualizeGraphCurve* curve = curves.append(
+            VisualizeGraphCurve(id, xmlStringToString(attributes.value("Path").toString()).split('@')));
         QIODevice* device = extract(name);
-        if (!device || !curve.parse(device))
+        if (!device)
             return false;
-        if (!curve.path.isEmpty() && !curve.path.first().isEmpty())
-            curves.append(curve);
+        curve->parse(device);
+        raiseLastCurveId(id);
+        // A link to a removed curve must not attach to a new curve later.
+        if (curve->mergedWith)
+            raiseLastCurveId(curve->mergedWithId);
+    } else if (name == QLatin1String("VisualizeDataFilter")) {
+        VisualizeDataFilter* filter = dataFilters.append(VisualizeDataFilter());
+        QIODevice* device = extract(name);
+        if (!device)
+            return false;
+        filter->parse(device);
+        for (int id : filter->curveIds)
+            raiseLastCurveId(id);
     }
     return true;
-}
-
-VisualizeGraphCurve* VisualizeGraph::curveWithIndex(int index)
-{
-    return index >= 0 && index < curves.size() ? &curves[index] : nullptr;
 }

@@ -1,26 +1,96 @@
 #pragma once
 
+#include "VisualizeDataFilter.h"
 #include "VisualizeGraphCurve.h"
+#include "VisualizeList.h"
 
-#include <QList>
+#include <QDateTime>
 
-// One user-defined graph of the Visualise module: its name and curves. The
-// graph's display attributes and data filters are kept as read and written
-// back unchanged.
+// One user-defined graph of the Visualise module: its title, grid, a date-time
+// x axis and two y axes, its curves in drawing and legend order and its data
+// filters in the order they run. Curves get ids from the graph's own counter;
+// an id is never given out twice while the graph lives, nor after reading one
+// that a filter or a merge link still names. Every lookup returns the address
+// of the element inside its list, valid until that element is removed.
 class VisualizeGraph : public Xml
 {
 public:
+    // A graph with the preferred font sizes and automatic axes.
     explicit VisualizeGraph(const QString& name = QString());
+
+    // The earliest start and the latest end of the curves' data as last
+    // assembled, passing over curves without data; null when none has any.
+    QDateTime beginDateTime() const;
+    QDateTime endDateTime() const;
+
+    // Appends a curve for the selection path with the next id.
+    VisualizeGraphCurve* addCurve(const QStringList& path);
+    // Removes the curve and the filters that name it alone. Filters naming it
+    // with other curves, and curves merged into it, keep their ids.
+    void removeCurve(VisualizeGraphCurve* curve);
+    VisualizeGraphCurve* curveWithIndex(int index);
+    // The first curve with that id, or null.
+    VisualizeGraphCurve* curveWithId(int id);
+    // Exchange with the neighbour before or after; nothing at either end.
+    void curveMoveUp(int index);
+    void curveMoveDown(int index);
+
+    // Appends a filter with the defaults (remove every sample, no curve).
+    VisualizeDataFilter* addDataFilter();
+    void removeDataFilter(int index);
+    VisualizeDataFilter* dataFilter(int index);
+    void dataFilterMoveUp(int index);
+    void dataFilterMoveDown(int index);
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
 
-    // The curve at that list index, or null when there is none.
-    VisualizeGraphCurve* curveWithIndex(int index);
-
     QString name;
-    QList<VisualizeGraphCurve> curves;
-    QXmlStreamAttributes otherAttributes;
-    // The graph's data filters, kept as read.
-    QList<QXmlStreamAttributes> dataFilters;
+    QString title;
+    int titleFontSize;
+    bool gridEnabled = true;
+    QString xAxisLabel;
+    int xAxisTitleFontSize;
+    int xAxisLabelsFontSize;
+    bool xAxisShowDOY = false;
+    bool xAxisAutoScale = true;
+    // A null manual limit stands for the data's begin or end.
+    QDateTime xAxisMinimum;
+    QDateTime xAxisMaximum;
+    QString firstYAxisLabel;
+    bool firstYAxisAutoScale = true;
+    double firstYAxisMinimum = 0;
+    double firstYAxisMaximum = 0;
+    int firstYAxisTitleFontSize;
+    int firstYAxisLabelsFontSize;
+    QString secondYAxisLabel;
+    bool secondYAxisAutoScale = true;
+    double secondYAxisMinimum = 0;
+    double secondYAxisMaximum = 0;
+    int secondYAxisTitleFontSize;
+    int secondYAxisLabelsFontSize;
+
+    // Not stored: the axis state the Visualise page last applied to the plot.
+    bool appliedXAxisAutoScale = false;
+    QDateTime appliedXAxisMinimum;
+    QDateTime appliedXAxisMaximum;
+    bool appliedFirstYAxisAutoScale = false;
+    double appliedFirstYAxisMinimum = 0;
+    double appliedFirstYAxisMaximum = 0;
+    bool appliedSecondYAxisAutoScale = false;
+    double appliedSecondYAxisMinimum = 0;
+    double appliedSecondYAxisMaximum = 0;
+
+    // Not stored: the highest curve id given out or read (including the ids
+    // that stored filters and merge links name).
+    int lastCurveId = 0;
+    VisualizeList<VisualizeGraphCurve> curves;
+    // Whether the graph properties dialog lists merged curves.
+    bool curvesShowMerged = true;
+    VisualizeList<VisualizeDataFilter> dataFilters;
+
+private:
+    void raiseLastCurveId(int id);
+    // The next id to give out; after the counter's end, the lowest free one.
+    int nextCurveId();
 };

@@ -783,7 +783,7 @@ private slots:
         const QByteArray saved = file.readAll();
         QVERIFY(saved.contains("Path=\"/e/b.csv@S0@Mean\""));
         QVERIFY(saved.contains("Path=\"/d/a.csv.bak@S0\""));
-        QVERIFY(saved.contains("<VisualizeDataFilter Type=\"3\" Multiplier=\"2\"/>"));
+        QVERIFY(saved.contains("<VisualizeDataFilter Type=\"3\" BeginDateTime=\"\" "));
     }
 };
 

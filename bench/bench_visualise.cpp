@@ -1,0 +1,100 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "Progress.h"
+#include "Settings.h"
+#include "SilentProgress.h"
+#include "VisualizeCurveAssembly.h"
+#include "VisualizeGraph.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+// Assembling a Visualise graph: every curve's series fetched from the data
+// files, placed on the graph's time axis and run through the graph's filters.
+
+namespace
+{
+
+const int Samples = 365 * 144;
+const int Curves = 20;
+
+// One HFD sensor per curve, each with a year of 10-minute temperature differences.
+void addSensors()
+{
+    File* file = Files::instance()->add("/bench/visualise.csv");
+    if (!file->sensorNames.isEmpty())
+        return;
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int s = 0; s < Curves; ++s) {
+        Settings* settings = new Settings;
+        settings->sensorKind = SensorKind::Hfd;
+        DataContainer* data = new DataContainer;
+        data->settings = settings;
+        data->numPositions = 3;
+        DataContainer::Series rows(3);
+        for (int i = 0; i < Samples; ++i) {
+            data->m_dateTimes.append(start.addSecs(600 * i));
+            data->m_secondsTimeLine.append(600.0 * i);
+            for (int r = 0; r < 3; ++r)
+                rows[r].append(0.1 * r + s + (i % 144) * 1e-3);
+        }
+        data->m_symmetricDegrees = rows;
+        file->sensorNames << QString("S%1").arg(s + 1);
+        file->sensorKinds << SensorKind::Hfd;
+        file->sensorSettingsList << settings;
+        file->sensorDataList << data;
+    }
+}
+
+void BM_VisualiseAssemble(benchmark::State& state)
+{
+    addSensors();
+    VisualizeGraph graph("Year");
+    QList<int> ids;
+    for (int s = 0; s < Curves; ++s)
+        ids << graph
+                   .addCurve({"/bench/visualise.csv", QString("S%1").arg(s + 1), "Temperature difference",
+                              "Symmetric", "1.5 cm"})
+                   ->id;
+    // Daily sums of half the curves and hourly averages of the other half, over the whole year.
+    VisualizeDataFilter* sum = graph.addDataFilter();
+    sum->type = VisualizeDataFilterType::Sum;
+    sum->curveIds = ids.mid(0, Curves / 2);
+    VisualizeDataFilter* average = graph.addDataFilter();
+    average->type = VisualizeDataFilterType::Average;
+    average->averageTimeWindowUnit = WindowUnit::Hour;
+    average->curveIds = ids.mid(Curves / 2);
+    for (VisualizeDataFilter* filter : {sum, average}) {
+        filter->beginDateTime = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        filter->endDateTime = QDateTime(QDate(2021, 1, 1), QTime(0, 0));
+    }
+
+    VisualizeCurveSeries series;
+    QDateTime origin;
+    double offset = 0;
+    if (!VisualizeCurveAssembly::assemble(&graph, graph.curveWithIndex(0), &origin, &offset, &series)) {
+        state.SkipWithError("the path names no series");
+        return;
+    }
+    for (auto _ : state) {
+        for (VisualizeGraphCurve& curve : graph.curves) {
+            VisualizeGraphCurve* root = VisualizeCurveAssembly::root(&graph, &curve);
+            benchmark::DoNotOptimize(
+                VisualizeCurveAssembly::assemble(&graph, root, &origin, &offset, &series));
+        }
+    }
+}
+BENCHMARK(BM_VisualiseAssemble)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Progress::setFactory([]() -> Progress* { return new SilentProgress; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,494 @@
+#include "TestMain.h"
+#include "VisualizeDataFilter.h"
+
+#include <QBuffer>
+
+#include <cmath>
+
+namespace
+{
+// A series on one day; seconds count from the first sample.
+struct Series {
+    QVector<QDateTime> t;
+    QVector<double> x;
+    QVector<double> y;
+};
+
+QDateTime at(const QString& hhmm, int day = 1)
+{
+    return QDateTime(QDate(2024, 6, day), QTime::fromString(hhmm, "hh:mm"));
+}
+
+Series series(const QStringList& times, const QVector<double>& values)
+{
+    Series s;
+    for (const QString& time : times) {
+        s.t << at(time);
+        s.x << at(times.first()).secsTo(s.t.last());
+    }
+    s.y = values;
+    return s;
+}
+
+Series bySeconds(const QVector<double>& seconds, const QVector<double>& values)
+{
+    Series s;
+    for (double x : seconds)
+        s.t << at("00:00").addMSecs(qint64(x * 1000));
+    s.x = seconds;
+    s.y = values;
+    return s;
+}
+
+VisualizeDataFilter filter(int type, const QString& begin = "00:00", const QString& end = "23:59")
+{
+    VisualizeDataFilter f;
+    f.type = type;
+    f.beginDateTime = at(begin);
+    f.endDateTime = at(end);
+    f.curveIds = {1};
+    return f;
+}
+
+QStringList hhmm(const QVector<QDateTime>& t)
+{
+    QStringList result;
+    for (const QDateTime& d : t)
+        result << d.toString("hh:mm");
+    return result;
+}
+
+VisualizeDataFilter read(const QString& element)
+{
+    VisualizeDataFilter f;
+    QByteArray bytes = element.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    f.parse(&buffer);
+    return f;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(VisualizeDataFilter)
+
+class TestVisualiseDataFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The range holds the samples from its begin to its end, both included;
+    // a range between two samples holds none, and no kind changes anything.
+    void rangeBounds_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QVector<double>>("expected");
+        QTest::newRow("first two samples") << int(VisualizeDataFilterType::AbsoluteValue) << "10:00"
+                                           << "10:30" << QVector<double>{1, 2, -3};
+        for (int type = 0; type <= 8; ++type)
+            QTest::newRow(qPrintable(QString("empty range, kind %1").arg(type)))
+                << type << "10:10"
+                << "10:20" << QVector<double>{-1, -2, -3};
+    }
+
+    void rangeBounds()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(QVector<double>, expected);
+        Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
+        filter(type, begin, end).apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y, expected);
+        QCOMPARE(hhmm(s.t), QStringList({"10:00", "10:30", "11:00"}));
+    }
+
+    // Every worked example of the filter kinds, with exact numbers.
+    void kinds_data()
+    {
+        QTest::addColumn<VisualizeDataFilter>("filter");
+        QTest::addColumn<QVector<double>>("seconds");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<QVector<double>>("expectedSeconds");
+        QTest::addColumn<QVector<double>>("expectedValues");
+
+        VisualizeDataFilter remove = filter(VisualizeDataFilterType::RemoveData, "00:00", "00:02");
+        remove.removeType = ValueSelection::AboveOrEqual;
+        remove.removeAboveValue = 5;
+        QTest::newRow("remove at or above 5 in range")
+            << remove << QVector<double>{0, 60, 120, 180} << QVector<double>{5, 4.9, 7, 7}
+            << QVector<double>{60, 180} << QVector<double>{4.9, 7};
+        remove.removeType = ValueSelection::BelowOrEqual;
+        remove.removeBelowValue = 4.9;
+        QTest::newRow("remove at or below 4.9")
+            << remove << QVector<double>{0, 60, 120} << QVector<double>{5, 4.9, 1} << QVector<double>{0}
+            << QVector<double>{5};
+        remove.removeType = ValueSelection::All;
+        QTest::newRow("remove all in range")
+            << remove << QVector<double>{0, 60, 120, 180} << QVector<double>{1, 2, 3, 4}
+            << QVector<double>{180} << QVector<double>{4};
+
+        VisualizeDataFilter interpolate = filter(VisualizeDataFilterType::Interpolate);
+        interpolate.interpolateType = ValueSelection::AboveOrEqual;
+        interpolate.interpolateAboveValue = 9;
+        QTest::newRow("interpolate run of 9s")
+            << interpolate << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 9, 9, 4}
+            << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 2, 3, 4};
+        QTest::newRow("interpolate run at the start")
+            << interpolate << QVector<double>{0, 1, 2} << QVector<double>{9, 9, 4} << QVector<double>{0, 1, 2}
+            << QVector<double>{9, 6.5, 4};
+        interpolate.interpolateType = ValueSelection::BelowOrEqual;
+        interpolate.interpolateBelowValue = 0;
+        QTest::newRow("interpolate two runs below 0")
+            << interpolate << QVector<double>{0, 1, 2, 3, 4, 5} << QVector<double>{2, -1, 4, -5, -5, 10}
+            << QVector<double>{0, 1, 2, 3, 4, 5} << QVector<double>{2, 3, 4, 6, 8, 10};
+        VisualizeDataFilter whole = filter(VisualizeDataFilterType::Interpolate);
+        whole.beginDateTime = at("00:00").addSecs(1);
+        whole.endDateTime = at("00:00").addSecs(2);
+        QTest::newRow("interpolate whole range")
+            << whole << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 5, 7, 4}
+            << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 2, 3, 4};
+
+        VisualizeDataFilter linear = filter(VisualizeDataFilterType::LinearTransform);
+        linear.linearTransformMultiplier = 2;
+        linear.linearTransformOffset = -1;
+        QTest::newRow("linear transform") << linear << QVector<double>{0, 60} << QVector<double>{1, 3}
+                                          << QVector<double>{0, 60} << QVector<double>{1, 5};
+
+        VisualizeDataFilter integrate = filter(VisualizeDataFilterType::Integrate);
+        integrate.integrateTimeUnit = TimeUnit::Minutes;
+        QTest::newRow("integrate, areas as absolute values")
+            << integrate << QVector<double>{0, 60, 180} << QVector<double>{1, 3, -5}
+            << QVector<double>{30, 120} << QVector<double>{2, 2};
+        integrate.integrateAllowNegativeValues = true;
+        QTest::newRow("integrate, negative areas allowed")
+            << integrate << QVector<double>{0, 60, 180} << QVector<double>{1, 3, -5}
+            << QVector<double>{30, 120} << QVector<double>{2, -2};
+        integrate.integrateTimeUnit = 99;
+        QTest::newRow("integrate, unknown unit counts seconds")
+            << integrate << QVector<double>{0, 60} << QVector<double>{1, 3} << QVector<double>{30}
+            << QVector<double>{120};
+
+        QTest::newRow("cumulate") << filter(VisualizeDataFilterType::Cumulate) << QVector<double>{0, 60, 120}
+                                  << QVector<double>{1, 2, 3} << QVector<double>{0, 60, 120}
+                                  << QVector<double>{1, 3, 6};
+
+        VisualizeDataFilter moving = filter(VisualizeDataFilterType::MovingAverage);
+        moving.movingAverageTimeWindowSize = 20;
+        moving.movingAverageTimeWindowUnit = WindowUnit::Minute;
+        QTest::newRow("moving average of 20 minutes")
+            << moving << QVector<double>{0, 600, 1200, 1800} << QVector<double>{1, 2, 3, 4}
+            << QVector<double>{0, 600, 1200, 1800} << QVector<double>{1.5, 2, 3, 3.5};
+
+        QTest::newRow("absolute value")
+            << filter(VisualizeDataFilterType::AbsoluteValue) << QVector<double>{0, 60}
+            << QVector<double>{-1.5, 2} << QVector<double>{0, 60} << QVector<double>{1.5, 2};
+    }
+
+    void kinds()
+    {
+        QFETCH(VisualizeDataFilter, filter);
+        QFETCH(QVector<double>, seconds);
+        QFETCH(QVector<double>, values);
+        QFETCH(QVector<double>, expectedSeconds);
+        QFETCH(QVector<double>, expectedValues);
+        Series s = bySeconds(seconds, values);
+        filter.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.x, expectedSeconds);
+        QCOMPARE(s.y, expectedValues);
+        QCOMPARE(s.t.size(), s.x.size());
+        for (int i = 0; i < s.t.size(); ++i)
+            QCOMPARE(at("00:00").msecsTo(s.t[i]), qint64(s.x[i] * 1000));
+    }
+
+    // Sum and Average: one step per calendar window, starting and ending at 0.
+    void windows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QVector<double>>("values");
+        for (int type : {int(VisualizeDataFilterType::Sum), int(VisualizeDataFilterType::Average)}) {
+            const bool sum = type == VisualizeDataFilterType::Sum;
+            QTest::newRow(sum ? "sum" : "average")
+                << type << QStringList{"10:00", "10:00", "11:00", "11:00", "12:00", "12:00", "12:15", "12:15"}
+                << (sum ? QVector<double>{0, 6, 6, 9, 9, 6, 6, 0}
+                        : QVector<double>{0, 2, 2, 4.5, 4.5, 6, 6, 0});
+        }
+    }
+
+    void windows()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, times);
+        QFETCH(QVector<double>, values);
+        VisualizeDataFilter f = filter(type);
+        f.sumTimeWindowUnit = f.averageTimeWindowUnit = WindowUnit::Hour;
+        Series s = series({"10:00", "10:30", "11:00", "11:30", "12:00", "12:15"}, {1, 2, 3, 4, 5, 6});
+        f.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(hhmm(s.t), times);
+        QCOMPARE(s.y, values);
+        for (int i = 0; i < s.t.size(); ++i)
+            QCOMPARE(s.x[i], double(at("10:00").secsTo(s.t[i])));
+    }
+
+    // A window of two days starting in the afternoon ends at the next
+    // midnight, the following ones every 48 hours after it; empty windows
+    // make no points of their own.
+    void sumOverDays()
+    {
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::Sum);
+        f.beginDateTime = QDateTime();
+        f.endDateTime = QDateTime();
+        f.sumTimeWindowSize = 2;
+        Series s;
+        const QDateTime start(QDate(2024, 1, 10), QTime(15, 0));
+        for (int hours : {0, 6, 30, 60, 200}) {
+            s.t << start.addSecs(hours * 3600);
+            s.x << hours * 3600.0;
+            s.y << 1;
+        }
+        f.apply(&s.t, &s.x, &s.y);
+        QStringList stamps;
+        for (const QDateTime& d : s.t)
+            stamps << d.toString("dd hh:mm");
+        QCOMPARE(stamps, QStringList({"10 15:00", "10 15:00", "11 00:00", "11 00:00", "13 00:00", "13 00:00",
+                                      "15 00:00", "15 00:00", "18 23:00", "18 23:00"}));
+        QCOMPARE(s.y, QVector<double>({0, 2, 2, 1, 1, 1, 1, 1, 1, 0}));
+    }
+
+    // A one-sample range leaves the series as it is for the kinds that need two.
+    void singleSampleRange_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type : {3, 4, 5, 6, 7})
+            QTest::newRow(qPrintable(QString("kind %1").arg(type))) << type;
+    }
+
+    void singleSampleRange()
+    {
+        QFETCH(int, type);
+        Series s = series({"10:00", "10:30", "11:00"}, {1, 2, 3});
+        filter(type, "10:30", "10:30").apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y, QVector<double>({1, 2, 3}));
+        QCOMPARE(s.x, QVector<double>({0, 1800, 3600}));
+    }
+
+    void filtersRunInListOrder()
+    {
+        Series a = series({"10:00", "10:10", "10:20"}, {-1, 2, -3});
+        Series b = a;
+        VisualizeDataFilter absolute = filter(VisualizeDataFilterType::AbsoluteValue);
+        VisualizeDataFilter cumulate = filter(VisualizeDataFilterType::Cumulate);
+        absolute.apply(&a.t, &a.x, &a.y);
+        cumulate.apply(&a.t, &a.x, &a.y);
+        cumulate.apply(&b.t, &b.x, &b.y);
+        absolute.apply(&b.t, &b.x, &b.y);
+        QCOMPARE(a.y, QVector<double>({1, 3, 6}));
+        QCOMPARE(b.y, QVector<double>({1, 1, 2}));
+    }
+
+    // Values from a hand-edited project file: each finishes and leaves the
+    // series as it was where the kind has nothing sound to do.
+    void hostileValuesChangeNothing_data()
+    {
+        QTest::addColumn<VisualizeDataFilter>("filter");
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::Sum);
+        f.sumTimeWindowSize = 0;
+        QTest::newRow("sum window 0") << f;
+        f.sumTimeWindowSize = -3;
+        QTest::newRow("sum window -3") << f;
+        f = filter(VisualizeDataFilterType::Average);
+        f.averageTimeWindowSize = 0;
+        QTest::newRow("average window 0") << f;
+        f.averageTimeWindowSize = 1;
+        f.averageTimeWindowUnit = 3;
+        QTest::newRow("average unit 3") << f;
+        f = filter(VisualizeDataFilterType::MovingAverage);
+        f.movingAverageTimeWindowUnit = -1;
+        QTest::newRow("moving average unit -1") << f;
+        f = filter(VisualizeDataFilterType::Interpolate);
+        f.interpolateType = 5;
+        QTest::newRow("interpolate type 5") << f;
+        QTest::newRow("kind 9") << filter(9);
+        QTest::newRow("kind -1") << filter(-1);
+        QTest::newRow("range before the series")
+            << filter(VisualizeDataFilterType::AbsoluteValue, "08:00", "09:00");
+        QTest::newRow("range after the series")
+            << filter(VisualizeDataFilterType::AbsoluteValue, "12:00", "13:00");
+    }
+
+    void hostileValuesChangeNothing()
+    {
+        QFETCH(VisualizeDataFilter, filter);
+        Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
+        const Series before = s;
+        filter.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.t, before.t);
+        QCOMPARE(s.x, before.x);
+        QCOMPARE(s.y, before.y);
+    }
+
+    void unequalOrEmptyVectorsChangeNothing()
+    {
+        Series s = series({"10:00", "10:30"}, {-1, -2});
+        s.x.removeLast();
+        filter(VisualizeDataFilterType::RemoveData).apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y.size(), 2);
+        Series empty;
+        filter(VisualizeDataFilterType::Sum).apply(&empty.t, &empty.x, &empty.y);
+        QVERIFY(empty.t.isEmpty());
+    }
+
+    // Anchors at one position (a joined series that overlaps itself) define no
+    // line: the stretch keeps its values instead of becoming NaN.
+    void interpolationOverEqualTimeStampsKeepsTheStretch()
+    {
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::Interpolate);
+        Series single = bySeconds({0}, {5});
+        f.apply(&single.t, &single.x, &single.y);
+        QCOMPARE(single.y, QVector<double>{5});
+
+        f.interpolateType = ValueSelection::AboveOrEqual;
+        f.interpolateAboveValue = 9;
+        Series overlap = bySeconds({0, 60, 0, 60}, {1, 9, 4, 2});
+        overlap.t[2] = overlap.t[0];
+        f.apply(&overlap.t, &overlap.x, &overlap.y);
+        QCOMPARE(overlap.y, QVector<double>({1, 9, 4, 2}));
+    }
+
+    // A range bound missing from the file leaves that side open.
+    void nullBoundsAreOpenEnded_data()
+    {
+        QTest::addColumn<bool>("begin");
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<QVector<double>>("expected");
+        QTest::newRow("no begin") << false << true << QVector<double>{1, 2, -3};
+        QTest::newRow("no end") << true << false << QVector<double>{-1, 2, 3};
+        QTest::newRow("neither") << false << false << QVector<double>{1, 2, 3};
+    }
+
+    void nullBoundsAreOpenEnded()
+    {
+        QFETCH(bool, begin);
+        QFETCH(bool, end);
+        QFETCH(QVector<double>, expected);
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::AbsoluteValue, "10:30", "10:30");
+        if (!begin)
+            f.beginDateTime = QDateTime();
+        if (!end)
+            f.endDateTime = QDateTime();
+        Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
+        f.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y, expected);
+    }
+
+    void titles()
+    {
+        const QStringList expected{
+            "Remove data", "Interpolate",    "Linear transform", "Integrate", "Cumulate", "Sum",
+            "Average",     "Moving average", "Absolute value",   "",          ""};
+        QStringList actual;
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1}) {
+            VisualizeDataFilter f;
+            f.type = type;
+            actual << f.title();
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void writtenForm()
+    {
+        VisualizeDataFilter f;
+        QCOMPARE(f.stream(),
+                 QString("<VisualizeDataFilter Type=\"0\" BeginDateTime=\"\" EndDateTime=\"\" "
+                         "CurveIds=\"\" RemoveType=\"0\" RemoveAboveValue=\"0\" RemoveBelowValue=\"0\" "
+                         "InterpolateType=\"0\" InterpolateAboveValue=\"0\" "
+                         "InterpolateBelowValue=\"0\" LinearTransformMultiplier=\"1\" "
+                         "LinearTransformOffset=\"0\" IntegrateTimeUnit=\"0\" "
+                         "IntegrateAllowNegativeValues=\"0\" SumTimeWindowSize=\"1\" "
+                         "SumTimeWindowUnit=\"0\" AverageTimeWindowSize=\"1\" "
+                         "AverageTimeWindowUnit=\"0\" MovingAverageTimeWindowSize=\"1\" "
+                         "MovingAverageTimeWindowUnit=\"0\"/>\n"));
+        f.type = 7;
+        f.beginDateTime = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 750));
+        f.endDateTime = QDateTime(QDate(2024, 12, 25), QTime(23, 0));
+        f.curveIds = {3, 1, 12};
+        f.removeAboveValue = 1234567;
+        f.removeBelowValue = 0.00001;
+        f.linearTransformMultiplier = 1.0 / 3;
+        f.integrateAllowNegativeValues = true;
+        f.movingAverageTimeWindowSize = 2.5;
+        const QString text = f.stream();
+        QVERIFY(text.contains(" Type=\"7\" BeginDateTime=\"05/03/2024 07:08:09\" "
+                              "EndDateTime=\"25/12/2024 23:00:00\" CurveIds=\"3;1;12\" "));
+        QVERIFY(text.contains(" RemoveAboveValue=\"1.23457e+06\" RemoveBelowValue=\"1e-05\" "));
+        QVERIFY(text.contains(" LinearTransformMultiplier=\"0.333333\" "));
+        QVERIFY(text.contains(" IntegrateAllowNegativeValues=\"1\" "));
+        QVERIFY(text.contains(" MovingAverageTimeWindowSize=\"2.5\" "));
+
+        const VisualizeDataFilter back = read(text);
+        QCOMPARE(back.type, 7);
+        QCOMPARE(back.curveIds, QList<int>({3, 1, 12}));
+        QCOMPARE(back.beginDateTime, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+        QCOMPARE(back.movingAverageTimeWindowSize, 2.5);
+        QVERIFY(back.integrateAllowNegativeValues);
+        VisualizeDataFilter again = back;
+        QCOMPARE(again.stream(), text);
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<int>("sumSize");
+        QTest::newRow("two semicolons") << "CurveIds=\"3;;5\"" << QList<int>{3, 5} << QDateTime() << 1;
+        QTest::newRow("empty ids") << "CurveIds=\"\"" << QList<int>{} << QDateTime() << 1;
+        QTest::newRow("id no number") << "CurveIds=\"2;x\"" << QList<int>{2, 0} << QDateTime() << 1;
+        QTest::newRow("year kept as written") << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
+                                              << QDateTime(QDate(1930, 2, 1), QTime(10, 0)) << 1;
+        QTest::newRow("other date format")
+            << "BeginDateTime=\"1930-02-01 10:00\"" << QList<int>{7} << QDateTime() << 1;
+        QTest::newRow("size no number") << "SumTimeWindowSize=\"abc\"" << QList<int>{7} << QDateTime() << 0;
+    }
+
+    // Missing attributes keep what the filter held.
+    void reading()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QList<int>, ids);
+        QFETCH(QDateTime, begin);
+        QFETCH(int, sumSize);
+        VisualizeDataFilter f;
+        f.curveIds = {7};
+        QByteArray bytes = ("<VisualizeDataFilter " + attributes + "/>").toUtf8();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(f.parse(&buffer));
+        QCOMPARE(f.curveIds, ids);
+        QCOMPARE(f.beginDateTime, begin);
+        QCOMPARE(f.sumTimeWindowSize, sumSize);
+        QCOMPARE(f.linearTransformMultiplier, 1.0);
+    }
+
+    // Fractions of a second in the range are cut off when stored: after
+    // reading, a sample just before the begin falls inside and one just
+    // before the end falls outside.
+    void storedRangeDropsFractions()
+    {
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::AbsoluteValue);
+        f.beginDateTime = at("10:00").addMSecs(400);
+        f.endDateTime = at("10:01").addMSecs(400);
+        VisualizeDataFilter back = read(f.stream());
+        Series s;
+        s.t << at("10:00").addMSecs(200) << at("10:01").addMSecs(200);
+        s.x << 0.2 << 60.2;
+        s.y << -1 << -2;
+        back.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y, QVector<double>({1, -2}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestVisualiseDataFilter)
+#include "tst_visualisedatafilter.moc"

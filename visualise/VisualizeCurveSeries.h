@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVector>
+
+// A series as a Visualise curve draws it: index by index one sample's time
+// stamp, its position in seconds and its value. As fetched from a data file
+// the seconds count on the file's own time base; once assembled they are x
+// positions on the graph's time axis.
+struct VisualizeCurveSeries {
+    QVector<QDateTime> dateTimes;
+    QVector<double> seconds;
+    QVector<double> values;
+
+    int size() const { return dateTimes.size(); }
+    bool isEmpty() const { return dateTimes.isEmpty(); }
+};

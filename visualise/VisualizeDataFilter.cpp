@@ -1,0 +1,412 @@
+#include "VisualizeDataFilter.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+const char* const VisualizeDataFilter::DateTimeFormat = "dd/MM/yyyy hh:mm:ss";
+
+namespace
+{
+// Seconds of one window unit; 0 for an unknown unit.
+qint64 unitSeconds(int unit)
+{
+    switch (unit) {
+    case WindowUnit::Day:
+        return 86400;
+    case WindowUnit::Hour:
+        return 3600;
+    case WindowUnit::Minute:
+        return 60;
+    default:
+        return 0;
+    }
+}
+
+// The factor that turns value times seconds into value times the unit.
+double integralFactor(int unit)
+{
+    switch (unit) {
+    case TimeUnit::Days:
+        return 1.0 / 86400;
+    case TimeUnit::Hours:
+        return 1.0 / 3600;
+    case TimeUnit::Minutes:
+        return 1.0 / 60;
+    case TimeUnit::Milliseconds:
+        return 1000;
+    default:
+        return 1;
+    }
+}
+
+// The end of the calendar window that holds `t`: the next midnight, full hour
+// or full minute (one whole unit later when `t` lies on a boundary).
+QDateTime firstWindowEnd(const QDateTime& t, int unit)
+{
+    QDateTime end;
+    if (unit == WindowUnit::Day) {
+        end = t.addDays(1);
+        end.setTime(QTime(0, 0));
+    } else if (unit == WindowUnit::Hour) {
+        end = t.addSecs(3600);
+        end.setTime(QTime(end.time().hour(), 0));
+    } else {
+        end = t.addSecs(60);
+        end.setTime(QTime(end.time().hour(), end.time().minute()));
+    }
+    return end;
+}
+
+// Keeps the samples outside b..e and those inside for which `drop` is false.
+template <typename Drop>
+void removeWhere(QVector<QDateTime>* t, QVector<double>* x, QVector<double>* y, int b, int e, Drop drop)
+{
+    int kept = b;
+    for (int i = b; i < t->size(); ++i) {
+        if (i <= e && drop((*y)[i]))
+            continue;
+        if (kept != i) {
+            (*t)[kept] = (*t)[i];
+            (*x)[kept] = (*x)[i];
+            (*y)[kept] = (*y)[i];
+        }
+        ++kept;
+    }
+    t->resize(kept);
+    x->resize(kept);
+    y->resize(kept);
+}
+
+// Replaces the items b..e of `v` by `with`.
+template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>& with)
+{
+    QVector<T> result;
+    result.reserve(v->size() - (e - b + 1) + with.size());
+    result << v->mid(0, b) << with << v->mid(e + 1);
+    *v = result;
+}
+
+double millisecondsTo(const QDateTime& from, const QDateTime& to)
+{
+    return double(from.msecsTo(to));
+}
+} // namespace
+
+QString VisualizeDataFilter::title() const
+{
+    static const char* const titles[] = {"Remove data", "Interpolate",    "Linear transform",
+                                         "Integrate",   "Cumulate",       "Sum",
+                                         "Average",     "Moving average", "Absolute value"};
+    return type >= 0 && type < int(std::size(titles)) ? QString::fromLatin1(titles[type]) : QString();
+}
+
+void VisualizeDataFilter::apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds,
+                                QVector<double>* values)
+{
+    const int n = dateTimes->size();
+    if (n == 0 || seconds->size() != n || values->size() != n)
+        return;
+    // A bound missing from the project file leaves the range open on its side.
+    const bool hasBegin = beginDateTime.isValid(), hasEnd = endDateTime.isValid();
+    if ((hasBegin && dateTimes->last() < beginDateTime) || (hasEnd && endDateTime < dateTimes->first()))
+        return;
+    const double x0 = seconds->first();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double bx = hasBegin ? x0 + millisecondsTo(dateTimes->first(), beginDateTime) / 1000 : -inf;
+    const double ex = hasEnd ? x0 + millisecondsTo(dateTimes->first(), endDateTime) / 1000 : inf;
+
+    beginIndex = 0;
+    endIndex = n - 1;
+    bool beginFound = false, endFound = false;
+    for (int i = 0; i < n && !(beginFound && endFound); ++i) {
+        const double xi = (*seconds)[i];
+        if (!beginFound && xi >= bx) {
+            beginIndex = i;
+            beginFound = true;
+        }
+        if (!endFound && xi > ex) {
+            endIndex = i - 1;
+            endFound = true;
+        }
+    }
+
+    switch (type) {
+    case VisualizeDataFilterType::RemoveData:
+        return applyRemoveData(dateTimes, seconds, values);
+    case VisualizeDataFilterType::Interpolate:
+        return applyInterpolate(dateTimes, seconds, values);
+    case VisualizeDataFilterType::LinearTransform:
+        return applyLinearTransform(dateTimes, seconds, values);
+    case VisualizeDataFilterType::Integrate:
+        return applyIntegrate(dateTimes, seconds, values);
+    case VisualizeDataFilterType::Cumulate:
+        return applyCumulate(dateTimes, seconds, values);
+    case VisualizeDataFilterType::Sum:
+        return applySum(dateTimes, seconds, values);
+    case VisualizeDataFilterType::Average:
+        return applyAverage(dateTimes, seconds, values);
+    case VisualizeDataFilterType::MovingAverage:
+        return applyMovingAverage(dateTimes, seconds, values);
+    case VisualizeDataFilterType::AbsoluteValue:
+        return applyAbsoluteValue(dateTimes, seconds, values);
+    default:
+        return;
+    }
+}
+
+void VisualizeDataFilter::applyRemoveData(DateTimes* t, Numbers* x, Numbers* y)
+{
+    if (endIndex < beginIndex)
+        return;
+    if (removeType == ValueSelection::All)
+        removeWhere(t, x, y, beginIndex, endIndex, [](double) { return true; });
+    else if (removeType == ValueSelection::AboveOrEqual)
+        removeWhere(t, x, y, beginIndex, endIndex, [this](double v) { return v >= removeAboveValue; });
+    else
+        removeWhere(t, x, y, beginIndex, endIndex, [this](double v) { return v <= removeBelowValue; });
+}
+
+void VisualizeDataFilter::interpolateStretch(Numbers* x, Numbers* y, int f, int l)
+{
+    const int n = x->size();
+    const int left = f >= 1 ? f - 1 : f;
+    const int right = l + 1 < n ? l + 1 : l;
+    if (left > right)
+        return;
+    const double dx = (*x)[right] - (*x)[left];
+    // Anchors at one position (a single sample, or a joined series that
+    // overlaps itself) define no line: the stretch keeps its values.
+    if (dx == 0 || !std::isfinite(dx))
+        return;
+    const double slope = ((*y)[right] - (*y)[left]) / dx;
+    const double x0 = (*x)[left], y0 = (*y)[left];
+    for (int i = left; i <= right; ++i)
+        (*y)[i] = ((*x)[i] - x0) * slope + y0;
+}
+
+void VisualizeDataFilter::applyInterpolate(DateTimes*, Numbers* x, Numbers* y)
+{
+    const int b = beginIndex, e = endIndex;
+    if (e < b)
+        return;
+    if (interpolateType == ValueSelection::All) {
+        interpolateStretch(x, y, b, e);
+        return;
+    }
+    if (interpolateType != ValueSelection::AboveOrEqual && interpolateType != ValueSelection::BelowOrEqual)
+        return;
+    const bool above = interpolateType == ValueSelection::AboveOrEqual;
+    auto selected = [&](int i) {
+        return above ? (*y)[i] >= interpolateAboveValue : (*y)[i] <= interpolateBelowValue;
+    };
+    int i = b;
+    while (i <= e) {
+        if (!selected(i)) {
+            ++i;
+            continue;
+        }
+        int l = i;
+        while (l + 1 <= e && selected(l + 1))
+            ++l;
+        interpolateStretch(x, y, i, l);
+        i = l + 1;
+    }
+}
+
+void VisualizeDataFilter::applyLinearTransform(DateTimes*, Numbers*, Numbers* y)
+{
+    for (int i = beginIndex; i <= endIndex; ++i)
+        (*y)[i] = (*y)[i] * linearTransformMultiplier + linearTransformOffset;
+}
+
+void VisualizeDataFilter::applyIntegrate(DateTimes* t, Numbers* x, Numbers* y)
+{
+    const int b = beginIndex, e = endIndex;
+    if (e <= b)
+        return;
+    const double factor = integralFactor(integrateTimeUnit);
+    // Going forwards, sample i + 1 still holds its own values when interval i is done.
+    for (int i = b; i < e; ++i) {
+        const double dx = (*x)[i + 1] - (*x)[i];
+        double area = ((*y)[i] + (*y)[i + 1]) * 0.5 * dx * factor;
+        if (!integrateAllowNegativeValues)
+            area = std::abs(area);
+        (*y)[i] = area;
+        (*x)[i] += dx * 0.5;
+        (*t)[i] = (*t)[i].addMSecs(qint64(std::trunc(dx * 500)));
+    }
+    t->remove(e);
+    x->remove(e);
+    y->remove(e);
+}
+
+void VisualizeDataFilter::applyCumulate(DateTimes*, Numbers*, Numbers* y)
+{
+    if (endIndex <= beginIndex)
+        return;
+    for (int i = beginIndex; i < endIndex; ++i)
+        (*y)[i + 1] += (*y)[i];
+}
+
+void VisualizeDataFilter::applySum(DateTimes* t, Numbers* x, Numbers* y)
+{
+    applyWindows(t, x, y, sumTimeWindowSize, sumTimeWindowUnit, false);
+}
+
+void VisualizeDataFilter::applyAverage(DateTimes* t, Numbers* x, Numbers* y)
+{
+    applyWindows(t, x, y, averageTimeWindowSize, averageTimeWindowUnit, true);
+}
+
+void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average)
+{
+    const int b = beginIndex, e = endIndex;
+    // A window of no length would never reach the next sample.
+    if (e <= b || unitSeconds(unit) == 0 || size < 1)
+        return;
+    const qint64 length = qint64(size) * unitSeconds(unit);
+    QDateTime windowEnd = firstWindowEnd((*t)[b], unit);
+    double windowEndX = (*x)[b] + millisecondsTo((*t)[b], windowEnd) / 1000;
+
+    DateTimes outT{(*t)[b]};
+    Numbers outX{(*x)[b]}, outY{0};
+    auto close = [&](const QDateTime& at, double atX, double v) {
+        const QDateTime from = outT.last();
+        const double fromX = outX.last();
+        outT << from << at;
+        outX << fromX << atX;
+        outY << v << v;
+    };
+    double sum = 0;
+    int count = 0;
+    for (int i = b; i < e; ++i) {
+        sum += (*y)[i];
+        ++count;
+        const double next = (*x)[i + 1];
+        if (next > windowEndX) {
+            close(windowEnd, windowEndX, average ? sum / count : sum);
+            // Whole windows without a sample are stepped over at once.
+            const double steps = std::ceil((next - windowEndX) / double(length));
+            if (std::isfinite(steps) && steps < 1e12) {
+                const qint64 k = std::max<qint64>(1, qint64(steps));
+                windowEnd = windowEnd.addSecs(k * length);
+                windowEndX += double(k * length);
+                if (next > windowEndX) { // rounding of a very long gap
+                    windowEnd = windowEnd.addSecs(length);
+                    windowEndX += double(length);
+                }
+            } else {
+                windowEnd = (*t)[i + 1];
+                windowEndX = next;
+            }
+            sum = 0;
+            count = 0;
+        }
+    }
+    sum += (*y)[e];
+    const double last = average ? sum / (count + 1) : sum;
+    close((*t)[e], (*x)[e], last);
+    outT << (*t)[e];
+    outX << (*x)[e];
+    outY << 0;
+
+    splice(t, b, e, outT);
+    splice(x, b, e, outX);
+    splice(y, b, e, outY);
+}
+
+void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
+{
+    const int b = beginIndex, e = endIndex;
+    const qint64 unit = unitSeconds(movingAverageTimeWindowUnit);
+    if (e <= b || unit == 0)
+        return;
+    const double half = movingAverageTimeWindowSize * double(unit) * 0.5;
+    const Numbers original = *y;
+    for (int i = b; i <= e; ++i) {
+        double sum = original[i];
+        int count = 1;
+        for (int j = i - 1; j >= b && (*x)[i] - (*x)[j] <= half; --j, ++count)
+            sum += original[j];
+        for (int j = i + 1; j <= e && (*x)[j] - (*x)[i] <= half; ++j, ++count)
+            sum += original[j];
+        (*y)[i] = sum / count;
+    }
+}
+
+void VisualizeDataFilter::applyAbsoluteValue(DateTimes*, Numbers*, Numbers* y)
+{
+    for (int i = beginIndex; i <= endIndex; ++i)
+        (*y)[i] = std::abs((*y)[i]);
+}
+
+QString VisualizeDataFilter::stream()
+{
+    // No attribute is escaped: none of them can hold a character that needs it.
+    auto text = [](const char* name, const QString& value) {
+        return QStringLiteral(" %1=\"%2\"").arg(name, value);
+    };
+    auto integer = [&](const char* name, int value) { return text(name, QString::number(value)); };
+    auto real = [&](const char* name, double value) { return text(name, numberText(value)); };
+    QStringList ids;
+    for (int id : curveIds)
+        ids << QString::number(id);
+    const QString format = QLatin1String(DateTimeFormat);
+    return "<VisualizeDataFilter" + integer("Type", type) +
+           text("BeginDateTime", dateTimeText(beginDateTime, format)) +
+           text("EndDateTime", dateTimeText(endDateTime, format)) + text("CurveIds", ids.join(';')) +
+           integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +
+           real("RemoveBelowValue", removeBelowValue) + integer("InterpolateType", interpolateType) +
+           real("InterpolateAboveValue", interpolateAboveValue) +
+           real("InterpolateBelowValue", interpolateBelowValue) +
+           real("LinearTransformMultiplier", linearTransformMultiplier) +
+           real("LinearTransformOffset", linearTransformOffset) +
+           integer("IntegrateTimeUnit", integrateTimeUnit) +
+           integer("IntegrateAllowNegativeValues", integrateAllowNegativeValues ? 1 : 0) +
+           integer("SumTimeWindowSize", sumTimeWindowSize) + integer("SumTimeWindowUnit", sumTimeWindowUnit) +
+           integer("AverageTimeWindowSize", averageTimeWindowSize) +
+           integer("AverageTimeWindowUnit", averageTimeWindowUnit) +
+           real("MovingAverageTimeWindowSize", movingAverageTimeWindowSize) +
+           integer("MovingAverageTimeWindowUnit", movingAverageTimeWindowUnit) + "/>\n";
+}
+
+bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attributes)
+{
+    if (name != QLatin1String("VisualizeDataFilter"))
+        return true;
+    // Attributes are read as written, without reversing an escape.
+    auto has = [&](const char* key) { return attributes.hasAttribute(QLatin1String(key)); };
+    auto raw = [&](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
+    auto readDateTime = [&](const char* key, QDateTime* member) {
+        if (has(key))
+            *member = dateTimeFromText(raw(key), QLatin1String(DateTimeFormat));
+    };
+    readPresent(attributes, "Type", &type);
+    readDateTime("BeginDateTime", &beginDateTime);
+    readDateTime("EndDateTime", &endDateTime);
+    if (has("CurveIds")) {
+        curveIds.clear();
+        for (const QString& id : raw("CurveIds").split(';', Qt::SkipEmptyParts))
+            curveIds << id.toInt();
+    }
+    readPresent(attributes, "RemoveType", &removeType);
+    readPresent(attributes, "RemoveAboveValue", &removeAboveValue);
+    readPresent(attributes, "RemoveBelowValue", &removeBelowValue);
+    readPresent(attributes, "InterpolateType", &interpolateType);
+    readPresent(attributes, "InterpolateAboveValue", &interpolateAboveValue);
+    readPresent(attributes, "InterpolateBelowValue", &interpolateBelowValue);
+    readPresent(attributes, "LinearTransformMultiplier", &linearTransformMultiplier);
+    readPresent(attributes, "LinearTransformOffset", &linearTransformOffset);
+    readPresent(attributes, "IntegrateTimeUnit", &integrateTimeUnit);
+    readPresent(attributes, "IntegrateAllowNegativeValues", &integrateAllowNegativeValues);
+    readPresent(attributes, "SumTimeWindowSize", &sumTimeWindowSize);
+    readPresent(attributes, "SumTimeWindowUnit", &sumTimeWindowUnit);
+    readPresent(attributes, "AverageTimeWindowSize", &averageTimeWindowSize);
+    readPresent(attributes, "AverageTimeWindowUnit", &averageTimeWindowUnit);
+    readPresent(attributes, "MovingAverageTimeWindowSize", &movingAverageTimeWindowSize);
+    readPresent(attributes, "MovingAverageTimeWindowUnit", &movingAverageTimeWindowUnit);
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "FileNonQeltSettings.h" // TimeUnit, shared with the decimal time columns
+#include "Xml.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVector>
+
+// The kinds of Visualise data filter, as stored in the project file.
+namespace VisualizeDataFilterType
+{
+enum Value {
+    RemoveData = 0,
+    Interpolate = 1,
+    LinearTransform = 2,
+    Integrate = 3,
+    Cumulate = 4,
+    Sum = 5,
+    Average = 6,
+    MovingAverage = 7,
+    AbsoluteValue = 8
+};
+}
+
+// Which samples of the range "Remove data" and "Interpolate" act on.
+namespace ValueSelection
+{
+enum Value { All = 0, AboveOrEqual = 1, BelowOrEqual = 2 };
+}
+
+// Calendar windows of "Sum", "Average" and "Moving average".
+namespace WindowUnit
+{
+enum Value { Day = 0, Hour = 1, Minute = 2 };
+}
+
+// One data filter of a Visualise graph: a transformation of the series of the
+// curves it names (by curve id), limited to a date-time range. The curve data
+// assembly runs a graph's filters in list order on each curve's series, so a
+// filter works on the output of the ones before it. Filters are values: the
+// Context window edits a copy and assigns it back.
+//
+// A series is three vectors of equal length: time stamps, positions in
+// seconds on the graph's time axis and values. apply() changes them in place;
+// a removal or insertion happens at the same index in all three.
+class VisualizeDataFilter : public Xml
+{
+public:
+    VisualizeDataFilter() = default;
+
+    // The kind's display name ("Remove data", "Sum", ...); "" for an unknown kind.
+    QString title() const;
+
+    // Finds the samples of the range and runs the kind on them. A null begin
+    // or end leaves the range open on that side. Nothing changes when the
+    // vectors are empty or differ in length, when no sample lies in the range,
+    // or for an unknown kind, window unit or a window size below 1.
+    void apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds, QVector<double>* values);
+
+    QString stream() override;
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+    // Transient: the first and last index inside the range, set by apply()
+    // for the kind's operation; e below b means an empty range.
+    int beginIndex = 0;
+    int endIndex = -1;
+
+    int type = VisualizeDataFilterType::RemoveData;
+    QDateTime beginDateTime;
+    QDateTime endDateTime;
+    QList<int> curveIds;
+    int removeType = ValueSelection::All;
+    double removeAboveValue = 0;
+    double removeBelowValue = 0;
+    int interpolateType = ValueSelection::All;
+    double interpolateAboveValue = 0;
+    double interpolateBelowValue = 0;
+    double linearTransformMultiplier = 1;
+    double linearTransformOffset = 0;
+    int integrateTimeUnit = TimeUnit::Days;
+    bool integrateAllowNegativeValues = false;
+    int sumTimeWindowSize = 1;
+    int sumTimeWindowUnit = WindowUnit::Day;
+    int averageTimeWindowSize = 1;
+    int averageTimeWindowUnit = WindowUnit::Day;
+    double movingAverageTimeWindowSize = 1;
+    int movingAverageTimeWindowUnit = WindowUnit::Day;
+
+    // The stored form of the range ("dd/MM/yyyy hh:mm:ss", whole seconds).
+    static const char* const DateTimeFormat;
+
+private:
+    using DateTimes = QVector<QDateTime>;
+    using Numbers = QVector<double>;
+
+    void applyRemoveData(DateTimes* t, Numbers* x, Numbers* y);
+    void applyInterpolate(DateTimes* t, Numbers* x, Numbers* y);
+    void applyLinearTransform(DateTimes* t, Numbers* x, Numbers* y);
+    void applyIntegrate(DateTimes* t, Numbers* x, Numbers* y);
+    void applyCumulate(DateTimes* t, Numbers* x, Numbers* y);
+    void applySum(DateTimes* t, Numbers* x, Numbers* y);
+    void applyAverage(DateTimes* t, Numbers* x, Numbers* y);
+    void applyMovingAverage(DateTimes* t, Numbers* x, Numbers* y);
+    void applyAbsoluteValue(DateTimes* t, Numbers* x, Numbers* y);
+
+    // Sum and Average: one value per calendar window, drawn as steps.
+    void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
+    // Replaces the line between the samples enclosing f..l over that stretch.
+    static void interpolateStretch(Numbers* x, Numbers* y, int f, int l);
+};

@@ -1,6 +1,7 @@
 #include "CentralWidget.h"
 #include "FlowRateView.h"
 #include "FluxDensityView.h"
+#include "KValuesView.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotWidget.h"
@@ -235,7 +236,7 @@ private slots:
         QVERIFY(central.flowRate3DDirty);
         QVERIFY(!central.fluxDensityView->dirty);
         QVERIFY(!central.signalsView->dirty);
-        QVERIFY(!central.kValuesDirty);
+        QVERIFY(!central.kValuesView->dirty);
     }
 
     // Drawing never asks to save: selecting a sensor and showing every page

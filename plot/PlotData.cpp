@@ -83,6 +83,14 @@ void PlotData::filter(double xMin, double xMax, double width)
         return;
     }
 
+    // Buckets this large read their extremes from the pyramid, built the
+    // first time one is needed; below that a plain pass is as fast.
+    constexpr int pyramidFrom = 4 * PlotEnvelope::blockSize;
+    if (perBucket >= pyramidFrom && envelope.size() != unfilteredY.size())
+        envelope = PlotEnvelope(ys, unfilteredY.size());
+    const PlotEnvelope plain;
+    const PlotEnvelope& extremes = perBucket >= pyramidFrom ? envelope : plain;
+
     const int buckets = count / perBucket;
     displayedX.resize(2 * buckets);
     displayedY.resize(2 * buckets);
@@ -90,20 +98,15 @@ void PlotData::filter(double xMin, double xMax, double width)
     double* dy = displayedY.data();
     int shown = 0;
     for (int b = 0; b < buckets; ++b) {
-        // Minimum and maximum of the bucket, the first occurrence winning;
-        // written without branches, which noisy data would mispredict.
-        double minY = 1e307, maxY = -1e307;
-        int minI = -1, maxI = -1;
+        // Minimum and maximum of the bucket, the first occurrence winning.
+        // Values beyond +-1e307 count as missing, like NaN.
         const int start = begin + b * perBucket;
-        for (int i = start; i < start + perBucket; ++i) {
-            const double v = ys[i];
-            const bool lower = v < minY;
-            minY = lower ? v : minY;
-            minI = lower ? i : minI;
-            const bool higher = v > maxY;
-            maxY = higher ? v : maxY;
-            maxI = higher ? i : maxI;
-        }
+        int minI, maxI;
+        extremes.extremes(ys, start, start + perBucket, minI, maxI);
+        if (minI >= 0 && !(ys[minI] < 1e307))
+            minI = -1;
+        if (maxI >= 0 && !(ys[maxI] > -1e307))
+            maxI = -1;
         // A bucket of missing values (NaN) has nothing to draw: it must not
         // become a point at x 0.
         if (minI < 0 && maxI < 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlotEnvelope.h"
+
 #include <QVector>
 #include <qwt_series_data.h>
 
@@ -8,6 +10,9 @@
 // reduced to the envelope (minimum and maximum) of small buckets, so that a
 // curve of a million samples draws only a few points per pixel column.
 // Qwt 6.1 has no point filter of its own that is fast enough for that.
+// Large buckets take their extremes from a min/max pyramid built on first
+// need, so that zooming out over tens of millions of samples costs about as
+// much as the pixels it fills.
 class PlotData : public QwtPointSeriesData
 {
 public:
@@ -33,6 +38,9 @@ public:
     // Linear interpolation of the displayed series at x.
     double yValueAt(double x);
 
+    // Bytes held by the min/max pyramid (0 until a zoom out needs it).
+    qint64 envelopeMemory() const { return envelope.memoryUsed(); }
+
 private:
     QVector<double> unfilteredX;
     QVector<double> unfilteredY;
@@ -40,4 +48,5 @@ private:
     QVector<double> displayedY;
     double resolution;
     int lastIndex;
+    PlotEnvelope envelope;
 };

@@ -2,6 +2,8 @@
 #include "TestMain.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using Doubles = QVector<double>;
@@ -17,6 +19,61 @@ Doubles ramp(int n)
     return v;
 }
 
+// The decimation written plainly from its rule, one pass over the window:
+// what the pyramid behind PlotData must answer.
+void plainFilter(const Doubles& x, const Doubles& y, double xMin, double xMax, double width, Doubles& outX,
+                 Doubles& outY)
+{
+    outX.clear();
+    outY.clear();
+    const int n = qMin(x.size(), y.size());
+    int first = 0;
+    while (first < n && x[first] < xMin)
+        ++first;
+    QVector<int> window;
+    if (first < n) {
+        if (first > 0)
+            window << first - 1;
+        int i = first;
+        while (i < n && x[i] <= xMax)
+            window << i++;
+        if (i < n)
+            window << i;
+    }
+    const int count = window.size();
+    const int perBucket = int(std::floor(count / (width / 0.5)));
+    if (perBucket == 0) {
+        for (int i : window) {
+            outX << x[i];
+            outY << y[i];
+        }
+        return;
+    }
+    for (int b = 0; b + 1 <= count / perBucket; ++b) {
+        double minY = 1e307, maxY = -1e307;
+        int minI = -1, maxI = -1;
+        for (int k = b * perBucket; k < (b + 1) * perBucket; ++k) {
+            const int i = window[k];
+            if (y[i] < minY) {
+                minY = y[i];
+                minI = i;
+            }
+            if (y[i] > maxY) {
+                maxY = y[i];
+                maxI = i;
+            }
+        }
+        if (minI < 0 && maxI < 0)
+            continue;
+        minI = minI < 0 ? maxI : minI;
+        maxI = maxI < 0 ? minI : maxI;
+        const int a = x[minI] < x[maxI] ? minI : maxI;
+        const int c = a == minI ? maxI : minI;
+        outX << x[a] << x[c];
+        outY << y[a] << y[c];
+    }
+}
+
 } // namespace
 
 class TestPlotData : public QObject
@@ -26,6 +83,9 @@ private slots:
     void filter_data();
     void filter();
     void envelopeKeepsEveryBucketsExtremes();
+    void largeBucketsMatchAPlainPass_data();
+    void largeBucketsMatchAPlainPass();
+    void pyramidIsASmallFractionOfTheSeries();
     void boundingRect_data();
     void boundingRect();
     void yValueAt_data();
@@ -133,6 +193,73 @@ void TestPlotData::envelopeKeepsEveryBucketsExtremes()
     PlotData data(big, big, 0.5);
     data.filter(0, 100000, 800);
     QCOMPARE(data.size(), size_t(2 * 1612));
+}
+
+// Buckets of hundreds of samples and more read the pyramid: random ranges
+// and widths over series with noise, plateaus (ties), missing values and
+// values beyond +-1e307 give exactly the plain pass's points.
+void TestPlotData::largeBucketsMatchAPlainPass_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("noise") << "noise";
+    QTest::newRow("plateaus") << "plateaus";
+    QTest::newRow("missing runs") << "missing";
+    QTest::newRow("huge and infinite values") << "huge";
+    QTest::newRow("repeated x") << "repeated";
+}
+
+void TestPlotData::largeBucketsMatchAPlainPass()
+{
+    QFETCH(QString, kind);
+    const int n = 150000;
+    QRandomGenerator random(uint(qHash(kind)));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Doubles x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = kind == "repeated" ? i / 3 : i * 0.5;
+        y[i] = random.bounded(100.0);
+        if (kind == "plateaus")
+            y[i] = (i / 700) % 5;
+        if (kind == "missing" && (i / 900) % 4 == 1)
+            y[i] = nan;
+        if (kind == "huge" && random.bounded(50) == 0)
+            y[i] = random.bounded(2) ? (random.bounded(2) ? inf : 2e307) : -(random.bounded(2) ? inf : 2e307);
+    }
+    // Whole blocks of missing or huge values, and a last short block.
+    for (int i = 64 * 40; i < 64 * 43; ++i)
+        y[i] = kind == "huge" ? inf : (kind == "missing" ? nan : y[i]);
+    PlotData data(x, y, 0.5);
+    for (int trial = 0; trial < 40; ++trial) {
+        const double a = random.bounded(x.last() * 1.1) - x.last() * 0.05;
+        const double b = trial == 0 ? x.last() + 1 : a + random.bounded(x.last());
+        const double width = 1 + random.bounded(trial % 2 ? 40.0 : 600.0);
+        data.filter(a, b, width);
+        Doubles expectedX, expectedY;
+        plainFilter(x, y, a, b, width, expectedX, expectedY);
+        const QString where = QString("%1 .. %2 on %3 pixels").arg(a).arg(b).arg(width);
+        QVERIFY2(data.xData() == expectedX, qPrintable(where));
+        QVERIFY2(std::equal(expectedY.cbegin(), expectedY.cend(), data.yData().cbegin(), data.yData().cend(),
+                            [](double p, double q) { return p == q || (p != p && q != q); }),
+                 qPrintable(where));
+    }
+    QVERIFY(data.envelopeMemory() > 0);
+}
+
+// The pyramid adds a quarter of a byte per sample to the sixteen of x and y,
+// and nothing until a zoom out needs it.
+void TestPlotData::pyramidIsASmallFractionOfTheSeries()
+{
+    const int n = 1000000;
+    const Doubles x = ramp(n);
+    PlotData data(x, x, 0.5);
+    data.filter(1000, 2000, 800);
+    QCOMPARE(data.envelopeMemory(), qint64(0));
+    data.filter(0, n, 800);
+    QVERIFY(data.envelopeMemory() > 0);
+    QVERIFY2(data.envelopeMemory() <= qint64(n) * 16 / 60,
+             qPrintable(QString::number(data.envelopeMemory())));
+    QCOMPARE(data.xDataUnfiltered().constData(), x.constData());
 }
 
 void TestPlotData::boundingRect_data()

@@ -1,8 +1,13 @@
 #include "PlotCurve.h"
 
 #include "Plot.h"
+#include "PlotLineRaster.h"
 
+#include <QPainter>
+#include <qwt_clipper.h>
 #include <qwt_legend.h>
+#include <qwt_painter.h>
+#include <qwt_point_mapper.h>
 
 PlotCurve::PlotCurve(const QString& title) : QwtPlotCurve(title)
 {
@@ -32,4 +37,33 @@ void PlotCurve::attach(Plot* plot)
         QObject::connect(widget, &QWidget::customContextMenuRequested, plot,
                          qOverload<const QPoint&>(&Plot::curveContextMenuRequested), Qt::UniqueConnection);
     }
+}
+
+void PlotCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                          const QRectF& canvasRect, int from, int to) const
+{
+    // The library's own way when the points are not whole pixels (printing,
+    // scaled painters), when the curve is filled or fitted, or for pens the
+    // raster engine draws fast itself (one pixel wide).
+    const bool filled = brush().style() != Qt::NoBrush && brush().color().alpha() > 0;
+    if (from >= to || filled || testCurveAttribute(Fitted) || !QwtPainter::roundingAlignment(painter) ||
+        !PlotLineRaster::canDraw(painter, painter->pen())) {
+        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
+        return;
+    }
+
+    // The same points as the library's: rounded to pixels, repeated ones
+    // left out, the line cut a pen's width outside the canvas.
+    QwtPointMapper mapper;
+    mapper.setFlag(QwtPointMapper::RoundPoints, true);
+    mapper.setFlag(QwtPointMapper::WeedOutPoints, testPaintAttribute(FilterPoints));
+    mapper.setBoundingRect(canvasRect);
+    QPolygonF polyline = mapper.toPolygonF(xMap, yMap, data(), from, to);
+    if (testPaintAttribute(ClipPolygons)) {
+        const qreal reach = qMax(qreal(1), painter->pen().widthF());
+        polyline =
+            QwtClipper::clipPolygonF(canvasRect.adjusted(-reach, -reach, reach, reach), polyline, false);
+    }
+    if (!PlotLineRaster::draw(painter, polyline, painter->pen()))
+        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
 }

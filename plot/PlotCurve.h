@@ -16,6 +16,13 @@ public:
     ~PlotCurve() override;
 
     virtual void attach(Plot* plot);
+
+protected:
+    // Wide antialiased lines on screen are drawn as one image of their
+    // coverage rather than stroked segment by segment; everything else as
+    // the library draws it.
+    void drawLines(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                   const QRectF& canvasRect, int from, int to) const override;
 };
 
 Q_DECLARE_METATYPE(PlotCurve*)

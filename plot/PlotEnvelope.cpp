@@ -1,5 +1,7 @@
 #include "PlotEnvelope.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -8,14 +10,15 @@ namespace
 // Written without branches, which noisy data would mispredict.
 inline void scan(const double* y, int begin, int end, int& minIndex, int& maxIndex)
 {
-    double minY = minIndex >= 0 ? y[minIndex] : 0;
-    double maxY = maxIndex >= 0 ? y[maxIndex] : 0;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    double minY = minIndex >= 0 ? y[minIndex] : infinity;
+    double maxY = maxIndex >= 0 ? y[maxIndex] : -infinity;
     for (int i = begin; i < end; ++i) {
         const double v = y[i];
-        const bool lower = v < minY || (minIndex < 0 && v == v);
+        const bool lower = v < minY;
         minY = lower ? v : minY;
         minIndex = lower ? i : minIndex;
-        const bool higher = v > maxY || (maxIndex < 0 && v == v);
+        const bool higher = v > maxY;
         maxY = higher ? v : maxY;
         maxIndex = higher ? i : maxIndex;
     }

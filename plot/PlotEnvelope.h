@@ -21,8 +21,9 @@ public:
     int size() const { return count; }
 
     // The index of the first smallest and of the first largest value of
-    // y[begin .. end-1], or -1 where the range holds no value (NaN is
-    // never an extreme). y must be the series the pyramid was built from.
+    // y[begin .. end-1], or -1 where there is none: NaN is never an extreme,
+    // nor is an infinity on the wrong side (+inf a minimum, -inf a maximum).
+    // y must be the series the pyramid was built from.
     void extremes(const double* y, int begin, int end, int& minIndex, int& maxIndex) const;
 
     // Bytes held by the pyramid.

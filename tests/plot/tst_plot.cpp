@@ -4,6 +4,7 @@
 #include "PlotSelector.h"
 #include "TestMain.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
@@ -11,6 +12,8 @@
 #include <qwt_plot_renderer.h>
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
+
+#include <cmath>
 
 namespace
 {
@@ -66,6 +69,8 @@ private slots:
     void areaIsDrawnTranslucentRed_data();
     void areaIsDrawnTranslucentRed();
     void rendersSeveralCurvesToAnImage();
+    void denseCurveLooksAsTheLibraryDrawsIt_data();
+    void denseCurveLooksAsTheLibraryDrawsIt();
 };
 
 void TestPlot::attachingACurveShowsIt()
@@ -325,6 +330,61 @@ void TestPlot::rendersSeveralCurvesToAnImage()
             green += near(hidden.pixel(x, y), colours[1], 20) ? 1 : 0;
     // Only the legend entry's small icon stays green.
     QVERIFY2(green < 100, qPrintable(QString::number(green)));
+}
+
+// A wide line on screen is drawn as one image of its coverage instead of by
+// the library's stroke: the same pixels but for the odd antialiased edge
+// pixel (the library also caps every few segments, a pixel past some tips).
+void TestPlot::denseCurveLooksAsTheLibraryDrawsIt_data()
+{
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<int>("width");
+    QTest::newRow("noisy, two pixels") << 8.0 << 2;
+    QTest::newRow("smooth, two pixels") << 0.05 << 2;
+    QTest::newRow("noisy, four pixels") << 8.0 << 4;
+    QTest::newRow("one pixel, the library's own") << 8.0 << 1;
+    QTest::newRow("three pixels, the library's own") << 8.0 << 3;
+}
+
+void TestPlot::denseCurveLooksAsTheLibraryDrawsIt()
+{
+    QFETCH(double, noise);
+    QFETCH(int, width);
+    QVector<double> x(200000), y(200000);
+    QRandomGenerator random(3);
+    for (int i = 0; i < x.size(); ++i) {
+        x[i] = i;
+        y[i] = 50 + 30 * std::sin(i / 20000.0) + noise * random.generateDouble();
+    }
+    QImage images[2];
+    for (int k = 0; k < 2; ++k) {
+        Plot plot;
+        plot.resize(700, 400);
+        QwtPlotCurve* curve = k == 0 ? new PlotCurve("curve") : new QwtPlotCurve("curve");
+        curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+        curve->setPaintAttribute(QwtPlotCurve::ClipPolygons, true);
+        curve->setPen(QPen(QColor(0, 160, 0), width));
+        curve->setData(new PlotData(x, y, 0.5));
+        curve->attach(&plot);
+        plot.setAxisScale(QwtPlot::xBottom, 20000, 180000);
+        plot.setAxisScale(QwtPlot::yLeft, 0, 100);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.replot();
+        images[k] = plot.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    int painted = 0, far = 0;
+    for (int row = 0; row < images[0].height(); ++row) {
+        for (int column = 0; column < images[0].width(); ++column) {
+            const QRgb a = images[0].pixel(column, row), b = images[1].pixel(column, row);
+            painted += b != QColor(Qt::white).rgb() ? 1 : 0;
+            far += qAbs(qRed(a) - qRed(b)) > 64 || qAbs(qGreen(a) - qGreen(b)) > 64 ? 1 : 0;
+        }
+    }
+    QVERIFY(painted > 3000);
+    QVERIFY2(far * 40 < painted, qPrintable(QString("%1 of %2 pixels differ").arg(far).arg(painted)));
+    if (width % 2 == 1)
+        QCOMPARE(images[0], images[1]);
 }
 
 CORVANE_TEST_MAIN(TestPlot)

@@ -232,8 +232,9 @@ bool TextRules::plainNumber(QStringView field, double* value)
     for (int i = negative ? 1 : 0; i < field.size() && simple; ++i) {
         const ushort u = field[i].unicode();
         if (u >= '0' && u <= '9') {
-            digits = digits * 10 + (u - '0');
-            ++count;
+            // Beyond fifteen digits the toolkit rounds the long way.
+            simple = ++count <= 15;
+            digits = simple ? digits * 10 + (u - '0') : 0;
             if (decimals >= 0)
                 ++decimals;
         } else {
@@ -242,7 +243,7 @@ bool TextRules::plainNumber(QStringView field, double* value)
             decimals = 0;
         }
     }
-    if (simple && count > 0 && count <= 15) {
+    if (simple && count > 0) {
         const double magnitude = double(digits) / powers[decimals < 0 ? 0 : decimals];
         *value = negative ? -magnitude : magnitude;
         return true;

@@ -63,6 +63,8 @@ void VisualizeCurveAssembly::shift(VisualizeCurveSeries* series, const QDateTime
     if (series->isEmpty())
         return;
     const double d = offset + origin.msecsTo(series->dateTimes.first()) / 1000.0 - series->seconds.first();
+    if (d == 0)
+        return; // already on the axis: the series stays shared with its data file
     for (double& x : series->seconds)
         x += d;
 }

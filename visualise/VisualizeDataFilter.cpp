@@ -1,6 +1,7 @@
 #include "VisualizeDataFilter.h"
 
 #include <QStringList>
+#include <QTimeZone>
 
 #include <cmath>
 #include <iterator>
@@ -89,6 +90,53 @@ template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>&
     *v = result;
 }
 
+// Time stamps on the wall clock of a given stamp. Local time stamps are built
+// from the system zone's offsets, looked up once per stretch between two
+// clock changes: a conversion through the C library takes microseconds, and
+// the hourly windows of a year need thousands of stamps.
+class WallClock
+{
+public:
+    // Finding the system zone reads the zone files, so it is done once.
+    explicit WallClock(const QDateTime& like) : m_like(like), m_zone(systemZone()) {}
+
+    QDateTime at(qint64 epochMs)
+    {
+        if (m_like.timeSpec() != Qt::LocalTime || !m_zone.isValid())
+            return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+        if (epochMs < m_from || epochMs >= m_until)
+            lookUp(epochMs);
+        return QDateTime::fromMSecsSinceEpoch(epochMs, Qt::OffsetFromUTC, m_offset);
+    }
+
+private:
+    static const QTimeZone& systemZone()
+    {
+        static const QTimeZone zone = QTimeZone::systemTimeZone();
+        return zone;
+    }
+
+    void lookUp(qint64 epochMs)
+    {
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC);
+        m_offset = m_zone.offsetFromUtc(utc);
+        const QTimeZone::OffsetData before = m_zone.previousTransition(utc.addMSecs(1));
+        const QTimeZone::OffsetData after = m_zone.nextTransition(utc);
+        // Without a clock change on a side the offset holds on to that end.
+        m_from = before.atUtc.isValid() ? std::min(before.atUtc.toMSecsSinceEpoch(), epochMs)
+                                        : std::numeric_limits<qint64>::min();
+        m_until = after.atUtc.isValid() && after.atUtc.toMSecsSinceEpoch() > epochMs
+                      ? after.atUtc.toMSecsSinceEpoch()
+                      : (after.atUtc.isValid() ? epochMs + 1 : std::numeric_limits<qint64>::max());
+    }
+
+    QDateTime m_like;
+    QTimeZone m_zone;
+    int m_offset = 0;
+    qint64 m_from = 0;
+    qint64 m_until = 0;
+};
+
 double millisecondsTo(const QDateTime& from, const QDateTime& to)
 {
     return double(from.msecsTo(to));
@@ -106,23 +154,27 @@ QString VisualizeDataFilter::title() const
 void VisualizeDataFilter::apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds,
                                 QVector<double>* values)
 {
-    const int n = dateTimes->size();
-    if (n == 0 || seconds->size() != n || values->size() != n)
+    // Read through constant references: a series shared with the data files
+    // is copied only by the kinds that change it in place.
+    const QVector<QDateTime>& t = *dateTimes;
+    const QVector<double>& x = *seconds;
+    const int n = t.size();
+    if (n == 0 || x.size() != n || values->size() != n)
         return;
     // A bound missing from the project file leaves the range open on its side.
     const bool hasBegin = beginDateTime.isValid(), hasEnd = endDateTime.isValid();
-    if ((hasBegin && dateTimes->last() < beginDateTime) || (hasEnd && endDateTime < dateTimes->first()))
+    if ((hasBegin && t.last() < beginDateTime) || (hasEnd && endDateTime < t.first()))
         return;
-    const double x0 = seconds->first();
+    const double x0 = x.first();
     const double inf = std::numeric_limits<double>::infinity();
-    const double bx = hasBegin ? x0 + millisecondsTo(dateTimes->first(), beginDateTime) / 1000 : -inf;
-    const double ex = hasEnd ? x0 + millisecondsTo(dateTimes->first(), endDateTime) / 1000 : inf;
+    const double bx = hasBegin ? x0 + millisecondsTo(t.first(), beginDateTime) / 1000 : -inf;
+    const double ex = hasEnd ? x0 + millisecondsTo(t.first(), endDateTime) / 1000 : inf;
 
     beginIndex = 0;
     endIndex = n - 1;
     bool beginFound = false, endFound = false;
     for (int i = 0; i < n && !(beginFound && endFound); ++i) {
-        const double xi = (*seconds)[i];
+        const double xi = x[i];
         if (!beginFound && xi >= bx) {
             beginIndex = i;
             beginFound = true;
@@ -264,15 +316,22 @@ void VisualizeDataFilter::applyAverage(DateTimes* t, Numbers* x, Numbers* y)
 void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average)
 {
     const int b = beginIndex, e = endIndex;
+    // Read only: the result replaces the range as a whole.
+    const DateTimes& ts = *t;
+    const Numbers& xs = *x;
+    const Numbers& ys = *y;
     // A window of no length would never reach the next sample.
     if (e <= b || unitSeconds(unit) == 0 || size < 1)
         return;
     const qint64 length = qint64(size) * unitSeconds(unit);
-    QDateTime windowEnd = firstWindowEnd((*t)[b], unit);
-    double windowEndX = (*x)[b] + millisecondsTo((*t)[b], windowEnd) / 1000;
+    const QDateTime firstEnd = firstWindowEnd(ts[b], unit);
+    QDateTime windowEnd = firstEnd;
+    WallClock clock(firstEnd);
+    qint64 windowEndMs = firstEnd.toMSecsSinceEpoch();
+    double windowEndX = xs[b] + millisecondsTo(ts[b], windowEnd) / 1000;
 
-    DateTimes outT{(*t)[b]};
-    Numbers outX{(*x)[b]}, outY{0};
+    DateTimes outT{ts[b]};
+    Numbers outX{xs[b]}, outY{0};
     auto close = [&](const QDateTime& at, double atX, double v) {
         const QDateTime from = outT.last();
         const double fromX = outX.last();
@@ -283,34 +342,34 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     double sum = 0;
     int count = 0;
     for (int i = b; i < e; ++i) {
-        sum += (*y)[i];
+        sum += ys[i];
         ++count;
-        const double next = (*x)[i + 1];
+        const double next = xs[i + 1];
         if (next > windowEndX) {
             close(windowEnd, windowEndX, average ? sum / count : sum);
             // Whole windows without a sample are stepped over at once.
             const double steps = std::ceil((next - windowEndX) / double(length));
             if (std::isfinite(steps) && steps < 1e12) {
-                const qint64 k = std::max<qint64>(1, qint64(steps));
-                windowEnd = windowEnd.addSecs(k * length);
+                qint64 k = std::max<qint64>(1, qint64(steps));
+                if (next > windowEndX + double(k * length)) // rounding of a very long gap
+                    ++k;
+                windowEndMs += k * length * 1000;
                 windowEndX += double(k * length);
-                if (next > windowEndX) { // rounding of a very long gap
-                    windowEnd = windowEnd.addSecs(length);
-                    windowEndX += double(length);
-                }
+                windowEnd = clock.at(windowEndMs);
             } else {
-                windowEnd = (*t)[i + 1];
+                windowEnd = ts[i + 1];
+                windowEndMs = windowEnd.toMSecsSinceEpoch();
                 windowEndX = next;
             }
             sum = 0;
             count = 0;
         }
     }
-    sum += (*y)[e];
+    sum += ys[e];
     const double last = average ? sum / (count + 1) : sum;
-    close((*t)[e], (*x)[e], last);
-    outT << (*t)[e];
-    outX << (*x)[e];
+    close(ts[e], xs[e], last);
+    outT << ts[e];
+    outX << xs[e];
     outY << 0;
 
     splice(t, b, e, outT);

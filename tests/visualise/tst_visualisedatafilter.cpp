@@ -257,6 +257,28 @@ private slots:
         QCOMPARE(s.y, QVector<double>({0, 2, 2, 1, 1, 1, 1, 1, 1, 0}));
     }
 
+    // Windows are counted in elapsed time: across the night the clocks go
+    // forward, the window after 01:00 ends at 03:00 on the wall clock.
+    void sumOverTheSpringClockChange()
+    {
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::Sum);
+        f.beginDateTime = f.endDateTime = QDateTime();
+        f.sumTimeWindowUnit = WindowUnit::Hour;
+        Series s;
+        const QDateTime first(QDate(2024, 3, 31), QTime(0, 30));
+        for (int i = 0; i < 3; ++i) {
+            s.t << first.addSecs(3600 * i);
+            s.x << 3600.0 * i;
+            s.y << 1;
+        }
+        QCOMPARE(hhmm(s.t), QStringList({"00:30", "01:30", "03:30"}));
+        f.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(hhmm(s.t),
+                 QStringList({"00:30", "00:30", "01:00", "01:00", "03:00", "03:00", "03:30", "03:30"}));
+        QCOMPARE(s.y, QVector<double>({0, 1, 1, 1, 1, 1, 1, 0}));
+        QCOMPARE(s.t[4], QDateTime(QDate(2024, 3, 31), QTime(3, 0)));
+    }
+
     // A one-sample range leaves the series as it is for the kinds that need two.
     void singleSampleRange_data()
     {

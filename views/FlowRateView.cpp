@@ -129,6 +129,7 @@ void FlowRateView::draw()
         entry++, QwtPlot::yRight, true);
 
     flowRateUpdateAxes();
+    ModuleGraph::thinCurves(plot);
     plot->setAutoReplot(true);
     plot->replot();
     drawing = false;

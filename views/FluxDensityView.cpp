@@ -185,6 +185,7 @@ void FluxDensityView::draw()
     curves[n] = mean;
 
     fluxDensityUpdateAxes();
+    ModuleGraph::thinCurves(plot);
     plot->setAutoReplot(true);
     plot->replot();
     drawing = false;

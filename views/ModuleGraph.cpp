@@ -10,6 +10,7 @@
 #include "PlotZoomer.h"
 
 #include <qwt_plot_marker.h>
+#include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
 namespace ModuleGraph
@@ -138,6 +139,14 @@ void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDate
         plot->setAxisScale(QwtPlot::xBottom, minimum, maximum);
     else
         plot->setAxisAutoScale(QwtPlot::xBottom, true);
+}
+
+void thinCurves(Plot* plot)
+{
+    const QwtScaleDiv before = plot->axisScaleDiv(QwtPlot::xBottom);
+    plot->updateAxes();
+    if (plot->axisScaleDiv(QwtPlot::xBottom) == before)
+        emit plot->axisWidget(QwtPlot::xBottom)->scaleDivChanged();
 }
 
 QList<bool> visibility(const QList<PlotCurve*>& curves)

@@ -57,6 +57,12 @@ void zoomOut(Plot* plot);
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
                const QVector<double>& x, double multiplier);
 
+// Cuts the plot's new curves to the visible range and thins them for its
+// width. The plot does so whenever its bottom scale changes; a redraw over
+// the range the graph already shows changes nothing there, and its new
+// curves would otherwise be drawn whole, every sample of a year.
+void thinCurves(Plot* plot);
+
 // Whether each curve is shown, in the order given.
 QList<bool> visibility(const QList<PlotCurve*>& curves);
 } // namespace ModuleGraph

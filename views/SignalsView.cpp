@@ -190,6 +190,7 @@ void SignalsView::draw()
 
     if (plot == signalsPlotWidget->plot)
         signalsUpdateAxes();
+    ModuleGraph::thinCurves(plot);
     plot->setAutoReplot(true);
     plot->replot();
     drawing = false;

@@ -65,6 +65,22 @@ private slots:
         QCOMPARE(save.count(), 0);
     }
 
+    // Every drawing hands the graph curves thinned to its width, also when
+    // the new drawing shows the range the graph already showed.
+    void curvesThinnedOnEveryDrawing()
+    {
+        FlowRateView view;
+        view.resize(700, 500);
+        view.show();
+        SensorFixture sensor(0, 2, 60);
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            draw(view, sensor);
+            QVERIFY(view.curves.first()->dataSize() > 0);
+            QVERIFY2(int(view.curves.first()->dataSize()) < sensor.samples() / 2,
+                     qPrintable(QString::number(drawing)));
+        }
+    }
+
     void storedVisibility_data()
     {
         QTest::addColumn<QList<bool>>("stored");

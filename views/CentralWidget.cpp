@@ -194,6 +194,8 @@ QWidget* CentralWidget::makeMessageBox(const QString& html, QWidget* parent)
     text->setMargin(0);
     text->setIndent(0);
     text->setTextFormat(Qt::RichText);
+    // Wraps rather than widening the central area past the room the docks leave it.
+    text->setWordWrap(true);
     text->setText("<span style=\"font-family: Arial; font-size: 12pt;\">" + html + "</span>");
     row->addWidget(icon);
     row->addWidget(text);

@@ -1,5 +1,6 @@
 #include "ContextDockWidget.h"
 
+#include "ContextKValuesPage.h"
 #include "Settings.h"
 
 #include <QGridLayout>
@@ -11,31 +12,21 @@
 
 ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Settings* settings,
                                      DataContainer* data)
-    : QDockWidget(tr("Context"), parent), visualize(visualize), settings(settings), data(data)
+    : QDockWidget(parent), m_visualize(visualize), m_settings(settings), m_dataContainer(data),
+      m_blankSettings(settings), m_blankDataContainer(data)
 {
-    setObjectName("ContextDockWidget");
-    m_stackedWidget = new QStackedWidget(this);
-    for (const char* name :
-         {"empty", "rawSignals", "kValues", "calculations", "fluxDensity", "flowRate", "visualize"}) {
-        auto* page = new QWidget(m_stackedWidget);
-        page->setObjectName(name);
-        if (QLatin1String(name) == QLatin1String("fluxDensity"))
-            buildCalculationFactors(page);
-        m_stackedWidget->addWidget(page);
-    }
-    auto* contents = new QWidget(this);
-    contents->setObjectName("dockWidgetContents");
-    auto* layout = new QVBoxLayout(contents);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(m_stackedWidget);
-    setWidget(contents);
+    setupUi(this);
+    m_kValuesPage = new ContextKValuesPage(this);
+    buildCalculationFactors(fluxDensity);
+    m_curveFilterTimer.setSingleShot(true);
     switchContext(0);
 }
 
+ContextDockWidget::~ContextDockWidget() = default;
+
 void ContextDockWidget::buildCalculationFactors(QWidget* page)
 {
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pageLayout = static_cast<QVBoxLayout*>(page->layout());
     m_fluxDensityCalculationFactorsGroupBox = new QGroupBox(tr("Calculation factors"), page);
     m_fluxDensityCalculationFactorsGroupBox->setObjectName("m_fluxDensityCalculationFactorsGroupBox");
     m_fluxDensityCalculationFactorsGroupBox->setToolTip(tr("Factors used during calculations"));
@@ -73,9 +64,9 @@ void ContextDockWidget::buildCalculationFactors(QWidget* page)
 
 void ContextDockWidget::updateFluxDensityGui()
 {
-    if (!settings)
+    if (!m_settings)
         return;
-    const int kind = settings->sensorKind;
+    const int kind = m_settings->sensorKind;
     const bool velocities = kind == 1 || kind == 2;
     if (kind == 0 || velocities) {
         m_fluxDensityCalculationFactorsGroupBox->show();
@@ -84,22 +75,28 @@ void ContextDockWidget::updateFluxDensityGui()
                                                                m_fluxDensityVsLabel, m_fluxDensityVsLineEdit})
             widget->setVisible(velocities);
         m_fluxDensityWoundCoefficientLineEdit->setText(
-            QString::number(settings->woundCorrectionFactor, 'g', 6));
-        m_fluxDensityVsLineEdit->setText(QString::number(settings->vsCorrectionFactor, 'g', 6));
+            QString::number(m_settings->woundCorrectionFactor, 'g', 6));
+        m_fluxDensityVsLineEdit->setText(QString::number(m_settings->vsCorrectionFactor, 'g', 6));
     } else if (kind == 4) {
         m_fluxDensityCalculationFactorsGroupBox->hide();
     }
     // The diffusivity the last calculation used: from the sapwood sample when asked for.
     m_fluxDensityThermalDiffusivityLineEdit->setText(
-        QString::number(settings->thermalDiffusivityAdvanced ? settings->calculatedThermalDiffusivity
-                                                             : settings->thermalDiffusivity,
+        QString::number(m_settings->thermalDiffusivityAdvanced ? m_settings->calculatedThermalDiffusivity
+                                                               : m_settings->thermalDiffusivity,
                         'g', 6));
 }
 
+void ContextDockWidget::updateFluxDensity3DGui() {}
+void ContextDockWidget::updateFlowRateGui() {}
+void ContextDockWidget::updateFlowRate3DGui() {}
+
 void ContextDockWidget::setSettingsAndData(Settings* newSettings, DataContainer* newData)
 {
-    settings = newSettings;
-    data = newData;
+    if (!newSettings || !newData)
+        return;
+    m_settings = newSettings;
+    m_dataContainer = newData;
     updateGui();
 }
 
@@ -123,24 +120,51 @@ int ContextDockWidget::currentPageIndex() const
 void ContextDockWidget::clear()
 {
     switchContext(0);
+    m_activeDataFilterItem = nullptr;
+    m_kValuesPage->clear();
     for (QLineEdit* edit : {m_fluxDensityThermalDiffusivityLineEdit, m_fluxDensityWoundCoefficientLineEdit,
                             m_fluxDensityVsLineEdit})
         edit->clear();
+    // The deselected sensor may be freed next; nothing here may point into it.
+    m_settings = m_blankSettings;
+    m_dataContainer = m_blankDataContainer;
 }
 
 void ContextDockWidget::updateGui()
 {
+    updateSignalsGui();
+    if (m_settings && m_settings->sensorKind == SensorKind::Hfd)
+        updateKValuesGui();
     updateFluxDensityGui();
+    updateFluxDensity3DGui();
+    updateFlowRateGui();
+    updateFlowRate3DGui();
 }
 
-// The module pages fill themselves from the current pair; until they exist
-// there is nothing to refresh.
+void ContextDockWidget::updateKValuesGui()
+{
+    m_kValuesPage->updateGui();
+}
+
+void ContextDockWidget::updateKValueRegression()
+{
+    m_kValuesPage->updateKValueRegression();
+}
+
+void ContextDockWidget::updateKValueManual()
+{
+    m_kValuesPage->updateKValueManual();
+}
+
+void ContextDockWidget::updateKValueManualReleased()
+{
+    m_kValuesPage->updateKValueManualReleased();
+}
+
+// The Signals and Visualise pages fill themselves from the bound pair and the
+// Visualise model; until they exist there is nothing to refresh.
 void ContextDockWidget::visualizeClear() {}
 void ContextDockWidget::updateVisualizeGui() {}
 void ContextDockWidget::updateSignalsGui() {}
-void ContextDockWidget::updateKValuesGui() {}
-void ContextDockWidget::updateKValueRegression() {}
-void ContextDockWidget::updateKValueManual() {}
-void ContextDockWidget::updateKValueManualReleased() {}
 void ContextDockWidget::visualizeTabSelected(QString) {}
 void ContextDockWidget::visualizeDataFiltersUpdate() {}

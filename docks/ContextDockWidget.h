@@ -1,36 +1,58 @@
 #pragma once
 
-#include <QDockWidget>
+#include "ui_ContextDockWidget.h"
 
+#include <QDockWidget>
+#include <QStringList>
+#include <QTimer>
+
+class ContextKValuesPage;
 class DataContainer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
+class QListWidgetItem;
 class Settings;
 class Visualize;
 
 // The Context window: the controls of the module the central widget shows,
-// one page per module page, in the same order. Its edits report the stage
-// they make stale, the views to refresh and saveRequired, in that order.
-class ContextDockWidget : public QDockWidget
+// one page per module page, in the same order, so the central widget's page
+// index is also this window's. It edits the bound sensor's settings in place
+// and reports every edit by signals: the stage it makes stale, the views to
+// refresh and saveRequired, in that order. Each page's handlers live in a
+// page class of its own; this class is the face the main window wires.
+class ContextDockWidget : public QDockWidget, public Ui::ContextDockWidget
 {
     Q_OBJECT
 
 public:
+    // `settings` and `data` are the main window's blank pair: the window
+    // starts bound to it and clear() binds it again, so the window never
+    // keeps a sensor that may be freed after it was deselected.
     ContextDockWidget(QWidget* parent, Visualize* visualize, Settings* settings, DataContainer* data);
+    ~ContextDockWidget() override;
 
+    // Binds another sensor and refreshes the pages; a null argument is ignored.
     void setSettingsAndData(Settings* settings, DataContainer* data);
+    // Back to the empty page with the pages' widgets reset and the blank pair
+    // bound; writes nothing and emits nothing.
     void clear();
     void visualizeClear();
     void updateVisualizeGui();
     // Index of the page shown (the central widget's page index).
     int currentPageIndex() const;
 
+    Settings* currentSettings() const { return m_settings; }
+    DataContainer* currentDataContainer() const { return m_dataContainer; }
+    ContextKValuesPage* kValuesPage() const { return m_kValuesPage; }
+
 public slots:
     void updateGui();
     void switchContext(int index);
     void updateFluxDensityGui();
+    void updateFluxDensity3DGui();
+    void updateFlowRateGui();
+    void updateFlowRate3DGui();
     void updateSignalsGui();
     void updateKValuesGui();
     void updateKValueRegression();
@@ -78,10 +100,22 @@ private:
     // The read-only factors of the last calculation on the flux density (sap velocity) page.
     void buildCalculationFactors(QWidget* page);
 
-    Visualize* visualize;
-    Settings* settings;
-    DataContainer* data;
-    QStackedWidget* m_stackedWidget;
+    Visualize* m_visualize;
+    Settings* m_settings;
+    DataContainer* m_dataContainer;
+    // The pair bound when no sap-flow sensor is.
+    Settings* m_blankSettings;
+    DataContainer* m_blankDataContainer;
+    // Signals page: the list item whose filter span the signals graph shades.
+    QListWidgetItem* m_activeDataFilterItem = nullptr;
+    // Visualise page: the highlighted graph data-filter row.
+    int m_selectedVisualizeDataFilterRow = -1;
+    // Visualise page: runs the curve-name filter a second after the last edit.
+    QTimer m_curveFilterTimer;
+    QStringList m_curveFilterHistory;
+
+    ContextKValuesPage* m_kValuesPage;
+
     QGroupBox* m_fluxDensityCalculationFactorsGroupBox;
     QLineEdit* m_fluxDensityThermalDiffusivityLineEdit;
     QLabel* m_fluxDensityWoundCoefficientLabel;

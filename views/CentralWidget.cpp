@@ -4,6 +4,8 @@
 #include "DataContainer.h"
 #include "FlowRateView.h"
 #include "FluxDensityView.h"
+#include "KValuesView.h"
+#include "KValuesVisualizeView.h"
 #include "Preferences.h"
 #include "Settings.h"
 #include "SignalsView.h"
@@ -64,14 +66,14 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     signalsView = new SignalsView;
     makePage("rawSignals")->layout()->addWidget(signalsView);
 
+    kValuesView = new KValuesView;
+    kValuesView->setObjectName("data");
+    kValuesVisualizeView = new KValuesVisualizeView;
+    kValuesVisualizeView->setObjectName("visualizeKValues");
     m_kValuesStackedWidget = new QStackedWidget;
     m_kValuesStackedWidget->setObjectName("m_kValuesStackedWidget");
-    for (const char* name : {"data", "visualizeKValues"}) {
-        auto* page = new QWidget(m_kValuesStackedWidget);
-        page->setObjectName(name);
-        new QVBoxLayout(page);
-        m_kValuesStackedWidget->addWidget(page);
-    }
+    m_kValuesStackedWidget->addWidget(kValuesView);
+    m_kValuesStackedWidget->addWidget(kValuesVisualizeView);
     makePage("kValues")->layout()->addWidget(m_kValuesStackedWidget);
     makePage("calculations");
 
@@ -114,8 +116,29 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_stackedWidget->setCurrentIndex(0);
     connect(m_visualizeTabWidget, &QTabWidget::currentChanged, this, &CentralWidget::visualizeTabChanged);
 
-    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView})
+    for (ModuleView* view : modulePages())
         connect(view, &ModuleView::saveRequired, this, &CentralWidget::saveRequired);
+    connect(kValuesView, &KValuesView::kValuesKValueRegressionChanged, this,
+            &CentralWidget::kValuesKValueRegressionChanged);
+    connect(kValuesView, &KValuesView::kValuesKValueManualChanged, this,
+            &CentralWidget::kValuesKValueManualChanged);
+    connect(kValuesView, &KValuesView::kValuesKValueManualReleased, this,
+            &CentralWidget::kValuesKValueManualReleased);
+    connect(kValuesView, &KValuesView::recalculateFromKValues, this, &CentralWidget::recalculateFromKValues);
+    // A released marker leaves the analysis graph as it is and makes every
+    // view that shows the K-values in use stale.
+    connect(kValuesView, &KValuesView::markerReleased, this, [this] {
+        updateKValuesVisualizeGuiRequired();
+        updateFluxDensityGuiRequired();
+        updateFluxDensity3DGuiRequired();
+        updateFlowRateGuiRequired();
+        updateFlowRate3DGuiRequired();
+    });
+    // Accepted evolution-graph properties give the analysis graph its fonts.
+    connect(kValuesVisualizeView, &KValuesVisualizeView::propertiesChanged, this, [this] {
+        kValuesView->dirty = true;
+        updateKValues();
+    });
     // Accepted graph properties redraw the surface of the same quantity too.
     connect(fluxDensityView, &FluxDensityView::propertiesChanged, this, [this] {
         fluxDensity3DDirty = true;
@@ -231,7 +254,7 @@ void CentralWidget::setSettingsAndData(Settings* newSettings, DataContainer* new
     settings = newSettings;
     container = newContainer;
     nonSapFlowSensor = nullptr;
-    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView})
+    for (ModuleView* view : modulePages())
         view->setSettingsAndData(settings, container);
     signalsView->signalsDownstreamDrawn = false;
     signalsView->signalsUpstreamDrawn = false;
@@ -334,14 +357,12 @@ void CentralWidget::clear()
     settings = nullptr;
     container = nullptr;
     nonSapFlowSensor = nullptr;
-    for (ModuleView* view : std::initializer_list<ModuleView*>{signalsView, fluxDensityView, flowRateView}) {
+    for (ModuleView* view : modulePages()) {
         view->setSettingsAndData(nullptr, nullptr);
         view->clear();
     }
     showOnlyButtons({});
     m_stackedWidget->setCurrentIndex(0);
-    kValuesDirty = false;
-    kValuesVisualizeDirty = false;
     calculationsDirty = false;
     fluxDensity3DDirty = false;
     flowRate3DDirty = false;
@@ -427,18 +448,18 @@ void CentralWidget::updateFlowRate()
     flowRateView->redraw();
 }
 
-// Until the K-values, calculations, 3D and Visualise views draw here, their
-// draw operations only take the mark off.
 void CentralWidget::updateKValues()
 {
-    kValuesDirty = false;
+    kValuesView->redraw();
 }
 
 void CentralWidget::updateKValuesVisualize()
 {
-    kValuesVisualizeDirty = false;
+    kValuesVisualizeView->redraw();
 }
 
+// Until the calculations, 3D and Visualise views draw here, their draw
+// operations only take the mark off.
 void CentralWidget::updateCalculations()
 {
     calculationsDirty = false;
@@ -480,14 +501,14 @@ void CentralWidget::updateSignalsHrmTemperaturesGuiRequired()
 
 void CentralWidget::updateKValuesGuiRequired()
 {
-    kValuesDirty = true;
+    kValuesView->requireRedraw();
     if (shows(m_kValuesPushButton))
         updateKValues();
 }
 
 void CentralWidget::updateKValuesVisualizeGuiRequired()
 {
-    kValuesVisualizeDirty = true;
+    kValuesVisualizeView->requireRedraw();
     if (shows(m_kValuesPushButton))
         updateKValuesVisualize();
 }
@@ -657,6 +678,26 @@ QString CentralWidget::currentPageName() const
     return m_stackedWidget->currentWidget()->objectName();
 }
 
+void CentralWidget::kValuesAnalyzePushButtonClicked()
+{
+    m_kValuesStackedWidget->setCurrentIndex(0);
+}
+
+void CentralWidget::kValuesVisualizePushButtonClicked()
+{
+    m_kValuesStackedWidget->setCurrentIndex(1);
+}
+
+int CentralWidget::kValuesPageIndex() const
+{
+    return m_kValuesStackedWidget->currentIndex();
+}
+
+QList<ModuleView*> CentralWidget::modulePages() const
+{
+    return {signalsView, kValuesView, kValuesVisualizeView, fluxDensityView, flowRateView};
+}
+
 int CentralWidget::currentPageIndex() const
 {
     return m_stackedWidget->currentIndex();
@@ -737,8 +778,6 @@ bool CentralWidget::eventFilter(QObject* watched, QEvent* event)
 // Requests of the data-filter marking, K-values, 3D and Visualise views, which draw into their pages.
 void CentralWidget::signalsDataFilterShowRegion() {}
 void CentralWidget::signalsDataFilterHideRegion() {}
-void CentralWidget::kValuesAnalyzePushButtonClicked() {}
-void CentralWidget::kValuesVisualizePushButtonClicked() {}
 void CentralWidget::fluxDensity3DDefaultViewPushButtonClicked() {}
 void CentralWidget::flowRate3DDefaultViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DTopViewPushButtonClicked() {}

@@ -7,6 +7,8 @@
 class DataContainer;
 class FlowRateView;
 class FluxDensityView;
+class KValuesView;
+class KValuesVisualizeView;
 class ModuleView;
 class SignalsView;
 class Files;
@@ -44,6 +46,9 @@ public:
     void visualizeClear();
     void updateVisualizeGui();
 
+    // Index of the K-values sub-page shown: 0 the analysis, 1 the evolution graph.
+    int kValuesPageIndex() const;
+
     // Module name of the page on screen ("empty" while nothing is selected).
     QString currentPageName() const;
     // Index of the page on screen, as the Context window numbers its pages.
@@ -60,10 +65,10 @@ public:
     SignalsView* signalsView = nullptr;
     FluxDensityView* fluxDensityView = nullptr;
     FlowRateView* flowRateView = nullptr;
+    KValuesView* kValuesView = nullptr;
+    KValuesVisualizeView* kValuesVisualizeView = nullptr;
 
     // Pages drawn by views of their own; each flag marks its view for drawing.
-    bool kValuesDirty = false;
-    bool kValuesVisualizeDirty = false;
     bool calculationsDirty = false;
     bool fluxDensity3DDirty = false;
     bool flowRate3DDirty = false;
@@ -165,6 +170,8 @@ private:
     // The flux and flow refreshes with their 3D surfaces.
     void fluxDensityRefresh();
     void flowRateRefresh();
+    // The page views that draw from the current pair.
+    QList<ModuleView*> modulePages() const;
     QWidget* makePage(const char* name);
     QWidget* makeMessageBox(const QString& html, QWidget* parent);
 

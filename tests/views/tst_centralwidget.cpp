@@ -235,7 +235,7 @@ private slots:
         QVERIFY(central.flowRate3DDirty);
         QVERIFY(!central.fluxDensityView->dirty);
         QVERIFY(!central.signalsView->dirty);
-        QVERIFY(!central.kValuesDirty);
+        QVERIFY(!central.kValuesView->dirty);
     }
 
     // Drawing never asks to save: selecting a sensor and showing every page

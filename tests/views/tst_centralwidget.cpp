@@ -1,6 +1,7 @@
 #include "CentralWidget.h"
 #include "FlowRateView.h"
 #include "FluxDensityView.h"
+#include "KValuesView.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotWidget.h"

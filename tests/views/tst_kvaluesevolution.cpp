@@ -1,0 +1,153 @@
+#include "KValuesVisualizeView.h"
+#include "Plot.h"
+#include "PlotCurve.h"
+#include "PlotWidget.h"
+#include "SensorFixture.h"
+#include "TestMain.h"
+
+#include <QSignalSpy>
+#include <qwt_scale_draw.h>
+#include <qwt_symbol.h>
+
+// The K-values evolution graph: the K-value in use of every position on
+// each day of the period.
+class TestKValuesEvolution : public QObject
+{
+    Q_OBJECT
+
+    static QVector<double> ys(const PlotCurve* curve)
+    {
+        QVector<double> values;
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+            values << curve->sample(i).y();
+        return values;
+    }
+    static void draw(KValuesVisualizeView* view, SensorFixture* sensor)
+    {
+        view->setSettingsAndData(&sensor->settings, &sensor->data);
+        view->requireRedraw();
+        view->redraw();
+    }
+
+private slots:
+    void entirePeriodCurvesAreFlat()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 3, 4);
+        Period* period = sensor.settings.periods.current();
+        for (int p = 0; p < 3; ++p) {
+            period->kValue(p)->type = KValueType::Manual;
+            period->kValue(p)->manualValue = p + 1.5;
+        }
+        period->kValue(2)->type = KValueType::FromRegression;
+        period->kValue(2)->regression.kValueAverage = 0.7;
+        KValuesVisualizeView view;
+        QSignalSpy save(&view, &KValuesVisualizeView::saveRequired);
+        draw(&view, &sensor);
+        QCOMPARE(view.curves.size(), 3);
+        QCOMPARE(ys(view.curves[0]), QVector<double>(4, 1.5));
+        QCOMPARE(ys(view.curves[1]), QVector<double>(4, 2.5));
+        QCOMPARE(ys(view.curves[2]), QVector<double>(4, 0.7));
+        QCOMPARE(view.curves[1]->sample(0).x(), 1.0);
+        QCOMPARE(view.curves[1]->sample(3).x(), 3 * 86400.0 + 1.0);
+        QCOMPARE(view.kValuesVisualizePlotWidget->plot->title().text(), QString("K-values visualisation"));
+        QCOMPARE(save.count(), 0);
+    }
+
+    void aMovingWindowStepsDayByDay()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 3);
+        Period* period = sensor.settings.periods.current();
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        const QDate first = period->beginDateTime.date();
+        for (int d = 0; d < 3; ++d)
+            period->kValuePeriod(first.addDays(d))->kValue(0)->automatic.kValueAverage = 0.1 * (d + 1);
+        KValue* manual = period->kValuePeriod(first.addDays(1))->kValue(1);
+        manual->type = KValueType::Manual;
+        manual->manualValue = 0.9;
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        QCOMPARE(ys(view.curves[0]), QVector<double>({0.1, 0.2, 0.30000000000000004}));
+        QCOMPARE(ys(view.curves[1]), QVector<double>({0.0, 0.9, 0.0}));
+    }
+
+    // A window size whose days were never built has no K-values to show.
+    void daysWithoutEntriesAreLeftOut()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 3);
+        Period* period = sensor.settings.periods.current();
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->kValuesWindowSize = 4;
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        QCOMPARE(view.curves.size(), 2);
+        QCOMPARE(int(view.curves[0]->dataSize()), 0);
+    }
+
+    void lineStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<bool>("symbol");
+        QTest::newRow("lines") << int(LineStyle::Lines) << 2 << false;
+        QTest::newRow("dots") << int(LineStyle::Dots) << -1 << true;
+        QTest::newRow("dots and lines") << int(LineStyle::DotsAndLines) << 2 << true;
+        QTest::newRow("thin lines") << int(LineStyle::ThinLines) << 1 << false;
+    }
+    void lineStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(int, penWidth);
+        QFETCH(bool, symbol);
+        SensorFixture sensor(SensorKind::Hfd, 2, 3);
+        sensor.settings.kValuesVisualizePlotProperties.lineStyle = style;
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        const PlotCurve* curve = view.curves[0];
+        if (penWidth < 0)
+            QCOMPARE(curve->pen().style(), Qt::NoPen);
+        else
+            QCOMPARE(curve->pen().width(), penWidth);
+        QCOMPARE(curve->symbol() != nullptr, symbol);
+    }
+
+    void storedVisibilityOfTheRightLengthOnly_data()
+    {
+        QTest::addColumn<QList<bool>>("stored");
+        QTest::addColumn<bool>("secondShown");
+        QTest::newRow("one per position") << QList<bool>({true, false, true}) << false;
+        QTest::newRow("other length") << QList<bool>({true, false}) << true;
+    }
+    void storedVisibilityOfTheRightLengthOnly()
+    {
+        QFETCH(QList<bool>, stored);
+        QFETCH(bool, secondShown);
+        SensorFixture sensor(SensorKind::Hfd, 3, 3);
+        sensor.settings.kValuesVisualizePlotProperties.curveVisibility = stored;
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        QCOMPARE(view.curves[1]->isVisible(), secondShown);
+        QCOMPARE(sensor.settings.kValuesVisualizePlotProperties.curveVisibility, stored);
+    }
+
+    void dayLabels_data()
+    {
+        QTest::addColumn<bool>("doy");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("day of year") << true << "153 (2024)";
+        QTest::newRow("date") << false << QLocale::system().toString(QDate(2024, 6, 1), QLocale::ShortFormat);
+    }
+    void dayLabels()
+    {
+        QFETCH(bool, doy);
+        QFETCH(QString, label);
+        SensorFixture sensor(SensorKind::Hfd, 2, 3);
+        sensor.settings.kValuesVisualizePlotProperties.xAxisShowDOY = doy;
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        const QwtScaleDraw* scale = view.kValuesVisualizePlotWidget->plot->axisScaleDraw(QwtPlot::xBottom);
+        QCOMPARE(scale->label(1.0).text(), label);
+    }
+};
+
+CORVANE_TEST_MAIN(TestKValuesEvolution)
+#include "tst_kvaluesevolution.moc"

@@ -572,10 +572,11 @@ private slots:
         const QString path = testDataPath("files_dynagage.csv");
         File* file = Files::instance()->file(path);
         if (!file) {
-            ScriptedPrompts quiet; // the gauge has no heater resistance yet
+            ScriptedPrompts loading; // a fixture that cannot be read fails here, it does not wait for a click
             file = Files::instance()->add(path);
-            QVERIFY2(file->load(), qPrintable(quiet.unexpected().join("|")));
+            QVERIFY(file->load());
             file->calculate();
+            VERIFY_PROMPTS_DONE(loading);
         }
         QCOMPARE(file->sensorNames, QStringList{"Vine 3 (D-7)"});
         text = text.arg(path);

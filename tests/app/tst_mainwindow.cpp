@@ -372,12 +372,13 @@ private slots:
             QCOMPARE(Preferences::instance()->graphTitleFontSize, 0);
             QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
             QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
-            window.resize(1200, 450);
+            // Above the height the Files window's column of buttons needs.
+            window.resize(1200, 520);
             QVERIFY(window.close());
         }
         QSettings store("Qelt / Brenvik", "Corvane");
         QCOMPARE(store.value("MainWindow/RecentFiles").toStringList(), QStringList{"/projects/a.jxw"});
-        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 450));
+        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 520));
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
         QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
@@ -614,6 +615,8 @@ private slots:
         auto* files = window.findChild<FilesDockWidget*>();
         files->updateGui();
         auto* tree = files->findChild<QTreeWidget*>();
+        // A rebuild highlights the first sensor; the case selects its own items.
+        tree->clearSelection();
         for (const QString& item : items) {
             const QStringList path = item.split("@");
             // A file item shows its base name; its tool tip begins with the full path.

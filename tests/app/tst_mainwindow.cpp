@@ -644,6 +644,31 @@ private slots:
         Files::instance()->remove("/data/m2.csv");
     }
 
+    // Removing the file of the sensor on screen: every window lets go of its
+    // pair before the file is freed (the sanitizer sees any later read).
+    void removingTheCurrentSensorsFile()
+    {
+        MainWindow window;
+        addFile("/data/r.csv", {0, 4});
+        addFile("/data/s.csv", {2});
+        auto* files = window.findChild<FilesDockWidget*>();
+        files->updateGui();
+        files->selectItem({"/data/r.csv", "S4"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("rawSignals"));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        files->m_treeWidget->setCurrentItem(files->m_treeWidget->topLevelItem(0)->child(1));
+        QMetaObject::invokeMethod(files, "removePushButtonClicked");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/s.csv"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("empty"));
+        QVERIFY(!window.findChild<QMenu*>("m_menuExport")->isEnabled());
+        window.findChild<ContextDockWidget*>()->updateGui();
+        QVERIFY(QMetaObject::invokeMethod(&window, "recalculateFromFlowRate"));
+        emit files->multipleItemsSelected();
+        Files::instance()->remove("/data/s.csv");
+    }
+
     // A data file's own item: Visualise, Export menu disabled.
     void dataFileItemSelected()
     {

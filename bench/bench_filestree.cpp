@@ -43,6 +43,17 @@ void BM_FilesTree(benchmark::State& state)
     const bool filtering = state.range(0) != 0;
     if (filtering)
         window.m_filterLineEdit->setText("tota");
+    if (state.range(0) == 2) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            window.m_filterLineEdit->setText("");
+            window.updateGui();
+            window.m_filterLineEdit->setText("tota");
+            state.ResumeTiming();
+            QMetaObject::invokeMethod(&window, "filter");
+        }
+        return;
+    }
     for (auto _ : state) {
         if (filtering) {
             // What a typed character costs once its pause is over.
@@ -54,7 +65,7 @@ void BM_FilesTree(benchmark::State& state)
     }
     state.counters["items"] = window.m_treeWidget->topLevelItemCount();
 }
-BENCHMARK(BM_FilesTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilesTree)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

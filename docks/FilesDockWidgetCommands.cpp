@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegExp>
+#include <QSet>
 
 namespace
 {
@@ -192,19 +194,47 @@ void FilesDockWidget::filterTimeout()
     updateGui();
 }
 
+namespace
+{
+// Marks the items to show: those whose text matches, with everything above
+// and below them. Returns whether the item or one below it matches.
+bool markShown(QTreeWidgetItem* item, const QRegExp& pattern, bool aboveMatches,
+               QSet<QTreeWidgetItem*>* shown)
+{
+    const bool matches = pattern.exactMatch(item->text(0));
+    bool belowMatches = false;
+    for (int i = 0; i < item->childCount(); ++i)
+        belowMatches |= markShown(item->child(i), pattern, aboveMatches || matches, shown);
+    if (aboveMatches || matches || belowMatches)
+        shown->insert(item);
+    return matches || belowMatches;
+}
+
+// Hides the top-most item of every branch without a match; what lies below
+// a hidden item is hidden with it, so each branch costs one change.
+void applyShown(QTreeWidgetItem* item, const QSet<QTreeWidgetItem*>& shown)
+{
+    const bool show = shown.contains(item);
+    if (item->isHidden() == show)
+        item->setHidden(!show);
+    if (show)
+        for (int i = 0; i < item->childCount(); ++i)
+            applyShown(item->child(i), shown);
+}
+} // namespace
+
 void FilesDockWidget::filter()
 {
     const QString text = m_filterLineEdit->text();
     if (text.isEmpty())
         return;
-    const Qt::MatchFlags flags = Qt::MatchWildcard | Qt::MatchRecursive;
-    for (QTreeWidgetItem* item : m_treeWidget->findItems("*", flags))
-        item->setHidden(true);
-    for (QTreeWidgetItem* item : m_treeWidget->findItems("*" + text + "*", flags)) {
-        item->setHidden(false);
-        filterShowItemParents(item);
-        filterShowItemChildren(item);
-    }
+    // The tree's own wildcard matching: the whole text, any case.
+    const QRegExp pattern("*" + text + "*", Qt::CaseInsensitive, QRegExp::Wildcard);
+    QSet<QTreeWidgetItem*> shown;
+    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i)
+        markShown(m_treeWidget->topLevelItem(i), pattern, false, &shown);
+    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i)
+        applyShown(m_treeWidget->topLevelItem(i), shown);
 }
 
 void FilesDockWidget::filterShowItemParents(QTreeWidgetItem* item)

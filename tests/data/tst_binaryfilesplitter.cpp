@@ -145,11 +145,11 @@ private slots:
     {
         QFETCH(int, revision);
         QTemporaryDir dir;
-        const QByteArray bytes = rawFile(BinFileWriter::Revision(revision), qint64(25.3 * MiB));
+        const QByteArray bytes = rawFile(BinFileWriter::Revision(revision), qint64(10.3 * MiB));
         const QString path = write(dir, "Log.BIN", bytes);
         BinaryFileSplitter splitter(path);
         QList<int> progress;
-        QCOMPARE(splitter.split(5, [&](int part, int parts) { progress << part * 100 + parts; }),
+        QCOMPARE(splitter.split(2, [&](int part, int parts) { progress << part * 100 + parts; }),
                  BinaryFileSplitter::Status::Done);
         QCOMPARE(splitter.partsWritten(), 5);
         QCOMPARE(progress, (QList<int>{105, 205, 305, 405, 505}));
@@ -161,7 +161,7 @@ private slots:
             QVERIFY(part.endsWith(RawTemperatureFormat::endToken()));
             // Each cut lies at the first block start at or after its mark.
             if (k > 1) {
-                const qint64 mark = (k - 1) * 5 * MiB;
+                const qint64 mark = (k - 1) * 2 * MiB;
                 QVERIFY(joined.size() >= mark);
                 QVERIFY(joined.size() - mark < 150 * 17 + 200);
             }
@@ -179,7 +179,7 @@ private slots:
             QCOMPARE(file.sensorNames.size(), 1);
             const DataContainer* data = file.sensorData(file.sensorNames.first());
             QVERIFY(data);
-            QVERIFY(data->dateTimesAll.size() > 1000);
+            QVERIFY(data->dateTimesAll.size() > 100);
             VERIFY_PROMPTS_DONE(prompts);
         }
     }

@@ -64,6 +64,10 @@ void MainWindow::resetToVisualize()
 
 void MainWindow::filesNoItemSelected()
 {
+    // Nothing selected: no window keeps pointing into a sensor, whose file may be about to go.
+    resetCurrentPair();
+    settingsDockWidget->setSettingsAndData(currentSettings, currentData);
+    contextDockWidget->setSettingsAndData(currentSettings, currentData);
     clearPanes();
     m_menuExport->setEnabled(false);
 }
@@ -226,6 +230,8 @@ void MainWindow::updateExportMenuMultipleItems()
 
 void MainWindow::dataFileRenamed(QString oldPath, QString newPath)
 {
+    if (!selectionPath.isEmpty() && selectionPath.first() == oldPath)
+        selectionPath.first() = newPath;
     for (int g = 0; g < visualize.graphs.size(); ++g) {
         VisualizeGraph* graph = visualize.graph(g);
         if (!graph)

@@ -8,6 +8,12 @@ Prompts* s_installed = nullptr;
 
 Prompts::~Prompts() = default;
 
+Prompts::Button Prompts::choice(const QString& title, const QString& text, const QString& informativeText,
+                                const QList<QPair<Button, QString>>&, Buttons buttons, Button defaultButton)
+{
+    return question(title, text + "\n\n" + informativeText, buttons, defaultButton);
+}
+
 Prompts* Prompts::instance()
 {
     if (s_installed)

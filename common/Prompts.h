@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,12 @@ public:
                                Buttons buttons = Ok, Button defaultButton = NoButton) = 0;
     virtual Button question(const QString& title, const QString& text, Buttons buttons = Buttons(Yes | No),
                             Button defaultButton = NoButton) = 0;
+    // A question whose standard buttons carry texts of their own (for example
+    // Yes shown as "Load"), with an informative text below the main text.
+    // Answerers without such boxes ask question() with both texts.
+    virtual Button choice(const QString& title, const QString& text, const QString& informativeText,
+                          const QList<QPair<Button, QString>>& buttonTexts, Buttons buttons,
+                          Button defaultButton);
     // A message of the program's own with an OK button: rich text beside the
     // picture at `iconPath` (scaled to 64 x 64) in place of a standard icon.
     virtual Button notice(const QString& title, const QString& richText, const QString& iconPath) = 0;

@@ -2,6 +2,7 @@
 
 #include "Progress.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -54,6 +55,21 @@ Prompts::Button WidgetPrompts::question(const QString& title, const QString& tex
                                         Button defaultButton)
 {
     return messageBox(QMessageBox::Question, title, text, QString(), buttons, defaultButton);
+}
+
+Prompts::Button WidgetPrompts::choice(const QString& title, const QString& text, const QString& informativeText,
+                                      const QList<QPair<Button, QString>>& buttonTexts, Buttons buttons,
+                                      Button defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::StandardButtons(int(buttons)),
+                    parentWidget());
+    box.setInformativeText(informativeText);
+    for (const auto& buttonText : buttonTexts)
+        if (QAbstractButton* button = box.button(QMessageBox::StandardButton(int(buttonText.first))))
+            button->setText(buttonText.second);
+    if (defaultButton != Prompts::NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
+    return Prompts::Button(box.exec());
 }
 
 Prompts::Button WidgetPrompts::notice(const QString& title, const QString& richText, const QString& iconPath)

@@ -14,6 +14,9 @@ public:
     Button information(const QString& title, const QString& text, const QString& details, Buttons buttons,
                        Button defaultButton) override;
     Button question(const QString& title, const QString& text, Buttons buttons, Button defaultButton) override;
+    Button choice(const QString& title, const QString& text, const QString& informativeText,
+                  const QList<QPair<Button, QString>>& buttonTexts, Buttons buttons,
+                  Button defaultButton) override;
     Button notice(const QString& title, const QString& richText, const QString& iconPath) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;

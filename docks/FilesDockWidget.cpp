@@ -1,129 +1,94 @@
 #include "FilesDockWidget.h"
 
+#include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "FilesTreeWidget.h"
 #include "Globals.h"
-#include "Prompts.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
 #include "Settings.h"
 
+#include <QCompleter>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QLocale>
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 FilesDockWidget::FilesDockWidget(QWidget* parent, Files* files)
-    : QDockWidget(tr("Files"), parent), files(files)
+    : QDockWidget(parent), m_files(files), m_temperatureUnit(QString(QChar(0x00b0)) + "C"),
+      m_addFilesFolder(g_documentsFolder + "/Corvane")
 {
-    setObjectName("FilesDockWidget");
-    auto* contents = new QWidget(this);
-    auto* layout = new QHBoxLayout(contents);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(14);
-    const auto button = [contents](const QString& icon, int iconSize, const QString& toolTip) {
-        auto* b = new QPushButton(contents);
-        b->setIcon(QIcon(icon));
-        b->setIconSize(QSize(iconSize, iconSize));
-        b->setMaximumSize(32, 32);
-        b->setMinimumHeight(32);
-        b->setToolTip(toolTip);
-        return b;
-    };
-    m_addPushButton = button(":/icons/32x32/add.png", 22, tr("Add a new data file"));
-    m_addPushButton->setObjectName("m_addPushButton");
-    m_quickViewPushButton = button(":/icons/32x32/view.png", 32, tr("Show or hide the Quick View graph"));
-    m_quickViewPushButton->setObjectName("m_quickViewPushButton");
-    m_quickViewPushButton->setCheckable(true);
-    buttons->addWidget(m_addPushButton);
-    buttons->addStretch(1);
-    buttons->addWidget(m_quickViewPushButton);
-    layout->addLayout(buttons);
-    tree = new QTreeWidget(contents);
-    tree->setObjectName("m_treeWidget");
-    tree->setHeaderHidden(true);
-    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    layout->addWidget(tree, 1);
-    setWidget(contents);
+    setupUi(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    m_addPushButton->setMinimumHeight(32);
+    m_removePushButton->setMinimumHeight(32);
+    m_toolButtonLayout->setSpacing(14);
+
     // Only a click counts as a selection, never a programmatic change.
-    connect(tree, &QTreeWidget::itemClicked, this, &FilesDockWidget::itemClicked);
+    connect(m_treeWidget, &QTreeWidget::itemClicked, this, &FilesDockWidget::itemSelectionChanged);
+    connect(m_treeWidget, &FilesTreeWidget::filesDropped, this, &FilesDockWidget::addFiles);
+    m_treeWidget->setFocus();
     connect(m_addPushButton, &QPushButton::clicked, this, &FilesDockWidget::addPushButtonClicked);
+    connect(m_removePushButton, &QPushButton::clicked, this, &FilesDockWidget::removePushButtonClicked);
+    connect(m_renamePushButton, &QPushButton::clicked, this, &FilesDockWidget::renamePushButtonClicked);
+    connect(m_settingsPushButton, &QPushButton::clicked, this, &FilesDockWidget::settingsPushButtonClicked);
+    connect(m_upPushButton, &QPushButton::clicked, this, &FilesDockWidget::upPushButtonClicked);
+    connect(m_downPushButton, &QPushButton::clicked, this, &FilesDockWidget::downPushButtonClicked);
+    connect(m_dataFilePushButton, &QPushButton::clicked, this, &FilesDockWidget::dataFilePushButtonClicked);
     connect(m_quickViewPushButton, &QPushButton::clicked, this, &FilesDockWidget::quickViewToggled);
+    connect(m_filterLineEdit, &QLineEdit::textEdited, this, &FilesDockWidget::filterTextEdited);
+    connect(&m_filterTimer, &QTimer::timeout, this, &FilesDockWidget::filterTimeout);
+    m_filterTimer.setSingleShot(true);
 }
+
+FilesDockWidget::~FilesDockWidget() = default;
 
 void FilesDockWidget::updateGui()
 {
     clear();
-    for (int i = 0; i < files->fileNames().size(); ++i) {
-        File* file = files->file(i);
+    const QLocale locale = QLocale::system();
+    for (int i = 0; i < m_files->files.size(); ++i) {
+        File* file = m_files->file(i);
         if (!file)
             continue;
-        const QLocale locale = QLocale::system();
         const QString toolTip = file->fileName + "\n" +
                                 locale.toString(file->beginDateTime().date(), QLocale::ShortFormat) + "-" +
                                 locale.toString(file->endDateTime().date(), QLocale::ShortFormat);
-        auto* fileItem = new QTreeWidgetItem(QStringList{QFileInfo(file->fileName).baseName()});
+        auto* fileItem =
+            new QTreeWidgetItem(QStringList{QFileInfo(file->fileName).fileName().section('.', 0, 0)});
         addSensorItems(fileItem, file);
         fileItem->setToolTip(0, toolTip);
-        tree->addTopLevelItem(fileItem);
+        m_treeWidget->addTopLevelItem(fileItem);
         fileItem->setExpanded(true);
+        // Making an item current is no selection: nothing is reported.
+        if (i == 0)
+            m_treeWidget->setCurrentItem(fileItem->childCount() > 0 ? fileItem->child(0) : fileItem);
     }
+    filter();
 }
 
 namespace
 {
-// Children of a group, or of each of its sub-groups, in tree order: the
-// positions deepest last, then the group's named series.
-QStringList groupChildren(const SeriesGroup& group)
+bool isPositionLeaf(const SeriesLeaf& leaf)
 {
-    QStringList positions, named;
-    for (const SeriesLeaf& leaf : group.leaves)
-        (leaf.key.isEmpty() && leaf.source != SeriesSource::AdditionalData ? positions : named) << leaf.label;
-    std::reverse(positions.begin(), positions.end());
-    return positions + named;
+    return leaf.key.isEmpty() && leaf.source != SeriesSource::AdditionalData;
 }
 
-// Sets the texts of an item's first children, adding the missing ones when `add`.
-void setChildTexts(QTreeWidgetItem* parent, const QStringList& texts, bool add)
+bool hasPositions(const SeriesGroup& group)
 {
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i < parent->childCount())
-            parent->child(i)->setText(0, texts.at(i));
-        else if (add)
-            new QTreeWidgetItem(parent, {texts.at(i)});
-    }
+    return std::any_of(group.leaves.begin(), group.leaves.end(), isPositionLeaf);
 }
 
-// The groups under a sap-flow sensor's item; with `add` false only the texts
-// of the items already there are renewed.
-void fillSensorItem(QTreeWidgetItem* sensorItem, const QVector<SeriesGroup>& groups, bool add)
+// Number of items one position has under a sensor: one per group that lists
+// positions, or per sub-group of such a group.
+int positionItemsPerPosition(const QVector<SeriesGroup>& groups)
 {
-    for (int g = 0; g < groups.size(); ++g) {
-        if (g >= sensorItem->childCount() && !add)
-            return;
-        const SeriesGroup& group = groups.at(g);
-        QTreeWidgetItem* groupItem =
-            g < sensorItem->childCount() ? sensorItem->child(g) : new QTreeWidgetItem(sensorItem);
-        groupItem->setText(0, group.label);
-        const QStringList children = groupChildren(group);
-        if (group.subGroups.isEmpty()) {
-            setChildTexts(groupItem, children, add);
-            continue;
-        }
-        QStringList subGroups;
-        for (const SeriesSubGroup& subGroup : group.subGroups)
-            subGroups << subGroup.label;
-        setChildTexts(groupItem, subGroups, add);
-        for (int s = 0; s < subGroups.size() && s < groupItem->childCount(); ++s)
-            setChildTexts(groupItem->child(s), children, add);
-    }
+    int n = 0;
+    for (const SeriesGroup& group : groups)
+        if (!group.subGroups.isEmpty())
+            n += group.subGroups.size();
+        else if (hasPositions(group))
+            ++n;
+    return n;
 }
 } // namespace
 
@@ -131,8 +96,34 @@ void FilesDockWidget::addSensorItems(QTreeWidgetItem* fileItem, File* file)
 {
     for (const QString& name : file->sensorNames) {
         auto* sensorItem = new QTreeWidgetItem(fileItem, {name});
-        fillSensorItem(sensorItem, SeriesPath::groups(file->sensorSettings(name), file->sensorData(name)),
-                       true);
+        const Settings* settings = file->sensorSettings(name);
+        const DataContainer* data = file->sensorData(name);
+        if (!settings || !data)
+            continue;
+        const QVector<SeriesGroup> groups = SeriesPath::groups(settings, data);
+        const QStringList positions = data->positionsStringList();
+        // The items that list positions, in the order a position's items are created.
+        QList<QTreeWidgetItem*> positioned;
+        QList<QTreeWidgetItem*> groupItems;
+        for (const SeriesGroup& group : groups) {
+            auto* groupItem = new QTreeWidgetItem(sensorItem, {group.label});
+            groupItems << groupItem;
+            if (!group.subGroups.isEmpty()) {
+                for (const SeriesSubGroup& subGroup : group.subGroups)
+                    positioned << new QTreeWidgetItem(groupItem, {subGroup.label});
+            } else if (hasPositions(group)) {
+                positioned << groupItem;
+            }
+        }
+        // The deepest position first, as the sensor is drawn from the outside in.
+        for (int p = positions.size() - 1; p >= 0; --p)
+            for (QTreeWidgetItem* parent : positioned)
+                m_positionItems << new QTreeWidgetItem(parent, {positions.at(p)});
+        for (int g = 0; g < groups.size(); ++g)
+            if (groups.at(g).subGroups.isEmpty())
+                for (const SeriesLeaf& leaf : groups.at(g).leaves)
+                    if (!isPositionLeaf(leaf))
+                        new QTreeWidgetItem(groupItems.at(g), {leaf.label});
     }
     for (const QString& name : file->nonSapFlowSensorNames) {
         auto* sensorItem = new QTreeWidgetItem(fileItem, {name});
@@ -146,16 +137,126 @@ void FilesDockWidget::addSensorItems(QTreeWidgetItem* fileItem, File* file)
 
 void FilesDockWidget::updatePositionItems()
 {
-    // In place, so that expansion and selection stay as the user left them.
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* fileItem = tree->topLevelItem(i);
-        File* file = files->file(selectionPathOf(fileItem).first());
+    // In place, so that expansion, selection and the filter stay as the user left them.
+    QList<QPair<int, QStringList>> sensors; // items per position, labels
+    int needed = 0;
+    for (int i = 0; i < m_files->files.size(); ++i) {
+        File* file = m_files->file(i);
         if (!file)
             continue;
-        for (int s = 0; s < file->sensorNames.size() && s < fileItem->childCount(); ++s) {
-            const QString& name = file->sensorNames.at(s);
-            fillSensorItem(fileItem->child(s),
-                           SeriesPath::groups(file->sensorSettings(name), file->sensorData(name)), false);
+        for (const QString& name : file->sensorNames) {
+            const Settings* settings = file->sensorSettings(name);
+            const DataContainer* data = file->sensorData(name);
+            if (!settings || !data)
+                continue;
+            const int perPosition = positionItemsPerPosition(SeriesPath::groups(settings, data));
+            const QStringList positions = perPosition > 0 ? data->positionsStringList() : QStringList();
+            sensors.append({perPosition, positions});
+            needed += perPosition * positions.size();
+        }
+    }
+    // A sensor that changed its kind or number of positions no longer fits the
+    // items of the last rebuild: only a rebuild can show it.
+    if (needed != m_positionItems.size()) {
+        const QSignalBlocker blocker(this);
+        updateGui();
+        return;
+    }
+    int index = 0;
+    for (const auto& sensor : sensors)
+        for (int p = sensor.second.size() - 1; p >= 0; --p)
+            for (int k = 0; k < sensor.first; ++k)
+                m_positionItems.at(index++)->setText(0, sensor.second.at(p));
+}
+
+void FilesDockWidget::preferencesUnitsChanged()
+{
+    // The group labels carry the unit texts; a rebuild is no change of selection.
+    const QSignalBlocker blocker(this);
+    updateGui();
+}
+
+void FilesDockWidget::clear()
+{
+    m_treeWidget->clear();
+    m_positionItems.clear();
+    m_addPushButton->setEnabled(true);
+    m_removePushButton->setEnabled(false);
+    m_settingsPushButton->setEnabled(false);
+}
+
+QString FilesDockWidget::itemPath(QTreeWidgetItem* item) const
+{
+    return FilesTreeWidget::itemPath(item);
+}
+
+int FilesDockWidget::selectedItemCount() const
+{
+    return m_treeWidget->selectedItems().size();
+}
+
+QTreeWidgetItem* FilesDockWidget::fileItemOf(QTreeWidgetItem* item)
+{
+    while (item && item->parent())
+        item = item->parent();
+    return item;
+}
+
+QString FilesDockWidget::filePathOf(const QTreeWidgetItem* fileItem)
+{
+    return fileItem ? fileItem->toolTip(0).split('\n', Qt::KeepEmptyParts).first() : QString();
+}
+
+File* FilesDockWidget::currentFile() const
+{
+    QTreeWidgetItem* item = m_treeWidget->currentItem();
+    // Only a data file's own item names a file.
+    return item && !item->parent() ? m_files->file(filePathOf(item)) : nullptr;
+}
+
+void FilesDockWidget::itemSelectionChanged()
+{
+    for (QPushButton* button : {m_renamePushButton, m_removePushButton, m_settingsPushButton, m_upPushButton,
+                                m_downPushButton, m_dataFilePushButton})
+        button->setEnabled(false);
+    const QList<QTreeWidgetItem*> selected = m_treeWidget->selectedItems();
+    if (selected.size() == 1) {
+        QTreeWidgetItem* item = selected.first();
+        QStringList path;
+        for (; item->parent(); item = item->parent())
+            path.prepend(item->text(0));
+        path.prepend(filePathOf(item));
+        if (item == selected.first()) {
+            m_removePushButton->setEnabled(true);
+            m_renamePushButton->setEnabled(true);
+            m_dataFilePushButton->setEnabled(true);
+            // The tree shows the list's order only while nothing is filtered out.
+            m_upPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
+            m_downPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
+            m_settingsPushButton->setEnabled(path.first().endsWith(".txt", Qt::CaseInsensitive));
+        }
+        m_files->selectedItemPath = path;
+        emit singleItemSelected(path);
+    } else if (selected.isEmpty()) {
+        m_files->selectedItemPath.clear();
+        emit noItemSelected();
+    } else {
+        emit multipleItemsSelected();
+    }
+    // The selection is written with the project, but choosing what to look
+    // at changes no data: it never asks for a save by itself.
+}
+
+void FilesDockWidget::selectFirstItemOfFile(QString fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    const QString baseName = QFileInfo(fileName).fileName().section('.', 0, 0);
+    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_treeWidget->topLevelItem(i);
+        if (item->text(0).startsWith(baseName, Qt::CaseInsensitive)) {
+            m_treeWidget->setCurrentItem(item->childCount() > 0 ? item->child(0) : nullptr);
+            return;
         }
     }
 }
@@ -164,135 +265,84 @@ void FilesDockWidget::selectItem(QStringList path)
 {
     if (path.isEmpty())
         return;
-    tree->clearSelection();
-    QTreeWidgetItem* item = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
-        if (selectionPathOf(tree->topLevelItem(i)).first() == path.first())
-            item = tree->topLevelItem(i);
-    for (int depth = 1; depth < path.size() && item; ++depth) {
-        QTreeWidgetItem* child = nullptr;
-        for (int c = 0; c < item->childCount() && !child; ++c)
-            if (item->child(c)->text(0) == path.at(depth))
-                child = item->child(c);
+    m_treeWidget->clearSelection();
+    QTreeWidgetItem* anchor = nullptr;
+    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_treeWidget->topLevelItem(i);
+        if (filePathOf(item) != path.first())
+            continue;
         item->setExpanded(true);
-        item = child;
+        anchor = item;
+        if (path.size() == 1) {
+            item->setSelected(true);
+            itemSelectionChanged();
+        }
     }
     // A path that leads nowhere selects nothing and reports nothing.
-    if (!item)
-        return;
-    item->setSelected(true);
-    tree->scrollToItem(item);
-    itemClicked();
-}
-
-void FilesDockWidget::clear()
-{
-    tree->clear();
-}
-
-void FilesDockWidget::quickViewGraphClosed()
-{
-    m_quickViewPushButton->setChecked(false);
-}
-
-int FilesDockWidget::selectedItemCount() const
-{
-    return tree->selectedItems().size();
-}
-
-void FilesDockWidget::itemClicked()
-{
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    if (selected.isEmpty()) {
-        files->selectedItemPath.clear();
-        emit noItemSelected();
-    } else if (selected.size() == 1) {
-        files->selectedItemPath = selectionPathOf(selected.first());
-        emit singleItemSelected(files->selectedItemPath);
-    } else {
-        emit multipleItemsSelected();
+    for (int k = 1; k < path.size() && anchor; ++k) {
+        anchor->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int c = 0; c < anchor->childCount(); ++c) {
+            QTreeWidgetItem* child = anchor->child(c);
+            if (child->text(0) != path.at(k))
+                continue;
+            next = child;
+            if (k == path.size() - 1) {
+                child->setSelected(true);
+                m_treeWidget->scrollToItem(child);
+                itemSelectionChanged();
+            }
+        }
+        anchor = next;
     }
-    // The selection is written with the project, but choosing what to look
-    // at changes no data: it never asks for a save by itself.
 }
 
-QStringList FilesDockWidget::selectionPathOf(const QTreeWidgetItem* item)
+bool FilesDockWidget::sapFlowSensorKinds(QList<int>* kinds, QStringList* names) const
 {
-    QStringList path;
-    for (; item->parent(); item = item->parent())
-        path.prepend(item->text(0));
-    path.prepend(item->toolTip(0).section('\n', 0, 0));
-    return path;
-}
-
-QList<int> FilesDockWidget::selectedSapFlowSensorKinds() const
-{
-    QList<int> kinds;
-    for (const QTreeWidgetItem* item : tree->selectedItems()) {
-        const QStringList path = selectionPathOf(item);
-        File* file = path.size() == 2 ? files->file(path.first()) : nullptr;
-        if (!file || file->fileKind != DataFileKind::Instrument || !file->sensorNames.contains(path.at(1)))
-            return {};
-        Settings* settings = file->sensorSettings(path.at(1));
-        kinds.append(settings ? settings->sensorKind : -1);
+    for (QTreeWidgetItem* item : m_treeWidget->selectedItems()) {
+        const QStringList parts = itemPath(item).split('@', Qt::KeepEmptyParts);
+        if (parts.size() != 2)
+            return false;
+        File* file = m_files->file(parts.at(1));
+        if (!file || file->fileKind != DataFileKind::Instrument || !file->sensorNames.contains(parts.at(0)))
+            return false;
+        const Settings* settings = file->sensorSettings(parts.at(0));
+        *kinds << (settings ? settings->sensorKind : -1);
+        *names << parts.at(0);
     }
-    return kinds;
+    return true;
 }
 
 bool FilesDockWidget::areMultipleItemsSapFlowSensors() const
 {
-    return !selectedSapFlowSensorKinds().isEmpty();
+    QList<int> kinds;
+    QStringList names;
+    return sapFlowSensorKinds(&kinds, &names);
 }
 
 bool FilesDockWidget::areMultipleItemsRawTemperaturesSapFlowSensors() const
 {
-    const QList<int> kinds = selectedSapFlowSensorKinds();
-    return !kinds.isEmpty() && kinds.count(2) == kinds.size();
+    QList<int> kinds;
+    QStringList names;
+    return sapFlowSensorKinds(&kinds, &names) && kinds.count(SensorKind::HrmRawTemperatures) == kinds.size();
 }
 
 bool FilesDockWidget::areMultipleItemsHFDSapFlowSensors() const
 {
-    const QList<int> kinds = selectedSapFlowSensorKinds();
-    return !kinds.isEmpty() && kinds.count(0) == kinds.size();
+    QList<int> kinds;
+    QStringList names;
+    return sapFlowSensorKinds(&kinds, &names) && kinds.count(SensorKind::Hfd) == kinds.size();
 }
 
 bool FilesDockWidget::areMultipleItemsIdenticalSapFlowSensors() const
 {
-    const QList<int> kinds = selectedSapFlowSensorKinds();
-    if (kinds.isEmpty() || kinds.count(kinds.first()) != kinds.size())
+    QList<int> kinds;
+    QStringList names;
+    if (!sapFlowSensorKinds(&kinds, &names))
         return false;
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    for (const QTreeWidgetItem* item : selected)
-        if (item->text(0) != selected.first()->text(0))
-            return false;
-    return true;
-}
-
-void FilesDockWidget::addPushButtonClicked()
-{
-    const QStringList paths = Prompts::instance()->openFileNames(
-        tr("Add data files"), g_documentsFolder + "/Corvane", tr("Data files (*.csv *.bin *.txt)"));
-    if (paths.isEmpty())
-        return;
-    for (const QString& path : paths) {
-        if (files->exists(path))
-            continue;
-        File* file = files->add(path);
-        if (path.endsWith(".txt", Qt::CaseInsensitive)) {
-            file->fileKind = 1;
-            file->loadNonQelt();
-        } else if (file->load()) {
-            file->calculate();
-        }
-    }
-    updateGui();
-    emit updateVisualizeRequired();
-    emit saveRequired();
-}
-
-void FilesDockWidget::preferencesUnitsChanged()
-{
-    // The group labels carry the unit texts; a rebuild is no change of selection.
-    const QSignalBlocker blocker(this);
-    updateGui();
+    if (kinds.isEmpty())
+        return true;
+    // One sensor of one kind found in several data files; a sensor without settings has no kind.
+    return kinds.first() >= 0 && kinds.count(kinds.first()) == kinds.size() &&
+           names.count(names.first()) == names.size();
 }

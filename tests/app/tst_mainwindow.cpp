@@ -374,12 +374,13 @@ private slots:
             QCOMPARE(Preferences::instance()->graphTitleFontSize, 0);
             QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
             QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
-            window.resize(1200, 450);
+            // Above the height the Files window's column of buttons needs.
+            window.resize(1200, 520);
             QVERIFY(window.close());
         }
         QSettings store("Qelt / Brenvik", "Corvane");
         QCOMPARE(store.value("MainWindow/RecentFiles").toStringList(), QStringList{"/projects/a.jxw"});
-        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 450));
+        QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 520));
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
         QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
@@ -684,6 +685,8 @@ private slots:
         auto* files = window.findChild<FilesDockWidget*>();
         files->updateGui();
         auto* tree = files->findChild<QTreeWidget*>();
+        // A rebuild highlights the first sensor; the case selects its own items.
+        tree->clearSelection();
         for (const QString& item : items) {
             const QStringList path = item.split("@");
             // A file item shows its base name; its tool tip begins with the full path.
@@ -709,6 +712,31 @@ private slots:
         }
         Files::instance()->remove("/data/m1.csv");
         Files::instance()->remove("/data/m2.csv");
+    }
+
+    // Removing the file of the sensor on screen: every window lets go of its
+    // pair before the file is freed (the sanitizer sees any later read).
+    void removingTheCurrentSensorsFile()
+    {
+        MainWindow window;
+        addFile("/data/r.csv", {0, 4});
+        addFile("/data/s.csv", {2});
+        auto* files = window.findChild<FilesDockWidget*>();
+        files->updateGui();
+        files->selectItem({"/data/r.csv", "S4"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("rawSignals"));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        files->m_treeWidget->setCurrentItem(files->m_treeWidget->topLevelItem(0)->child(1));
+        QMetaObject::invokeMethod(files, "removePushButtonClicked");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/s.csv"});
+        QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("empty"));
+        QVERIFY(!window.findChild<QMenu*>("m_menuExport")->isEnabled());
+        window.findChild<ContextDockWidget*>()->updateGui();
+        QVERIFY(QMetaObject::invokeMethod(&window, "recalculateFromFlowRate"));
+        emit files->multipleItemsSelected();
+        Files::instance()->remove("/data/s.csv");
     }
 
     // A data file's own item: Visualise, Export menu disabled.

@@ -1,0 +1,305 @@
+#include "FileNonQeltDialog.h"
+
+#include "File.h"
+#include "FileNonQeltSettings.h"
+
+#include <QTableWidgetItem>
+
+FileNonQeltDialog::FileNonQeltDialog(QWidget* parent, File* file)
+    : QDialog(parent), m_file(file), m_settings(&file->nonQeltSettings)
+{
+    setupUi(this);
+    connect(m_dialogButtonBox, &QDialogButtonBox::accepted, this, &FileNonQeltDialog::accepted);
+    connect(m_dialogButtonBox, &QDialogButtonBox::rejected, this, &FileNonQeltDialog::reject);
+    const FileNonQeltSettings& s = *m_settings;
+
+    // Widgets are filled before their slots are connected, so that opening
+    // the dialog writes nothing into the settings.
+    m_delimiterTabCheckBox->setChecked(s.delimiterTab);
+    m_delimiterSemicolonCheckBox->setChecked(s.delimiterSemicolon);
+    m_delimiterCommaCheckBox->setChecked(s.delimiterComma);
+    m_delimiterSpaceCheckBox->setChecked(s.delimiterSpace);
+    m_delimiterOtherCheckBox->setChecked(s.delimiterOther);
+    m_delimiterOtherLineEdit->setEnabled(s.delimiterOther);
+    m_delimiterOtherLineEdit->setText(s.delimiterOtherString);
+    for (QCheckBox* box : {m_delimiterTabCheckBox, m_delimiterSemicolonCheckBox, m_delimiterCommaCheckBox,
+                           m_delimiterSpaceCheckBox, m_delimiterOtherCheckBox})
+        connect(box, &QCheckBox::clicked, this, &FileNonQeltDialog::delimiterClicked);
+    connect(m_delimiterOtherLineEdit, &QLineEdit::textEdited, this,
+            &FileNonQeltDialog::delimiterOtherTextEdited);
+
+    // A comma cannot be both the decimal separator and a delimiter.
+    m_separatorPointRadioButton->setChecked(s.separatorPoint);
+    m_separatorCommaRadioButton->setChecked(!s.separatorPoint);
+    if (!s.separatorPoint) {
+        m_delimiterCommaCheckBox->setChecked(false);
+        m_delimiterCommaCheckBox->setEnabled(false);
+    }
+    connect(m_separatorPointRadioButton, &QRadioButton::clicked, this, &FileNonQeltDialog::separatorClicked);
+    connect(m_separatorCommaRadioButton, &QRadioButton::clicked, this, &FileNonQeltDialog::separatorClicked);
+
+    m_columnTitlesFromFileCheckBox->setChecked(s.columnTitlesFromFile);
+    m_columnTitlesRowSpinBox->setEnabled(s.columnTitlesFromFile);
+    m_columnTitlesRowSpinBox->setValue(s.columnTitlesOnRow);
+    m_headerRowsSpinBox->setValue(s.numHeaderRows);
+    connect(m_columnTitlesFromFileCheckBox, &QCheckBox::clicked, this,
+            &FileNonQeltDialog::columnTitlesFromFileClicked);
+    connect(m_columnTitlesRowSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::columnTitlesRowValueChanged);
+    connect(m_headerRowsSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::numHeaderRowsValueChanged);
+
+    m_timeFormatComboBox->setCurrentIndex(s.timeFormat);
+    m_timeFormatStackedWidget->setCurrentIndex(s.timeFormat);
+    connect(m_timeFormatComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FileNonQeltDialog::timeFormatChanged);
+
+    m_dateTimeDateColumnSpinBox->setValue(s.dateTimeDateColumn);
+    m_dateTimeDateFormatLineEdit->setText(s.dateTimeDateFormat);
+    m_dateTimeTimeColumnSpinBox->setValue(s.dateTimeTimeColumn);
+    m_dateTimeTimeFormatLineEdit->setText(s.dateTimeTimeFormat);
+    connect(m_dateTimeDateColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::dateTimeDateColumnValueChanged);
+    connect(m_dateTimeDateFormatLineEdit, &QLineEdit::textEdited, this,
+            &FileNonQeltDialog::dateTimeDateFormatEdited);
+    connect(m_dateTimeTimeColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::dateTimeTimeColumnValueChanged);
+    connect(m_dateTimeTimeFormatLineEdit, &QLineEdit::textEdited, this,
+            &FileNonQeltDialog::dateTimeTimeFormatEdited);
+
+    m_dateOnlyDateColumnSpinBox->setValue(s.dateOnlyDateColumn);
+    m_dateOnlyDateFormatLineEdit->setText(s.dateOnlyDateFormat);
+    m_dateOnlyTimeEdit->setTime(s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime::currentTime());
+    connect(m_dateOnlyDateColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::dateOnlyDateColumnValueChanged);
+    connect(m_dateOnlyDateFormatLineEdit, &QLineEdit::textEdited, this,
+            &FileNonQeltDialog::dateOnlyDateFormatEdited);
+    connect(m_dateOnlyTimeEdit, &QTimeEdit::timeChanged, this, &FileNonQeltDialog::dateOnlyTimeChanged);
+
+    m_timeOnlyTimeColumnSpinBox->setValue(s.timeOnlyTimeColumn);
+    m_timeOnlyTimeFormatLineEdit->setText(s.timeOnlyTimeFormat);
+    m_timeOnlyDateEdit->setDate(s.timeOnlyDate.isValid() ? s.timeOnlyDate : QDate::currentDate());
+    connect(m_timeOnlyTimeColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::timeOnlyTimeColumnValueChanged);
+    connect(m_timeOnlyTimeFormatLineEdit, &QLineEdit::textEdited, this,
+            &FileNonQeltDialog::timeOnlyTimeFormatEdited);
+    connect(m_timeOnlyDateEdit, &QDateEdit::dateChanged, this, &FileNonQeltDialog::timeOnlyDateChanged);
+
+    m_decimalTimeColumnSpinBox->setValue(s.decimalTimeColumn);
+    m_decimalTimeTimeUnitComboBox->setCurrentIndex(s.decimalTimeTimeUnit);
+    m_decimalTimeDateTimeEdit->setDateTime(s.decimalTimeDateTime.isValid() ? s.decimalTimeDateTime
+                                                                           : QDateTime::currentDateTime());
+    connect(m_decimalTimeColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &FileNonQeltDialog::decimalTimeColumnValueChanged);
+    connect(m_decimalTimeTimeUnitComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FileNonQeltDialog::decimalTimeTimeUnitChanged);
+    connect(m_decimalTimeDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this,
+            &FileNonQeltDialog::decimalTimeDateTimeChanged);
+
+    updateExamples();
+    updatePreview();
+}
+
+void FileNonQeltDialog::updateExamples()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString e = tr("E.g. ");
+    m_dateTimeDatePreviewLabel->setText(e + now.date().toString(m_dateTimeDateFormatLineEdit->text()));
+    m_dateTimeTimePreviewLabel->setText(e + now.time().toString(m_dateTimeTimeFormatLineEdit->text()));
+    m_dateOnlyDatePreviewLabel->setText(e + now.date().toString(m_dateOnlyDateFormatLineEdit->text()));
+    m_timeOnlyTimePreviewLabel->setText(e + now.time().toString(m_timeOnlyTimeFormatLineEdit->text()));
+}
+
+void FileNonQeltDialog::settingsChanged()
+{
+    updateSettings();
+    updatePreview();
+}
+
+void FileNonQeltDialog::delimiterClicked(bool checked)
+{
+    if (sender() == m_delimiterOtherCheckBox)
+        m_delimiterOtherLineEdit->setEnabled(checked);
+    settingsChanged();
+}
+
+void FileNonQeltDialog::delimiterOtherTextEdited(QString text)
+{
+    // The comma has a check box of its own.
+    if (text == ",")
+        m_delimiterOtherLineEdit->clear();
+    settingsChanged();
+}
+
+void FileNonQeltDialog::separatorClicked(bool)
+{
+    if (sender() == m_separatorPointRadioButton) {
+        m_delimiterCommaCheckBox->setEnabled(true);
+    } else {
+        m_delimiterCommaCheckBox->setChecked(false);
+        m_delimiterCommaCheckBox->setEnabled(false);
+    }
+    settingsChanged();
+}
+
+void FileNonQeltDialog::columnTitlesFromFileClicked(bool checked)
+{
+    m_columnTitlesRowSpinBox->setEnabled(checked);
+    // The titles row is a header row itself.
+    if (checked && m_headerRowsSpinBox->value() < m_columnTitlesRowSpinBox->value())
+        m_headerRowsSpinBox->setValue(m_columnTitlesRowSpinBox->value());
+    settingsChanged();
+}
+
+void FileNonQeltDialog::columnTitlesRowValueChanged(int value)
+{
+    if (m_headerRowsSpinBox->value() < value)
+        m_headerRowsSpinBox->setValue(value);
+    settingsChanged();
+}
+
+void FileNonQeltDialog::numHeaderRowsValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::timeFormatChanged(int index)
+{
+    m_timeFormatStackedWidget->setCurrentIndex(index);
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateTimeDateColumnValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateTimeDateFormatEdited(QString)
+{
+    updateExamples();
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateTimeTimeColumnValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateTimeTimeFormatEdited(QString)
+{
+    updateExamples();
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateOnlyDateColumnValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateOnlyDateFormatEdited(QString)
+{
+    updateExamples();
+    settingsChanged();
+}
+
+void FileNonQeltDialog::dateOnlyTimeChanged(QTime)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::timeOnlyTimeColumnValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::timeOnlyTimeFormatEdited(QString)
+{
+    updateExamples();
+    settingsChanged();
+}
+
+void FileNonQeltDialog::timeOnlyDateChanged(QDate)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::decimalTimeColumnValueChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::decimalTimeTimeUnitChanged(int)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::decimalTimeDateTimeChanged(QDateTime)
+{
+    settingsChanged();
+}
+
+void FileNonQeltDialog::accepted()
+{
+    updateSettings();
+    accept();
+}
+
+void FileNonQeltDialog::updateSettings()
+{
+    FileNonQeltSettings& s = *m_settings;
+    s.delimiterTab = m_delimiterTabCheckBox->isChecked();
+    s.delimiterSemicolon = m_delimiterSemicolonCheckBox->isChecked();
+    s.delimiterComma = m_delimiterCommaCheckBox->isChecked();
+    s.delimiterSpace = m_delimiterSpaceCheckBox->isChecked();
+    s.delimiterOther = m_delimiterOtherCheckBox->isChecked();
+    s.delimiterOtherString = m_delimiterOtherLineEdit->text();
+    s.separatorPoint = m_separatorPointRadioButton->isChecked();
+    s.columnTitlesFromFile = m_columnTitlesFromFileCheckBox->isChecked();
+    s.columnTitlesOnRow = m_columnTitlesRowSpinBox->value();
+    s.numHeaderRows = m_headerRowsSpinBox->value();
+    s.timeFormat = m_timeFormatComboBox->currentIndex();
+    s.dateTimeDateColumn = m_dateTimeDateColumnSpinBox->value();
+    s.dateTimeDateFormat = m_dateTimeDateFormatLineEdit->text();
+    s.dateTimeTimeColumn = m_dateTimeTimeColumnSpinBox->value();
+    s.dateTimeTimeFormat = m_dateTimeTimeFormatLineEdit->text();
+    s.dateOnlyDateColumn = m_dateOnlyDateColumnSpinBox->value();
+    s.dateOnlyDateFormat = m_dateOnlyDateFormatLineEdit->text();
+    s.dateOnlyTime = m_dateOnlyTimeEdit->time();
+    s.timeOnlyTimeColumn = m_timeOnlyTimeColumnSpinBox->value();
+    s.timeOnlyTimeFormat = m_timeOnlyTimeFormatLineEdit->text();
+    s.timeOnlyDate = m_timeOnlyDateEdit->date();
+    s.decimalTimeColumn = m_decimalTimeColumnSpinBox->value();
+    s.decimalTimeTimeUnit = m_decimalTimeTimeUnitComboBox->currentIndex();
+    s.decimalTimeDateTime = m_decimalTimeDateTimeEdit->dateTime();
+}
+
+void FileNonQeltDialog::updatePreview()
+{
+    const QVector<QStringList> rows = m_file->nonQeltLoadPreview();
+    if (rows.isEmpty()) {
+        m_previewTableWidget->clear();
+        return;
+    }
+    m_previewGroupBox->setTitle(tr("Preview (limited to 100 rows)"));
+    m_previewTableWidget->hide();
+    const int columns = rows.first().size();
+    if (columns == 0)
+        return;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    m_previewTableWidget->setColumnCount(columns);
+    for (int c = 0; c < columns; ++c) {
+        auto* header = new QTableWidgetItem(rows.first().at(c));
+        header->setFlags(flags);
+        m_previewTableWidget->setHorizontalHeaderItem(c, header);
+    }
+    m_previewTableWidget->setRowCount(rows.size() - 1);
+    m_previewTableWidget->setUpdatesEnabled(false);
+    for (int r = 1; r < rows.size(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto* cell = new QTableWidgetItem(rows.at(r).value(c));
+            cell->setFlags(flags);
+            m_previewTableWidget->setItem(r - 1, c, cell);
+        }
+    m_previewTableWidget->setUpdatesEnabled(true);
+    m_previewTableWidget->show();
+}

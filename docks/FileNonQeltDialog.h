@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui_FileNonQeltDialog.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QTime>
+
+class File;
+class FileNonQeltSettings;
+
+// The import settings of another logger's text file: delimiters, decimal
+// separator, header rows and how the time of a row is given. Every change is
+// written at once into the file's settings and the preview table shows how
+// the first lines split under them; the caller decides what Cancel means
+// (restore a copy, or drop the new file). The form's widgets are members.
+class FileNonQeltDialog : public QDialog, public Ui::FileNonQeltDialog
+{
+    Q_OBJECT
+
+public:
+    FileNonQeltDialog(QWidget* parent, File* file);
+
+private slots:
+    void delimiterClicked(bool checked);
+    void delimiterOtherTextEdited(QString text);
+    void separatorClicked(bool checked);
+    void columnTitlesFromFileClicked(bool checked);
+    void columnTitlesRowValueChanged(int value);
+    void numHeaderRowsValueChanged(int value);
+    void timeFormatChanged(int index);
+    void dateTimeDateColumnValueChanged(int value);
+    void dateTimeDateFormatEdited(QString text);
+    void dateTimeTimeColumnValueChanged(int value);
+    void dateTimeTimeFormatEdited(QString text);
+    void dateOnlyDateColumnValueChanged(int value);
+    void dateOnlyDateFormatEdited(QString text);
+    void dateOnlyTimeChanged(QTime time);
+    void timeOnlyTimeColumnValueChanged(int value);
+    void timeOnlyTimeFormatEdited(QString text);
+    void timeOnlyDateChanged(QDate date);
+    void decimalTimeColumnValueChanged(int value);
+    void decimalTimeTimeUnitChanged(int index);
+    void decimalTimeDateTimeChanged(QDateTime dateTime);
+    void accepted();
+
+private:
+    void updateSettings();
+    void updatePreview();
+    // Widgets to settings, then the preview: how every slot ends.
+    void settingsChanged();
+    void updateExamples();
+
+    File* m_file;
+    FileNonQeltSettings* m_settings;
+};

@@ -1,0 +1,427 @@
+#include "FileNonQeltDialog.h"
+#include "FileSplitBinaryDialog.h"
+#include "FilesDockWidget.h"
+#include "FilesFixture.h"
+#include "FilesTreeWidget.h"
+#include "Globals.h"
+#include "ModalDriver.h"
+#include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+
+#include <QCompleter>
+#include <QDir>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+using namespace FilesFixture;
+
+namespace
+{
+QString copyFixture(const QTemporaryDir& dir, const QString& fixture, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::copy(testDataPath(fixture), path);
+    return path;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return file.fileName();
+}
+
+const QByteArray TextFile = "Date\tTime\tTemp\n1/6/2020\t10:0:0\t20.5\n1/6/2020\t11:0:0\t21\n";
+
+// The start of a binary raw-temperature file: larger than one part, so splitting is offered.
+QByteArray binaryHead()
+{
+    return QByteArray("\xFF\xEF\xCD\xAB", 4) + QByteArray(2 * 1048576, '\0');
+}
+} // namespace
+
+// The Files window's commands: adding files, remove, rename, open, import
+// settings, up and down, Quick View and the filter.
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+
+private slots:
+    void cleanup() { clearFiles(); }
+
+    void addByDialog()
+    {
+        QTemporaryDir dir;
+        const QString hfd = copyFixture(dir, "files_hfd.csv", "hfd.csv");
+        const QString tdp = copyFixture(dir, "files_tdp.csv", "tdp.csv");
+        FilesDockWidget window(nullptr, Files::instance());
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        QSignalSpy visualise(&window, &FilesDockWidget::updateVisualizeRequired);
+        ScriptedPrompts prompts;
+        // Cancelled: nothing.
+        prompts.expectFiles({});
+        window.addPushButtonClicked();
+        QCOMPARE(saved.size() + visualise.size(), 0);
+        QCOMPARE(prompts.records().first().title, QString("Add data files"));
+        QCOMPARE(prompts.records().first().text, g_documentsFolder + "/Corvane");
+        QCOMPARE(prompts.records().first().details, QString("Data files (*.csv *.txt *.bin)"));
+
+        prompts.expectFiles({hfd, tdp});
+        window.addPushButtonClicked();
+        QCOMPARE(Files::instance()->fileNames(), (QStringList{hfd, tdp}));
+        QVERIFY(!Files::instance()->file(hfd)->sensorNames.isEmpty());
+        QCOMPARE(window.m_treeWidget->topLevelItemCount(), 2);
+        QCOMPARE(window.m_treeWidget->currentItem(), window.m_treeWidget->topLevelItem(0)->child(0));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(visualise.size(), 1);
+        // The dialog opens where the user last chose files.
+        prompts.expectFiles({hfd});
+        window.addPushButtonClicked();
+        QCOMPARE(prompts.records().last().text, dir.path());
+        // Already in the project: passed over, and still marked modified.
+        QCOMPARE(Files::instance()->files.size(), 2);
+        QCOMPARE(saved.size(), 2);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Binary files ask first; a text file gets its import settings.
+    void addQuestions()
+    {
+        QTemporaryDir dir;
+        const QString bin = writeFile(dir, "raw.BIN", binaryHead());
+        const QString csv = copyFixture(dir, "files_tdp.csv", "tdp.csv");
+        const QString txt = writeFile(dir, "logger.txt", TextFile);
+        FilesDockWidget window(nullptr, Files::instance());
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        QSignalSpy visualise(&window, &FilesDockWidget::updateVisualizeRequired);
+        ScriptedPrompts prompts;
+        // Split: the splitter runs, the binary file is not added, the next file is.
+        prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::No);
+        bool splitterShown = false;
+        onModal<FileSplitBinaryDialog>([&](FileSplitBinaryDialog* dialog) {
+            splitterShown = true;
+            dialog->reject();
+        });
+        emit window.m_treeWidget->filesDropped({bin, csv});
+        QVERIFY(splitterShown);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
+        QCOMPARE(prompts.records().first().text,
+                 QString("You are about to load a binary raw temperatures file.\n\n"
+                         "Do you want to load the entire file or split it in smaller pieces?"));
+        QCOMPARE(prompts.records().first().buttons, Prompts::Yes | Prompts::No | Prompts::Cancel);
+        QCOMPARE(prompts.records().first().defaultButton, Prompts::Yes);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(visualise.size(), 0);
+
+        // Cancel: nothing added.
+        prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::Cancel);
+        emit window.m_treeWidget->filesDropped({bin});
+        QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
+
+        // Import settings rejected: the file leaves no trace.
+        onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) { dialog->reject(); });
+        emit window.m_treeWidget->filesDropped({txt});
+        QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
+        QVERIFY(!FilesFixture::find(window.m_treeWidget, {"logger"}));
+
+        // Accepted with the time in column 2: read with those settings.
+        onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+            dialog->m_dateTimeTimeColumnSpinBox->setValue(2);
+            dialog->m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        emit window.m_treeWidget->filesDropped({txt});
+        File* file = Files::instance()->file(txt);
+        QVERIFY(file);
+        QCOMPARE(file->fileKind, int(DataFileKind::NonQelt));
+        QCOMPARE(file->nonQeltSettings.dateTimeTimeColumn, 2);
+        QCOMPARE(file->dateTimes.size(), 2);
+        QVERIFY(FilesFixture::find(window.m_treeWidget, {"logger", "Temp"}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void removeFile()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        addFile("/data/b.csv", {{"T", 4}});
+        window.updateGui();
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        QSignalSpy nothing(&window, &FilesDockWidget::noItemSelected);
+        ScriptedPrompts prompts;
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b"}));
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::No);
+        QMetaObject::invokeMethod(&window, "removePushButtonClicked");
+        QCOMPARE(Files::instance()->files.size(), 2);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(prompts.records().last().text,
+                 QString("Are you sure you want to remove the selected file from your project?"));
+        QCOMPARE(prompts.records().last().defaultButton, Prompts::No);
+
+        // The selected sensor's file: the windows let go of it first.
+        window.selectItem({"/data/b.csv", "T"});
+        nothing.clear();
+        QStringList order;
+        connect(&window, &FilesDockWidget::noItemSelected,
+                [&] { order << QString("none, files %1").arg(Files::instance()->files.size()); });
+        connect(&window, &FilesDockWidget::updateVisualizeRequired, [&] { order << "visualise"; });
+        // The keyboard made a series current: the command acts on its file.
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b", "T", "dTmax (mV)"}));
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        QMetaObject::invokeMethod(&window, "removePushButtonClicked");
+        QCOMPARE(order, (QStringList{"none, files 2", "visualise"}));
+        QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/a.csv"});
+        QCOMPARE(dump(window.m_treeWidget).filter(" | "), QStringList{"a | /data/a.csv"});
+        QVERIFY(Files::instance()->selectedItemPath.isEmpty());
+        // The position items of the removed file are gone with it.
+        window.updatePositionItems();
+
+        // Another file's sensor stays selected when a file is removed.
+        window.selectItem({"/data/a.csv", "H"});
+        addFile("/data/c.csv", {});
+        window.updateGui();
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"c"}));
+        order.clear();
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        QMetaObject::invokeMethod(&window, "removePushButtonClicked");
+        QCOMPARE(order, QStringList{"visualise"});
+        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
+
+        // No current item: nothing.
+        window.m_treeWidget->setCurrentItem(nullptr);
+        QMetaObject::invokeMethod(&window, "removePushButtonClicked");
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void renameFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("renamed") << "north" << true << "";
+        QTest::newRow("cancelled") << "north" << false << "";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("exists") << "taken" << true << "Could not rename the file, it already exists.";
+        QTest::newRow("parent folder")
+            << "../north" << true << "The new name cannot hold a folder separator or \"..\".";
+        QTest::newRow("sub-folder") << "sub/north" << true
+                                    << "The new name cannot hold a folder separator or \"..\".";
+        QTest::newRow("dots") << ".." << true << "The new name cannot hold a folder separator or \"..\".";
+    }
+
+    void renameFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, typed);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QString old = writeFile(dir, "site.2020.csv", "x");
+        writeFile(dir, "taken.2020.csv", "y");
+        FilesDockWidget window(nullptr, Files::instance());
+        File* file = addFile(old, {{"H", 0}});
+        file->sensorSettingsList.first()->dataFileName = old;
+        File* other = addFile("/data/o.csv", {{"O", 0}});
+        other->sensorSettingsList.first()->stemDiameterFromFilePath = QStringList{old, "H", "Column"};
+        window.updateGui();
+        window.selectItem({old, "H"});
+        window.m_treeWidget->setCurrentItem(window.m_treeWidget->topLevelItem(0));
+        QSignalSpy renamed(&window, &FilesDockWidget::fileRenamed);
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        ScriptedPrompts prompts;
+        prompts.expectText(Prompts::Kind::Text, name, typed);
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Critical, "Problem renaming file");
+        QMetaObject::invokeMethod(&window, "renamePushButtonClicked");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().title, QString("New file name"));
+        QCOMPARE(prompts.records().first().text, QString("New name (without extension):"));
+        if (!message.isEmpty())
+            QCOMPARE(prompts.records().last().text, message);
+        const QString expected = dir.filePath("north.2020.csv");
+        if (QTest::currentDataTag() != QByteArray("renamed")) {
+            QVERIFY(QFile::exists(old));
+            QCOMPARE(file->fileName, old);
+            QCOMPARE(renamed.size(), 0);
+            QCOMPARE(saved.size(), 0);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+            QVERIFY(QDir(dir.filePath("sub")).isEmpty());
+            return;
+        }
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(file->fileName, expected);
+        QCOMPARE(file->sensorSettingsList.first()->dataFileName, expected);
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(renamed.first(), (QVariantList{old, expected}));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(window.m_treeWidget->topLevelItem(0)->text(0), QString("north"));
+        // What named the old file names the new one.
+        QCOMPARE(other->sensorSettingsList.first()->stemDiameterFromFilePath,
+                 (QStringList{expected, "H", "Column"}));
+        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{expected, "H"}));
+    }
+
+    void openInTextEditor()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/my \"quoted\" file.csv", {{"H", 0}});
+        window.updateGui();
+        m_platform.shownFiles.clear();
+        window.m_treeWidget->setCurrentItem(window.m_treeWidget->topLevelItem(0));
+        QMetaObject::invokeMethod(&window, "dataFilePushButtonClicked");
+        QCOMPARE(m_platform.shownFiles, QStringList{"/data/my \"quoted\" file.csv"});
+    }
+
+    // Cancel puts every import setting back; OK re-reads the file.
+    void importSettings()
+    {
+        QTemporaryDir dir;
+        const QString txt = writeFile(dir, "logger.TXT", TextFile);
+        FilesDockWidget window(nullptr, Files::instance());
+        File* file = Files::instance()->add(txt);
+        file->fileKind = DataFileKind::NonQelt;
+        file->nonQeltSettings.dateTimeTimeColumn = 2;
+        QVERIFY(file->loadNonQelt());
+        window.updateGui();
+        window.m_treeWidget->setCurrentItem(window.m_treeWidget->topLevelItem(0));
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        const QString before = file->nonQeltSettings.stream();
+        onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+            dialog->m_delimiterSemicolonCheckBox->click();
+            dialog->m_separatorCommaRadioButton->click();
+            dialog->m_headerRowsSpinBox->setValue(5);
+            dialog->m_timeFormatComboBox->setCurrentIndex(3);
+            dialog->m_decimalTimeDateTimeEdit->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+            dialog->reject();
+        });
+        QMetaObject::invokeMethod(&window, "settingsPushButtonClicked");
+        QCOMPARE(file->nonQeltSettings.stream(), before);
+        QVERIFY(!file->nonQeltSettings.decimalTimeDateTime.isValid());
+        QCOMPARE(saved.size(), 0);
+
+        onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+            dialog->m_headerRowsSpinBox->setValue(2);
+            dialog->m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        QMetaObject::invokeMethod(&window, "settingsPushButtonClicked");
+        QCOMPARE(file->nonQeltSettings.numHeaderRows, 2);
+        QCOMPARE(file->dateTimes.size(), 1);
+        QCOMPARE(saved.size(), 1);
+    }
+
+    void upAndDown()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        addFile("/data/b.csv", {{"T", 4}});
+        window.updateGui();
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b"}));
+        QMetaObject::invokeMethod(&window, "upPushButtonClicked");
+        QCOMPARE(Files::instance()->fileNames(), (QStringList{"/data/b.csv", "/data/a.csv"}));
+        QCOMPARE(dump(window.m_treeWidget).filter(" | "),
+                 (QStringList{"b | /data/b.csv", "a | /data/a.csv"}));
+        QCOMPARE(window.m_treeWidget->currentItem(), window.m_treeWidget->topLevelItem(0));
+        // At the top already: the order stays, the project is marked all the same.
+        QMetaObject::invokeMethod(&window, "upPushButtonClicked");
+        QCOMPARE(Files::instance()->fileNames(), (QStringList{"/data/b.csv", "/data/a.csv"}));
+        QCOMPARE(saved.size(), 2);
+        QMetaObject::invokeMethod(&window, "downPushButtonClicked");
+        QCOMPARE(Files::instance()->fileNames(), (QStringList{"/data/a.csv", "/data/b.csv"}));
+        // A sensor item names no file to move.
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b", "T"}));
+        QMetaObject::invokeMethod(&window, "upPushButtonClicked");
+        QCOMPARE(Files::instance()->fileNames(), (QStringList{"/data/a.csv", "/data/b.csv"}));
+        QCOMPARE(saved.size(), 3);
+    }
+
+    void quickView()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        QSignalSpy toggled(&window, &FilesDockWidget::quickViewToggled);
+        window.m_quickViewPushButton->click();
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.first().first().toBool(), true);
+        QMetaObject::invokeMethod(&window, "quickViewGraphClosed");
+        QVERIFY(!window.m_quickViewPushButton->isChecked());
+        QCOMPARE(toggled.size(), 1);
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        const QString t = QString::fromUtf8("Temperature difference (\u00b0C)");
+        const QString k = QString::fromUtf8("K-values (\u00b0C)");
+        QTest::newRow("file name, any case") << "HFD" << QStringList{"hfd1 | /data/hfd1.csv",
+                                                                     "  S",
+                                                                     "    " + t,
+                                                                     "      Symmetric",
+                                                                     "        0.5 cm",
+                                                                     "      Asymmetric",
+                                                                     "        0.5 cm",
+                                                                     "    " + k,
+                                                                     "      0.5 cm"};
+        QTest::newRow("wildcard") << "s?m" << QStringList{"hfd1 | /data/hfd1.csv",
+                                                          "  S",
+                                                          "    " + t,
+                                                          "      Symmetric",
+                                                          "        0.5 cm",
+                                                          "      Asymmetric",
+                                                          "        0.5 cm"};
+        QTest::newRow("group and its leaves")
+            << "k-VAL" << QStringList{"hfd1 | /data/hfd1.csv", "  S", "    " + k, "      0.5 cm"};
+        QTest::newRow("nothing") << "zzz" << QStringList{};
+    }
+
+    void filter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/hfd1.csv", {{"S", 0}}, 1);
+        addFile("/data/tdp.csv", {{"T", 4}}, 1);
+        window.updateGui();
+        // Only the first two groups of the first file, for a short dump.
+        QTreeWidgetItem* sensor = find(window.m_treeWidget, {"hfd1", "S"});
+        while (sensor->childCount() > 2)
+            delete sensor->takeChild(2);
+        window.m_filterLineEdit->setText(text);
+        QMetaObject::invokeMethod(&window, "filter");
+        QCOMPARE(dump(window.m_treeWidget), shown);
+        // An empty filter shows everything again, after the next rebuild.
+        window.m_filterLineEdit->clear();
+        QMetaObject::invokeMethod(&window, "filterTimeout");
+        QCOMPARE(dump(window.m_treeWidget).filter(" | ").size(), 2);
+    }
+
+    // Typing rebuilds once, a second after the last key; each text enters the history once.
+    void filterTimerAndHistory()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        window.updateGui();
+        window.show();
+        QTreeWidgetItem* first = window.m_treeWidget->topLevelItem(0);
+        QTest::keyClicks(window.m_filterLineEdit, "abcde");
+        QVERIFY(window.m_treeWidget->topLevelItem(0) == first);
+        QTRY_VERIFY_WITH_TIMEOUT(window.m_treeWidget->topLevelItemCount() == 1 &&
+                                     window.m_treeWidget->topLevelItem(0)->isHidden(),
+                                 3000);
+        for (const char* text : {"abc", "ABC", "abc"}) {
+            window.m_filterLineEdit->setText(text);
+            QMetaObject::invokeMethod(&window, "filterTimeout");
+        }
+        auto* model = qobject_cast<QStringListModel*>(window.m_filterLineEdit->completer()->model());
+        QVERIFY(model);
+        QCOMPARE(model->stringList(), (QStringList{"abcde", "abc", "ABC"}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,546 @@
+#include "FilesDockWidget.h"
+#include "FilesFixture.h"
+#include "FilesTreeWidget.h"
+#include "Preferences.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "SeriesPath.h"
+#include "TestMain.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace FilesFixture;
+
+namespace
+{
+// The group labels with the units the preferences show.
+QString withUnits(QString text)
+{
+    const Preferences* p = Preferences::instance();
+    return text.replace("{T}", QString(QChar(0x00b0)) + "C")
+        .replace("{V}", p->velocityUnit())
+        .replace("{F}", p->fluxDensityUnit())
+        .replace("{R}", p->flowRateUnit())
+        .replace("{W}", p->volumeUnit());
+}
+
+const QStringList FlowGroups{"    Sap flow rate ({R})",
+                             "      0.5 cm (outer)",
+                             "      1.5 cm (inner)",
+                             "      Total",
+                             "      Flow+",
+                             "      Total+",
+                             "    Sap flow volume ({W})",
+                             "      Cumulated",
+                             "      Cumulated+",
+                             "      Daily",
+                             "      Daily+"};
+} // namespace
+
+// The Files window's tree: its labels, item paths and drag text, the
+// selection and its signals, and files dropped from a file manager.
+class TestFilesTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { clearFiles(); }
+
+    // One data file of each kind, spelled out.
+    void treeOfEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList head{"site | /data/site.2019.csv", "  S"};
+        QTest::newRow("HFD") << 0
+                             << head +
+                                    QStringList{"    Temperature difference ({T})",
+                                                "      Symmetric",
+                                                "        0.5 cm (outer)",
+                                                "        1.5 cm (inner)",
+                                                "      Asymmetric",
+                                                "        0.5 cm (outer)",
+                                                "        1.5 cm (inner)",
+                                                "    K-values ({T})",
+                                                "      0.5 cm (outer)",
+                                                "      1.5 cm (inner)",
+                                                "    Sap flux density ({F})",
+                                                "      0.5 cm (outer)",
+                                                "      1.5 cm (inner)",
+                                                "      Mean"} +
+                                    FlowGroups;
+        QTest::newRow("HRM velocities") << 1
+                                        << head +
+                                               QStringList{"    Heat pulse velocity ({V})",
+                                                           "      0.5 cm (outer)",
+                                                           "      1.5 cm (inner)",
+                                                           "    Sap velocity ({V})",
+                                                           "      0.5 cm (outer)",
+                                                           "      1.5 cm (inner)",
+                                                           "      Mean"} +
+                                               FlowGroups;
+        QTest::newRow("HRM raw temperatures") << 2
+                                              << head +
+                                                     QStringList{"    Temperatures ({T})",
+                                                                 "      Downstream",
+                                                                 "        0.5 cm (outer)",
+                                                                 "        1.5 cm (inner)",
+                                                                 "      Upstream",
+                                                                 "        0.5 cm (outer)",
+                                                                 "        1.5 cm (inner)",
+                                                                 "    Sap velocity ({V})",
+                                                                 "      0.5 cm (outer)",
+                                                                 "      1.5 cm (inner)",
+                                                                 "      Mean"} +
+                                                     FlowGroups;
+        QTest::newRow("Dynagage") << 3
+                                  << head + QStringList{"    Signals",
+                                                        "      Ah (mV)",
+                                                        "      Bh (mV)",
+                                                        "      Ch (mV)",
+                                                        "      Vin (V)",
+                                                        "    Calculations",
+                                                        "      Pin (W)",
+                                                        "      Qv (W)",
+                                                        "      Ksh (W.mV^-1)",
+                                                        "      Ksh in use (W.mV^-1)",
+                                                        "      Qr (W)",
+                                                        "      Qf (W)",
+                                                        "      dT (K)",
+                                                        "      Errors",
+                                                        "    Sap flow rate ({R})",
+                                                        "      Total",
+                                                        "      Flow+",
+                                                        "      Total+",
+                                                        "    Sap flow volume ({W})",
+                                                        "      Cumulated",
+                                                        "      Cumulated+",
+                                                        "      Daily",
+                                                        "      Daily+"};
+        QTest::newRow("TDP") << 4
+                             << head +
+                                    QStringList{"    Temperature differences (mV)",
+                                                "      0.5 cm (outer)",
+                                                "      1.5 cm (inner)",
+                                                "    dTmax (mV)",
+                                                "      0.5 cm (outer)",
+                                                "      1.5 cm (inner)",
+                                                "    Sap flux density ({F})",
+                                                "      0.5 cm (outer)",
+                                                "      1.5 cm (inner)",
+                                                "      Mean"} +
+                                    FlowGroups;
+        QTest::newRow("unknown kind") << 7 << head;
+    }
+
+    void treeOfEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, expected);
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/site.2019.csv", {{"S", kind}});
+        window.updateGui();
+        for (QString& line : expected)
+            line = withUnits(line);
+        QCOMPARE(dump(window.m_treeWidget), expected);
+        // The data file is expanded, nothing below it.
+        QVERIFY(window.m_treeWidget->topLevelItem(0)->isExpanded());
+        QVERIFY(!window.m_treeWidget->topLevelItem(0)->child(0)->isExpanded());
+    }
+
+    // Extra logger columns, another logger's columns and other channels.
+    void otherContent()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        File* sensor = addFile("/data/a.csv", {{"S", 1}}, 1);
+        sensor->sensorDataList.first()->additionalDataNames = QStringList{"Battery", "Solar"};
+        sensor->nonSapFlowSensorNames << "Lost"; // no sensor object: no channels
+        File* text = addFile("/data/b.txt", {}, 0, DataFileKind::NonQelt);
+        text->columnTitles = QStringList{"Date", "Temp"};
+        window.updateGui();
+        const QStringList lines = dump(window.m_treeWidget);
+        QCOMPARE(lines.mid(lines.indexOf("    Additional data from file")),
+                 (QStringList{"    Additional data from file", "      Battery", "      Solar", "  Lost",
+                              "b | /data/b.txt", "  Date", "  Temp"}));
+
+        ScriptedPrompts prompts;
+        File* generic = Files::instance()->add(testDataPath("files_generic.csv"));
+        QVERIFY(generic->load());
+        window.updateGui();
+        QTreeWidgetItem* battery = find(window.m_treeWidget, {"files_generic", "Battery"});
+        QVERIFY(battery);
+        QVERIFY(battery->childCount() > 0);
+        QCOMPARE(battery->child(0)->text(0), generic->nonSapFlowSensor("Battery")->channelNames().first());
+    }
+
+    void unitsFollowThePreferences()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"S", 0}});
+        window.updateGui();
+        Preferences* preferences = Preferences::instance();
+        const QString before = preferences->currentFluxDensityUnit;
+        QVERIFY(preferences->fluxDensityUnits.contains("cm^3.cm^-2.h^-1"));
+        preferences->currentFluxDensityUnit = "cm^3.cm^-2.h^-1";
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        window.preferencesUnitsChanged();
+        preferences->currentFluxDensityUnit = before;
+        QVERIFY(
+            find(window.m_treeWidget,
+                 {"a", "S", QString::fromUtf8("Sap flux density (cm\u00b3 cm\u203e\u00b2 h\u203e\u00b9)")}));
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(window.m_treeWidget->currentItem(), find(window.m_treeWidget, {"a", "S"}));
+    }
+
+    void fileItems()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        QVERIFY(!window.m_treeWidget->currentItem());
+        QVERIFY(window.m_addPushButton->isEnabled());
+        QVERIFY(!window.m_removePushButton->isEnabled());
+        QVERIFY(!window.m_settingsPushButton->isEnabled());
+        window.updateGui();
+        QCOMPARE(window.m_treeWidget->topLevelItemCount(), 0);
+        QVERIFY(!window.m_treeWidget->currentItem());
+
+        File* first = addFile("/one/data.csv", {});
+        addFile("/two/data.csv", {{"S", 4}});
+        first->fileKind = DataFileKind::NonQelt;
+        first->dateTimes = {QDateTime(QDate(2020, 6, 1), QTime(10, 0)),
+                            QDateTime(QDate(2020, 6, 1), QTime(11, 0))};
+        window.updateGui();
+        QCOMPARE(dump(window.m_treeWidget).filter(" | "),
+                 (QStringList{"data | /one/data.csv", "data | /two/data.csv"}));
+        // Path, then the first and last day in the short date format.
+        const QString day = QLocale::system().toString(QDate(2020, 6, 1), QLocale::ShortFormat);
+        QCOMPARE(window.m_treeWidget->topLevelItem(0)->toolTip(0), "/one/data.csv\n" + day + "-" + day);
+        // A first file without children is itself the current item.
+        QCOMPARE(window.m_treeWidget->currentItem(), window.m_treeWidget->topLevelItem(0));
+    }
+
+    // Positions relabelled in place keep expansion and selection.
+    void relabelPositions()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        File* file = addFile("/data/a.csv", {{"H", 0}, {"D", 3}, {"T", 4}});
+        window.updateGui();
+        QTreeWidgetItem* group = find(window.m_treeWidget, {"a", "H", withUnits("K-values ({T})")});
+        group->setExpanded(true);
+        group->child(1)->setSelected(true);
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        file->sensorSettingsList.at(0)->thermocoupleDistance = 2;
+        file->sensorSettingsList.at(2)->tdpFirstThermocoupleDepth = 1;
+        window.updatePositionItems();
+        QCOMPARE(find(window.m_treeWidget, {"a", "H", withUnits("K-values ({T})")}), group);
+        QVERIFY(group->isExpanded());
+        QVERIFY(group->child(1)->isSelected());
+        QCOMPARE(group->child(0)->text(0), QString("0.5 cm (outer)"));
+        QCOMPARE(group->child(1)->text(0), QString("2.5 cm (inner)"));
+        QVERIFY(find(window.m_treeWidget,
+                     {"a", "H", withUnits("Temperature difference ({T})"), "Asymmetric", "2.5 cm (inner)"}));
+        QVERIFY(find(window.m_treeWidget, {"a", "T", "dTmax (mV)", "2 cm (inner)"}));
+        QCOMPARE(saved.size(), 0);
+        // More positions than the tree has items for: the tree is rebuilt, never overrun.
+        file->sensorDataList.at(0)->numPositions = 3;
+        window.updatePositionItems();
+        QCOMPARE(find(window.m_treeWidget, {"a", "H", withUnits("K-values ({T})")})->childCount(), 3);
+        file->sensorDataList.at(0)->numPositions = 1;
+        window.updatePositionItems();
+        QCOMPARE(find(window.m_treeWidget, {"a", "H", withUnits("K-values ({T})")})->childCount(), 1);
+    }
+
+    // Every leaf of a sap-flow sensor names a series the lookup finds.
+    void everyLeafResolves()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        File* file = addFile("/data/a.csv", {{"H", 0}, {"V", 1}, {"R", 2}, {"D", 3}, {"T", 4}}, 3);
+        window.updateGui();
+        QTreeWidgetItem* fileItem = window.m_treeWidget->topLevelItem(0);
+        for (int s = 0; s < fileItem->childCount(); ++s) {
+            const QString name = fileItem->child(s)->text(0);
+            const QVector<SeriesGroup> groups =
+                SeriesPath::groups(file->sensorSettings(name), file->sensorData(name));
+            const QStringList paths = window.m_treeWidget->itemPaths(fileItem->child(s));
+            QVERIFY(paths.size() > 10);
+            for (const QString& path : paths) {
+                const QStringList selection = SeriesPath::selectionFromItem(path);
+                QCOMPARE(selection.first(), QString("/data/a.csv"));
+                const bool sub = selection.size() == 5;
+                int source = 0, row = 0;
+                QVERIFY2(SeriesPath::match(groups, selection.at(2), sub ? selection.at(3) : QString(),
+                                           selection.last(), &source, &row),
+                         qPrintable(path));
+            }
+        }
+    }
+
+    void itemPathsAndDragText()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        addFile("/data/e.csv", {{"E", 0}}, 0);
+        window.updateGui();
+        FilesTreeWidget* tree = window.m_treeWidget;
+        const QString k = withUnits("K-values ({T})");
+        QTreeWidgetItem* leaf = find(tree, {"a", "H", k, "1.5 cm (inner)"});
+        QCOMPARE(window.itemPath(leaf), "1.5 cm (inner)@" + k + "@H@/data/a.csv");
+        QCOMPARE(window.itemPath(find(tree, {"a"})), QString("/data/a.csv"));
+        QCOMPARE(window.itemPath(nullptr), QString());
+
+        QTreeWidgetItem* sensor = find(tree, {"a", "H"});
+        const QStringList paths = tree->itemPaths(sensor);
+        const QString t = withUnits("Temperature difference ({T})");
+        QCOMPARE(paths.mid(0, 6), (QStringList{"0.5 cm (outer)@Symmetric@" + t + "@H@/data/a.csv",
+                                               "1.5 cm (inner)@Symmetric@" + t + "@H@/data/a.csv",
+                                               "0.5 cm (outer)@Asymmetric@" + t + "@H@/data/a.csv",
+                                               "1.5 cm (inner)@Asymmetric@" + t + "@H@/data/a.csv",
+                                               "0.5 cm (outer)@" + k + "@H@/data/a.csv",
+                                               "1.5 cm (inner)@" + k + "@H@/data/a.csv"}));
+        QCOMPARE(paths.size(), 6 + 3 + 5 + 4);
+        QCOMPARE(paths.last(), withUnits("Daily+@Sap flow volume ({W})@H@/data/a.csv"));
+        // An empty sub-group stands for itself.
+        QTreeWidgetItem* empty = find(tree, {"e", "E", t, "Symmetric"});
+        QCOMPARE(tree->itemPaths(empty), QStringList{"Symmetric@" + t + "@E@/data/e.csv"});
+
+        // The drag text: leaves of each selected item, joined by line feeds;
+        // a sensor under a selected file comes twice.
+        find(tree, {"a"})->setSelected(true);
+        sensor->setSelected(true);
+        const QString text = tree->dragText();
+        QVERIFY(!text.endsWith('\n'));
+        QCOMPARE(text.split('\n'), paths + paths);
+    }
+
+    // A click: the selection path, then the modified mark, every time.
+    void clickSignals()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        addFile("/data/b.TXT", {}, 0, DataFileKind::NonQelt);
+        window.updateGui();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList order;
+        connect(&window, &FilesDockWidget::singleItemSelected,
+                [&](QStringList path) { order << "single:" + path.join('|'); });
+        connect(&window, &FilesDockWidget::noItemSelected, [&] { order << "none"; });
+        connect(&window, &FilesDockWidget::multipleItemsSelected, [&] { order << "multiple"; });
+        connect(&window, &FilesDockWidget::saveRequired, [&] { order << "save"; });
+        const auto click = [&](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            FilesTreeWidget* tree = window.m_treeWidget;
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers,
+                              tree->visualItemRect(item).center());
+        };
+        QTreeWidgetItem* sensor = find(window.m_treeWidget, {"a", "H"});
+        click(sensor);
+        click(sensor);
+        QCOMPARE(order, (QStringList{"single:/data/a.csv|H", "save", "single:/data/a.csv|H", "save"}));
+        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
+        QVERIFY(!window.m_removePushButton->isEnabled());
+
+        order.clear();
+        click(find(window.m_treeWidget, {"b"}), Qt::ControlModifier);
+        QCOMPARE(order, (QStringList{"multiple", "save"}));
+        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
+
+        // A data file alone enables its commands; import settings only for a text file.
+        order.clear();
+        click(find(window.m_treeWidget, {"b"}));
+        QCOMPARE(order, (QStringList{"single:/data/b.TXT", "save"}));
+        for (QPushButton* button :
+             {window.m_removePushButton, window.m_renamePushButton, window.m_dataFilePushButton,
+              window.m_upPushButton, window.m_downPushButton, window.m_settingsPushButton})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        click(find(window.m_treeWidget, {"a"}));
+        QVERIFY(!window.m_settingsPushButton->isEnabled());
+        window.m_filterLineEdit->setText("x");
+        click(find(window.m_treeWidget, {"a"}));
+        QVERIFY(window.m_removePushButton->isEnabled());
+        QVERIFY(!window.m_upPushButton->isEnabled());
+        QVERIFY(!window.m_downPushButton->isEnabled());
+        window.m_filterLineEdit->clear();
+
+        // A rebuild keeps the selection the main window knows; Remove and
+        // import settings wait for the next click.
+        order.clear();
+        window.updateGui();
+        QVERIFY(order.isEmpty());
+        QVERIFY(!window.m_removePushButton->isEnabled());
+        QCOMPARE(Files::instance()->selectedItemPath, QStringList{"/data/a.csv"});
+    }
+
+    void multipleSelectionTests_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("holding"); // S sap flow, R raw, H HFD, I identical
+        QTest::newRow("none") << QStringList{} << "SRHI";
+        QTest::newRow("one HFD name in two files") << QStringList{"m1|H", "m2|H"} << "SHI";
+        QTest::newRow("two sensors of one file") << QStringList{"m1|H", "m1|R"} << "S";
+        QTest::newRow("raw temperatures in two files") << QStringList{"m1|R", "m2|R"} << "SRI";
+        QTest::newRow("same name, other kind") << QStringList{"m1|H", "m2|H"} << "S";
+        QTest::newRow("file and its sensor") << QStringList{"m1", "m1|H"} << "";
+        QTest::newRow("other sensor") << QStringList{"m1|H", "m1|Other"} << "";
+        QTest::newRow("text file column") << QStringList{"m1|H", "t|Col"} << "";
+        QTest::newRow("folder holding @") << QStringList{"at|H", "m1|H"} << "";
+        QTest::newRow("group") << QStringList{"m1|H|Sap flow volume"} << "";
+    }
+
+    void multipleSelectionTests()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, holding);
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/m1.csv", {{"H", 0}, {"R", 2}})->nonSapFlowSensorNames << "Other";
+        File* second = addFile("/data/m2.csv", {{"H", 0}, {"R", 2}});
+        addFile("/data/x@y/at.csv", {{"H", 0}});
+        addFile("/data/t.txt", {}, 0, DataFileKind::NonQelt)->columnTitles << "Col";
+        window.updateGui();
+        // The highlight a rebuild leaves is no part of the case.
+        window.m_treeWidget->clearSelection();
+        if (QTest::currentDataTag() == QByteArray("same name, other kind"))
+            second->sensorSettingsList.first()->sensorKind = 1;
+        for (const QString& item : items) {
+            QStringList texts = item.split('|');
+            if (texts.size() == 3)
+                texts.last() = withUnits("Sap flow volume ({W})");
+            QTreeWidgetItem* found = find(window.m_treeWidget, texts);
+            QVERIFY2(found, qPrintable(item));
+            found->setSelected(true);
+        }
+        QCOMPARE(window.areMultipleItemsSapFlowSensors(), holding.contains('S'));
+        QCOMPARE(window.areMultipleItemsRawTemperaturesSapFlowSensors(), holding.contains('R'));
+        QCOMPARE(window.areMultipleItemsHFDSapFlowSensors(), holding.contains('H'));
+        QCOMPARE(window.areMultipleItemsIdenticalSapFlowSensors(), holding.contains('I'));
+    }
+
+    void selectItem()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        window.updateGui();
+        QSignalSpy single(&window, &FilesDockWidget::singleItemSelected);
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        const QString k = withUnits("K-values ({T})");
+        window.selectItem({"/data/a.csv", "H", k, "0.5 cm (outer)"});
+        QCOMPARE(single.size(), 1);
+        QCOMPARE(single.first().first().toStringList(),
+                 (QStringList{"/data/a.csv", "H", k, "0.5 cm (outer)"}));
+        QCOMPARE(saved.size(), 1);
+        QTreeWidgetItem* group = find(window.m_treeWidget, {"a", "H", k});
+        QVERIFY(group->isExpanded());
+        QVERIFY(group->child(0)->isSelected());
+        QVERIFY(!group->child(0)->isExpanded());
+        // A file no longer in the project: nothing selected, nothing said.
+        window.selectItem({"/data/gone.csv", "H"});
+        window.selectItem({});
+        QCOMPARE(single.size(), 1);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(window.m_treeWidget->selectedItems().isEmpty());
+    }
+
+    void selectFirstItemOfFile()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"database.csv", "data.csv"}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/x.csv", {{"X", 0}});
+        addFile(dir.filePath("database.csv"), {{"B", 0}});
+        addFile(dir.filePath("data.csv"), {{"A", 0}});
+        window.updateGui();
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        window.selectFirstItemOfFile(dir.filePath("data.csv"));
+        // The first item whose name begins with the base name.
+        QCOMPARE(window.m_treeWidget->currentItem(), find(window.m_treeWidget, {"database", "B"}));
+        window.selectFirstItemOfFile(dir.filePath("missing.csv"));
+        QCOMPARE(window.m_treeWidget->currentItem(), find(window.m_treeWidget, {"database", "B"}));
+        QCOMPARE(saved.size(), 0);
+    }
+
+    // URLs of a file manager's drop, decoded to the names on disk.
+    void droppedUrls_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("data files only")
+            << QStringList{"file:///d/data.CSV", "file:///d/notes.doc", "file:///d/raw.bin"}
+            << QStringList{"/d/data.CSV", "/d/raw.bin"};
+        QTest::newRow("percent and hash") << QStringList{"file:///d/a%25b.csv", "file:///d/c%23d.TXT"}
+                                          << QStringList{"/d/a%b.csv", "/d/c#d.TXT"};
+        QTest::newRow("blank") << QStringList{"file:///d/my%20data.bin"} << QStringList{"/d/my data.bin"};
+        QTest::newRow("folder") << QStringList{"file:///d/folder/"} << QStringList{};
+        QTest::newRow("not local") << QStringList{"http://host/d/data.csv"} << QStringList{};
+    }
+
+    void droppedUrls()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(QStringList, paths);
+        FilesTreeWidget tree;
+        QSignalSpy dropped(&tree, &FilesTreeWidget::filesDropped);
+        QMimeData data;
+        QList<QUrl> list;
+        for (const QString& url : urls)
+            list << QUrl(url);
+        data.setUrls(list);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &event);
+        QVERIFY(event.isAccepted());
+        if (paths.isEmpty()) {
+            QCOMPARE(dropped.size(), 0);
+        } else {
+            QCOMPARE(dropped.size(), 1);
+            QCOMPARE(dropped.first().first().toStringList(), paths);
+        }
+    }
+
+    // Text dropped on the tree is no file: the window adds nothing.
+    void droppedText()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        QSignalSpy dropped(window.m_treeWidget, &FilesTreeWidget::filesDropped);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMimeData data;
+        data.setText("/d/data.csv");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.m_treeWidget->viewport(), &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.m_treeWidget->viewport(), &event);
+        QCOMPARE(dropped.size(), 0);
+        QCOMPARE(Files::instance()->files.size(), 0);
+    }
+
+    // A small move with the button held neither drags nor extends the selection.
+    void shortMoveKeepsTheSelection()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}, {"R", 2}});
+        window.updateGui();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilesTreeWidget* tree = window.m_treeWidget;
+        const QPoint from = tree->visualItemRect(find(tree, {"a", "H"})).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(1, 1), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(1, 1));
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{find(tree, {"a", "H"})});
+    }
+};
+
+CORVANE_TEST_MAIN(TestFilesTree)
+#include "tst_filestree.moc"

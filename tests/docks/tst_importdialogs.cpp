@@ -1,0 +1,235 @@
+#include "BinFileWriter.h"
+#include "File.h"
+#include "FileNonQeltDialog.h"
+#include "FileSplitBinaryDialog.h"
+#include "ScriptedPrompts.h"
+#include "TestMain.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace
+{
+constexpr qint64 MiB = 1048576;
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return file.fileName();
+}
+
+QStringList headers(QTableWidget* table)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts << table->horizontalHeaderItem(c)->text();
+    return texts;
+}
+
+QStringList row(QTableWidget* table, int r)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts << (table->item(r, c) ? table->item(r, c)->text() : "<none>");
+    return texts;
+}
+} // namespace
+
+// The import settings of another logger's text file and the binary file splitter's dialog.
+class TestImportDialogs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_text;
+
+private slots:
+    void initTestCase()
+    {
+        m_text =
+            writeFile(m_dir, "logger.txt", "Date\tTime\tTemp\n1/6/2020\t10:00\n1/6/2020\t11:00\t21\t99\n");
+    }
+
+    void opensWithTheStoredSettingsAndWritesNothing()
+    {
+        File file(m_text);
+        file.nonQeltSettings.separatorPoint = false;
+        file.nonQeltSettings.delimiterComma = true;
+        file.nonQeltSettings.timeOnlyDate = QDate();
+        const QString before = file.nonQeltSettings.stream();
+        FileNonQeltDialog dialog(nullptr, &file);
+        QCOMPARE(dialog.windowTitle(), QString("Non-Qelt Data File"));
+        QCOMPARE(dialog.size(), QSize(664, 496));
+        QVERIFY(dialog.m_separatorCommaRadioButton->isChecked());
+        QVERIFY(!dialog.m_delimiterCommaCheckBox->isChecked());
+        QVERIFY(!dialog.m_delimiterCommaCheckBox->isEnabled());
+        QCOMPARE(dialog.m_timeOnlyDateEdit->date(), QDate::currentDate());
+        QCOMPARE(file.nonQeltSettings.stream(), before);
+        // OK without a touch stores what the dialog shows.
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(file.nonQeltSettings.timeOnlyDate, QDate::currentDate());
+        QVERIFY(!file.nonQeltSettings.delimiterComma);
+    }
+
+    // A 3-line file with titles on row 1: two data rows under the file's titles.
+    void preview()
+    {
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        QTableWidget* table = dialog.m_previewTableWidget;
+        QCOMPARE(dialog.m_previewGroupBox->title(), QString("Preview (limited to 100 rows)"));
+        QCOMPARE(headers(table), (QStringList{"Date", "Time", "Temp"}));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(row(table, 0), (QStringList{"1/6/2020", "10:00", ""}));
+        QCOMPARE(row(table, 1), (QStringList{"1/6/2020", "11:00", "21"}));
+        QCOMPARE(table->item(0, 0)->flags(), Qt::ItemIsEnabled);
+        // Titles not from the file: numbered columns, the first line is data.
+        dialog.m_columnTitlesFromFileCheckBox->click();
+        QCOMPARE(headers(table), (QStringList{"Column1", "Column2", "Column3"}));
+        QCOMPARE(table->rowCount(), 3);
+    }
+
+    void delimitersAndSeparator()
+    {
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.m_delimiterCommaCheckBox->click();
+        QVERIFY(file.nonQeltSettings.delimiterComma);
+        dialog.m_separatorCommaRadioButton->click();
+        QVERIFY(!dialog.m_delimiterCommaCheckBox->isChecked());
+        QVERIFY(!dialog.m_delimiterCommaCheckBox->isEnabled());
+        QVERIFY(!file.nonQeltSettings.delimiterComma);
+        QVERIFY(!file.nonQeltSettings.separatorPoint);
+        dialog.m_separatorPointRadioButton->click();
+        QVERIFY(dialog.m_delimiterCommaCheckBox->isEnabled());
+        QVERIFY(!dialog.m_delimiterCommaCheckBox->isChecked());
+
+        QVERIFY(!dialog.m_delimiterOtherLineEdit->isEnabled());
+        dialog.m_delimiterOtherCheckBox->click();
+        QVERIFY(dialog.m_delimiterOtherLineEdit->isEnabled());
+        QTest::keyClicks(dialog.m_delimiterOtherLineEdit, ",");
+        QCOMPARE(dialog.m_delimiterOtherLineEdit->text(), QString());
+        QTest::keyClicks(dialog.m_delimiterOtherLineEdit, "|,");
+        QCOMPARE(file.nonQeltSettings.delimiterOtherString, QString("|,"));
+        QVERIFY(file.nonQeltSettings.delimiterOther);
+    }
+
+    void headerRows()
+    {
+        File file(m_text);
+        file.nonQeltSettings.columnTitlesFromFile = false;
+        FileNonQeltDialog dialog(nullptr, &file);
+        QVERIFY(!dialog.m_columnTitlesRowSpinBox->isEnabled());
+        dialog.m_columnTitlesRowSpinBox->setValue(3);
+        dialog.m_headerRowsSpinBox->setValue(0);
+        dialog.m_columnTitlesFromFileCheckBox->click();
+        QVERIFY(dialog.m_columnTitlesRowSpinBox->isEnabled());
+        QCOMPARE(dialog.m_headerRowsSpinBox->value(), 3);
+        QCOMPARE(file.nonQeltSettings.numHeaderRows, 3);
+        dialog.m_headerRowsSpinBox->setValue(0);
+        QCOMPARE(file.nonQeltSettings.numHeaderRows, 0);
+        QCOMPARE(file.nonQeltSettings.columnTitlesOnRow, 3);
+        dialog.m_columnTitlesRowSpinBox->setValue(150);
+        QCOMPARE(dialog.m_headerRowsSpinBox->value(), 99);
+    }
+
+    void timeFormats()
+    {
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        QTest::keyClicks(dialog.m_dateOnlyDateFormatLineEdit, "-");
+        dialog.m_dateOnlyDateFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateOnlyDateFormatLineEdit, "yyyy-MM-dd");
+        QCOMPARE(dialog.m_dateOnlyDatePreviewLabel->text(),
+                 "E.g. " + QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(file.nonQeltSettings.dateOnlyDateFormat, QString("yyyy-MM-dd"));
+        dialog.m_timeFormatComboBox->setCurrentIndex(3);
+        QCOMPARE(dialog.m_timeFormatStackedWidget->currentIndex(), 3);
+        QCOMPARE(file.nonQeltSettings.timeFormat, 3);
+        // Every page is stored, not only the one shown.
+        QCOMPARE(file.nonQeltSettings.timeOnlyDate, QDate::currentDate());
+        QVERIFY(file.nonQeltSettings.decimalTimeDateTime.isValid());
+        dialog.m_decimalTimeTimeUnitComboBox->setCurrentIndex(4);
+        QCOMPARE(file.nonQeltSettings.decimalTimeTimeUnit, 4);
+        QCOMPARE(dialog.m_decimalTimeTimeUnitComboBox->itemText(4), QString("milliseconds"));
+    }
+
+    void unreadableFile()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical);
+        File file(m_dir.filePath("missing.txt"));
+        FileNonQeltDialog dialog(nullptr, &file);
+        QCOMPARE(dialog.m_previewTableWidget->rowCount(), 0);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void splitDialogSizes_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("partSize");
+        QTest::newRow("half a unit") << MiB / 2 << "< 1" << 1;
+        QTest::newRow("9.99 units") << qint64(9.99 * MiB) << "9" << 1;
+        QTest::newRow("15 units") << 15 * MiB << "15" << 10;
+    }
+
+    void splitDialogSizes()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, shown);
+        QFETCH(int, partSize);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("raw.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        file.close();
+        FileSplitBinaryDialog dialog(nullptr, file.fileName());
+        QCOMPARE(dialog.windowTitle(), QString("Split binary file"));
+        QCOMPARE(dialog.m_totalSizelineEdit->text(), shown);
+        QCOMPARE(dialog.m_partSizeSpinBox->value(), partSize);
+    }
+
+    void splitDialogOutcomes()
+    {
+        QTemporaryDir dir;
+        BinFileWriter::Block b;
+        for (int i = 0; i < 200; ++i)
+            b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
+        QByteArray bytes;
+        while (bytes.size() < 3 * MiB)
+            bytes += BinFileWriter::block(BinFileWriter::R1_5, b);
+        QVERIFY(BinFileWriter::write(dir.filePath("raw.bin"), bytes));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Information, "Split binary file");
+        FileSplitBinaryDialog dialog(nullptr, dir.filePath("raw.bin"));
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(
+            prompts.records().last().text,
+            QString("File was split successfully into 3 parts. \nThe parts can now be loaded individually."));
+        QCOMPARE(dialog.m_progressBar->value(), 3);
+
+        prompts.expect(Prompts::Kind::Information, "Split binary file");
+        FileSplitBinaryDialog small(nullptr, dir.filePath("raw.bin"));
+        small.m_partSizeSpinBox->setValue(5);
+        small.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(prompts.records().last().text,
+                 QString("File was not split because the file size is smaller than the part size."));
+        QCOMPARE(small.result(), int(QDialog::Accepted));
+
+        prompts.expect(Prompts::Kind::Critical, "Split binary file");
+        FileSplitBinaryDialog missing(nullptr, dir.filePath("missing.bin"));
+        QCOMPARE(missing.m_totalSizelineEdit->text(), QString());
+        missing.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(prompts.records().last().text, QString("Binary file does not exist."));
+        QCOMPARE(missing.result(), int(QDialog::Rejected));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+};
+
+CORVANE_TEST_MAIN(TestImportDialogs)
+#include "tst_importdialogs.moc"

@@ -143,20 +143,19 @@ void MainWindow::openProject(QString path)
     // A file of the older layout has no Project element to name its date formats.
     g_fileDateFormat = ProjectDateFormat;
     g_fileTimeFormat = ProjectTimeFormat;
-    reader->clear();
     projectContentSeen = false;
     bool parsed = parse(&file);
     if (parsed && !projectContentSeen) {
         // Well-formed XML of another program: opening it would let a later Save overwrite it.
-        reader->raiseError(tr("The file holds no Corvane project"));
+        raiseError(tr("The file holds no Corvane project"));
         parsed = false;
     }
     if (!parsed) {
         Prompts::instance()->warning(tr("Open JXW project"),
                                      tr("Error parsing file: \n\"%1\"\n%2\nAt line %3, column %4.")
                                          .arg(path, errorString())
-                                         .arg(reader->lineNumber())
-                                         .arg(reader->columnNumber()));
+                                         .arg(errorLine())
+                                         .arg(errorColumn()));
         file.close();
         // Nothing of a project that did not read whole stays, so a later Save cannot write half of it.
         clearProject();
@@ -234,7 +233,7 @@ void MainWindow::updateRecentMenu()
 bool MainWindow::childFailed(const QString& element, const QString& reason)
 {
     // The child's own reader knows what went wrong; the main reader does not.
-    reader->raiseError(reason.isEmpty() ? tr("The element %1 could not be read").arg(element)
+    raiseError(reason.isEmpty() ? tr("The element %1 could not be read").arg(element)
                                         : tr("In element %1: %2").arg(element, reason));
     return false;
 }

@@ -1,5 +1,7 @@
 #include "ManualDialog.h"
 
+#include "ManualPage.h"
+
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QWebEngineHistory>
@@ -61,6 +63,7 @@ ManualDialog::ManualDialog(QWidget* parent) : QDialog(parent)
     m_searchPreviousToolButton->setEnabled(false);
     m_searchNextToolButton->setEnabled(false);
 
+    m_webView->setPage(new ManualPage(m_webView));
     m_webView->load(QUrl(QLatin1String(ManualUrl)));
     resize(850, 600);
 }

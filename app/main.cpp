@@ -7,6 +7,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unistd.h>
+
+namespace
+{
+// The manual viewer's web engine refuses to start as root unless its sandbox
+// is switched off, and then ends the whole program. Lab machines and
+// containers often run the program as root; the viewer shows only the
+// program's own manual and hands every outside link to the desktop browser,
+// so the sandbox is given up there rather than the manual. The switch is read
+// when the engine starts, so it is set before the application object exists.
+void prepareWebEngine()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine shares its GL context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
     qDebug() << "main";
@@ -15,6 +34,7 @@ int main(int argc, char* argv[])
     if (argc > 0)
         QCoreApplication::addLibraryPath(
             QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath() + "/../PlugIns").absolutePath());
+    prepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins");
     Q_INIT_RESOURCE(corvane);

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace
+{
+// Days between two samples that still get a share of the interval between
+// them. A longer gap is a logger that was off, not a night: its days would
+// hold nothing but the straight line between two samples, and listing every
+// one of them would make the totals as long as the gap (a time stamp a
+// thousand years off would mean hundreds of thousands of days).
+const qint64 MaxSharedGapDays = 31;
+} // namespace
+
 void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& volumes,
                         const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
                         QVector<double>* dailyPlus)
@@ -38,7 +48,18 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         // midnight opens its day, so the interval ending there belongs to the
         // day before. Where the clocks skip midnight the day starts at its
         // first local time.
+        const bool longGap = times[i].date().daysTo(next.date()) > MaxSharedGapDays + 1;
         for (QDate day = times[i].date(); day < next.date(); day = day.addDays(1)) {
+            if (longGap && day > times[i].date()) {
+                // The days of a long gap are left out, and their share with them.
+                const qint64 lastDay = next.date().startOfDay().toMSecsSinceEpoch();
+                const double seconds = (lastDay - cursor) / 1000.0;
+                rest -= rest * seconds / remaining;
+                restPlus -= restPlus * seconds / remaining;
+                remaining -= seconds;
+                cursor = lastDay;
+                break;
+            }
             const qint64 midnight = day.addDays(1).startOfDay().toMSecsSinceEpoch();
             const double seconds = (midnight - cursor) / 1000.0;
             const double share = rest * seconds / remaining, sharePlus = restPlus * seconds / remaining;

@@ -7,7 +7,9 @@
 
 // Distributes the volumes between consecutive samples over calendar days. An
 // interval that crosses local midnights is split in proportion to time at each
-// of them, so days of 23 and 25 hours get their true share.
+// of them, so days of 23 and 25 hours get their true share. The days inside a
+// gap of more than a month between two samples are left out with their share,
+// so the totals stay as many as the days that hold data.
 class DailyTotals
 {
 public:

@@ -1,5 +1,7 @@
 #include "DesktopPlatform.h"
 
+#include "TextFileViewer.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -89,8 +91,16 @@ int DesktopPlatform::copySamples(const QString& targetFolder)
 
 bool DesktopPlatform::showTextFile(const QString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A desktop without an opener (a bare X server, a container) would show
+    // nothing at all.
+    if (openWithDesktop(QUrl::fromLocalFile(path)))
+        return true;
+    return TextFileViewer::showFile(path) != nullptr;
 }
+
+bool DesktopPlatform::openUrl(const QUrl& url) { return openWithDesktop(url); }
+
+bool DesktopPlatform::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 QUrl DesktopPlatform::updateCheckUrl() const
 {

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The production platform: resources beside the executable, samples copied in
-// process, text files shown with the desktop's default opener, and the update
+// process, text files shown with the desktop's default opener (or the
+// program's own viewer where the desktop has none), and the update
 // service address and switch taken from the settings store.
 class DesktopPlatform : public Platform
 {
@@ -13,6 +14,7 @@ public:
     QString resourceFolder() const override;
     int copySamples(const QString& targetFolder) override;
     bool showTextFile(const QString& path) override;
+    bool openUrl(const QUrl& url) override;
     QUrl updateCheckUrl() const override;
     bool updateCheckEnabled() const override;
 
@@ -27,4 +29,8 @@ public:
     static const char* const UpdateUrlKey;
     static const char* const UpdateEnabledKey;
     static const char* const DefaultUpdateUrl;
+
+protected:
+    // The desktop's opener for a file or address; false when there is none.
+    virtual bool openWithDesktop(const QUrl& url);
 };

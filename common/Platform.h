@@ -21,8 +21,11 @@ public:
     // (created when missing), replacing copies that differ. Returns the
     // number of files copied.
     virtual int copySamples(const QString& targetFolder) = 0;
-    // Shows a text file in the desktop's viewer; false when none could be started.
+    // Shows a text file in the desktop's viewer or, when the desktop has none,
+    // in a plain viewer of the program; false when neither could show it.
     virtual bool showTextFile(const QString& path) = 0;
+    // Opens an address outside the program (a web page) in the desktop's browser.
+    virtual bool openUrl(const QUrl& url) = 0;
     // Address of the update service (scheme, host and port); the update
     // check asks it for its version list.
     virtual QUrl updateCheckUrl() const = 0;

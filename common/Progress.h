@@ -24,6 +24,14 @@ public:
     // Tests install a factory that makes their recording reporter; null restores the dialog.
     using Factory = Progress* (*)();
     static void setFactory(Factory factory);
+
+    // Progress begun by a ProgressScope and not yet ended. A prompt never
+    // shows over a progress dialog: an application-modal dialog left at 100 %
+    // on top of a message box makes the program unusable where no window
+    // manager lets the user move it.
+    static int openCount();
+    // Ends every open progress; the prompts call it before they show.
+    static void endAll();
 };
 
 // Begins on construction and ends on destruction, so an early return never
@@ -37,7 +45,11 @@ public:
     ProgressScope& operator=(const ProgressScope&) = delete;
 
     Progress* operator->() const { return m_progress; }
+    // Ends the progress before the scope does, so that the work's messages can
+    // follow it; later calls through the scope change nothing on the screen.
+    void finish();
 
 private:
     Progress* m_progress;
+    bool m_open = true;
 };

@@ -1,5 +1,7 @@
 #include "WidgetPrompts.h"
 
+#include "Progress.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -9,7 +11,13 @@
 
 namespace {
 
-QWidget* parentWidget() { return QApplication::activeWindow(); }
+// Every prompt asks for its parent first: a progress dialog still open would
+// stay on top of the prompt, so it is ended here.
+QWidget* parentWidget()
+{
+    Progress::endAll();
+    return QApplication::activeWindow();
+}
 
 Prompts::Button messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
                            const QString& details, Prompts::Buttons buttons, Prompts::Button defaultButton)

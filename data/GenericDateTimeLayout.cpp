@@ -1,4 +1,5 @@
 #include "GenericDateTimeLayout.h"
+#include "LoggerDateRange.h"
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
@@ -267,7 +268,7 @@ bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, 
     if (year < 100)
         year += 2000;
     *date = QDate(year, month, day);
-    if (!date->isValid()) {
+    if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber, QStringLiteral(": Invalid date"));
         return false;
     }

@@ -1,4 +1,5 @@
 #include "NonQeltTextReader.h"
+#include "LoggerDateRange.h"
 
 #include "DateTimeFormatReader.h"
 #include "File.h"
@@ -204,8 +205,10 @@ public:
         }
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
-        if (!result.isValid())
+        if (!LoggerDateRange::holds(result)) {
             *message = QStringLiteral(": Invalid date and/or time") + Skipped;
+            return QDateTime();
+        }
         return result;
     }
 
@@ -401,6 +404,7 @@ bool NonQeltTextReader::load(File* file)
     for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)
         file->columnTitles.append(QStringLiteral("Column") + QString::number(i + 1));
     progress->setValue(lineCount);
+    progress.finish();
 
     if (!messages.isEmpty()) {
         Prompts::instance()->warning(QStringLiteral("Load data file"),

@@ -1,4 +1,5 @@
 #include "RawTemperatureReader.h"
+#include "LoggerDateRange.h"
 
 #include "DataContainer.h"
 #include "LocalDateTimeRun.h"
@@ -159,7 +160,7 @@ RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::
         if (!RawTemperatureFormat::isSoundBlock(data, block.size, revision))
             continue;
         const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(data, revision);
-        if (!blockTime(header).isValid())
+        if (!LoggerDateRange::holds(blockTime(header)))
             continue;
         blocks.append(block);
         *records += header.count;

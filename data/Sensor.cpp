@@ -1,4 +1,5 @@
 #include "Sensor.h"
+#include "LoggerDateRange.h"
 
 #include "DateTimeFormatReader.h"
 #include "LoadMessages.h"
@@ -158,6 +159,7 @@ bool Sensor::load()
         if (m_dates.isEmpty() || m_dates.last() != dateTime.date())
             m_dates.append(dateTime.date());
     progress->setValue(lineCount);
+    progress.finish();
     pass.messages.show(m_fileName);
     return true;
 }
@@ -231,7 +233,7 @@ bool Sensor::readCombined(Pass* pass)
         }
         qint64 msecs = 0;
         const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
-        if (!dateTime.isValid()) {
+        if (!LoggerDateRange::holds(dateTime)) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
@@ -313,7 +315,7 @@ bool Sensor::readSeparate(Pass* pass)
         const QTime time = TextRules::parseTime(fields[timeColumn]);
         qint64 msecs = 0;
         const QDateTime dateTime = clock.clockReading(date, time, &msecs);
-        if (!dateTime.isValid()) {
+        if (!LoggerDateRange::holds(dateTime)) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;

@@ -1,4 +1,5 @@
 #include "SerialHeaderLayout.h"
+#include "LoggerDateRange.h"
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
@@ -66,7 +67,7 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
     if (fields.size() <= m_lastColumn)
         return;
     const QDate date = TextRules::parseDate(fields.at(m_columns[DateColumn]));
-    if (!date.isValid())
+    if (!LoggerDateRange::holds(date))
         return;
     const QTime time = TextRules::parseTime(fields.at(m_columns[TimeColumn]));
     if (!time.isValid())

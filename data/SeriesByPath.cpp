@@ -199,35 +199,54 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
         *seconds = {s0, s0, sL, sL};
         return true;
     }
-    *values = {0.0, totals[0]};
-    for (int i = 0; i + 1 < m; ++i)
-        *values << totals[i] << totals[i + 1] << totals[i + 1];
-    values->append(0.0);
-
     const qint64 e = t0.msecsTo(tL);
+    // Where each day's step starts and ends: days follow each other by 24
+    // hours of real time; after a gap in the days (a long gap in the data
+    // has no totals) the next step starts at its own day's midnight.
+    QVector<qint64> starts(m), ends(m);
     qint64 b = t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds;
+    for (int k = 0; k < m; ++k) {
+        if (k > 0) {
+            starts[k] = days[k] == days[k - 1].addDays(1)
+                            ? ends[k - 1]
+                            : qMin(t0.msecsTo(QDateTime(days[k], QTime(0, 0))), e);
+            b = qMin(starts[k] + DayMilliseconds, e);
+        }
+        ends[k] = b;
+    }
     // Each boundary is made once and repeated: a local time stamp costs a
     // time-zone conversion, its copies nothing.
     const qint64 start = t0.toMSecsSinceEpoch();
-    const auto points = [&](qint64 offset, int count) {
-        const QDateTime at =
-            offset == 0 ? t0
-            : t0.timeSpec() == Qt::TimeZone
-                ? t0.addMSecs(offset)
-                : QDateTime::fromMSecsSinceEpoch(start + offset, t0.timeSpec(), t0.offsetFromUtc());
-        for (int k = 0; k < count; ++k) {
-            dateTimes->append(at);
-            seconds->append(s0 + offset / 1000.0);
+    qint64 lastOffset = -1;
+    QDateTime lastAt;
+    const auto point = [&](qint64 offset, double value) {
+        if (offset != lastOffset) {
+            lastAt = offset == 0 ? t0
+                     : t0.timeSpec() == Qt::TimeZone
+                         ? t0.addMSecs(offset)
+                         : QDateTime::fromMSecsSinceEpoch(start + offset, t0.timeSpec(), t0.offsetFromUtc());
+            lastOffset = offset;
         }
+        dateTimes->append(lastAt);
+        seconds->append(s0 + offset / 1000.0);
+        values->append(value);
     };
     dateTimes->reserve(3 * m);
     seconds->reserve(3 * m);
-    points(0, 2);
-    points(b, 2);
-    for (int i = 0; i + 1 < m; ++i) {
-        b = qMin(b + DayMilliseconds, e);
-        // The end of this day, which starts the next step (or ends the last).
-        points(b, i + 2 < m ? 3 : 2);
+    values->reserve(3 * m);
+    point(0, 0.0);
+    point(0, totals[0]);
+    for (int k = 0; k + 1 < m; ++k) {
+        point(ends[k], totals[k]);
+        if (k > 0)
+            point(ends[k], totals[k]);
+        if (starts[k + 1] != ends[k]) { // down to nothing over the gap
+            point(ends[k], 0.0);
+            point(starts[k + 1], 0.0);
+        }
+        point(starts[k + 1], totals[k + 1]);
     }
+    point(ends[m - 1], totals[m - 1]);
+    point(ends[m - 1], 0.0);
     return true;
 }

@@ -18,12 +18,14 @@ public:
     // series that does not exist (yet) in the whole length of its time line.
     static bool get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
                     QVector<double>* values, QVector<double>* seconds);
+    // The daily totals of `days` as steps over the time line whose first and
+    // last points `dateTimes` and `seconds` hold on entry; false without days.
+    static bool dailySteps(const QList<QDate>& days, const QVector<double>& totals,
+                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
 
 private:
     static bool sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,
                         QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
     static bool kValues(const Settings* settings, const DataContainer* data, int position,
                         QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
-    static bool dailySteps(const QList<QDate>& days, const QVector<double>& totals,
-                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
 };

@@ -109,6 +109,7 @@ bool TextDataReader::read()
     }
 
     context.setProgress(lineCount);
+    progress.finish();
     messages.show(settings->dataFileName);
     if (m_data->dateTimesAll.size() < 2) {
         m_data->errorString = DataContainer::tr("Less than two lines of valid data found");

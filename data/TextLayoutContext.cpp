@@ -1,4 +1,5 @@
 #include "TextLayoutContext.h"
+#include "LoggerDateRange.h"
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
@@ -31,7 +32,7 @@ bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int
         return false;
     }
     *date = TextRules::parseDate(fields->at(dateColumn));
-    if (!date->isValid()) {
+    if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber,
                           QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
         return false;

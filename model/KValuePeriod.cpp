@@ -13,7 +13,7 @@ KValuePeriod::KValuePeriod(int windowSize, QDate beginDate, QDate endDate)
 
 KValuePeriod::KValuePeriod(const KValuePeriod& other)
     : Xml(other), windowSize(other.windowSize), beginDate(other.beginDate), endDate(other.endDate),
-      kValueParseIndex(other.kValueParseIndex)
+      kValueParseIndex(other.kValueParseIndex), m_numPositions(other.m_numPositions)
 {
     for (const KValue* kValue : other.kValues)
         kValues.append(new KValue(*kValue));
@@ -28,6 +28,7 @@ KValuePeriod& KValuePeriod::operator=(const KValuePeriod& other)
         beginDate = other.beginDate;
         endDate = other.endDate;
         kValueParseIndex = other.kValueParseIndex;
+        m_numPositions = other.m_numPositions;
         for (const KValue* kValue : other.kValues)
             kValues.append(new KValue(*kValue));
     }
@@ -43,18 +44,25 @@ void KValuePeriod::init()
 {
     qDeleteAll(kValues);
     kValues.clear();
+    m_numPositions = 0;
 }
 
 void KValuePeriod::setNumPositions(int n)
 {
     init();
-    for (int i = 0; i < n; ++i)
-        kValues.append(new KValue);
+    m_numPositions = qMax(0, n);
 }
 
 KValue* KValuePeriod::kValue(int position) const
 {
-    return position >= 0 && position < kValues.size() ? kValues.at(position) : nullptr;
+    if (position < 0 || position >= m_numPositions)
+        return nullptr;
+    if (kValues.isEmpty()) {
+        kValues.reserve(m_numPositions);
+        for (int i = 0; i < m_numPositions; ++i)
+            kValues.append(new KValue);
+    }
+    return kValues.at(position);
 }
 
 bool KValuePeriod::isOnlyAutomatic() const
@@ -69,8 +77,8 @@ QString KValuePeriod::stream()
 {
     QString text = "<KValuePeriod" + attribute("WindowSize", windowSize) + attribute("BeginDate", beginDate) +
                    attribute("EndDate", endDate) + ">\n";
-    for (KValue* kValue : kValues)
-        text += kValue->streamIndented("  ");
+    for (int i = 0; i < m_numPositions; ++i)
+        text += kValue(i)->streamIndented("  ");
     return text + "</KValuePeriod>\n";
 }
 

@@ -8,6 +8,13 @@ namespace
 // Real data files span a few years; only a damaged file asks for more, and
 // building an entry for each of its days would exhaust memory.
 const qint64 MaxKValuesPerList = 50000;
+// Day entries of all periods of the program together. A real project holds a
+// few hundred thousand (sensors times days times window sizes used); a
+// damaged project file naming thousands of long periods or window sizes would
+// otherwise need gigabytes. Lists built once it is spent are cut short, and
+// their days beyond get no K-values.
+const qint64 MaxDayEntries = 1000000;
+qint64 s_dayEntries = 0;
 } // namespace
 
 Period::Period()
@@ -23,6 +30,7 @@ Period::Period(QDateTime begin, QDateTime end) : beginDateTime(begin), endDateTi
 Period::~Period()
 {
     qDeleteAll(kValues);
+    s_dayEntries -= m_dayEntries;
 }
 
 void Period::init()
@@ -32,6 +40,8 @@ void Period::init()
     kValuesBasedOn = KValuesBasis::EntirePeriod;
     kValuesWindowSize = 1;
     kValuePeriods.clear();
+    s_dayEntries -= m_dayEntries;
+    m_dayEntries = 0;
     numPositions = 2;
     kValueParseIndex = 0;
 }
@@ -63,6 +73,11 @@ void Period::setKValuesWindowSize(int w)
     const QDate last = endDateTime.date();
     qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
     days = qMin(days, MaxKValuesPerList / qMax(1, numPositions));
+    days = qMin(days, qMax<qint64>(0, MaxDayEntries - s_dayEntries - 1));
+    const qint64 entries = qMax<qint64>(0, days + 1);
+    s_dayEntries += entries;
+    m_dayEntries += entries;
+    list.reserve(int(entries));
     QDate b = first;
     QDate e = first;
     for (qint64 i = 1; i <= days + 1; ++i) {
@@ -78,9 +93,18 @@ void Period::setKValuesWindowSize(int w)
 KValuePeriod* Period::kValuePeriod(QDate day)
 {
     auto it = kValuePeriods.find(kValuesWindowSize);
-    if (it == kValuePeriods.end())
+    return it == kValuePeriods.end() ? nullptr : entryEnding(&it.value(), day);
+}
+
+KValuePeriod* Period::entryEnding(QList<KValuePeriod>* list, QDate day)
+{
+    if (list->isEmpty() || !day.isValid())
         return nullptr;
-    for (KValuePeriod& entry : it.value())
+    // Entries follow each other day by day: the day's entry is found at once.
+    const qint64 index = list->first().endDate.daysTo(day);
+    if (index >= 0 && index < list->size() && (*list)[int(index)].endDate == day)
+        return &(*list)[int(index)];
+    for (KValuePeriod& entry : *list)
         if (entry.endDate == day)
             return &entry;
     return nullptr;
@@ -130,12 +154,10 @@ bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
         const QDate begin = readDate(attributes, "BeginDate");
         const QDate end = readDate(attributes, "EndDate");
         setKValuesWindowSize(readInt(attributes, "WindowSize"));
-        for (KValuePeriod& entry : kValuePeriods[kValuesWindowSize]) {
-            if (entry.beginDate == begin && entry.endDate == end) {
-                entry.parse(extract(name));
-                break; // the sub-tree has been consumed; one entry per day
-            }
-        }
+        // One entry per day: the sub-tree is consumed by the one that matches.
+        KValuePeriod* entry = entryEnding(&kValuePeriods[kValuesWindowSize], end);
+        if (entry && entry->beginDate == begin)
+            entry->parse(extract(name));
         kValuesWindowSize = remembered;
     } else if (name == QLatin1String("KValue")) {
         if (!elementStack.contains(QLatin1String("KValuePeriod")) &&
@@ -147,14 +169,9 @@ bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
     } else if (name == QLatin1String("SingleDay")) {
         const QDate day = readDate(attributes, "Date");
         auto it = kValuePeriods.find(1);
-        if (it != kValuePeriods.end()) {
-            for (KValuePeriod& entry : it.value()) {
-                if (entry.endDate == day) {
-                    entry.parse(extract(name));
-                    break;
-                }
-            }
-        }
+        if (it != kValuePeriods.end())
+            if (KValuePeriod* entry = entryEnding(&it.value(), day))
+                entry->parse(extract(name));
     }
     return true;
 }

@@ -46,4 +46,11 @@ public:
     QMap<int, QList<KValuePeriod>> kValuePeriods;
     int kValueParseIndex = 0;
     QVector<KValue*> kValues;
+
+private:
+    // The first entry of the list that ends on `day`; null when none does.
+    static KValuePeriod* entryEnding(QList<KValuePeriod>* list, QDate day);
+
+    // Day entries this period's lists hold, counted against the program's bound.
+    qint64 m_dayEntries = 0;
 };

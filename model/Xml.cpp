@@ -7,30 +7,36 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-Xml::Xml() : extractBuffer(new QBuffer), reader(new QXmlStreamReader) {}
+Xml::Xml() = default;
 
-Xml::Xml(const Xml&) : extractBuffer(new QBuffer), reader(new QXmlStreamReader) {}
+// Nothing of a parse is copied: a copy starts between parses.
+Xml::Xml(const Xml&) {}
 
-Xml& Xml::operator=(const Xml& other)
-{
-    if (this != &other) {
-        delete extractBuffer;
-        delete reader;
-        extractBuffer = new QBuffer;
-        reader = new QXmlStreamReader;
-    }
-    return *this;
-}
+Xml& Xml::operator=(const Xml&) { return *this; }
 
-Xml::~Xml()
-{
-    delete reader;
-    delete extractBuffer;
-}
+Xml::~Xml() = default;
 
 bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
 
 bool Xml::parse(QIODevice* device)
+{
+    QXmlStreamReader streamReader;
+    QXmlStreamReader* const outerReader = reader;
+    QBuffer* const outerBuffer = extractBuffer;
+    reader = &streamReader;
+    extractBuffer = nullptr;
+    const bool ok = readDocument(device);
+    m_errorString = streamReader.errorString();
+    m_errorLine = streamReader.lineNumber();
+    m_errorColumn = streamReader.columnNumber();
+    delete extractBuffer;
+    extractBuffer = outerBuffer;
+    reader = outerReader;
+    elementStack.clear();
+    return ok;
+}
+
+bool Xml::readDocument(QIODevice* device)
 {
     elementStack.clear();
     reader->setDevice(device);
@@ -63,8 +69,20 @@ bool Xml::parse(QIODevice* device)
     return !reader->hasError();
 }
 
+void Xml::raiseError(const QString& text)
+{
+    if (reader)
+        reader->raiseError(text);
+    else
+        m_errorString = text;
+}
+
 QIODevice* Xml::extract(QString name)
 {
+    if (!reader)
+        return nullptr;
+    if (!extractBuffer)
+        extractBuffer = new QBuffer;
     extractBuffer->close();
     extractBuffer->open(QIODevice::ReadWrite | QIODevice::Truncate);
     QXmlStreamWriter writer(extractBuffer);
@@ -96,7 +114,7 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const { return reader ? reader->errorString() : QString(); }
+QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
 
 QString Xml::stringToXmlString(QString text)
 {

@@ -14,7 +14,9 @@ class QXmlStreamReader;
 // element as indented text in stream(); on reading, parse() walks a device and
 // hands each start element to parseElement(). A parent passes a child's whole
 // sub-tree to the child with extract(), so every class reads its element as a
-// small document of its own.
+// small document of its own. The reader and the extraction buffer exist only
+// while parse() runs: the model holds hundreds of thousands of these objects
+// (a K-value per position and day), and a reader each would cost gigabytes.
 class Xml
 {
 public:
@@ -37,7 +39,10 @@ public:
     QIODevice* extract(QString name);
     // stream() with `prefix` before every non-empty line.
     QString streamIndented(QString prefix);
+    // Why the last parse() failed, and where; kept after the reader is gone.
     QString errorString() const;
+    qint64 errorLine() const { return m_errorLine; }
+    qint64 errorColumn() const { return m_errorColumn; }
 
     static QString stringToXmlString(QString text);
     static QString xmlStringToString(QString text);
@@ -90,7 +95,19 @@ public:
     static QDateTime dateTimeFromText(const QString& text, const QString& format);
 
 protected:
+    // Stops the parse running on this object with `text` as its error, or
+    // sets the error of the last parse when none runs.
+    void raiseError(const QString& text);
+
     QStringList elementStack;
-    QBuffer* extractBuffer;
-    QXmlStreamReader* reader;
+    // The reader of the parse() running on this object; null between parses.
+    QXmlStreamReader* reader = nullptr;
+
+private:
+    bool readDocument(QIODevice* device);
+
+    QBuffer* extractBuffer = nullptr;
+    QString m_errorString;
+    qint64 m_errorLine = 0;
+    qint64 m_errorColumn = 0;
 };

@@ -9,6 +9,7 @@
 #include "RecordingPlatform.h"
 #include "TempHome.h"
 #include "TestMain.h"
+#include "TextFileViewer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +30,13 @@
 
 namespace
 {
+
+// A desktop without a program to open text files with.
+class NoOpenerPlatform : public DesktopPlatform
+{
+protected:
+    bool openWithDesktop(const QUrl&) override { return false; }
+};
 
 // Runs a script in the page and waits for its result.
 QVariant evaluate(QWebEngineView* view, const QString& script)
@@ -112,6 +120,12 @@ private slots:
         const QString pictures = "Array.from(document.images).map(i => i.complete && i.naturalWidth > 0)"
                                  ".every(x => x) && document.images.length";
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, pictures).toInt() >= 5, 10000);
+        // The table of contents lists every chapter.
+        const QString unlisted = "Array.from(document.querySelectorAll('h2[id]')).map(h => h.id)"
+                                 ".filter(id => id != 'Contents' && !document.querySelector('ol.toc "
+                                 "a[href=\"#' + id + '\"]')).join(',')";
+        QCOMPARE(evaluate(view, unlisted).toString(), QString());
+        QVERIFY(evaluate(view, "document.querySelectorAll('ol.toc a').length").toInt() >= 16);
         // A real manual, not a stub.
         QVERIFY(evaluate(view, "document.body.innerText.length").toInt() > 20000);
     }
@@ -209,6 +223,50 @@ private slots:
         QCOMPARE(m_platform.shownFiles, QStringList({folder + "/Changelog.txt", folder + "/License.txt"}));
         QVERIFY(QFile::exists(m_platform.shownFiles.at(0)));
         QVERIFY(QFile::exists(m_platform.shownFiles.at(1)));
+    }
+
+    // Without a desktop opener the text shows in the program's own viewer.
+    void changelogAndLicenseWithoutADesktopOpener()
+    {
+        NoOpenerPlatform platform;
+        Platform::setInstance(&platform);
+        HelpCommands::showChangelog();
+        HelpCommands::showLicense();
+        Platform::setInstance(&m_platform);
+        QStringList titles;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<TextFileViewer*>(widget)) {
+                QVERIFY(viewer->isVisible());
+                QFile file(QDir(m_platform.resourceFolder()).filePath(viewer->windowTitle()));
+                QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+                QCOMPARE(viewer->text(), QString::fromUtf8(file.readAll()));
+                QVERIFY(viewer->text().size() > 100);
+                titles.append(viewer->windowTitle());
+                viewer->close(); // deletes it
+            }
+        }
+        titles.sort();
+        QCOMPARE(titles, QStringList({"Changelog.txt", "License.txt"}));
+        QVERIFY(!TextFileViewer::showFile(m_platform.resourceFolder() + "/missing.txt"));
+    }
+
+    // The viewer shows only the program's own manual: an address outside it
+    // goes to the desktop's browser and the page stays.
+    void outsideLinksGoToTheBrowser()
+    {
+        QWebEngineView* view = m_manual->m_webView;
+        const QUrl before = view->url();
+        m_platform.openedUrls.clear();
+        evaluate(view, "var a = document.createElement('a'); a.href = 'https://example.org/sap'; "
+                       "document.body.appendChild(a); a.click(); true");
+        QTRY_COMPARE(m_platform.openedUrls, QList<QUrl>{QUrl("https://example.org/sap")});
+        QTest::qWait(200);
+        QCOMPARE(view->url(), before);
+        // A page never opens an address by itself.
+        evaluate(view, "window.location.href = 'https://example.org/other'; true");
+        QTest::qWait(500);
+        QCOMPARE(m_platform.openedUrls.size(), 1);
+        QCOMPARE(view->url(), before);
     }
 
     // The change log and licence lie in the bundle's "Resources" folder, or

@@ -16,6 +16,37 @@ bool parseText(Xml& object, const QString& text)
     return object.parse(&buffer);
 }
 
+// Resident memory of the process in MB.
+double residentMegabytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// A project's Periods element with `count` periods of 1950 to 2100, each with
+// a manual K-value on its last day for the window sizes 1 to `windowSizes`.
+QString longPeriods(int count, int windowSizes)
+{
+    QString text = "<Periods CurrentIndex=\"0\">";
+    for (int p = 0; p < count; ++p) {
+        text += QString("<Period BeginDateTime=\"01/01/1950 00:%1:00\" EndDateTime=\"31/12/2100 00:00:00\" "
+                        "KValuesBasedOn=\"1\" KValuesWindowSize=\"1\">")
+                    .arg(p, 2, 10, QChar('0'));
+        for (int w = 1; w <= windowSizes; ++w)
+            text += QString("<KValuePeriod WindowSize=\"%1\" BeginDate=\"01/01/1950\" EndDate=\"01/01/1950\">"
+                            "<KValue Type=\"2\" ManualValue=\"%2\"/></KValuePeriod>")
+                        .arg(w)
+                        .arg(w + 0.5);
+        text += "</Period>";
+    }
+    return text + "</Periods>";
+}
+
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
@@ -60,7 +91,7 @@ private slots:
         p.setKValuesWindowSize(windowSize);
         QCOMPARE(windows(p.kValuePeriods.value(windowSize), QDate(2020, 3, 27)), expected);
         for (const KValuePeriod& e : p.kValuePeriods.value(windowSize)) {
-            QCOMPARE(e.kValues.size(), 2);
+            QCOMPARE(e.numPositions(), 2);
             QCOMPARE(e.windowSize, windowSize);
         }
     }
@@ -95,6 +126,47 @@ private slots:
         p.setKValuesWindowSize(1);
         QCOMPARE(p.kValuePeriods.value(1).size(), 6251);
         QCOMPARE(p.kValuePeriods.value(1).last().endDate, QDate(1950, 1, 1).addDays(6250));
+    }
+
+    // Every day of every window size has its entry, but an entry makes its
+    // K-values only when one is asked for, and no object keeps an XML reader
+    // between reads: twelve periods of 150 years open in a few megabytes.
+    void twelveLongPeriodsOpenInBoundedMemory()
+    {
+        const double before = residentMegabytes();
+        {
+            Periods periods;
+            periods.setNumPositions(2);
+            QVERIFY(parseText(periods, longPeriods(12, 1)));
+            QCOMPARE(periods.periods.size(), 12);
+            for (Period* p : periods.periods) {
+                QCOMPARE(p->kValuePeriods.value(1).size(), 25001); // bounded per list
+                QCOMPARE(p->kValuePeriod(QDate(1950, 1, 1))->kValue(0)->manualValue, 1.5);
+                QCOMPARE(p->kValuePeriod(QDate(1950, 1, 1))->kValue(1)->type, int(KValueType::Automatic));
+                QVERIFY(p->kValuePeriods.value(1).at(1).kValues.isEmpty());
+            }
+            QVERIFY2(residentMegabytes() - before < 150,
+                     qPrintable(QString::number(residentMegabytes() - before)));
+        }
+    }
+
+    // Thousands of window sizes in a damaged project: the day entries of all
+    // periods together stay bounded, and the lists built after the bound
+    // was reached hold only their first days.
+    void manyWindowSizesStayBounded()
+    {
+        Periods periods;
+        periods.setNumPositions(2);
+        QVERIFY(parseText(periods, longPeriods(1, 60)));
+        Period* p = periods.periods.first();
+        qint64 entries = 0;
+        for (const QList<KValuePeriod>& list : p->kValuePeriods)
+            entries += list.size();
+        QVERIFY(entries <= 1000000 + 60);
+        QCOMPARE(p->kValuePeriods.size(), 60);
+        QCOMPARE(p->kValuePeriods.value(60).size(), 1);
+        p->setKValuesWindowSize(60);
+        QCOMPARE(p->kValuePeriod(QDate(1950, 1, 1))->kValue(0)->manualValue, 60.5);
     }
 
     void dayLabelsShowTheWindow()

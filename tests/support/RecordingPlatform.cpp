@@ -9,3 +9,9 @@ bool RecordingPlatform::showTextFile(const QString& path)
     shownFiles.append(path);
     return true;
 }
+
+bool RecordingPlatform::openUrl(const QUrl& url)
+{
+    openedUrls.append(url);
+    return true;
+}

@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include "Progress.h"
+
 namespace {
 const char* kindName(Prompts::Kind kind)
 {
@@ -91,6 +93,9 @@ bool ScriptedPrompts::take(Kind kind, const QString& title, const QString& text,
                            Answer* answer, Buttons buttons, Button defaultButton)
 {
     m_records.append({kind, title, text, details, buttons, defaultButton});
+    // The program's prompts never show over its progress dialogs.
+    if (Progress::openCount() > 0)
+        m_unexpected.append(QStringLiteral("%1 \"%2\" shown over an open progress").arg(kindName(kind), title));
     if (!m_answers.isEmpty() && m_answers.first().kind == kind &&
         (m_answers.first().titleContains.isEmpty() || title.contains(m_answers.first().titleContains))) {
         *answer = m_answers.takeFirst();

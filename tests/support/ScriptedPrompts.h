@@ -7,7 +7,8 @@
 
 // Answers prompts from a script and records every prompt shown. A prompt the
 // script did not expect is recorded as unexpected and answered with Cancel (or
-// an empty result); a test checks `unexpected()` (or uses verifyDone()).
+// an empty result); so is any prompt shown while a progress is open. A test
+// checks `unexpected()` (or uses VERIFY_PROMPTS_DONE).
 class ScriptedPrompts : public Prompts
 {
 public:

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+// A plain window showing a text file of the program (the change log, the
+// licence) where the desktop has no viewer of its own. Read-only, modeless,
+// deleted when closed.
+class TextFileViewer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TextFileViewer(const QString& title, const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+
+    // Shows the file's text in a new viewer titled with the file's name; null
+    // when the file cannot be read (or the process has no widgets).
+    static TextFileViewer* showFile(const QString& path);
+
+private:
+    QPlainTextEdit* m_textEdit;
+};

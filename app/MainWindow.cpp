@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QSettings>
+#include <QStyle>
+#include <QTabBar>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), recalculation([this](bool busy) { setWaitCursor(busy); })
@@ -57,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(centralPane);
     centralPane->files = Files::instance();
     makeConnections();
+    keepDocksReadable();
     readGuiState();
 
     preferencesDialog = new PreferencesDialog(this);
@@ -308,6 +311,26 @@ void MainWindow::helpAbout()
 void MainWindow::checkForUpdates()
 {
     ModuleManager::instance()->checkForUpdates(false);
+}
+
+void MainWindow::keepDocksReadable()
+{
+    // A sensor sits two levels deep in the Files tree under a name such as
+    // "Tree 7 (HFD8-100)", its series one level deeper; tabbed pages need
+    // their titles. A minimum holds at the first-start size and over a
+    // narrower stored layout alike, and leaves the graphs their room.
+    const int indentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation);
+    filesDockWidget->setMinimumWidth(
+        qMin(fontMetrics().horizontalAdvance(QString(ReadableNameLength, QLatin1Char('x'))) + 3 * indentation,
+             MaxDockMinimumWidth));
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(settingsDockWidget),
+                              static_cast<QDockWidget*>(contextDockWidget)}) {
+        int width = 0;
+        for (const QTabBar* bar : dock->findChildren<QTabBar*>())
+            width = qMax(width, bar->sizeHint().width() + 2 * indentation);
+        if (width > 0)
+            dock->setMinimumWidth(qMin(width, MaxDockMinimumWidth));
+    }
 }
 
 void MainWindow::readGuiState()

@@ -212,8 +212,8 @@ void FilesDockWidget::itemClicked()
     } else {
         emit multipleItemsSelected();
     }
-    // The selection is stored with the project.
-    emit saveRequired();
+    // The selection is written with the project, but choosing what to look
+    // at changes no data: it never asks for a save by itself.
 }
 
 QStringList FilesDockWidget::selectionPathOf(const QTreeWidgetItem* item)

@@ -71,9 +71,13 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
     if (!settings || !data || settings->dataFileName.isEmpty())
         return QString();
     const ExportWords words = csv.words();
-    ProgressScope progress(words.progressLabel, 0, 1, words.progressTitle);
-    if (context.recalculate)
-        context.recalculate(settings, data);
+    // Each progress ends before the next prompt: a progress dialog left open
+    // would stay on top of the file dialog.
+    {
+        ProgressScope progress(words.progressLabel, 0, 1, words.progressTitle);
+        if (context.recalculate)
+            context.recalculate(settings, data);
+    }
     const Period* period = settings->periods.current();
     if (!period)
         return QString();
@@ -95,7 +99,9 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         cannotWrite(words.boxTitle, path, file.errorString());
         return QString();
     }
+    ProgressScope progress(words.progressLabel, 0, 1, words.progressTitle);
     const bool written = csv.write(&file, progress.operator->());
+    progress.finish();
     const bool flushed = file.flush();
     const QString error = file.errorString();
     file.close();

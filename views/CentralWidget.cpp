@@ -692,7 +692,7 @@ void CentralWidget::visualizeTabChanged(int index)
         const QSignalBlocker blocker(m_visualizeTabWidget);
         m_visualizeTabWidget->setCurrentIndex(index);
     }
-    emit saveRequired();
+    // Browsing the graphs changes no data: no save is asked for.
     emit visualizeTabSelected(graph->name);
 }
 

@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace
@@ -264,8 +266,8 @@ private slots:
         QTreeWidgetItem* channels = fileItem->child(file->sensorNames.size());
         QCOMPARE(channels->text(0), file->nonSapFlowSensorNames.first());
         QCOMPARE(channels->childCount(), file->nonSapFlowSensors.first()->channelNames().size());
-        // A click on a position reports the whole selection path, and the
-        // project, which stores the selection, is modified.
+        // A click on a position reports the whole selection path; selecting
+        // changes no data, so the project is not marked modified.
         QSignalSpy selected(files, &FilesDockWidget::singleItemSelected);
         QSignalSpy nothing(files, &FilesDockWidget::noItemSelected);
         QVERIFY(!window.isWindowModified());
@@ -273,7 +275,7 @@ private slots:
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().toStringList(),
                  (QStringList{path, sensor->text(0), flux->text(0), "Mean"}));
-        QVERIFY(window.isWindowModified());
+        QVERIFY(!window.isWindowModified());
         // A path that leads nowhere selects nothing and reports nothing.
         files->selectItem({path + ".gone", sensor->text(0)});
         files->selectItem({path, sensor->text(0), "No such group"});
@@ -448,6 +450,74 @@ private slots:
         QVERIFY(window.findChild<SettingsDockWidget*>()->isHidden());
         QVERIFY(!window.findChild<ContextDockWidget*>()->isHidden());
         QVERIFY(window.findChild<FilesDockWidget*>()->isVisible());
+    }
+
+    // The Files, Context and Settings windows open wide enough for a
+    // sensor's series three levels deep and for tab titles, at the first
+    // start and over a narrower layout stored before.
+    void docksOpenWideEnough()
+    {
+        // A sensor's name two levels deep in the Files tree; tab titles whole.
+        const auto needed = [](MainWindow* window) {
+            return window->fontMetrics().horizontalAdvance("Tree 7 (HFD8-100) outer") +
+                   3 * window->style()->pixelMetric(QStyle::PM_TreeViewIndentation);
+        };
+        const auto check = [&needed](MainWindow* window) {
+            QVERIFY2(window->findChild<FilesDockWidget*>()->width() >= needed(window),
+                     qPrintable(QString::number(window->findChild<FilesDockWidget*>()->width())));
+            for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+                for (const QTabBar* bar : dock->findChildren<QTabBar*>())
+                    if (bar->isVisible())
+                        QVERIFY(bar->width() >= bar->sizeHint().width());
+        };
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.size(), QSize(1000, 400)); // the graphs keep their room
+            check(&window);
+            // A layout stored by an earlier version, without the minimum.
+            auto* files = window.findChild<FilesDockWidget*>();
+            files->setMinimumWidth(0);
+            window.resizeDocks({files}, {60}, Qt::Horizontal);
+            QTRY_VERIFY(files->width() < needed(&window));
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        check(&window);
+    }
+
+    // Opening a sample, selecting and browsing, and closing it never asks
+    // to save: only a change to stored data marks the project modified.
+    void sampleOpenedAndClosedUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : QDir(m_platform.resourceFolder()).entryList({"sample*.jxw"}))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void sampleOpenedAndClosedUnchanged()
+    {
+        QFETCH(QString, name);
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.show();
+        window.openProject(g_documentsFolder + "/Corvane/samples/" + name);
+        QCoreApplication::processEvents();
+        QVERIFY(!window.isWindowModified());
+        auto* tree = window.findChild<FilesDockWidget*>()->findChild<QTreeWidget*>();
+        // Select every sensor and channel of the first file in turn.
+        QTreeWidgetItem* file = tree->topLevelItem(0);
+        QVERIFY(file);
+        for (int i = 0; i < file->childCount(); ++i) {
+            QStringList path{file->toolTip(0).section('\n', 0, 0), file->child(i)->text(0)};
+            window.findChild<FilesDockWidget*>()->selectItem(path);
+            QCoreApplication::processEvents();
+            QVERIFY2(!window.isWindowModified(), qPrintable(path.join('/')));
+        }
+        QVERIFY(window.close());
+        VERIFY_PROMPTS_DONE(prompts);
     }
 
     // Recalculation requests never set the modified mark; saveRequired does.

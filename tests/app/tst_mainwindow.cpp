@@ -475,7 +475,9 @@ private slots:
             MainWindow window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(window.size(), QSize(1000, 400)); // the graphs keep their room
+            // The graphs keep their room; the Files window's button column may
+            // ask for a little more height than the first-start size.
+            QCOMPARE(window.width(), 1000);
             check(&window);
             // A layout stored by an earlier version, without the minimum.
             auto* files = window.findChild<FilesDockWidget*>();

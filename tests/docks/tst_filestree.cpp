@@ -339,19 +339,19 @@ private slots:
         QTreeWidgetItem* sensor = find(window.m_treeWidget, {"a", "H"});
         click(sensor);
         click(sensor);
-        QCOMPARE(order, (QStringList{"single:/data/a.csv|H", "save", "single:/data/a.csv|H", "save"}));
+        QCOMPARE(order, (QStringList{"single:/data/a.csv|H", "single:/data/a.csv|H"}));
         QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
         QVERIFY(!window.m_removePushButton->isEnabled());
 
         order.clear();
         click(find(window.m_treeWidget, {"b"}), Qt::ControlModifier);
-        QCOMPARE(order, (QStringList{"multiple", "save"}));
+        QCOMPARE(order, (QStringList{"multiple"}));
         QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
 
         // A data file alone enables its commands; import settings only for a text file.
         order.clear();
         click(find(window.m_treeWidget, {"b"}));
-        QCOMPARE(order, (QStringList{"single:/data/b.TXT", "save"}));
+        QCOMPARE(order, (QStringList{"single:/data/b.TXT"}));
         for (QPushButton* button :
              {window.m_removePushButton, window.m_renamePushButton, window.m_dataFilePushButton,
               window.m_upPushButton, window.m_downPushButton, window.m_settingsPushButton})
@@ -430,7 +430,8 @@ private slots:
         QCOMPARE(single.size(), 1);
         QCOMPARE(single.first().first().toStringList(),
                  (QStringList{"/data/a.csv", "H", k, "0.5 cm (outer)"}));
-        QCOMPARE(saved.size(), 1);
+        // Choosing what to look at changes no data: no save is asked for.
+        QCOMPARE(saved.size(), 0);
         QTreeWidgetItem* group = find(window.m_treeWidget, {"a", "H", k});
         QVERIFY(group->isExpanded());
         QVERIFY(group->child(0)->isSelected());
@@ -439,7 +440,7 @@ private slots:
         window.selectItem({"/data/gone.csv", "H"});
         window.selectItem({});
         QCOMPARE(single.size(), 1);
-        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.size(), 0);
         QVERIFY(window.m_treeWidget->selectedItems().isEmpty());
     }
 

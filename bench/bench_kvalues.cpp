@@ -6,6 +6,7 @@
 #include "PlotWidget.h"
 #include "Recalculation.h"
 #include "Visualize.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -69,14 +70,5 @@ BENCHMARK(BM_KValueMarkerRelease)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(corvane);
-    CalibratedYear calibrated;
-    year = &calibrated;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    year = nullptr;
-    return 0;
+    return runWidgetBenchmarks(argc, argv, year);
 }

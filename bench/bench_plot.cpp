@@ -2,6 +2,7 @@
 #include "PlotCurve.h"
 #include "PlotData.h"
 #include "PlotZoomer.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -161,14 +162,5 @@ BENCHMARK(BM_FilterMillion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(corvane);
-    BigPlot plot;
-    big = &plot;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    big = nullptr;
-    return 0;
+    return runWidgetBenchmarks(argc, argv, big);
 }

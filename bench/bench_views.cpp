@@ -1,6 +1,7 @@
 #include "../tests/support/SensorFixture.h"
 #include "CentralWidget.h"
 #include "Visualize.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -60,14 +61,5 @@ BENCHMARK(BM_DrawModulePage)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(corvane);
-    YearSensor sensor;
-    year = &sensor;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    year = nullptr;
-    return 0;
+    return runWidgetBenchmarks(argc, argv, year);
 }

@@ -120,5 +120,3 @@ void MainWindow::exportUncorrectedVelocitiesBatch() {}
 void MainWindow::exportCalculationsBatch() {}
 void MainWindow::exportKValuesBatch() {}
 void MainWindow::exportDailyFlowsBatch() {}
-void MainWindow::exportCurrentGraph() {}
-void MainWindow::exportCurrentGraphData() {}

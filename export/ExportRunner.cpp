@@ -50,9 +50,12 @@ ExportRunner::ReloadAnswer ExportRunner::askReload(const QString& title, const Q
 
 bool ExportRunner::isDataFile(const QString& path, const CsvExport& csv)
 {
+    return fileIdentity(csv.settings()->dataFileName) == fileIdentity(path) || isProjectDataFile(path);
+}
+
+bool ExportRunner::isProjectDataFile(const QString& path)
+{
     const QString chosen = fileIdentity(path);
-    if (fileIdentity(csv.settings()->dataFileName) == chosen)
-        return true;
     for (const File* file : qAsConst(Files::instance()->files))
         if (fileIdentity(file->fileName) == chosen)
             return true;

@@ -21,6 +21,10 @@ public:
     // no current period, cancelled dialog, refused or failed write).
     static QString run(CsvExport& csv, const ExportContext& context, bool reload = false);
 
+    // Whether `path` names one of the project's data files (either of two
+    // names of one file counts).
+    static bool isProjectDataFile(const QString& path);
+
 private:
     // A chosen file that is a data file of the project, or the exported
     // sensor's own, would lose its measurements.

@@ -4,9 +4,16 @@
 #include "DataContainer.h"
 #include "FlowRateView.h"
 #include "FluxDensityView.h"
+#include "GraphDataExport.h"
 #include "KValuesView.h"
 #include "KValuesVisualizeView.h"
+#include "Plot.h"
+#include "PlotTracker.h"
+#include "PlotWidget.h"
 #include "Preferences.h"
+#include "Prompts.h"
+#include "QuickView.h"
+#include "Sensor.h"
 #include "Settings.h"
 #include "SignalsView.h"
 #include "Visualize.h"
@@ -153,11 +160,16 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     quickViewDockWidget->setObjectName("quickViewDockWidget");
     quickViewDockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                      QDockWidget::DockWidgetFloatable);
-    quickViewDockWidget->setWidget(new QWidget(quickViewDockWidget));
+    quickView = new QuickView(quickViewDockWidget);
+    quickViewDockWidget->setWidget(quickView);
     quickViewDockWidget->hide();
     quickViewDockWidget->setFloating(true);
     quickViewDockWidget->resize(600, 300);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        quickViewDockWidget->move(screen->availableGeometry().center() - QPoint(300, 150));
     quickViewDockWidget->installEventFilter(this);
+    connect(quickView, &QuickView::propertiesTriggered, this,
+            &CentralWidget::visualizeQuickViewPlotPropertiesTriggered);
 
     for (QPushButton* button : moduleButtons()) {
         connect(button, &QPushButton::clicked, this, qOverload<bool>(&CentralWidget::buttonClicked));
@@ -477,7 +489,10 @@ void CentralWidget::updateFlowRate3D()
     flowRate3DDirty = false;
 }
 
-void CentralWidget::updateVisualizeQuickView() {}
+void CentralWidget::updateVisualizeQuickView()
+{
+    quickView->redraw(filesSelectionPath);
+}
 
 void CentralWidget::updateVisualize() {}
 
@@ -767,8 +782,71 @@ void CentralWidget::visualizeGraphSelected(QString name)
 
 void CentralWidget::visualizeQuickViewToggled(bool visible)
 {
+    if (visible) {
+        quickView->updateRequired = true;
+        updateVisualizeQuickView();
+    }
     quickViewDockWidget->setVisible(visible);
 }
+
+void CentralWidget::updateVisualizeQuickViewRequired()
+{
+    quickView->updateRequired = true;
+    updateVisualizeQuickView();
+}
+
+void CentralWidget::visualizeQuickViewClearGraph()
+{
+    quickView->clearGraph();
+}
+
+void CentralWidget::visualizeQuickViewPlotPropertiesTriggered()
+{
+    QList<QDate> days;
+    if (settings && container)
+        days = container->datesAll;
+    else if (nonSapFlowSensor)
+        days = nonSapFlowSensor->dates();
+    if (quickView->editProperties(days))
+        updateVisualizeQuickView();
+}
+
+void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
+{
+    const int index = m_visualizeTabWidget->currentIndex();
+    VisualizeGraph* graph =
+        visualizeModel->graph(index < 0 ? QString() : m_visualizeTabWidget->tabText(index));
+    if (!graph) {
+        Prompts::instance()->warning(
+            tr("Export current graph data"),
+            tr("There was a problem getting the graph data. Unable to get the graph."));
+        return;
+    }
+    // The time axis the tab's plot drew the graph on, when it has drawn it.
+    QDateTime origin;
+    double offset = 0.0;
+    QWidget* tab = m_visualizeTabWidget->widget(index);
+    auto* plotWidget = qobject_cast<PlotWidget*>(tab);
+    if (!plotWidget)
+        plotWidget = tab->findChild<PlotWidget*>();
+    if (plotWidget) {
+        origin = plotWidget->plot->tracker->dateTimeOrigin;
+        offset = plotWidget->plot->tracker->offset;
+    }
+    GraphDataExport(graph, origin, offset).write(fileName);
+}
+
+QString CentralWidget::currentGraphName()
+{
+    if (currentPageName() == "visualize") {
+        const int index = m_visualizeTabWidget->currentIndex();
+        return index < 0 ? QString() : m_visualizeTabWidget->tabText(index);
+    }
+    return QString();
+}
+
+// Until the pages render themselves into images, nothing is saved.
+void CentralWidget::saveCurrentGraph(QString) {}
 
 bool CentralWidget::eventFilter(QObject* watched, QEvent* event)
 {
@@ -787,6 +865,5 @@ void CentralWidget::flowRate3DTopViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DScaleDoubleSpinBoxValueChanged() {}
 void CentralWidget::flowRate3DScaleDoubleSpinBoxValueChanged() {}
 void CentralWidget::updateVisualizeRequired() {}
-void CentralWidget::updateVisualizeQuickViewRequired() {}
 void CentralWidget::visualizeDataFilterClicked(int) {}
 void CentralWidget::visualizeDataFiltersChanged() {}

@@ -15,6 +15,7 @@ class Files;
 class QDockWidget;
 class QPushButton;
 class QStackedWidget;
+class QuickView;
 class QTabWidget;
 class Sensor;
 class Settings;
@@ -56,6 +57,12 @@ public:
     // Whether the Visualise page holds at least one graph tab.
     bool hasVisualizeGraph() const;
 
+    // The name of the graph on screen, the stem of its export file names (the
+    // current graph tab's text on the Visualise page).
+    QString currentGraphName();
+    // Saves the graph on screen as an image, its format by the path's suffix.
+    void saveCurrentGraph(QString path);
+
     // Colour of position `index` in the palette of the current sensor's
     // number of positions, and the fixed cycle of the other curves.
     QColor color(int index) const;
@@ -72,7 +79,6 @@ public:
     bool calculationsDirty = false;
     bool fluxDensity3DDirty = false;
     bool flowRate3DDirty = false;
-    bool quickViewDirty = false;
     double fluxDensity3DBaseScale[3] = {1.0, 1.0, 1.0};
     double flowRate3DBaseScale[3] = {1.0, 1.0, 1.0};
 
@@ -81,6 +87,7 @@ public:
 
     Files* files = nullptr;
     QDockWidget* quickViewDockWidget = nullptr;
+    QuickView* quickView = nullptr;
 
 public slots:
     void clear();
@@ -112,6 +119,9 @@ public slots:
     void updateVisualizeRequired();
     void updateVisualizeQuickViewRequired();
     void visualizeQuickViewToggled(bool visible);
+    void visualizeQuickViewClearGraph();
+    void visualizeQuickViewPlotPropertiesTriggered();
+    void visualizeExportCurrentGraphData(QString fileName);
     void visualizeGraphAdded(QString name);
     void visualizeGraphRemoved(QString name);
     void visualizeGraphRenamed(QString oldName, QString newName);

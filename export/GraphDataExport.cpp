@@ -1,0 +1,181 @@
+#include "GraphDataExport.h"
+
+#include "ExportRunner.h"
+#include "ExportText.h"
+#include "Progress.h"
+#include "Prompts.h"
+#include "VisualizeCurveAssembly.h"
+#include "VisualizeGraph.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace
+{
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("GraphDataExport", text);
+}
+
+QString boxTitle()
+{
+    return tr("Export current graph data");
+}
+
+void cannotWrite(const QString& path, const QString& reason)
+{
+    Prompts::instance()->warning(boxTitle(), tr("Cannot write file: \n\"%1\"\n%2.").arg(path, reason));
+}
+
+// The part of a curve title that enters a file name.
+QString safeTitle(QString title)
+{
+    for (QChar& c : title)
+        if (c == '/' || c == '\\' || c.category() == QChar::Other_Control)
+            c = '-';
+    return title;
+}
+} // namespace
+
+GraphDataExport::GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset)
+    : m_origin(origin), m_offset(offset)
+{
+    if (!graph)
+        return;
+    for (VisualizeGraphCurve& curve : graph->curves) {
+        if (curve.mergedWith)
+            continue;
+        VisualizeCurveSeries series;
+        // A root whose series cannot be loaded is drawn empty, and written so.
+        VisualizeCurveAssembly::assemble(graph, &curve, &m_origin, &m_offset, &series);
+        m_columns.append({curve.title, series.seconds, series.values});
+    }
+}
+
+bool GraphDataExport::sameTimeLines() const
+{
+    for (const Column& column : m_columns) {
+        const QVector<double>& first = m_columns.first().x;
+        if (column.x.size() != first.size())
+            return false;
+        for (int i = 0; i < first.size(); ++i)
+            if (!(column.x.at(i) == first.at(i)))
+                return false;
+    }
+    return true;
+}
+
+QDateTime GraphDataExport::dateTimeAt(double x) const
+{
+    const double ms = (x - m_offset) * 1000.0;
+    // A position off any calendar has no date-time.
+    if (!std::isfinite(ms) || std::fabs(ms) > 1e16)
+        return QDateTime();
+    return m_origin.addMSecs(qint64(ms));
+}
+
+QStringList GraphDataExport::curveFileNames(const QString& fileName, const QStringList& titles)
+{
+    const int cut = fileName.lastIndexOf(QStringLiteral(".txt"));
+    const QString base = cut < 0 ? fileName : fileName.left(cut);
+    QStringList names;
+    QSet<QString> given;
+    for (const QString& title : titles) {
+        const QString stem = base + '_' + safeTitle(title);
+        QString name = stem + QStringLiteral(".txt");
+        for (int n = 2; given.contains(name); ++n)
+            name = stem + '_' + QString::number(n) + QStringLiteral(".txt");
+        given.insert(name);
+        names << name;
+    }
+    return names;
+}
+
+bool GraphDataExport::writeFile(const QString& path, const QList<Column>& columns, Progress* rows,
+                                QString* error) const
+{
+    if (ExportRunner::isProjectDataFile(path)) {
+        *error = tr("It is a data file of the project and is left as it is");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream.setRealNumberPrecision(10);
+    stream << "Date\tDOY\tTime";
+    for (const Column& column : columns)
+        stream << '\t' << column.title;
+    stream << '\n';
+
+    const QVector<double>& x = columns.first().x;
+    const int count = x.size();
+    const int step = count / 100;
+    for (int j = 0; j < count; ++j) {
+        if (rows && (count < 100 || j % step == 0))
+            rows->setValue(j);
+        const QDateTime at = dateTimeAt(x.at(j));
+        stream << ExportText::shortDate(at.date()) << '\t' << at.date().dayOfYear() << '\t'
+               << ExportText::shortTime(at.time());
+        for (const Column& column : columns) {
+            stream << '\t';
+            if (j < column.y.size())
+                stream << column.y.at(j);
+        }
+        stream << '\n';
+    }
+    stream.flush();
+    const bool written = stream.status() == QTextStream::Ok && file.flush();
+    *error = file.errorString();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QStringList GraphDataExport::write(const QString& fileName)
+{
+    if (m_columns.isEmpty())
+        return {};
+    const QString label = tr("Export progress");
+    const QString title = tr("Exporting current graph data");
+    QString error;
+    if (sameTimeLines()) {
+        ProgressScope progress(label, 0, qMax(1, m_columns.first().x.size()), title);
+        const bool written = writeFile(fileName, m_columns, progress.operator->(), &error);
+        progress.finish();
+        if (!written) {
+            cannotWrite(fileName, error);
+            return {};
+        }
+        return {fileName};
+    }
+
+    QStringList titles;
+    for (const Column& column : qAsConst(m_columns))
+        titles << column.title;
+    const QStringList names = curveFileNames(fileName, titles);
+    QStringList written;
+    {
+        ProgressScope progress(label, 0, m_columns.size(), title);
+        for (int k = 0; k < m_columns.size(); ++k) {
+            progress->setValue(k + 1);
+            if (!writeFile(names.at(k), {m_columns.at(k)}, nullptr, &error)) {
+                progress.finish();
+                cannotWrite(names.at(k), error);
+                return written;
+            }
+            written << names.at(k);
+        }
+    }
+    Prompts::instance()->warning(
+        tr("Multiple files created"),
+        tr("Since not all timelines were identical, separate files were created for each curve.\n\n"
+           "Files were named: [base file name]_[curve name].txt"));
+    return written;
+}

@@ -7,7 +7,6 @@
 #include <QVector>
 
 class Progress;
-class QIODevice;
 class VisualizeGraph;
 
 // Writes the series of one Visualise graph as tab-separated text for further

@@ -1,14 +1,11 @@
 #include "ContextDockWidget.h"
 
+#include "ContextFlowRatePage.h"
+#include "ContextFluxDensityPage.h"
 #include "ContextKValuesPage.h"
 #include "Settings.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Settings* settings,
                                      DataContainer* data)
@@ -17,79 +14,47 @@ ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Sett
 {
     setupUi(this);
     m_kValuesPage = new ContextKValuesPage(this);
-    buildCalculationFactors(fluxDensity);
+    m_fluxDensityPage = new ContextFluxDensityPage(this);
+    m_flowRatePage = new ContextFlowRatePage(this);
     m_curveFilterTimer.setSingleShot(true);
     switchContext(0);
 }
 
 ContextDockWidget::~ContextDockWidget() = default;
 
-void ContextDockWidget::buildCalculationFactors(QWidget* page)
-{
-    auto* pageLayout = static_cast<QVBoxLayout*>(page->layout());
-    m_fluxDensityCalculationFactorsGroupBox = new QGroupBox(tr("Calculation factors"), page);
-    m_fluxDensityCalculationFactorsGroupBox->setObjectName("m_fluxDensityCalculationFactorsGroupBox");
-    m_fluxDensityCalculationFactorsGroupBox->setToolTip(tr("Factors used during calculations"));
-    auto* grid = new QGridLayout(m_fluxDensityCalculationFactorsGroupBox);
-    const auto field = [this](const char* name, const QString& toolTip) {
-        auto* edit = new QLineEdit(m_fluxDensityCalculationFactorsGroupBox);
-        edit->setObjectName(name);
-        edit->setToolTip(toolTip);
-        edit->setReadOnly(true);
-        edit->setEnabled(false);
-        return edit;
-    };
-    auto* diffusivityLabel = new QLabel(tr("Thermal diffusivity (cm<sup>2</sup> s<sup>-1</sup>)"),
-                                        m_fluxDensityCalculationFactorsGroupBox);
-    diffusivityLabel->setMinimumWidth(135);
-    m_fluxDensityThermalDiffusivityLineEdit =
-        field("m_fluxDensityThermalDiffusivityLineEdit", tr("Calculated thermal diffusivity"));
-    m_fluxDensityWoundCoefficientLabel =
-        new QLabel(tr("Wound correction factor (-)"), m_fluxDensityCalculationFactorsGroupBox);
-    m_fluxDensityWoundCoefficientLineEdit =
-        field("m_fluxDensityWoundCoefficientLineEdit", tr("Wound correction factor"));
-    m_fluxDensityVsLabel =
-        new QLabel(tr("Vs correction factor (-)"), m_fluxDensityCalculationFactorsGroupBox);
-    m_fluxDensityVsLineEdit =
-        field("m_fluxDensityVsLineEdit", tr("Heat pulse velocity to sap velocity correction factor"));
-    grid->addWidget(diffusivityLabel, 0, 0);
-    grid->addWidget(m_fluxDensityThermalDiffusivityLineEdit, 0, 1);
-    grid->addWidget(m_fluxDensityWoundCoefficientLabel, 1, 0);
-    grid->addWidget(m_fluxDensityWoundCoefficientLineEdit, 1, 1);
-    grid->addWidget(m_fluxDensityVsLabel, 2, 0);
-    grid->addWidget(m_fluxDensityVsLineEdit, 2, 1);
-    pageLayout->addWidget(m_fluxDensityCalculationFactorsGroupBox);
-    pageLayout->addStretch(1);
-}
-
 void ContextDockWidget::updateFluxDensityGui()
 {
-    if (!m_settings)
-        return;
-    const int kind = m_settings->sensorKind;
-    const bool velocities = kind == 1 || kind == 2;
-    if (kind == 0 || velocities) {
-        m_fluxDensityCalculationFactorsGroupBox->show();
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_fluxDensityWoundCoefficientLabel,
-                                                               m_fluxDensityWoundCoefficientLineEdit,
-                                                               m_fluxDensityVsLabel, m_fluxDensityVsLineEdit})
-            widget->setVisible(velocities);
-        m_fluxDensityWoundCoefficientLineEdit->setText(
-            QString::number(m_settings->woundCorrectionFactor, 'g', 6));
-        m_fluxDensityVsLineEdit->setText(QString::number(m_settings->vsCorrectionFactor, 'g', 6));
-    } else if (kind == 4) {
-        m_fluxDensityCalculationFactorsGroupBox->hide();
-    }
-    // The diffusivity the last calculation used: from the sapwood sample when asked for.
-    m_fluxDensityThermalDiffusivityLineEdit->setText(
-        QString::number(m_settings->thermalDiffusivityAdvanced ? m_settings->calculatedThermalDiffusivity
-                                                               : m_settings->thermalDiffusivity,
-                        'g', 6));
+    m_fluxDensityPage->updateGui();
 }
 
-void ContextDockWidget::updateFluxDensity3DGui() {}
-void ContextDockWidget::updateFlowRateGui() {}
-void ContextDockWidget::updateFlowRate3DGui() {}
+void ContextDockWidget::updateFluxDensity3DGui()
+{
+    m_fluxDensityPage->update3DGui();
+}
+
+void ContextDockWidget::updateFlowRateGui()
+{
+    m_flowRatePage->updateGui();
+}
+
+void ContextDockWidget::updateFlowRate3DGui()
+{
+    m_flowRatePage->update3DGui();
+}
+
+void ContextDockWidget::emitKValuesEdited()
+{
+    emit recalculateFromKValues();
+    emit updateKValuesGuiRequired();
+    emit updateKValuesVisualizeGuiRequired();
+    emit updateFluxDensityGuiRequired();
+    emit updateFluxDensity3DGuiRequired();
+    emit updateFlowRateGuiRequired();
+    emit updateFlowRate3DGuiRequired();
+    emit updateVisualizeQuickViewRequired();
+    emit updateVisualizeRequired();
+    emit saveRequired();
+}
 
 void ContextDockWidget::setSettingsAndData(Settings* newSettings, DataContainer* newData)
 {
@@ -122,9 +87,8 @@ void ContextDockWidget::clear()
     switchContext(0);
     m_activeDataFilterItem = nullptr;
     m_kValuesPage->clear();
-    for (QLineEdit* edit : {m_fluxDensityThermalDiffusivityLineEdit, m_fluxDensityWoundCoefficientLineEdit,
-                            m_fluxDensityVsLineEdit})
-        edit->clear();
+    m_fluxDensityPage->clear();
+    m_flowRatePage->clear();
     // The deselected sensor may be freed next; nothing here may point into it.
     m_settings = m_blankSettings;
     m_dataContainer = m_blankDataContainer;

@@ -6,11 +6,10 @@
 #include <QStringList>
 #include <QTimer>
 
+class ContextFlowRatePage;
+class ContextFluxDensityPage;
 class ContextKValuesPage;
 class DataContainer;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidgetItem;
 class Settings;
 class Visualize;
@@ -45,6 +44,12 @@ public:
     Settings* currentSettings() const { return m_settings; }
     DataContainer* currentDataContainer() const { return m_dataContainer; }
     ContextKValuesPage* kValuesPage() const { return m_kValuesPage; }
+    ContextFluxDensityPage* fluxDensityPage() const { return m_fluxDensityPage; }
+    ContextFlowRatePage* flowRatePage() const { return m_flowRatePage; }
+
+    // A K-value edit of any page: the recalculation from the K-values, every
+    // view that shows them, and the modified mark, in that order.
+    void emitKValuesEdited();
 
 public slots:
     void updateGui();
@@ -97,9 +102,6 @@ signals:
     void visualizeDataFiltersChanged();
 
 private:
-    // The read-only factors of the last calculation on the flux density (sap velocity) page.
-    void buildCalculationFactors(QWidget* page);
-
     Visualize* m_visualize;
     Settings* m_settings;
     DataContainer* m_dataContainer;
@@ -115,11 +117,6 @@ private:
     QStringList m_curveFilterHistory;
 
     ContextKValuesPage* m_kValuesPage;
-
-    QGroupBox* m_fluxDensityCalculationFactorsGroupBox;
-    QLineEdit* m_fluxDensityThermalDiffusivityLineEdit;
-    QLabel* m_fluxDensityWoundCoefficientLabel;
-    QLineEdit* m_fluxDensityWoundCoefficientLineEdit;
-    QLabel* m_fluxDensityVsLabel;
-    QLineEdit* m_fluxDensityVsLineEdit;
+    ContextFluxDensityPage* m_fluxDensityPage;
+    ContextFlowRatePage* m_flowRatePage;
 };

@@ -3,16 +3,15 @@
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
 #include "Settings.h"
+#include "TypedNumber.h"
 
 #include <QLocale>
-
-#include <cmath>
 
 namespace
 {
 QString number(double value)
 {
-    return QString::number(value, 'g', 6);
+    return TypedNumber::text(value);
 }
 } // namespace
 
@@ -140,20 +139,6 @@ void ContextKValuesPage::clear()
     kValueTypeChanged = false;
 }
 
-void ContextKValuesPage::emitFullEdit()
-{
-    emit window->recalculateFromKValues();
-    emit window->updateKValuesGuiRequired();
-    emit window->updateKValuesVisualizeGuiRequired();
-    emit window->updateFluxDensityGuiRequired();
-    emit window->updateFluxDensity3DGuiRequired();
-    emit window->updateFlowRateGuiRequired();
-    emit window->updateFlowRate3DGuiRequired();
-    emit window->updateVisualizeQuickViewRequired();
-    emit window->updateVisualizeRequired();
-    emit window->saveRequired();
-}
-
 void ContextKValuesPage::refreshOtherPages()
 {
     window->updateFluxDensityGui();
@@ -168,7 +153,7 @@ void ContextKValuesPage::basedOnActivated(int index)
     if (!period)
         return;
     period->kValuesBasedOn = index;
-    emitFullEdit();
+    window->emitKValuesEdited();
     updateGui();
     refreshOtherPages();
 }
@@ -181,7 +166,7 @@ void ContextKValuesPage::windowSizeValueChanged(int value)
     period->setKValuesWindowSize(value);
     if (DataContainer* data = window->currentDataContainer())
         data->calculateKValuesCurrentPeriod();
-    emitFullEdit();
+    window->emitKValuesEdited();
     updateGui();
     refreshOtherPages();
 }
@@ -223,7 +208,7 @@ void ContextKValuesPage::typeActivated(int index)
         return;
     kValue->type = index;
     kValueTypeChanged = true;
-    emitFullEdit();
+    window->emitKValuesEdited();
     refreshOtherPages();
 }
 
@@ -232,13 +217,9 @@ void ContextKValuesPage::manualValueEditingFinished()
     KValue* kValue = currentKValue();
     if (!kValue)
         return;
-    const QString text = window->m_kValuesManualValueLineEdit->text().trimmed();
-    bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = text.toDouble(&ok);
+    double value = 0.0;
     // Only a finite number is a K-value; anything else brings the stored one back.
-    if (!ok || !std::isfinite(value)) {
+    if (!TypedNumber::read(window->m_kValuesManualValueLineEdit->text(), &value)) {
         showManualValue(kValue);
         return;
     }
@@ -246,7 +227,7 @@ void ContextKValuesPage::manualValueEditingFinished()
     if (value == kValue->manualValue)
         return;
     kValue->manualValue = value;
-    emitFullEdit();
+    window->emitKValuesEdited();
     refreshOtherPages();
 }
 

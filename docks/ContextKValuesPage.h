@@ -53,8 +53,6 @@ private slots:
 
 private:
     Period* currentPeriod() const;
-    // Recalculation from the K-values on, every view that shows them, and the modified mark.
-    void emitFullEdit();
     // The K-values in use on the flux density and flow rate pages.
     void refreshOtherPages();
     void showManualValue(const KValue* kValue);

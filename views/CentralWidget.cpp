@@ -1,5 +1,6 @@
 #include "CentralWidget.h"
 
+#include "CalculationsView.h"
 #include "CurvePalette.h"
 #include "DataContainer.h"
 #include "FlowRateView.h"
@@ -82,7 +83,8 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_kValuesStackedWidget->addWidget(kValuesView);
     m_kValuesStackedWidget->addWidget(kValuesVisualizeView);
     makePage("kValues")->layout()->addWidget(m_kValuesStackedWidget);
-    makePage("calculations");
+    calculationsView = new CalculationsView;
+    makePage("calculations")->layout()->addWidget(calculationsView);
 
     fluxDensityView = new FluxDensityView;
     fluxDensityView->setObjectName("twoDimensional");
@@ -377,7 +379,6 @@ void CentralWidget::clear()
     }
     showOnlyButtons({});
     m_stackedWidget->setCurrentIndex(0);
-    calculationsDirty = false;
     fluxDensity3DDirty = false;
     flowRate3DDirty = false;
     for (int i = 0; i < 3; ++i)
@@ -472,13 +473,13 @@ void CentralWidget::updateKValuesVisualize()
     kValuesVisualizeView->redraw();
 }
 
-// Until the calculations, 3D and Visualise views draw here, their draw
-// operations only take the mark off.
 void CentralWidget::updateCalculations()
 {
-    calculationsDirty = false;
+    calculationsView->redraw();
 }
 
+// Until the 3D and Visualise views draw here, their draw operations only
+// take the mark off.
 void CentralWidget::updateFluxDensity3D()
 {
     fluxDensity3DDirty = false;
@@ -532,7 +533,7 @@ void CentralWidget::updateKValuesVisualizeGuiRequired()
 
 void CentralWidget::updateCalculationsGuiRequired()
 {
-    calculationsDirty = true;
+    calculationsView->requireRedraw();
     if (shows(m_calculationsPushButton))
         updateCalculations();
 }
@@ -712,7 +713,7 @@ int CentralWidget::kValuesPageIndex() const
 
 QList<ModuleView*> CentralWidget::modulePages() const
 {
-    return {signalsView, kValuesView, kValuesVisualizeView, fluxDensityView, flowRateView};
+    return {signalsView, kValuesView, kValuesVisualizeView, calculationsView, fluxDensityView, flowRateView};
 }
 
 int CentralWidget::currentPageIndex() const

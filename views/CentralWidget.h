@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CalculationsView;
 class DataContainer;
 class FlowRateView;
 class FluxDensityView;
@@ -74,9 +75,9 @@ public:
     FlowRateView* flowRateView = nullptr;
     KValuesView* kValuesView = nullptr;
     KValuesVisualizeView* kValuesVisualizeView = nullptr;
+    CalculationsView* calculationsView = nullptr;
 
     // Pages drawn by views of their own; each flag marks its view for drawing.
-    bool calculationsDirty = false;
     bool fluxDensity3DDirty = false;
     bool flowRate3DDirty = false;
     double fluxDensity3DBaseScale[3] = {1.0, 1.0, 1.0};

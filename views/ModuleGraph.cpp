@@ -38,8 +38,8 @@ PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, 
     curve->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
     curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol, true);
     styleCurve(curve, colour, lineStyle);
-    const int n = qMin(x.size(), y.size());
-    curve->setData(new PlotData(n == x.size() ? x : x.mid(0, n), n == y.size() ? y : y.mid(0, n), 0.5));
+    const bool matching = x.size() == y.size();
+    curve->setData(new PlotData(matching ? x : QVector<double>(), matching ? y : QVector<double>(), 0.5));
     return curve;
 }
 

@@ -22,9 +22,9 @@ namespace ModuleGraph
 void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle);
 
 // A styled curve whose legend shows line and symbol, holding x against y
-// thinned for the screen. Series of different lengths are cut to the
-// shorter one, so a series that is not computed yet draws nothing instead
-// of reading past its end.
+// thinned for the screen. A series whose length differs from its time
+// line's belongs to other samples (a stage that has not run for these
+// data): the curve keeps its place in the legend but holds no point.
 PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const QVector<double>& x,
                      const QVector<double>& y, double z);
 

@@ -1,3 +1,4 @@
+#include "CalculationsView.h"
 #include "CentralWidget.h"
 #include "File.h"
 #include "Files.h"
@@ -104,7 +105,9 @@ private slots:
                                                   ? central->signalsView->signalsDownstreamPlotWidget
                                                   : central->signalsView->signalsPlotWidget},
                                   {"Flow rate", central->flowRateView->flowRatePlotWidget}};
-                if (kind != SensorKind::Dynagage)
+                if (kind == SensorKind::Dynagage)
+                    pages.insert(1, {"Calculations", central->calculationsView->calculationsPlotWidget});
+                else
                     pages.insert(1,
                                  {kind == SensorKind::HrmVelocities || kind == SensorKind::HrmRawTemperatures
                                       ? "Sap velocity"

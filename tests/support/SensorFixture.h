@@ -126,6 +126,7 @@ private:
             data.dynagageChannels =
                 rows(4, [&](int c, int i) { return c == 3 ? 4.5 : 0.02 + 0.05 * (c + 1) * f(i); });
             data.dynagageChannelsAll = data.dynagageChannels;
+            fillHeatBalance();
             break;
         case SensorKind::Tdp:
             data.tdpDeltaT = rows(n, [&](int p, int i) { return 10.0 - 3.0 * share(p) * f(i); });
@@ -137,6 +138,27 @@ private:
             break;
         }
         fillFlowRate();
+    }
+
+    // The heat-balance terms of a gauge: steady input power, losses that
+    // change little, the sap heat flow taking the rest by day.
+    void fillHeatBalance()
+    {
+        const auto series = [&](auto value) {
+            QVector<double> v;
+            for (int i = 0; i < data.m_dateTimes.size(); ++i)
+                v.append(value(f(i)));
+            return v;
+        };
+        data.m_pin = series([](double) { return 0.3; });
+        data.m_qv = series([](double x) { return 0.03 - 0.02 * x; });
+        data.m_qr = series([](double x) { return 0.08 - 0.03 * x; });
+        data.m_qf =
+            series([](double x) { return 0.3 - (0.03 - 0.02 * x) - (0.08 - 0.03 * x) - 0.19 * (1 - x); });
+        data.m_ksh = series([](double x) { return 0.8 + 0.1 * x; });
+        data.m_kshInUse = series([](double) { return 0.8; });
+        data.m_dT = series([](double x) { return 2.5 - 1.5 * x; });
+        data.m_errorCodes = series([](double) { return 0.0; });
     }
 
     // Two raw samples a second apart per measurement, downstream warmer by day.

@@ -10,10 +10,15 @@ namespace TypedNumber
 bool read(const QString& text, double* value)
 {
     const QString trimmed = text.trimmed();
+    // A full stop first, so "1.250" is 1.25 under every locale; then the
+    // user's own decimal comma, never with thousands separators.
     bool ok = false;
-    double number = QLocale().toDouble(trimmed, &ok);
-    if (!ok)
-        number = trimmed.toDouble(&ok);
+    double number = trimmed.toDouble(&ok);
+    if (!ok) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        number = locale.toDouble(trimmed, &ok);
+    }
     if (!ok || !std::isfinite(number))
         return false;
     *value = number;

@@ -5,10 +5,10 @@
 // Numbers typed into the Context window's free-text fields.
 namespace TypedNumber
 {
-// A finite number in the user's own notation or with a full stop as the
-// decimal separator. False for anything else (empty text, words, "nan",
-// "inf"): such a text is never stored, as 0 or otherwise, and the field
-// shows the value in effect again.
+// A finite number with a full stop as the decimal separator, or with the
+// user's own decimal separator, without thousands separators. False for
+// anything else (empty text, words, "nan", "inf"): such a text is never
+// stored, as 0 or otherwise, and the field shows the value in effect again.
 bool read(const QString& text, double* value);
 
 // A stored number as the Context window shows it: six significant digits.

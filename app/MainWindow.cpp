@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include <QTreeWidget>
+
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
@@ -315,19 +317,21 @@ void MainWindow::checkForUpdates()
 
 void MainWindow::keepDocksReadable()
 {
-    // A sensor sits two levels deep in the Files tree under a name such as
-    // "Tree 7 (HFD8-100)", its series one level deeper; tabbed pages need
-    // their titles. A minimum holds at the first-start size and over a
-    // narrower stored layout alike, and leaves the graphs their room.
+    // A sensor sits under its file in the Files tree with a name such as
+    // "Stem psychrometer Beech 12", its series a level deeper; tabbed pages
+    // need their titles. The tree's minimum makes the dock's with its button
+    // column. A minimum holds at the first-start size and over a narrower
+    // stored layout alike, and leaves the graphs their room.
     const int indentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation);
-    filesDockWidget->setMinimumWidth(
-        qMin(fontMetrics().horizontalAdvance(QString(ReadableNameLength, QLatin1Char('x'))) + 3 * indentation,
-             MaxDockMinimumWidth));
-    for (QDockWidget* dock : {static_cast<QDockWidget*>(settingsDockWidget),
-                              static_cast<QDockWidget*>(contextDockWidget)}) {
+    QTreeWidget* tree = filesDockWidget->m_treeWidget;
+    const int name = tree->fontMetrics().horizontalAdvance(QString(ReadableNameLength, QLatin1Char('n')));
+    tree->setMinimumWidth(name + 3 * indentation + 2 * tree->frameWidth());
+    filesDockWidget->setMinimumWidth(qMin(filesDockWidget->minimumSizeHint().width(), MaxDockMinimumWidth));
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(settingsDockWidget), static_cast<QDockWidget*>(contextDockWidget)}) {
         int width = 0;
         for (const QTabBar* bar : dock->findChildren<QTabBar*>())
-            width = qMax(width, bar->sizeHint().width() + 2 * indentation);
+            width = qMax(width, bar->sizeHint().width() + indentation);
         if (width > 0)
             dock->setMinimumWidth(qMin(width, MaxDockMinimumWidth));
     }

@@ -103,7 +103,7 @@ private:
     // Keeps each dock at least as wide as its sensor names and tab titles need.
     void keepDocksReadable();
     static constexpr int ReadableNameLength = 26;
-    static constexpr int MaxDockMinimumWidth = 300;
+    static constexpr int MaxDockMinimumWidth = 400;
     void writeGuiState();
     // Asks to save a modified project; false when the command is to stop.
     bool maybeSave();

@@ -279,6 +279,19 @@ double cellValue(QStringView view, bool separatorPoint)
     // A plain number without a decimal comma to turn into a point is read in place.
     if ((separatorPoint || !view.contains(QLatin1Char('.'))) && TextRules::plainNumber(view, &value))
         return value;
+    // Without a digit the toolkit reads a number only from a spelt infinity
+    // or "nan" (which reads as 0): a blank cell or a word such as "present"
+    // is 0 without copying it.
+    bool digitOrI = false;
+    for (const QChar c : view) {
+        const ushort u = c.unicode();
+        if ((u >= '0' && u <= '9') || u == 'i' || u == 'I') {
+            digitOrI = true;
+            break;
+        }
+    }
+    if (!digitOrI)
+        return 0.0;
     QString cell = view.toString();
     if (!separatorPoint)
         cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));

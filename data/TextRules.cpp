@@ -203,8 +203,11 @@ QTime TextRules::parseTime(QStringView text)
 
 bool TextRules::plainNumber(QStringView field, double* value)
 {
-    if (field.isEmpty())
-        return false;
+    // An empty field (as after a line's closing delimiter) reads as 0 for every caller.
+    if (field.isEmpty()) {
+        *value = 0.0;
+        return true;
+    }
     bool plain = true, digit = false;
     for (const QChar c : field) {
         const ushort u = c.unicode();

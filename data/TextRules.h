@@ -68,7 +68,7 @@ public:
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy
-    // of the text, and 0 for a field without a digit that names no infinity
+    // of the text, and 0 for an empty field or one without a digit that names no infinity
     // or "nan" (a word). False, leaving *value, for any other field: the
     // caller's full rule (blanks, decimal commas, words) then applies.
     static bool plainNumber(QStringView field, double* value);

@@ -139,11 +139,12 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("File") << "m_menuFile"
-                              << "&File"
-                              << QStringList{"m_actionNew", "m_actionOpen", "m_recentMenu", "-",
-                                             "m_actionAddDataFile", "-", "m_actionSave", "m_actionSaveAs", "-",
-                                             "m_actionPreferences", "m_actionExit"};
+        QTest::newRow("File")
+            << "m_menuFile"
+            << "&File"
+            << QStringList{"m_actionNew", "m_actionOpen", "m_recentMenu",   "-", "m_actionAddDataFile",
+                           "-",           "m_actionSave", "m_actionSaveAs", "-", "m_actionPreferences",
+                           "m_actionExit"};
         QTest::newRow("Export") << "m_menuExport"
                                 << "&Export"
                                 << QStringList{"m_actionSignals",
@@ -163,9 +164,13 @@ private slots:
         QTest::newRow("Tools") << "menuTools"
                                << "Tools" << QStringList{"m_actionStitchFiles"};
         QTest::newRow("Help") << "m_menuHelp"
-                              << "&Help"
-                              << QStringList{"m_actionManual", "m_actionChangelog", "m_actionLicense", "-",
-                                             "m_actionCheckForUpdates", "-", "m_actionAbout"};
+                              << "&Help" << QStringList{"m_actionManual",
+                                                        "m_actionChangelog",
+                                                        "m_actionLicense",
+                                                        "-",
+                                                        "m_actionCheckForUpdates",
+                                                        "-",
+                                                        "m_actionAbout"};
         QTest::newRow("Recent") << "m_recentMenu"
                                 << "Recent" << QStringList{};
     }
@@ -183,7 +188,8 @@ private slots:
         QStringList names;
         for (QAction* entry : shown->actions())
             names << (entry->isSeparator() ? QString("-")
-                                           : entry->menu() ? entry->menu()->objectName() : entry->objectName());
+                      : entry->menu()      ? entry->menu()->objectName()
+                                           : entry->objectName());
         QCOMPARE(names, entries);
     }
 
@@ -458,14 +464,19 @@ private slots:
     // start and over a narrower layout stored before.
     void docksOpenWideEnough()
     {
-        // A sensor's name two levels deep in the Files tree; tab titles whole.
+        // A sensor's name under its file, beside the Files window's button
+        // column; tab titles whole.
         const auto needed = [](MainWindow* window) {
-            return window->fontMetrics().horizontalAdvance("Tree 7 (HFD8-100) outer") +
-                   3 * window->style()->pixelMetric(QStyle::PM_TreeViewIndentation);
+            const QTreeWidget* tree = window->findChild<FilesDockWidget*>()->m_treeWidget;
+            return tree->fontMetrics().horizontalAdvance("Stem psychrometer Beech 12") +
+                   2 * window->style()->pixelMetric(QStyle::PM_TreeViewIndentation);
         };
-        const auto check = [&needed](MainWindow* window) {
-            QVERIFY2(window->findChild<FilesDockWidget*>()->width() >= needed(window),
-                     qPrintable(QString::number(window->findChild<FilesDockWidget*>()->width())));
+        const auto treeWidth = [](MainWindow* window) {
+            return window->findChild<FilesDockWidget*>()->m_treeWidget->viewport()->width();
+        };
+        const auto check = [&needed, &treeWidth](MainWindow* window) {
+            QVERIFY2(treeWidth(window) >= needed(window),
+                     qPrintable(QString("%1 < %2").arg(treeWidth(window)).arg(needed(window))));
             for (QDockWidget* dock : window->findChildren<QDockWidget*>())
                 for (const QTabBar* bar : dock->findChildren<QTabBar*>())
                     if (bar->isVisible())
@@ -482,8 +493,10 @@ private slots:
             // A layout stored by an earlier version, without the minimum.
             auto* files = window.findChild<FilesDockWidget*>();
             files->setMinimumWidth(0);
+            files->m_treeWidget->setMinimumWidth(0);
+            QCoreApplication::processEvents();
             window.resizeDocks({files}, {60}, Qt::Horizontal);
-            QTRY_VERIFY(files->width() < needed(&window));
+            QTRY_VERIFY(treeWidth(&window) < needed(&window));
             QVERIFY(window.close());
         }
         MainWindow window;

@@ -327,9 +327,10 @@ private slots:
                                  "?",
                                  "x-y",
                                  "66666666666666666666666.5",
-                                 "-0.0000000000000000000001"})
+                                 "-0.0000000000000000000001",
+                                 ""})
             QTest::newRow(text) << QString(text) << true;
-        for (const char* text : {"", " 1", "1,5", "inf", "-Infinity", "nan", "n/a", "present"})
+        for (const char* text : {" 1", "1,5", "inf", "-Infinity", "nan", "n/a", "present"})
             QTest::newRow(text) << QString(text) << false;
     }
 

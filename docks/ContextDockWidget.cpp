@@ -3,6 +3,7 @@
 #include "ContextFlowRatePage.h"
 #include "ContextFluxDensityPage.h"
 #include "ContextKValuesPage.h"
+#include "ContextSignalsPage.h"
 #include "Settings.h"
 
 #include <QStackedWidget>
@@ -13,6 +14,7 @@ ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Sett
       m_blankSettings(settings), m_blankDataContainer(data)
 {
     setupUi(this);
+    m_signalsPage = new ContextSignalsPage(this);
     m_kValuesPage = new ContextKValuesPage(this);
     m_fluxDensityPage = new ContextFluxDensityPage(this);
     m_flowRatePage = new ContextFlowRatePage(this);
@@ -85,7 +87,7 @@ int ContextDockWidget::currentPageIndex() const
 void ContextDockWidget::clear()
 {
     switchContext(0);
-    m_activeDataFilterItem = nullptr;
+    m_signalsPage->clear();
     m_kValuesPage->clear();
     m_fluxDensityPage->clear();
     m_flowRatePage->clear();
@@ -103,6 +105,11 @@ void ContextDockWidget::updateGui()
     updateFluxDensity3DGui();
     updateFlowRateGui();
     updateFlowRate3DGui();
+}
+
+void ContextDockWidget::updateSignalsGui()
+{
+    m_signalsPage->updateGui();
 }
 
 void ContextDockWidget::updateKValuesGui()
@@ -125,10 +132,9 @@ void ContextDockWidget::updateKValueManualReleased()
     m_kValuesPage->updateKValueManualReleased();
 }
 
-// The Signals and Visualise pages fill themselves from the bound pair and the
+// The Visualise page fills itself from the bound pair and the
 // Visualise model; until they exist there is nothing to refresh.
 void ContextDockWidget::visualizeClear() {}
 void ContextDockWidget::updateVisualizeGui() {}
-void ContextDockWidget::updateSignalsGui() {}
 void ContextDockWidget::visualizeTabSelected(QString) {}
 void ContextDockWidget::visualizeDataFiltersUpdate() {}

@@ -9,6 +9,7 @@
 class ContextFlowRatePage;
 class ContextFluxDensityPage;
 class ContextKValuesPage;
+class ContextSignalsPage;
 class DataContainer;
 class QListWidgetItem;
 class Settings;
@@ -50,6 +51,7 @@ public:
     // A K-value edit of any page: the recalculation from the K-values, every
     // view that shows them, and the modified mark, in that order.
     void emitKValuesEdited();
+    ContextSignalsPage* signalsPage() const { return m_signalsPage; }
 
 public slots:
     void updateGui();
@@ -102,6 +104,8 @@ signals:
     void visualizeDataFiltersChanged();
 
 private:
+    friend class ContextSignalsPage;
+
     Visualize* m_visualize;
     Settings* m_settings;
     DataContainer* m_dataContainer;
@@ -116,6 +120,7 @@ private:
     QTimer m_curveFilterTimer;
     QStringList m_curveFilterHistory;
 
+    ContextSignalsPage* m_signalsPage;
     ContextKValuesPage* m_kValuesPage;
     ContextFluxDensityPage* m_fluxDensityPage;
     ContextFlowRatePage* m_flowRatePage;

@@ -9,6 +9,7 @@
 #include "KValuesView.h"
 #include "KValuesVisualizeView.h"
 #include "Plot.h"
+#include "PlotSelector.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
 #include "Preferences.h"
@@ -16,6 +17,7 @@
 #include "QuickView.h"
 #include "Sensor.h"
 #include "Settings.h"
+#include "SignalsDataFilterMarking.h"
 #include "SignalsView.h"
 #include "Visualize.h"
 
@@ -73,6 +75,15 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
 
     signalsView = new SignalsView;
     makePage("rawSignals")->layout()->addWidget(signalsView);
+    signalsDataFilterMarking = new SignalsDataFilterMarking(signalsView);
+    // The old shading goes before the dialog for the new filter opens.
+    for (PlotWidget* widget : {signalsView->signalsPlotWidget, signalsView->signalsDownstreamPlotWidget,
+                               signalsView->signalsUpstreamPlotWidget}) {
+        connect(widget->plot->selector, qOverload<const QPolygon&>(&QwtPicker::selected), this,
+                &CentralWidget::signalsDataFilterHideRegion);
+        connect(widget->plot->selector, qOverload<const QPolygon&>(&QwtPicker::selected), this,
+                &CentralWidget::signalsDataFilterRegionMarked);
+    }
 
     kValuesView = new KValuesView;
     kValuesView->setObjectName("data");
@@ -856,9 +867,34 @@ bool CentralWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Requests of the data-filter marking, K-values, 3D and Visualise views, which draw into their pages.
-void CentralWidget::signalsDataFilterShowRegion() {}
-void CentralWidget::signalsDataFilterHideRegion() {}
+void CentralWidget::signalsDataFilterRegionMarked()
+{
+    if (signalsDataFilterMarking->createFromSelection(this)) {
+        emit updateContextSignalsGui();
+        emit saveRequired();
+        signalsView->requireRedrawNoZoomOut();
+        if (settings->sensorKind == SensorKind::Dynagage)
+            calculationsView->dirty = true;
+        updateSignals();
+        quickView->updateRequired = true;
+        updateVisualizeRequired();
+        quickView->updateRequired = true;
+        updateVisualizeQuickView();
+    }
+    signalsDataFilterMarking->removeSelection();
+}
+
+void CentralWidget::signalsDataFilterShowRegion()
+{
+    signalsDataFilterMarking->showRegion();
+}
+
+void CentralWidget::signalsDataFilterHideRegion()
+{
+    signalsDataFilterMarking->hideRegion();
+}
+
+// Requests of the 3D and Visualise views, which draw into their pages.
 void CentralWidget::fluxDensity3DDefaultViewPushButtonClicked() {}
 void CentralWidget::flowRate3DDefaultViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DTopViewPushButtonClicked() {}

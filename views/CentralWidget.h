@@ -11,6 +11,7 @@ class FluxDensityView;
 class KValuesView;
 class KValuesVisualizeView;
 class ModuleView;
+class SignalsDataFilterMarking;
 class SignalsView;
 class Files;
 class QDockWidget;
@@ -71,6 +72,7 @@ public:
 
     // The module pages.
     SignalsView* signalsView = nullptr;
+    SignalsDataFilterMarking* signalsDataFilterMarking = nullptr;
     FluxDensityView* fluxDensityView = nullptr;
     FlowRateView* flowRateView = nullptr;
     KValuesView* kValuesView = nullptr;
@@ -155,6 +157,7 @@ protected:
 
 private slots:
     void buttonClicked(bool checked);
+    void signalsDataFilterRegionMarked();
     void signalsApplyGraphPreferences();
     void kValuesApplyGraphPreferences();
     void kValuesVisualizeApplyGraphPreferences();

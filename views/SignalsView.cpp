@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
+#include "PlotArea.h"
 #include "PlotCurve.h"
 #include "PlotPropertiesDialog.h"
 #include "PlotWidget.h"
@@ -83,8 +84,10 @@ void SignalsView::clear()
 {
     dirty = false;
     curves.clear();
-    signalsPlotWidget->plot->clear();
+    // The shading may lie on a raw-temperature graph, which keeps its items.
+    delete signalsDataFilterArea;
     signalsDataFilterArea = nullptr;
+    signalsPlotWidget->plot->clear();
 }
 
 PlotWidget* SignalsView::shownPlotWidget() const
@@ -124,8 +127,9 @@ void SignalsView::draw()
     Plot* plot = shown->plot;
     if (plot == signalsPlotWidget->plot)
         curves.clear();
-    plot->clear();
+    delete signalsDataFilterArea;
     signalsDataFilterArea = nullptr;
+    plot->clear();
     plot->setAutoReplot(false);
     plot->setAxisScaleDraw(QwtPlot::xBottom, new QwtScaleDraw);
 

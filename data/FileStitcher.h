@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Joins several data files of one logger into one file, in the order given,
+// without reading them as data. Text files are joined line by line as bytes,
+// so the Latin-1 degree signs and names of instrument files come through
+// unchanged: a UTF-8 byte order mark at the start of a file is dropped, CRLF
+// becomes LF and a last line without an ending gets one. Binary raw-temperature
+// files (".bin") are appended whole. Both stream through a fixed-size buffer,
+// so files of any size need the same memory.
+class FileStitcher
+{
+public:
+    enum class Mode { Text, Binary };
+    enum class Status {
+        Done,           // every readable input is in the output
+        NoInputs,       // nothing to join
+        OutputIsInput,  // the output would empty an input before it is read
+        OutputUnopened, // the output cannot be opened; nothing written
+        WriteFailed,    // the output refused a write or failed to close
+    };
+
+    // Binary when the first entry holds ".bin" anywhere, in any case; every
+    // entry is then copied in that mode.
+    static Mode modeFor(const QString& firstEntry);
+    // The output name with the first entry's suffix added when it lacks it:
+    // ".csv" when the first entry holds ".csv", else ".txt" when it holds
+    // ".txt" (any case); a ".bin" entry or an empty list adds nothing.
+    static QString withSuffix(const QString& name, const QString& firstEntry);
+
+    FileStitcher(const QStringList& inputs, const QString& output);
+
+    // Called for an input that cannot be opened, with its error text; the
+    // stitch goes on with the next input.
+    std::function<void(const QString& path, const QString& error)> inputSkipped;
+
+    Status stitch();
+    // The system's description of the output's failure.
+    QString errorString() const { return m_error; }
+
+    // Bytes read and written per step; the memory a stitch needs.
+    static constexpr qint64 ChunkSize = 1 << 20;
+
+private:
+    bool outputIsInput() const;
+
+    QStringList m_inputs;
+    QString m_output;
+    QString m_error;
+};

@@ -1,0 +1,317 @@
+// The stitch tool: its outputs byte for byte in both modes, the files it
+// passes over or refuses, the suffix rule and the list buttons.
+#include "FileStitcher.h"
+#include "Globals.h"
+#include "ScriptedPrompts.h"
+#include "StitchFilesDialog.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The answers that fill the dialog's list with `inputs` and name `output`.
+void fill(StitchFilesDialog& dialog, ScriptedPrompts& prompts, const QStringList& inputs,
+          const QString& output)
+{
+    for (const QString& input : inputs) {
+        prompts.expectFile(Prompts::Kind::OpenFile, input);
+        dialog.m_addInputFilePushButton->click();
+    }
+    prompts.expectFile(Prompts::Kind::SaveFile, output);
+    dialog.m_selectOutputFilePushButton->click();
+}
+} // namespace
+
+class TestStitchFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(bytes);
+        return file.fileName();
+    }
+
+private slots:
+    void joinsBytes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<QByteArray>>("inputs");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("two headers, both kept in order")
+            << QStringList{"a.csv", "b.csv"} << QList<QByteArray>{"head\n1,2\n3,4\n", "head\n5,6\n7,8\n"}
+            << QByteArray("head\n1,2\n3,4\nhead\n5,6\n7,8\n");
+        QTest::newRow("CRLF and a missing final newline")
+            << QStringList{"a.csv", "b.csv"} << QList<QByteArray>{"h\r\n1\r\n\r\n2", "h\r\n3\r\n"}
+            << QByteArray("h\n1\n\n2\nh\n3\n");
+        QTest::newRow("Latin-1 bytes and a UTF-8 mark") << QStringList{"a.txt", "b.txt"}
+                                                        << QList<QByteArray>{"T (\xB0"
+                                                                             "C)\n21\n",
+                                                                             "\xEF\xBB\xBFT (\xC2\xB0"
+                                                                             "C)\n22\n"}
+                                                        << QByteArray("T (\xB0"
+                                                                      "C)\n21\nT (\xC2\xB0"
+                                                                      "C)\n22\n");
+        QTest::newRow("a lone CR stays, an empty file adds nothing")
+            << QStringList{"a.txt", "empty.txt", "b.txt"} << QList<QByteArray>{"x\ry\r", "", "z"}
+            << QByteArray("x\ry\r\nz\n");
+        QTest::newRow("binary: every entry whole, a .csv entry too")
+            << QStringList{"a.BIN", "b.bin", "c.csv"}
+            << QList<QByteArray>{QByteArray("\x00\r\n\x01", 4), QByteArray("\xEF\xBB\xBF\xFF"), "last"}
+            << QByteArray("\x00\r\n\x01\xEF\xBB\xBF\xFFlast", 12);
+        QTest::newRow("the same file twice is joined twice")
+            << QStringList{"a.csv", "a.csv"} << QList<QByteArray>{"1\n", "1\n"} << QByteArray("1\n1\n");
+    }
+
+    void joinsBytes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<QByteArray>, inputs);
+        QFETCH(QByteArray, expected);
+        QStringList paths;
+        for (int i = 0; i < names.size(); ++i)
+            paths << write(names.at(i), inputs.at(i));
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, paths, m_dir.filePath("joined.out"));
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        const QString output = dialog.m_outputFileLineEdit->text();
+        QCOMPARE(contents(output), expected);
+        // A second stitch replaces the output and writes the same bytes.
+        dialog.m_stitchPushButton->click();
+        QCOMPARE(contents(output), expected);
+        QVERIFY(QFile::remove(output));
+    }
+
+    // Chunk edges: a CRLF split across two reads still becomes one LF.
+    void longFilesCrossChunks()
+    {
+        QByteArray line(int(FileStitcher::ChunkSize) - 1, 'a');
+        const QString path = write("long.csv", line + "\r\nb\r\n");
+        FileStitcher stitcher({path, path}, m_dir.filePath("long.out"));
+        QCOMPARE(stitcher.stitch(), FileStitcher::Status::Done);
+        const QByteArray one = line + "\nb\n";
+        QVERIFY(contents(m_dir.filePath("long.out")) == one + one);
+    }
+
+    void missingInputIsSkipped()
+    {
+        const QString first = write("first.csv", "1\n");
+        const QString gone = write("gone.csv", "2\n");
+        const QString last = write("last.csv", "3\n");
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, {first, gone, last}, m_dir.filePath("out.csv"));
+        QVERIFY(QFile::remove(gone));
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().last().text.startsWith("Cannot open input file " + gone + ":\n"));
+        QVERIFY(prompts.records().last().text.endsWith("\nThis file will be skipped."));
+        QCOMPARE(contents(m_dir.filePath("out.csv")), QByteArray("1\n3\n"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("output equal to an input, by another spelling") << "sub/../in.bin"
+                                                                       << "is also one of the input files";
+        QTest::newRow("output folder missing") << "missing/out.csv"
+                                               << "Cannot open output file";
+        QTest::newRow("a device that takes nothing") << "/dev/full"
+                                                     << "Cannot write file: \n\"/dev/full\"\n";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        QDir(m_dir.path()).mkpath("sub");
+        // A ".bin" entry adds no suffix to the output's name.
+        const QString input = write("in.bin", "keep\n");
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, {input}, output.startsWith('/') ? output : m_dir.path() + "/" + output);
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY2(prompts.records().last().text.contains(message), qPrintable(prompts.records().last().text));
+        QCOMPARE(contents(input), QByteArray("keep\n"));
+    }
+
+    void emptyListDoesNothing()
+    {
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, {}, m_dir.filePath("nothing"));
+        QVERIFY(dialog.m_stitchPushButton->isEnabled());
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(!QFile::exists(m_dir.filePath("nothing")));
+        QCOMPARE(dialog.m_outputFileLineEdit->text(), m_dir.filePath("nothing"));
+    }
+
+    void suffix_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("csv added") << "/data/day1.CSV"
+                                   << "/o/merged"
+                                   << "/o/merged.csv";
+        QTest::newRow("csv kept in any case") << "/data/day1.CSV"
+                                              << "/o/merged.CSV"
+                                              << "/o/merged.CSV";
+        QTest::newRow("txt after another suffix") << "/data/day1.txt"
+                                                  << "/o/out.csv"
+                                                  << "/o/out.csv.txt";
+        QTest::newRow("bin never") << "/data/day1.bin"
+                                   << "/o/merged"
+                                   << "/o/merged";
+        QTest::newRow("csv anywhere in the entry") << "/data.csv/day1.bin"
+                                                   << "/o/merged"
+                                                   << "/o/merged.csv";
+    }
+
+    void suffix()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(FileStitcher::withSuffix(name, first), expected);
+    }
+
+    // The dialog applies the rule to its first entry; an empty list keeps the name.
+    void dialogNamesOutput()
+    {
+        StitchFilesDialog dialog(nullptr);
+        QCOMPARE(dialog.lastFolder, g_documentsFolder + "/Corvane");
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, {}, m_dir.filePath("empty"));
+        QCOMPARE(dialog.m_outputFileLineEdit->text(), m_dir.filePath("empty"));
+        QCOMPARE(prompts.records().last().title, QString("Select output file"));
+        QCOMPARE(prompts.records().last().details, QString("All files (*)"));
+        fill(dialog, prompts, {"/data/day1.txt"}, "/o/out.csv");
+        QCOMPARE(prompts.records().first().title, QString("Select output file"));
+        QCOMPARE(prompts.records().at(1).title, QString("Add data file"));
+        QCOMPARE(prompts.records().at(1).details, QString("Data files (*.csv *.txt *.bin)"));
+        QCOMPARE(prompts.records().at(1).text, m_dir.path()); // follows the chosen output's folder
+        QCOMPARE(dialog.m_outputFileLineEdit->text(), QString("/o/out.csv.txt"));
+        QCOMPARE(dialog.lastFolder, QString("/o"));
+        // Cancelling changes nothing.
+        prompts.expectFile(Prompts::Kind::SaveFile, QString());
+        dialog.m_selectOutputFilePushButton->click();
+        prompts.expectFile(Prompts::Kind::OpenFile, QString());
+        dialog.m_addInputFilePushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(dialog.m_outputFileLineEdit->text(), QString("/o/out.csv.txt"));
+        QCOMPARE(dialog.m_inputFilesListWidget->count(), 1);
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("action"); // then a click on "remove", "up", "down" or row "r<n>"
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("enabled"); // Remove, Move up, Move down
+        QTest::newRow("one entry") << 1 << "" << 0 << "a"
+                                   << "100";
+        QTest::newRow("last of three added") << 3 << "" << 2 << "abc"
+                                             << "110";
+        QTest::newRow("remove the last") << 3 << "remove" << 1 << "ab"
+                                         << "110";
+        QTest::newRow("click the first") << 3 << "r0" << 0 << "abc"
+                                         << "101";
+        QTest::newRow("click the middle") << 3 << "r1" << 1 << "abc"
+                                          << "111";
+        QTest::newRow("move the last up") << 3 << "up" << 1 << "acb"
+                                          << "111";
+        QTest::newRow("move the first down") << 3 << "r0,down" << 1 << "bac"
+                                             << "111";
+        QTest::newRow("remove the only one") << 1 << "remove" << -1 << ""
+                                             << "000";
+        QTest::newRow("remove the first") << 3 << "r0,remove" << 0 << "bc"
+                                          << "101";
+    }
+
+    void buttons()
+    {
+        QFETCH(int, entries);
+        QFETCH(QString, action);
+        QFETCH(int, current);
+        QFETCH(QString, order);
+        QFETCH(QString, enabled);
+        StitchFilesDialog dialog(nullptr);
+        QCOMPARE(dialog.m_removeInputFilePushButton->isEnabled(), false);
+        QCOMPARE(dialog.m_stitchPushButton->isEnabled(), false);
+        ScriptedPrompts prompts;
+        for (int i = 0; i < entries; ++i) {
+            prompts.expectFile(Prompts::Kind::OpenFile, QString("/d/") + QChar('a' + i) + ".csv");
+            dialog.m_addInputFilePushButton->click();
+        }
+        QListWidget* list = dialog.m_inputFilesListWidget;
+        for (const QString& step : action.split(',', Qt::SkipEmptyParts)) {
+            if (step == "remove")
+                dialog.m_removeInputFilePushButton->click();
+            else if (step == "up")
+                dialog.m_moveInputFileUpPushButton->click();
+            else if (step == "down")
+                dialog.m_moveInputFileDownPushButton->click();
+            else {
+                QListWidgetItem* item = list->item(step.mid(1).toInt());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            }
+        }
+        QString names;
+        for (int row = 0; row < list->count(); ++row)
+            names += list->item(row)->text().at(3);
+        QCOMPARE(names, order);
+        QCOMPARE(list->currentRow(), current);
+        const QString state = QString::number(dialog.m_removeInputFilePushButton->isEnabled()) +
+                              QString::number(dialog.m_moveInputFileUpPushButton->isEnabled()) +
+                              QString::number(dialog.m_moveInputFileDownPushButton->isEnabled());
+        QCOMPARE(state, enabled);
+    }
+
+    // Every widget fits in the dialog at its first size; with
+    // CORVANE_SCREENSHOT_DIR set the dialog leaves a picture.
+    void screenshot()
+    {
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts,
+             {"/home/ana/Documents/Corvane/Oak 3 (SN1204) 2021-04.csv",
+              "/home/ana/Documents/Corvane/Oak 3 (SN1204) 2021-05.csv",
+              "/home/ana/Documents/Corvane/Oak 3 (SN1204) 2021-06.csv"},
+             "/home/ana/Documents/Corvane/Oak 3 (SN1204) 2021");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (w->isVisible() && w->parentWidget())
+                QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(dialog.m_selectOutputFilePushButton->width() <= 25);
+        const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog.grab().save(QDir(folder).filePath("stitchfilesdialog.png"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestStitchFiles)
+#include "tst_stitchfiles.moc"

@@ -60,6 +60,8 @@ private slots:
     void exportSignals();
     void exportSignalsBatch();
     void exportSignalsMerge();
+    void exportSignalsMergeNewCsvFormat();
+    void exportSignalsMergeOldCsvFormat();
     void exportUncorrectedVelocities();
     void exportUncorrectedVelocitiesBatch();
     void exportCalculations();
@@ -132,6 +134,8 @@ private:
     DataContainer* currentData = nullptr;
     Sensor* currentSensor = nullptr;
     QString exportFolder;
+    // While a batch or merge runs, a reloaded file is shown without changing the current sensor.
+    bool exportKeepsCurrentSensor = false;
     QString openFolder;
     QStringList recentFiles;
     FilesDockWidget* filesDockWidget = nullptr;

@@ -3,17 +3,57 @@
 // exports can call it for every selected sensor.
 #include "MainWindow.h"
 
+#include "BatchExport.h"
 #include "CalculationsReport.h"
 #include "DailyFlowsReport.h"
 #include "ExportContext.h"
 #include "ExportRunner.h"
+#include "ExportText.h"
 #include "File.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "GenericSignalsExport.h"
 #include "InstrumentSignalsExport.h"
 #include "KValuesReport.h"
+#include "MergedSignalsExport.h"
+#include "Settings.h"
 #include "UncorrectedVelocitiesExport.h"
+
+#include <QTreeWidget>
+
+namespace
+{
+// The item paths of the Files window's selection, in the order the tree reports it.
+QStringList selectedItemPaths(FilesDockWidget* files)
+{
+    QStringList paths;
+    for (QTreeWidgetItem* item : files->m_treeWidget->selectedItems())
+        paths << files->itemPath(item);
+    return paths;
+}
+
+QList<MergeItem> selectedMergeItems(FilesDockWidget* files)
+{
+    QList<MergeItem> items;
+    for (QTreeWidgetItem* item : files->m_treeWidget->selectedItems()) {
+        MergeItem merge;
+        merge.text = item->text(0);
+        if (QTreeWidgetItem* parent = item->parent()) {
+            merge.hasParent = true;
+            merge.parentFilePath = parent->toolTip(0).section('\n', 0, 0);
+        }
+        items << merge;
+    }
+    return items;
+}
+
+// Sets a flag for one scope.
+struct FlagScope {
+    explicit FlagScope(bool* flag) : m_flag(flag) { *m_flag = true; }
+    ~FlagScope() { *m_flag = false; }
+    bool* m_flag;
+};
+} // namespace
 
 ExportContext MainWindow::exportContext()
 {
@@ -24,6 +64,12 @@ ExportContext MainWindow::exportContext()
     };
     context.fileAdded = [this](const QString& path) {
         filesDockWidget->updateGui();
+        if (exportKeepsCurrentSensor) {
+            // Shown as the tree's current item, without telling the main window.
+            filesDockWidget->selectFirstItemOfFile(path);
+            projectModified();
+            return;
+        }
         QStringList first{path};
         if (File* file = Files::instance()->file(path); file && !file->sensorNames.isEmpty())
             first << file->sensorNames.first();
@@ -114,9 +160,86 @@ void MainWindow::exportDailyFlows()
         exportDailyFlowsSingle(currentSettings, currentData);
 }
 
-void MainWindow::exportSignalsBatch() {}
-void MainWindow::exportSignalsMerge() {}
-void MainWindow::exportUncorrectedVelocitiesBatch() {}
-void MainWindow::exportCalculationsBatch() {}
-void MainWindow::exportKValuesBatch() {}
-void MainWindow::exportDailyFlowsBatch() {}
+void MainWindow::exportSignalsBatch()
+{
+    const QStringList paths = selectedItemPaths(filesDockWidget);
+    if (paths.size() < 2)
+        return;
+    const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(
+        tr("Export signals"), tr("You are about to export sensor signals to a file."));
+    if (answer == ExportRunner::ReloadAnswer::Cancel)
+        return;
+    const bool reload = answer == ExportRunner::ReloadAnswer::ExportAndReload;
+    FlagScope batch(&exportKeepsCurrentSensor);
+    BatchExport::run(paths, [&](Settings* settings, DataContainer* data) {
+        if (InstrumentSignalsExport::suits(settings, data))
+            exportSignalsNewCsvFormat(settings, data, reload);
+        else
+            exportSignalsOldCsvFormat(settings, data, reload);
+    });
+}
+
+void MainWindow::exportUncorrectedVelocitiesBatch()
+{
+    const QStringList paths = selectedItemPaths(filesDockWidget);
+    if (paths.size() < 2)
+        return;
+    const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(
+        tr("Export uncorrected velocities"), tr("You are about to export uncorrected velocities to a file."));
+    if (answer == ExportRunner::ReloadAnswer::Cancel)
+        return;
+    const bool reload = answer == ExportRunner::ReloadAnswer::ExportAndReload;
+    FlagScope batch(&exportKeepsCurrentSensor);
+    BatchExport::run(paths, [&](Settings* settings, DataContainer* data) {
+        // The velocity file names a meter: only raw-temperature sensors with a meter's name.
+        if (settings->sensorKind == SensorKind::HrmRawTemperatures &&
+            ExportText::hasInstrumentForm(settings->sensorName))
+            exportUncorrectedVelocitiesSingle(settings, data, reload);
+    });
+}
+
+void MainWindow::exportCalculationsBatch()
+{
+    const QStringList paths = selectedItemPaths(filesDockWidget);
+    if (paths.size() >= 2)
+        BatchExport::run(paths, [this](Settings* s, DataContainer* d) { exportCalculationsSingle(s, d); });
+}
+
+void MainWindow::exportKValuesBatch()
+{
+    const QStringList paths = selectedItemPaths(filesDockWidget);
+    if (paths.size() >= 2)
+        BatchExport::run(paths, [this](Settings* s, DataContainer* d) { exportKValuesSingle(s, d); });
+}
+
+void MainWindow::exportDailyFlowsBatch()
+{
+    const QStringList paths = selectedItemPaths(filesDockWidget);
+    if (paths.size() >= 2)
+        BatchExport::run(paths, [this](Settings* s, DataContainer* d) { exportDailyFlowsSingle(s, d); });
+}
+
+void MainWindow::exportSignalsMerge()
+{
+    MergedSignalsExport::Layout layout;
+    if (!MergedSignalsExport::chooseLayout(selectedMergeItems(filesDockWidget), &layout))
+        return;
+    if (layout == MergedSignalsExport::Layout::Instrument)
+        exportSignalsMergeNewCsvFormat();
+    else
+        exportSignalsMergeOldCsvFormat();
+}
+
+void MainWindow::exportSignalsMergeNewCsvFormat()
+{
+    FlagScope merge(&exportKeepsCurrentSensor);
+    MergedSignalsExport(MergedSignalsExport::Layout::Instrument, selectedMergeItems(filesDockWidget))
+        .run(exportContext());
+}
+
+void MainWindow::exportSignalsMergeOldCsvFormat()
+{
+    FlagScope merge(&exportKeepsCurrentSensor);
+    MergedSignalsExport(MergedSignalsExport::Layout::Generic, selectedMergeItems(filesDockWidget))
+        .run(exportContext());
+}

@@ -30,8 +30,7 @@ void copyPeriods(Settings* source, Settings* target)
 }
 } // namespace
 
-bool ExportReload::reload(const QString& path, const CsvExport& csv, const QString& boxTitle,
-                          const ExportContext& context)
+File* ExportReload::addAndLoad(const QString& path, const QString& boxTitle, const ExportContext& context)
 {
     Files* files = Files::instance();
     if (files->exists(path)) {
@@ -39,7 +38,7 @@ bool ExportReload::reload(const QString& path, const CsvExport& csv, const QStri
             boxTitle, QCoreApplication::translate("ExportReload",
                                                   "Could not load the file. It is already loaded.\n\n%1")
                           .arg(path));
-        return false;
+        return nullptr;
     }
     File* file = files->add(path);
     if (!file->load()) {
@@ -47,20 +46,33 @@ bool ExportReload::reload(const QString& path, const CsvExport& csv, const QStri
         // and is shown so that the user can remove it.
         if (context.fileAdded)
             context.fileAdded(path);
-        return false;
+        return nullptr;
     }
+    return file;
+}
 
+void ExportReload::copyProperties(Settings* source, Settings* target)
+{
+    const QString ownDataFile = target->dataFileName;
+    // The target's own periods go; the copy's period pointers are the
+    // source's and are replaced below without being deleted.
+    target->periods.init();
+    *target = *source;
+    target->dataFileName = ownDataFile;
+    target->clearDataFilters();
+    target->periods = Periods();
+}
+
+bool ExportReload::reload(const QString& path, const CsvExport& csv, const QString& boxTitle,
+                          const ExportContext& context)
+{
+    File* file = addAndLoad(path, boxTitle, context);
+    if (!file)
+        return false;
     Settings* source = csv.settings();
     if (Settings* target = file->sensorSettings(source->sensorName)) {
-        const QString ownDataFile = target->dataFileName;
-        // The target's own periods go; the copy's period pointers are the
-        // source's and are replaced below without being deleted.
-        target->periods.init();
-        *target = *source;
-        target->dataFileName = ownDataFile;
-        target->clearDataFilters();
+        copyProperties(source, target);
         csv.adaptReloaded(target);
-        target->periods = Periods();
         target->updateSizes();
         copyPeriods(source, target);
     }

@@ -3,6 +3,8 @@
 #include <QString>
 
 class CsvExport;
+class File;
+class Settings;
 struct ExportContext;
 
 // Loads a written export back into the project as a new data file whose
@@ -15,4 +17,12 @@ public:
     // False when the path is already in the project or the file did not load.
     static bool reload(const QString& path, const CsvExport& csv, const QString& boxTitle,
                        const ExportContext& context);
+
+    // Adds the written file to the project and loads it; null when the path is
+    // already in the project (after a warning) or the file did not load.
+    static File* addAndLoad(const QString& path, const QString& boxTitle, const ExportContext& context);
+    // The target becomes a copy of the source's properties without its data
+    // filters, keeping its own data file name; its own periods are deleted and
+    // it is left with an empty period list for the caller to fill.
+    static void copyProperties(Settings* source, Settings* target);
 };

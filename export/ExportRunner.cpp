@@ -62,6 +62,11 @@ bool ExportRunner::isProjectDataFile(const QString& path)
     return false;
 }
 
+QString ExportRunner::dataFileReason()
+{
+    return tr("It is a data file of the project and is left as it is");
+}
+
 void ExportRunner::cannotWrite(const QString& title, const QString& path, const QString& reason)
 {
     Prompts::instance()->warning(title, tr("Cannot write file: \n\"%1\"\n%2.").arg(path, reason));
@@ -94,7 +99,7 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
     *context.exportFolder = QFileInfo(path).absolutePath();
 
     if (isDataFile(path, csv)) {
-        cannotWrite(words.boxTitle, path, tr("It is a data file of the project and is left as it is"));
+        cannotWrite(words.boxTitle, path, dataFileReason());
         return QString();
     }
     QFile file(path);

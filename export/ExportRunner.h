@@ -24,10 +24,13 @@ public:
     // Whether `path` names one of the project's data files (either of two
     // names of one file counts).
     static bool isProjectDataFile(const QString& path);
+    // "Cannot write file: ..." under the export's box title.
+    static void cannotWrite(const QString& title, const QString& path, const QString& reason);
+    // The reason given when the chosen file is a data file of the project.
+    static QString dataFileReason();
 
 private:
     // A chosen file that is a data file of the project, or the exported
     // sensor's own, would lose its measurements.
     static bool isDataFile(const QString& path, const CsvExport& csv);
-    static void cannotWrite(const QString& title, const QString& path, const QString& reason);
 };

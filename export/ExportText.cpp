@@ -34,10 +34,15 @@ QString shortTimePattern()
     return QLocale::system().timeFormat(QLocale::ShortFormat);
 }
 
+QString datePart(const QDate& begin, const QDate& end)
+{
+    QString text = shortDate(begin) + '_' + shortDate(end);
+    return text.replace('/', '-');
+}
+
 QString datePart(const Period* period)
 {
-    QString text = shortDate(period->beginDateTime.date()) + '_' + shortDate(period->endDateTime.date());
-    return text.replace('/', '-');
+    return datePart(period->beginDateTime.date(), period->endDateTime.date());
 }
 
 QString sensorPart(const QString& sensorName, ExportWords::NameRule rule)
@@ -49,10 +54,16 @@ QString sensorPart(const QString& sensorName, ExportWords::NameRule rule)
 }
 
 QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
+                     const QDate& begin, const QDate& end)
+{
+    return folder + '/' + sensorPart(sensorName, words.nameRule) + words.infix + datePart(begin, end) +
+           QStringLiteral(".csv");
+}
+
+QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
                      const Period* period)
 {
-    return folder + '/' + sensorPart(sensorName, words.nameRule) + words.infix + datePart(period) +
-           QStringLiteral(".csv");
+    return proposedPath(folder, sensorName, words, period->beginDateTime.date(), period->endDateTime.date());
 }
 
 bool hasInstrumentForm(const QString& sensorName)

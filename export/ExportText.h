@@ -25,12 +25,15 @@ QString shortTimePattern();
 // The period's begin and end dates in the short format, joined by "_", with
 // every "/" turned into "-".
 QString datePart(const Period* period);
+QString datePart(const QDate& begin, const QDate& end);
 // The sensor's part of a proposed file name; a path separator in a name
 // becomes "-" so that the name stays in the export folder.
 QString sensorPart(const QString& sensorName, ExportWords::NameRule rule);
 // folder + "/" + sensor part + infix + date part + ".csv".
 QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
                      const Period* period);
+QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
+                     const QDate& begin, const QDate& end);
 
 // A name such as "Meter 12 (SN123)": it ends with ")" and something other than
 // blanks comes before its last "(" (all of it when there is none).

@@ -35,9 +35,14 @@ QString GenericSignalsExport::reloadRefusal() const
               "files. Only binary files (.bin) are allowed.");
 }
 
+int GenericSignalsExport::positions() const
+{
+    return m_positions >= 0 ? m_positions : data()->positionsStringList().size();
+}
+
 void GenericSignalsExport::fetch()
 {
-    const int m = data()->positionsStringList().size();
+    const int m = positions();
     m_columns.clear();
     switch (settings()->sensorKind) {
     case SensorKind::Hfd: {
@@ -72,7 +77,7 @@ void GenericSignalsExport::fetch()
 void GenericSignalsExport::writeHeader(ExportStream& out)
 {
     const int kind = settings()->sensorKind;
-    const int m = data()->positionsStringList().size();
+    const int m = positions();
     const QString name =
         settings()->sensorName.isEmpty() ? QStringLiteral("UnknownSensor") : settings()->sensorName;
     out << ExportText::programLine() << "\ndate time,DOY,";

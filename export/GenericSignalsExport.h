@@ -23,9 +23,15 @@ public:
     bool reloadable() const override { return true; }
     QString reloadRefusal() const override;
 
+    // The number of positions written: the sensor's own unless set. A merge
+    // writes every source with the positions of the source its header comes from.
+    void setPositions(int positions) { m_positions = positions; }
+    int positions() const;
+
 private:
     bool rawTemperatures() const;
 
     QVector<QDateTime> m_dateTimes;
     QVector<QVector<double>> m_columns;
+    int m_positions = -1;
 };

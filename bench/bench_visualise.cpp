@@ -1,18 +1,23 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "PlotCurve.h"
+#include "PlotData.h"
+#include "PlotWidget.h"
 #include "Progress.h"
 #include "Settings.h"
 #include "SilentProgress.h"
+#include "Visualize.h"
 #include "VisualizeCurveAssembly.h"
 #include "VisualizeGraph.h"
+#include "VisualizePage.h"
+#include "WidgetBenchMain.h"
 
-#include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
+#include <QTabWidget>
 
 // Assembling a Visualise graph: every curve's series fetched from the data
-// files, placed on the graph's time axis and run through the graph's filters.
+// files, placed on the graph's time axis and run through the graph's filters;
+// and drawing it on the Visualise page, from the request to the replot.
 
 namespace
 {
@@ -48,17 +53,16 @@ void addSensors()
     }
 }
 
-void BM_VisualiseAssemble(benchmark::State& state)
+// A graph of one curve per sensor, with daily sums of half the curves and
+// hourly averages of the other half over the whole year.
+void fillGraph(VisualizeGraph& graph)
 {
-    addSensors();
-    VisualizeGraph graph("Year");
     QList<int> ids;
     for (int s = 0; s < Curves; ++s)
         ids << graph
                    .addCurve({"/bench/visualise.csv", QString("S%1").arg(s + 1), "Temperature difference",
                               "Symmetric", "1.5 cm"})
                    ->id;
-    // Daily sums of half the curves and hourly averages of the other half, over the whole year.
     VisualizeDataFilter* sum = graph.addDataFilter();
     sum->type = VisualizeDataFilterType::Sum;
     sum->curveIds = ids.mid(0, Curves / 2);
@@ -70,7 +74,17 @@ void BM_VisualiseAssemble(benchmark::State& state)
         filter->beginDateTime = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
         filter->endDateTime = QDateTime(QDate(2021, 1, 1), QTime(0, 0));
     }
+}
 
+struct Fixture {
+    Fixture() { addSensors(); }
+};
+Fixture* shared = nullptr;
+
+void BM_VisualiseAssemble(benchmark::State& state)
+{
+    VisualizeGraph graph("Year");
+    fillGraph(graph);
     VisualizeCurveSeries series;
     QDateTime origin;
     double offset = 0;
@@ -88,13 +102,42 @@ void BM_VisualiseAssemble(benchmark::State& state)
 }
 BENCHMARK(BM_VisualiseAssemble)->Unit(benchmark::kMillisecond);
 
+// The whole drawing of that graph on a shown page: every series fetched,
+// filtered and handed to its curve, styles and axes applied, and the plot
+// painted once.
+void BM_VisualiseDraw(benchmark::State& state)
+{
+    Visualize visualize;
+    visualize.addGraph("Year");
+    fillGraph(*visualize.graph("Year"));
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    auto* hint = new QWidget(&window);
+    VisualizePage page(&window, &visualize, tabs, hint);
+    page.visualizeGraphAdded("Year");
+    window.resize(1400, 800);
+    tabs->resize(1400, 800);
+    window.show();
+    PlotWidget* plotWidget = page.plotWidget("Year");
+    page.visualizeGraphUpdate("Year");
+    for (auto _ : state) {
+        page.visualizeGraphUpdate("Year");
+        plotWidget->repaint();
+    }
+    qint64 samples = 0;
+    for (const VisualizeGraphCurve& curve : visualize.graph("Year")->curves)
+        if (curve.plotCurve)
+            samples += static_cast<const PlotData*>(curve.plotCurve->data())->xDataUnfiltered().size();
+    if (samples == 0)
+        state.SkipWithError("no curve holds samples");
+    state.counters["samples"] = double(samples);
+}
+BENCHMARK(BM_VisualiseDraw)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     Progress::setFactory([]() -> Progress* { return new SilentProgress; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, shared);
 }

@@ -127,5 +127,5 @@ QString WidgetPrompts::item(const QString& title, const QString& label, const QS
 
 QColor WidgetPrompts::colour(const QColor& initial, const QString& title)
 {
-    return QColorDialog::getColor(initial, parentWidget(), title);
+    return QColorDialog::getColor(initial, parentWidget(), title, QColorDialog::ShowAlphaChannel);
 }

@@ -4,6 +4,7 @@
 #include "ContextFluxDensityPage.h"
 #include "ContextKValuesPage.h"
 #include "ContextSignalsPage.h"
+#include "ContextVisualizePage.h"
 #include "Settings.h"
 
 #include <QStackedWidget>
@@ -18,7 +19,7 @@ ContextDockWidget::ContextDockWidget(QWidget* parent, Visualize* visualize, Sett
     m_kValuesPage = new ContextKValuesPage(this);
     m_fluxDensityPage = new ContextFluxDensityPage(this);
     m_flowRatePage = new ContextFlowRatePage(this);
-    m_curveFilterTimer.setSingleShot(true);
+    m_visualizePage = new ContextVisualizePage(this, visualize);
     switchContext(0);
 }
 
@@ -132,9 +133,22 @@ void ContextDockWidget::updateKValueManualReleased()
     m_kValuesPage->updateKValueManualReleased();
 }
 
-// The Visualise page fills itself from the bound pair and the
-// Visualise model; until they exist there is nothing to refresh.
-void ContextDockWidget::visualizeClear() {}
-void ContextDockWidget::updateVisualizeGui() {}
-void ContextDockWidget::visualizeTabSelected(QString) {}
-void ContextDockWidget::visualizeDataFiltersUpdate() {}
+void ContextDockWidget::visualizeClear()
+{
+    m_visualizePage->clear();
+}
+
+void ContextDockWidget::updateVisualizeGui()
+{
+    m_visualizePage->updateGui();
+}
+
+void ContextDockWidget::visualizeTabSelected(QString name)
+{
+    m_visualizePage->tabSelected(name);
+}
+
+void ContextDockWidget::visualizeDataFiltersUpdate()
+{
+    m_visualizePage->dataFiltersUpdate();
+}

@@ -10,6 +10,7 @@ class ContextFlowRatePage;
 class ContextFluxDensityPage;
 class ContextKValuesPage;
 class ContextSignalsPage;
+class ContextVisualizePage;
 class DataContainer;
 class QListWidgetItem;
 class Settings;
@@ -47,6 +48,7 @@ public:
     ContextKValuesPage* kValuesPage() const { return m_kValuesPage; }
     ContextFluxDensityPage* fluxDensityPage() const { return m_fluxDensityPage; }
     ContextFlowRatePage* flowRatePage() const { return m_flowRatePage; }
+    ContextVisualizePage* visualizePage() const { return m_visualizePage; }
 
     // A K-value edit of any page: the recalculation from the K-values, every
     // view that shows them, and the modified mark, in that order.
@@ -114,14 +116,9 @@ private:
     DataContainer* m_blankDataContainer;
     // Signals page: the list item whose filter span the signals graph shades.
     QListWidgetItem* m_activeDataFilterItem = nullptr;
-    // Visualise page: the highlighted graph data-filter row.
-    int m_selectedVisualizeDataFilterRow = -1;
-    // Visualise page: runs the curve-name filter a second after the last edit.
-    QTimer m_curveFilterTimer;
-    QStringList m_curveFilterHistory;
-
     ContextSignalsPage* m_signalsPage;
     ContextKValuesPage* m_kValuesPage;
     ContextFluxDensityPage* m_fluxDensityPage;
     ContextFlowRatePage* m_flowRatePage;
+    ContextVisualizePage* m_visualizePage;
 };

@@ -20,6 +20,8 @@
 #include "SignalsDataFilterMarking.h"
 #include "SignalsView.h"
 #include "Visualize.h"
+#include "VisualizeGraphDrawing.h"
+#include "VisualizePage.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -119,22 +121,28 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_flowRateStackedWidget->addWidget(flow3D);
     makePage("flowRate")->layout()->addWidget(m_flowRateStackedWidget);
 
-    QWidget* visualizePage = makePage("visualize");
-    visualizePage->layout()->setSpacing(0);
-    visualizePage->layout()->setContentsMargins(6, 0, 6, 0);
+    QWidget* visualizeTab = makePage("visualize");
+    visualizeTab->layout()->setSpacing(0);
+    visualizeTab->layout()->setContentsMargins(6, 0, 6, 0);
     m_visualizeEmptyWidget =
         makeMessageBox(tr("<p align=\"justify\">Add new graphs using the Context window.<br><br>"
                           "Add curves to the graphs by dragging items <br>"
                           "from the Files window onto the graphs.</p>"),
-                       visualizePage);
+                       visualizeTab);
     m_visualizeEmptyWidget->setObjectName("m_visualizeEmptyWidget");
     m_visualizeEmptyWidget->hide();
-    m_visualizeTabWidget = new QTabWidget(visualizePage);
+    m_visualizeTabWidget = new QTabWidget(visualizeTab);
     m_visualizeTabWidget->setObjectName("m_visualizeTabWidget");
     m_visualizeTabWidget->setTabPosition(QTabWidget::South);
-    visualizePage->layout()->addWidget(m_visualizeTabWidget);
+    // The tabs take the page; the hint's stretches only centre the hint.
+    static_cast<QVBoxLayout*>(visualizeTab->layout())->addWidget(m_visualizeTabWidget, 1);
     m_stackedWidget->setCurrentIndex(0);
-    connect(m_visualizeTabWidget, &QTabWidget::currentChanged, this, &CentralWidget::visualizeTabChanged);
+    visualizePage = new VisualizePage(this, visualizeModel, m_visualizeTabWidget, m_visualizeEmptyWidget);
+    visualizePage->isShown = [this] { return m_visualizePushButton->isChecked(); };
+    connect(visualizePage, &VisualizePage::visualizeTabSelected, this, &CentralWidget::visualizeTabSelected);
+    connect(visualizePage, &VisualizePage::visualizeDataFiltersNeedUpdate, this,
+            &CentralWidget::visualizeDataFiltersNeedUpdate);
+    connect(visualizePage, &VisualizePage::saveRequired, this, &CentralWidget::saveRequired);
 
     for (ModuleView* view : modulePages())
         connect(view, &ModuleView::saveRequired, this, &CentralWidget::saveRequired);
@@ -377,6 +385,7 @@ void CentralWidget::setNonQeltFile()
 void CentralWidget::setFilesSelectionPath(QStringList path)
 {
     filesSelectionPath = path;
+    visualizePage->filesSelectionPath = path;
 }
 
 void CentralWidget::clear()
@@ -505,8 +514,6 @@ void CentralWidget::updateVisualizeQuickView()
 {
     quickView->redraw(filesSelectionPath);
 }
-
-void CentralWidget::updateVisualize() {}
 
 void CentralWidget::updateSignalsGuiRequired()
 {
@@ -680,9 +687,11 @@ void CentralWidget::flowRateApplyGraphPreferences()
     flowRateRefresh();
 }
 
-// The Visualise graphs take all seven sizes and rebuild their tabs; the
-// Visualise page does that once its graphs keep fonts of their own.
-void CentralWidget::visualizeApplyGraphPreferences() {}
+// The Visualise graphs take all seven sizes and are drawn anew.
+void CentralWidget::visualizeApplyGraphPreferences()
+{
+    visualizePage->applyGraphPreferences();
+}
 
 void CentralWidget::preferencesApplyGraphPropertiesToAll()
 {
@@ -700,6 +709,7 @@ void CentralWidget::preferencesUnitsChanged()
     updateSignalsGuiRequired();
     fluxDensityRefresh();
     flowRateRefresh();
+    visualizePage->redrawAll();
 }
 
 QString CentralWidget::currentPageName() const
@@ -737,59 +747,87 @@ bool CentralWidget::hasVisualizeGraph() const
     return m_visualizeTabWidget->currentIndex() >= 0;
 }
 
+VisualizeGraph* CentralWidget::currentVisualizeGraph() const
+{
+    return visualizePage->currentGraph();
+}
+
+PlotWidget* CentralWidget::currentVisualizePlotWidget() const
+{
+    return visualizePage->currentPlotWidget();
+}
+
+bool CentralWidget::visualizeGraphCurveDataUpdate(VisualizeGraph* graph, VisualizeGraphCurve* curve,
+                                                  QDateTime* origin, double* offset)
+{
+    return VisualizeGraphDrawing::updateCurveData(graph, curve, origin, offset);
+}
+
+// The Visualise page's slots live in VisualizePage; these are the face the
+// main window and the dock windows are wired to.
 void CentralWidget::visualizeClear()
 {
-    const QSignalBlocker blocker(m_visualizeTabWidget);
-    while (m_visualizeTabWidget->count() > 0)
-        delete m_visualizeTabWidget->widget(0);
+    visualizePage->visualizeClear();
 }
 
 void CentralWidget::updateVisualizeGui()
 {
-    visualizeClear();
-    const QSignalBlocker blocker(m_visualizeTabWidget);
-    for (const VisualizeGraph& graph : visualizeModel->graphs)
-        m_visualizeTabWidget->addTab(new QWidget(m_visualizeTabWidget), graph.name);
+    visualizePage->updateVisualizeGui();
 }
 
 void CentralWidget::visualizeTabChanged(int index)
 {
-    VisualizeGraph* graph = visualizeModel->graph(index);
-    if (!graph || index >= m_visualizeTabWidget->count())
-        return;
-    visualizeModel->currentGraphIndex = index;
-    {
-        const QSignalBlocker blocker(m_visualizeTabWidget);
-        m_visualizeTabWidget->setCurrentIndex(index);
-    }
-    // Browsing the graphs changes no data: no save is asked for.
-    emit visualizeTabSelected(graph->name);
+    visualizePage->visualizeTabChanged(index);
 }
 
 void CentralWidget::visualizeGraphAdded(QString name)
 {
-    m_visualizeTabWidget->addTab(new QWidget(m_visualizeTabWidget), name);
+    visualizePage->visualizeGraphAdded(name);
 }
 
 void CentralWidget::visualizeGraphRemoved(QString name)
 {
-    for (int i = 0; i < m_visualizeTabWidget->count(); ++i)
-        if (m_visualizeTabWidget->tabText(i) == name)
-            delete m_visualizeTabWidget->widget(i);
+    visualizePage->visualizeGraphRemoved(name);
 }
 
 void CentralWidget::visualizeGraphRenamed(QString oldName, QString newName)
 {
-    for (int i = 0; i < m_visualizeTabWidget->count(); ++i)
-        if (m_visualizeTabWidget->tabText(i) == oldName)
-            m_visualizeTabWidget->setTabText(i, newName);
+    visualizePage->visualizeGraphRenamed(oldName, newName);
 }
 
 void CentralWidget::visualizeGraphSelected(QString name)
 {
-    for (int i = 0; i < m_visualizeTabWidget->count(); ++i)
-        if (m_visualizeTabWidget->tabText(i) == name)
-            m_visualizeTabWidget->setCurrentIndex(i);
+    visualizePage->visualizeGraphSelected(name);
+}
+
+void CentralWidget::visualizeGraphUpdate(QString name)
+{
+    visualizePage->visualizeGraphUpdate(name);
+}
+
+void CentralWidget::visualizeGraphClear(QString name)
+{
+    visualizePage->visualizeGraphClear(name);
+}
+
+void CentralWidget::visualizeDataFilterClicked(int row)
+{
+    visualizePage->visualizeDataFilterClicked(row);
+}
+
+void CentralWidget::visualizeDataFiltersChanged()
+{
+    visualizePage->visualizeDataFiltersChanged();
+}
+
+void CentralWidget::updateVisualizeRequired()
+{
+    visualizePage->updateVisualizeRequired();
+}
+
+void CentralWidget::updateVisualize()
+{
+    visualizePage->updateVisualize();
 }
 
 void CentralWidget::visualizeQuickViewToggled(bool visible)
@@ -901,6 +939,3 @@ void CentralWidget::fluxDensity3DTopViewPushButtonClicked() {}
 void CentralWidget::flowRate3DTopViewPushButtonClicked() {}
 void CentralWidget::fluxDensity3DScaleDoubleSpinBoxValueChanged() {}
 void CentralWidget::flowRate3DScaleDoubleSpinBoxValueChanged() {}
-void CentralWidget::updateVisualizeRequired() {}
-void CentralWidget::visualizeDataFilterClicked(int) {}
-void CentralWidget::visualizeDataFiltersChanged() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QStringList>
 #include <QWidget>
 
@@ -8,6 +9,7 @@ class CalculationsView;
 class DataContainer;
 class FlowRateView;
 class FluxDensityView;
+class PlotWidget;
 class KValuesView;
 class KValuesVisualizeView;
 class ModuleView;
@@ -22,6 +24,9 @@ class QTabWidget;
 class Sensor;
 class Settings;
 class Visualize;
+class VisualizeGraph;
+class VisualizeGraphCurve;
+class VisualizePage;
 
 // The main window's central area: a row of module buttons above one page per
 // analysis module ("empty", "rawSignals", "kValues", "calculations",
@@ -58,6 +63,13 @@ public:
     int currentPageIndex() const;
     // Whether the Visualise page holds at least one graph tab.
     bool hasVisualizeGraph() const;
+    // The Visualise graph of the current tab and the plot it is drawn on, or null.
+    VisualizeGraph* currentVisualizeGraph() const;
+    PlotWidget* currentVisualizePlotWidget() const;
+    // Loads the series of the root drawing `curve` into its plot item on the
+    // graph's time axis; false when it cannot be loaded (no samples then).
+    bool visualizeGraphCurveDataUpdate(VisualizeGraph* graph, VisualizeGraphCurve* curve, QDateTime* origin,
+                                       double* offset);
 
     // The name of the graph on screen, the stem of its export file names (the
     // current graph tab's text on the Visualise page).
@@ -78,6 +90,7 @@ public:
     KValuesView* kValuesView = nullptr;
     KValuesVisualizeView* kValuesVisualizeView = nullptr;
     CalculationsView* calculationsView = nullptr;
+    VisualizePage* visualizePage = nullptr;
 
     // Pages drawn by views of their own; each flag marks its view for drawing.
     bool fluxDensity3DDirty = false;
@@ -131,6 +144,9 @@ public slots:
     void visualizeGraphSelected(QString name);
     void visualizeDataFilterClicked(int row);
     void visualizeDataFiltersChanged();
+    void visualizeGraphUpdate(QString name);
+    void visualizeGraphClear(QString name);
+    void updateVisualize();
     void fluxDensityTimeSelectMarkerMoved();
     void fluxDensityPlayTriggered(bool flag);
     void fluxDensityPlayUpdate();
@@ -178,7 +194,6 @@ private:
     void updateFlowRate();
     void updateFlowRate3D();
     void updateVisualizeQuickView();
-    void updateVisualize();
     // Whether the module of the button is on screen for a sap-flow sensor.
     bool shows(const QPushButton* button) const;
     // The flux and flow refreshes with their 3D surfaces.

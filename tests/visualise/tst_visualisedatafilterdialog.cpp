@@ -1,0 +1,194 @@
+#include "TestMain.h"
+#include "VisualizeDataFilterDialog.h"
+#include "VisualizeGraph.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace
+{
+// Three curves; the third is merged into the first.
+struct Fixture {
+    VisualizeGraph graph{"g"};
+    VisualizeDataFilter filter;
+    Fixture()
+    {
+        graph.addCurve({"/f.csv", "A"});
+        graph.addCurve({"/f.csv", "B"});
+        VisualizeGraphCurve* merged = graph.addCurve({"/f.csv", "C"});
+        merged->mergedWith = true;
+        merged->mergedWithId = 1;
+    }
+};
+
+bool okEnabled(VisualizeDataFilterDialog& d)
+{
+    return d.m_buttonBox->button(QDialogButtonBox::Ok)->isEnabled();
+}
+} // namespace
+
+// The data filter dialog fills its form from a filter, enables OK only for a
+// ticked visible curve and numbers, and writes every field back on OK.
+class TestVisualiseDataFilterDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formFromStoredFilter_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("removeType");
+        QTest::addColumn<int>("interpolateType");
+        QTest::addColumn<QString>("removeChecked");
+        QTest::addColumn<bool>("removeAboveEnabled");
+        QTest::addColumn<bool>("removeBelowEnabled");
+        QTest::addColumn<QString>("interpolateChecked");
+        QTest::addRow("sum, all") << 5 << 0 << 0 << "m_removeDataAllRadioButton" << false << false
+                                  << "m_interpolateAllRadioButton";
+        QTest::addRow("remove below") << 0 << 2 << 1 << "m_removeDataBelowRadioButton" << false << true
+                                      << "m_interpolateAboveRadioButton";
+        QTest::addRow("remove above") << 0 << 1 << 2 << "m_removeDataAboveRadioButton" << true << false
+                                      << "m_interpolateBelowRadioButton";
+        QTest::addRow("unknown selections") << 8 << 7 << -1 << "m_removeDataAllRadioButton" << false << false
+                                            << "m_interpolateAllRadioButton";
+    }
+    void formFromStoredFilter()
+    {
+        QFETCH(int, type);
+        QFETCH(int, removeType);
+        QFETCH(int, interpolateType);
+        QFETCH(QString, removeChecked);
+        QFETCH(bool, removeAboveEnabled);
+        QFETCH(bool, removeBelowEnabled);
+        QFETCH(QString, interpolateChecked);
+        Fixture f;
+        f.filter.type = type;
+        f.filter.removeType = removeType;
+        f.filter.interpolateType = interpolateType;
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QCOMPARE(d.windowTitle(), QString("Edit data filter"));
+        QCOMPARE(d.m_filterComboBox->currentIndex(), type);
+        QCOMPARE(d.m_propertiesStackedWidget->currentIndex(), type);
+        QVERIFY(d.findChild<QRadioButton*>(removeChecked)->isChecked());
+        QVERIFY(d.findChild<QRadioButton*>(interpolateChecked)->isChecked());
+        QCOMPARE(d.m_removeDataAboveLineEdit->isEnabled(), removeAboveEnabled);
+        QCOMPARE(d.m_removeDataBelowLineEdit->isEnabled(), removeBelowEnabled);
+        d.m_filterComboBox->setCurrentIndex(1);
+        emit d.m_filterComboBox->activated(1);
+        QCOMPARE(d.m_propertiesStackedWidget->currentIndex(), 1);
+    }
+
+    void okNeedsATickedVisibleCurve()
+    {
+        Fixture f;
+        f.filter.curveIds = {3}; // only the merged curve
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QCOMPARE(d.curveCheckBoxes.size(), 3);
+        QVERIFY(d.curveCheckBoxes.at(2)->isHidden());
+        QVERIFY(d.curveCheckBoxes.at(2)->isChecked());
+        QVERIFY(!okEnabled(d));
+        d.curveCheckBoxes.at(1)->click();
+        QVERIFY(okEnabled(d));
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "Clear all")
+                b->click();
+        QVERIFY(!okEnabled(d));
+        QVERIFY(d.curveCheckBoxes.at(2)->isChecked()); // hidden boxes keep their state
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "Select all")
+                b->click();
+        QVERIFY(okEnabled(d));
+        d.accept();
+        QCOMPARE(f.filter.curveIds, (QList<int>{1, 2, 3}));
+    }
+
+    void graphOfMergedCurvesOnlyNeverEnablesOk()
+    {
+        VisualizeGraph graph("g");
+        VisualizeGraphCurve* c = graph.addCurve({"/f.csv", "A"});
+        c->mergedWith = true;
+        VisualizeDataFilter filter;
+        VisualizeDataFilterDialog d(nullptr, &graph, &filter);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "Select all")
+                b->click();
+        QVERIFY(!okEnabled(d));
+    }
+
+    void okWritesEveryField()
+    {
+        Fixture f;
+        f.filter.curveIds = {1};
+        f.filter.type = VisualizeDataFilterType::Sum;
+        f.filter.linearTransformMultiplier = 1.2345678;
+        f.filter.sumTimeWindowSize = 0;         // below the spin box: stored as 1
+        f.filter.averageTimeWindowSize = 20000; // above: stored as 9999
+        f.filter.endDateTime = QDateTime(QDate(2024, 6, 2), QTime(11, 0));
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QCOMPARE(d.m_linearTransformMultiplierLineEdit->text(), QString("1.23457"));
+        QCOMPARE(d.m_sumTimeWindowSizeSpinBox->value(), 1);
+        const QDateTime editorDefault = d.m_beginDateTimeEdit->dateTime();
+        d.m_filterComboBox->setCurrentIndex(1);
+        d.m_interpolateBelowRadioButton->click();
+        d.m_interpolateBelowLineEdit->setText("-2.5");
+        d.m_movingAverageTimeWindowSizeLineEdit->setText("1.5");
+        d.m_integrateAllowNegativeValuesCheckBox->setChecked(true);
+        d.accept();
+        QCOMPARE(f.filter.type, 1);
+        QCOMPARE(f.filter.linearTransformMultiplier, 1.23457);
+        QCOMPARE(f.filter.sumTimeWindowSize, 1);
+        QCOMPARE(f.filter.averageTimeWindowSize, 9999);
+        QCOMPARE(f.filter.interpolateType, int(ValueSelection::BelowOrEqual));
+        QCOMPARE(f.filter.interpolateBelowValue, -2.5);
+        QCOMPARE(f.filter.movingAverageTimeWindowSize, 1.5);
+        QVERIFY(f.filter.integrateAllowNegativeValues);
+        QCOMPARE(f.filter.beginDateTime, editorDefault);
+        QCOMPARE(f.filter.endDateTime, QDateTime(QDate(2024, 6, 2), QTime(11, 0)));
+        QCOMPARE(f.filter.curveIds, QList<int>{1});
+    }
+
+    // Text that is no finite number never reaches the filter as 0: OK waits.
+    void numberFieldsMustHoldNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addRow("letters") << "m_linearTransformOffsetLineEdit"
+                                 << "abc" << false;
+        QTest::addRow("decimal comma") << "m_removeDataAboveLineEdit"
+                                       << "1,5" << false;
+        QTest::addRow("empty window") << "m_movingAverageTimeWindowSizeLineEdit"
+                                      << "" << false;
+        QTest::addRow("infinity") << "m_interpolateAboveLineEdit"
+                                  << "inf" << false;
+        QTest::addRow("exponent") << "m_linearTransformMultiplierLineEdit"
+                                  << "1e-3" << true;
+    }
+    void numberFieldsMustHoldNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        Fixture f;
+        f.filter.curveIds = {1};
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QVERIFY(okEnabled(d));
+        d.findChild<QLineEdit*>(field)->setText(text);
+        QCOMPARE(okEnabled(d), ok);
+    }
+
+    void cancelLeavesTheFilter()
+    {
+        Fixture f;
+        f.filter.curveIds = {1};
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        d.m_filterComboBox->setCurrentIndex(7);
+        d.curveCheckBoxes.at(1)->click();
+        d.reject();
+        QCOMPARE(f.filter.type, 0);
+        QCOMPARE(f.filter.curveIds, QList<int>{1});
+    }
+};
+
+CORVANE_TEST_MAIN(TestVisualiseDataFilterDialog)
+#include "tst_visualisedatafilterdialog.moc"

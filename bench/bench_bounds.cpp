@@ -1,9 +1,9 @@
+#include "CoreBenchMain.h"
 #include "DataContainer.h"
 #include "Periods.h"
 #include "QuietPrompts.h"
 #include "Recalculation.h"
 #include "Settings.h"
-#include "SilentProgress.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -31,18 +31,12 @@ double peakResidentMb()
     return usage.ru_maxrss / 1024.0;
 }
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString hostileText()
 {
     static QString path;
     if (!path.isEmpty())
         return path;
-    path = folder().filePath("hostile.csv");
+    path = benchFolder().filePath("hostile.csv");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return path;
@@ -119,10 +113,5 @@ BENCHMARK(BM_OpenHostileProject)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    Progress::setFactory([]() -> Progress* { return new SilentProgress; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "CoreBenchMain.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include "SilentProgress.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +18,7 @@
 namespace
 {
 
-
 const int Samples = 365 * 144;
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // An HFD sensor of three positions with every series of its chain present.
 void addYearOfHfd()
@@ -96,7 +89,7 @@ BENCHMARK(BM_LookupDaily)->Unit(benchmark::kMicrosecond);
 
 QString writeYear(const QString& name, const QString& header, const QString& format)
 {
-    const QString path = folder().filePath(name);
+    const QString path = benchFolder().filePath(name);
     QFile file(path);
     if (file.exists())
         return path;
@@ -135,9 +128,5 @@ BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    Progress::setFactory([]() -> Progress* { return new SilentProgress; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "../tests/support/BinFileWriter.h"
+#include "CoreBenchMain.h"
 #include "DataContainer.h"
 #include "Progress.h"
 #include "Settings.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include "SilentProgress.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -19,20 +19,13 @@
 namespace
 {
 
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // A logger sampling ten times a second for 150 s every 30 minutes.
 QString rawFile()
 {
     static QString path;
     if (!path.isEmpty())
         return path;
-    path = folder().filePath("raw.bin");
+    path = benchFolder().filePath("raw.bin");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return path;
@@ -63,7 +56,7 @@ QString meterFile()
     static QString path;
     if (!path.isEmpty())
         return path;
-    path = folder().filePath("meter.csv");
+    path = benchFolder().filePath("meter.csv");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return path;
@@ -142,10 +135,5 @@ BENCHMARK(BM_LoadMeterYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    Progress::setFactory([]() -> Progress* { return new SilentProgress; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

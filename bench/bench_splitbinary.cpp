@@ -1,5 +1,6 @@
 #include "../tests/support/BinFileWriter.h"
 #include "BinaryFileSplitter.h"
+#include "CoreBenchMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,15 +18,9 @@ namespace
 {
 constexpr qint64 Size = 1024LL * 1048576;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString bigFile()
 {
-    const QString path = folder().filePath("big.bin");
+    const QString path = benchFolder().filePath("big.bin");
     if (QFile::exists(path))
         return path;
     BinFileWriter::Block block;
@@ -69,8 +64,8 @@ void BM_SplitBinary(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * input.size());
     state.counters["parts"] = parts;
     state.counters["peak_rss_growth_MB"] = double(peakKilobytes() - before) / 1024.0;
-    for (const QString& name : QDir(folder().path()).entryList({"big_part*.bin"}))
-        QFile::remove(folder().filePath(name));
+    for (const QString& name : QDir(benchFolder().path()).entryList({"big_part*.bin"}))
+        QFile::remove(benchFolder().filePath(name));
 }
 BENCHMARK(BM_SplitBinary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -78,8 +73,5 @@ BENCHMARK(BM_SplitBinary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "CoreBenchMain.h"
 #include "FileStitcher.h"
 
 #include <QCoreApplication>
@@ -16,12 +17,6 @@ namespace
 constexpr qint64 FileSize = 50LL * 1048576;
 constexpr int FileCount = 10;
 
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // Ten files of one logger: CRLF lines with a Latin-1 degree sign, or raw bytes.
 QStringList inputs(const QString& suffix)
 {
@@ -38,7 +33,7 @@ QStringList inputs(const QString& suffix)
             chunk[i] = char((i * 37) ^ (i >> 8));
     }
     for (int f = 0; f < FileCount; ++f) {
-        const QString path = folder().filePath(QString("part%1%2").arg(f).arg(suffix));
+        const QString path = benchFolder().filePath(QString("part%1%2").arg(f).arg(suffix));
         paths << path;
         if (QFile::exists(path))
             continue;
@@ -70,7 +65,7 @@ void stitch(benchmark::State& state, const QString& suffix)
         while (input.read(buffer.data(), buffer.size()) > 0) {
         }
     }
-    const QString output = folder().filePath("joined" + suffix);
+    const QString output = benchFolder().filePath("joined" + suffix);
     const long before = peakKilobytes();
     for (auto _ : state) {
         FileStitcher stitcher(paths, output);
@@ -100,9 +95,5 @@ BENCHMARK(BM_StitchBinary)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

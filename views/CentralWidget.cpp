@@ -4,8 +4,11 @@
 #include "CurvePalette.h"
 #include "DataContainer.h"
 #include "FlowRateView.h"
+#include "FluxDensityGraphSelectDialog.h"
 #include "FluxDensityView.h"
 #include "GraphDataExport.h"
+#include "GraphImage.h"
+#include "GraphNames.h"
 #include "KValuesView.h"
 #include "KValuesVisualizeView.h"
 #include "Plot.h"
@@ -19,6 +22,7 @@
 #include "Settings.h"
 #include "SignalsDataFilterMarking.h"
 #include "SignalsView.h"
+#include "SurfaceView.h"
 #include "Visualize.h"
 #include "VisualizeGraphDrawing.h"
 #include "VisualizePage.h"
@@ -33,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <qwt_plot.h>
 
 namespace
 {
@@ -106,7 +111,9 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_fluxDensityStackedWidget->addWidget(fluxDensityView);
     auto* flux3D = new QWidget(m_fluxDensityStackedWidget);
     flux3D->setObjectName("threeDimensional");
-    new QVBoxLayout(flux3D);
+    fluxDensity3DPlot = new SurfaceView(SurfaceView::FluxDensity, flux3D);
+    fluxDensity3DPlot->setObjectName("fluxDensity3DPlot");
+    (new QVBoxLayout(flux3D))->addWidget(fluxDensity3DPlot);
     m_fluxDensityStackedWidget->addWidget(flux3D);
     makePage("fluxDensity")->layout()->addWidget(m_fluxDensityStackedWidget);
 
@@ -117,7 +124,9 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
     m_flowRateStackedWidget->addWidget(flowRateView);
     auto* flow3D = new QWidget(m_flowRateStackedWidget);
     flow3D->setObjectName("threeDimensional1");
-    new QVBoxLayout(flow3D);
+    flowRate3DPlot = new SurfaceView(SurfaceView::FlowRate, flow3D);
+    flowRate3DPlot->setObjectName("flowRate3DPlot");
+    (new QVBoxLayout(flow3D))->addWidget(flowRate3DPlot);
     m_flowRateStackedWidget->addWidget(flow3D);
     makePage("flowRate")->layout()->addWidget(m_flowRateStackedWidget);
 
@@ -176,6 +185,14 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
         flowRate3DDirty = true;
         updateFlowRate3D();
     });
+
+    // Every turn or zoom of a surface, by mouse or by a view button, is stored.
+    connect(fluxDensity3DPlot, &SurfaceView::rotationChanged, this,
+            &CentralWidget::fluxDensity3DPlotRotationChanged);
+    connect(fluxDensity3DPlot, &SurfaceView::zoomChanged, this, &CentralWidget::fluxDensity3DPlotZoomChanged);
+    connect(flowRate3DPlot, &SurfaceView::rotationChanged, this,
+            &CentralWidget::flowRate3DPlotRotationChanged);
+    connect(flowRate3DPlot, &SurfaceView::zoomChanged, this, &CentralWidget::flowRate3DPlotZoomChanged);
 
     quickViewDockWidget = new QDockWidget(tr("Quick View"), this);
     quickViewDockWidget->setObjectName("quickViewDockWidget");
@@ -291,6 +308,8 @@ void CentralWidget::setSettingsAndData(Settings* newSettings, DataContainer* new
     nonSapFlowSensor = nullptr;
     for (ModuleView* view : modulePages())
         view->setSettingsAndData(settings, container);
+    fluxDensity3DPlot->setSettingsAndData(settings, container);
+    flowRate3DPlot->setSettingsAndData(settings, container);
     signalsView->signalsDownstreamDrawn = false;
     signalsView->signalsUpstreamDrawn = false;
     updateSignalsGuiRequired();
@@ -403,6 +422,10 @@ void CentralWidget::clear()
     flowRate3DDirty = false;
     for (int i = 0; i < 3; ++i)
         fluxDensity3DBaseScale[i] = flowRate3DBaseScale[i] = 1.0;
+    for (SurfaceView* surface : {fluxDensity3DPlot, flowRate3DPlot}) {
+        surface->setSettingsAndData(nullptr, nullptr);
+        surface->clearSurface();
+    }
 }
 
 void CentralWidget::buttonClicked(bool)
@@ -498,16 +521,179 @@ void CentralWidget::updateCalculations()
     calculationsView->redraw();
 }
 
-// Until the 3D and Visualise views draw here, their draw operations only
-// take the mark off.
 void CentralWidget::updateFluxDensity3D()
 {
+    if (!fluxDensity3DDirty || !settings || !container)
+        return;
+    fluxDensity3DPlot->setSettingsAndData(settings, container);
+    fluxDensity3DPlot->rebuild(width(), fluxDensityView->fluxDensityPlotWidget->plot, fluxDensity3DBaseScale);
     fluxDensity3DDirty = false;
 }
 
 void CentralWidget::updateFlowRate3D()
 {
+    if (!flowRate3DDirty || !settings || !container)
+        return;
+    flowRate3DPlot->setSettingsAndData(settings, container);
+    flowRate3DPlot->rebuild(width(), flowRateView->flowRatePlotWidget->plot, flowRate3DBaseScale);
     flowRate3DDirty = false;
+}
+
+void CentralWidget::fluxDensity3DDefaultViewPushButtonClicked()
+{
+    fluxDensity3DPlot->showDefaultView();
+}
+
+void CentralWidget::flowRate3DDefaultViewPushButtonClicked()
+{
+    flowRate3DPlot->showDefaultView();
+}
+
+void CentralWidget::fluxDensity3DTopViewPushButtonClicked()
+{
+    fluxDensity3DPlot->showTopView();
+}
+
+void CentralWidget::flowRate3DTopViewPushButtonClicked()
+{
+    flowRate3DPlot->showTopView();
+}
+
+void CentralWidget::fluxDensity3DScaleDoubleSpinBoxValueChanged()
+{
+    fluxDensity3DPlot->applyScale(fluxDensity3DBaseScale);
+    emit saveRequired();
+}
+
+void CentralWidget::flowRate3DScaleDoubleSpinBoxValueChanged()
+{
+    flowRate3DPlot->applyScale(flowRate3DBaseScale);
+    emit saveRequired();
+}
+
+void CentralWidget::fluxDensity3DPlotRotationChanged(double xAngle, double yAngle, double zAngle)
+{
+    fluxDensity3DPlot->storeRotation(xAngle, yAngle, zAngle);
+    emit saveRequired();
+}
+
+void CentralWidget::fluxDensity3DPlotZoomChanged(double zoom)
+{
+    fluxDensity3DPlot->storeZoom(zoom);
+    emit saveRequired();
+}
+
+void CentralWidget::flowRate3DPlotRotationChanged(double xAngle, double yAngle, double zAngle)
+{
+    flowRate3DPlot->storeRotation(xAngle, yAngle, zAngle);
+    emit saveRequired();
+}
+
+void CentralWidget::flowRate3DPlotZoomChanged(double zoom)
+{
+    flowRate3DPlot->storeZoom(zoom);
+    emit saveRequired();
+}
+
+QString CentralWidget::currentGraphName()
+{
+    GraphNames::Shown shown;
+    shown.page = m_stackedWidget->currentIndex();
+    if (settings && container) {
+        shown.sensorKind = settings->sensorKind;
+        shown.symmetric = settings->symmetric;
+        shown.positionLabel = container->positionsStringList().value(settings->kValuePosition);
+    }
+    switch (shown.page) {
+    case 2:
+        shown.subPage = m_kValuesStackedWidget->currentIndex();
+        break;
+    case 4:
+        shown.subPage = m_fluxDensityStackedWidget->currentIndex();
+        if (shown.subPage == 0) {
+            fluxDensityExportGraphType = 0;
+            if (settings && settings->numPositions >= 2) {
+                FluxDensityGraphSelectDialog dialog(this,
+                                                    GraphNames::isFluxDensityKind(settings->sensorKind));
+                // Closing the dialog keeps the checked choice.
+                dialog.exec();
+                fluxDensityExportGraphType = dialog.graphType();
+            }
+        }
+        shown.graphType = fluxDensityExportGraphType;
+        break;
+    case 5:
+        shown.subPage = m_flowRateStackedWidget->currentIndex();
+        break;
+    case 6:
+        shown.tabText = m_visualizeTabWidget->currentIndex() >= 0
+                            ? m_visualizeTabWidget->tabText(m_visualizeTabWidget->currentIndex())
+                            : QString();
+        break;
+    default:
+        break;
+    }
+    return GraphNames::name(shown);
+}
+
+QImage CentralWidget::currentGraphImage()
+{
+    const int w = width();
+    const int h = height();
+    auto plotOf = [](PlotWidget* widget) -> QwtPlot* { return widget ? widget->plot : nullptr; };
+    switch (m_stackedWidget->currentIndex()) {
+    case 1: {
+        PlotWidget* shown = signalsView->signalsPlotWidget;
+        if (settings && settings->sensorKind == SensorKind::HrmRawTemperatures)
+            shown = settings->symmetric ? signalsView->signalsDownstreamPlotWidget
+                                        : signalsView->signalsUpstreamPlotWidget;
+        return GraphImage::render(plotOf(shown), w, h);
+    }
+    case 2:
+        return GraphImage::render(m_kValuesStackedWidget->currentIndex() == 0
+                                      ? plotOf(kValuesView->kValuesPlotWidget)
+                                      : plotOf(kValuesVisualizeView->kValuesVisualizePlotWidget),
+                                  w, h);
+    case 3:
+        return GraphImage::render(plotOf(calculationsView->calculationsPlotWidget), w, h);
+    case 4: {
+        if (m_fluxDensityStackedWidget->currentIndex() == 1)
+            return fluxDensity3DPlot->renderImage(w, h);
+        QwtPlot* time = plotOf(fluxDensityView->fluxDensityPlotWidget);
+        QwtPlot* profile = plotOf(fluxDensityView->radialProfilePlotWidget);
+        if (fluxDensityExportGraphType == 1)
+            return GraphImage::render(profile, w, h);
+        if (fluxDensityExportGraphType == 2)
+            return GraphImage::stacked(GraphImage::render(time, w, time->height()),
+                                       GraphImage::render(profile, w, profile->height()));
+        return GraphImage::render(time, w, h);
+    }
+    case 5:
+        if (m_flowRateStackedWidget->currentIndex() == 1)
+            return flowRate3DPlot->renderImage(w, h);
+        return GraphImage::render(plotOf(flowRateView->flowRatePlotWidget), w, h);
+    case 6: {
+        // A tab whose name no graph of the model has, or that holds no plot,
+        // has nothing to save.
+        const int tab = m_visualizeTabWidget->currentIndex();
+        if (tab < 0 || !visualizeModel->graph(m_visualizeTabWidget->tabText(tab)))
+            return QImage();
+        QwtPlot* plot = m_visualizeTabWidget->widget(tab)->findChild<QwtPlot*>();
+        return plot ? GraphImage::render(plot, w, h) : QImage();
+    }
+    default:
+        return GraphImage::render(nullptr, w, h);
+    }
+}
+
+bool CentralWidget::saveCurrentGraph(QString fileName)
+{
+    QString error;
+    if (GraphImage::write(currentGraphImage(), fileName, &error))
+        return true;
+    Prompts::instance()->warning(tr("Export current graph"),
+                                 tr("Cannot write file: \n\"%1\"\n%2.").arg(fileName, error));
+    return false;
 }
 
 void CentralWidget::updateVisualizeQuickView()
@@ -886,18 +1072,6 @@ void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
     GraphDataExport(graph, origin, offset).write(fileName);
 }
 
-QString CentralWidget::currentGraphName()
-{
-    if (currentPageName() == "visualize") {
-        const int index = m_visualizeTabWidget->currentIndex();
-        return index < 0 ? QString() : m_visualizeTabWidget->tabText(index);
-    }
-    return QString();
-}
-
-// Until the pages render themselves into images, nothing is saved.
-void CentralWidget::saveCurrentGraph(QString) {}
-
 bool CentralWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == quickViewDockWidget && event->type() == QEvent::Close)
@@ -932,10 +1106,3 @@ void CentralWidget::signalsDataFilterHideRegion()
     signalsDataFilterMarking->hideRegion();
 }
 
-// Requests of the 3D and Visualise views, which draw into their pages.
-void CentralWidget::fluxDensity3DDefaultViewPushButtonClicked() {}
-void CentralWidget::flowRate3DDefaultViewPushButtonClicked() {}
-void CentralWidget::fluxDensity3DTopViewPushButtonClicked() {}
-void CentralWidget::flowRate3DTopViewPushButtonClicked() {}
-void CentralWidget::fluxDensity3DScaleDoubleSpinBoxValueChanged() {}
-void CentralWidget::flowRate3DScaleDoubleSpinBoxValueChanged() {}

@@ -15,6 +15,7 @@ class KValuesVisualizeView;
 class ModuleView;
 class SignalsDataFilterMarking;
 class SignalsView;
+class SurfaceView;
 class Files;
 class QDockWidget;
 class QPushButton;
@@ -72,10 +73,13 @@ public:
                                        double* offset);
 
     // The name of the graph on screen, the stem of its export file names (the
-    // current graph tab's text on the Visualise page).
+    // current graph tab's text on the Visualise page); on the 2D flux density
+    // page of a sensor with several positions it first asks which graph is meant.
     QString currentGraphName();
-    // Saves the graph on screen as an image, its format by the path's suffix.
-    void saveCurrentGraph(QString path);
+    // Saves the graph on screen (the one currentGraphName() chose) as an
+    // image, its format by the path's suffix. A failure leaves no file, shows
+    // "Cannot write file" and gives false.
+    bool saveCurrentGraph(QString path);
 
     // Colour of position `index` in the palette of the current sensor's
     // number of positions, and the fixed cycle of the other curves.
@@ -97,6 +101,13 @@ public:
     bool flowRate3DDirty = false;
     double fluxDensity3DBaseScale[3] = {1.0, 1.0, 1.0};
     double flowRate3DBaseScale[3] = {1.0, 1.0, 1.0};
+    // The 3D pages of the flux density and flow rate modules.
+    SurfaceView* fluxDensity3DPlot = nullptr;
+    SurfaceView* flowRate3DPlot = nullptr;
+
+    // Which flux density graph the last currentGraphName() chose: 0 the
+    // time graph, 1 the radial profile, 2 both.
+    int fluxDensityExportGraphType = 0;
 
     // The U+00B0 degree sign and "C", for axis titles.
     const QString degreeCelsiusText;
@@ -181,6 +192,10 @@ private slots:
     void fluxDensityApplyGraphPreferences();
     void flowRateApplyGraphPreferences();
     void visualizeApplyGraphPreferences();
+    void fluxDensity3DPlotRotationChanged(double xAngle, double yAngle, double zAngle);
+    void fluxDensity3DPlotZoomChanged(double zoom);
+    void flowRate3DPlotRotationChanged(double xAngle, double yAngle, double zAngle);
+    void flowRate3DPlotZoomChanged(double zoom);
 
 private:
     // Draw operations: each draws only when its page is marked and a
@@ -203,6 +218,8 @@ private:
     QList<ModuleView*> modulePages() const;
     QWidget* makePage(const char* name);
     QWidget* makeMessageBox(const QString& html, QWidget* parent);
+    // The image of the graph on screen at the central widget's size.
+    QImage currentGraphImage();
 
     // The module buttons in page order (page index = list index + 1).
     QList<QPushButton*> moduleButtons() const;

@@ -1,0 +1,226 @@
+#include "CentralWidget.h"
+#include "ScriptedPrompts.h"
+#include "SensorFixture.h"
+#include "SurfaceView.h"
+#include "TestMain.h"
+#include "Visualize.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace
+{
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+// Pictures for a look: CORVANE_SCREENSHOT_DIR or the temporary folder.
+QString shotPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR", QDir::tempPath());
+    return QDir(dir).filePath(name);
+}
+} // namespace
+
+// The 3D pages on a real GL context: the surfaces built from a sensor, the
+// stored orientation that a rebuild restores, the view buttons and scales
+// that the Context window drives, and the surfaces saved as images.
+class TestSurfaceViewGl : public QObject
+{
+    Q_OBJECT
+
+    Visualize visualize;
+
+    struct Shown {
+        SensorFixture sensor;
+        CentralWidget central;
+        explicit Shown(int kind, Visualize* visualize)
+            : sensor(kind, 4, 3, 600), central(nullptr, visualize, nullptr, nullptr)
+        {
+            central.resize(800, 500);
+            central.show();
+            central.setSettingsAndData(&sensor.settings, &sensor.data);
+        }
+        // The module's button, then its 3D page, as the Context window turns it.
+        void showSurface(bool flowRate)
+        {
+            const int kind = sensor.settings.sensorKind;
+            const QString text = flowRate                 ? "Flow rate"
+                                 : kind == 1 || kind == 2 ? "Sap velocity"
+                                                          : "Flux density";
+            for (QPushButton* b : central.findChildren<QPushButton*>())
+                if (b->text() == text)
+                    b->click();
+            if (flowRate)
+                central.flowRateGraphPushButtonClicked(1);
+            else
+                central.fluxDensityGraphPushButtonClicked(1);
+            QVERIFY(QTest::qWaitForWindowExposed(&central));
+            QTest::qWait(100);
+        }
+        SurfaceView* surface(bool flowRate)
+        {
+            return flowRate ? central.flowRate3DPlot : central.fluxDensity3DPlot;
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        SurfaceView probe(SurfaceView::FluxDensity);
+        if (!probe.canDraw())
+            QSKIP("no GL context on this display");
+    }
+
+    void module_data()
+    {
+        QTest::addColumn<bool>("flowRate");
+        QTest::addRow("flux density") << false;
+        QTest::addRow("flow rate") << true;
+    }
+
+    // Opening the surface restores the stored angles and zoom and asks for
+    // no save; what is drawn is a coloured surface, not an empty frame.
+    void rebuildRestoresStoredView_data() { module_data(); }
+    void rebuildRestoresStoredView()
+    {
+        QFETCH(bool, flowRate);
+        Shown shown(0, &visualize);
+        Settings& s = shown.sensor.settings;
+        (flowRate ? s.flowRateXAngle : s.fluxDensityXAngle) = 30.0;
+        (flowRate ? s.flowRateYAngle : s.fluxDensityYAngle) = 10.0;
+        (flowRate ? s.flowRateZAngle : s.fluxDensityZAngle) = 20.0;
+        (flowRate ? s.flowRateZoom : s.fluxDensityZoom) = 0.5;
+        QSignalSpy saves(&shown.central, &CentralWidget::saveRequired);
+        shown.showSurface(flowRate);
+        SurfaceView* surface = shown.surface(flowRate);
+        QVERIFY(surface->isVisible());
+        QVERIFY(surface->hasData());
+        QCOMPARE(surface->xRotation(), 30.0);
+        QCOMPARE(surface->yRotation(), 10.0);
+        QCOMPARE(surface->zRotation(), 20.0);
+        QCOMPARE(surface->zoom(), 0.5);
+        QCOMPARE(saves.count(), 0);
+        // A redraw asked for by a change rebuilds, again without a save.
+        if (flowRate)
+            shown.central.updateFlowRate3DGuiRequired();
+        else
+            shown.central.updateFluxDensity3DGuiRequired();
+        QCOMPARE(surface->xRotation(), 30.0);
+        QCOMPARE(saves.count(), 0);
+        const QImage frame = surface->grabFrameBuffer();
+        frame.save(
+            shotPath(flowRate ? "corvane-flowrate-3d-fixture.png" : "corvane-fluxdensity-3d-fixture.png"));
+        QVERIFY(colourCount(frame) > 50);
+    }
+
+    // Default view, then top view: each stored in the settings and each a
+    // change to save.
+    void viewButtonsStored_data() { module_data(); }
+    void viewButtonsStored()
+    {
+        QFETCH(bool, flowRate);
+        Shown shown(0, &visualize);
+        Settings& s = shown.sensor.settings;
+        (flowRate ? s.flowRateXAngle : s.fluxDensityXAngle) = 12.0;
+        (flowRate ? s.flowRateZoom : s.fluxDensityZoom) = 0.7;
+        shown.showSurface(flowRate);
+        QSignalSpy saves(&shown.central, &CentralWidget::saveRequired);
+        if (flowRate)
+            shown.central.flowRate3DDefaultViewPushButtonClicked();
+        else
+            shown.central.fluxDensity3DDefaultViewPushButtonClicked();
+        auto stored = [&] {
+            return flowRate
+                       ? QVector<double>{s.flowRateXAngle, s.flowRateYAngle, s.flowRateZAngle, s.flowRateZoom}
+                       : QVector<double>{s.fluxDensityXAngle, s.fluxDensityYAngle, s.fluxDensityZAngle,
+                                         s.fluxDensityZoom};
+        };
+        QCOMPARE(stored(), (QVector<double>{45, 0, 15, 0.2}));
+        QVERIFY(saves.count() > 0);
+        saves.clear();
+        if (flowRate)
+            shown.central.flowRate3DTopViewPushButtonClicked();
+        else
+            shown.central.fluxDensity3DTopViewPushButtonClicked();
+        QCOMPARE(stored(), (QVector<double>{90, 0, 0, 0.2}));
+        QVERIFY(saves.count() > 0);
+        QCOMPARE(shown.surface(flowRate)->zoom(), 0.2);
+    }
+
+    // A scale typed in the Context window: base factors times the stored
+    // multipliers, and a change to save.
+    void scaleStored_data() { module_data(); }
+    void scaleStored()
+    {
+        QFETCH(bool, flowRate);
+        Shown shown(4, &visualize);
+        shown.showSurface(flowRate);
+        const double* base =
+            flowRate ? shown.central.flowRate3DBaseScale : shown.central.fluxDensity3DBaseScale;
+        QCOMPARE(base[0], 3.0);
+        // Three days of data over four positions.
+        const double span = (3 * 86400 - 600) * 1.0;
+        QCOMPARE(base[1], 3.0 * span / 4);
+        Settings& s = shown.sensor.settings;
+        (flowRate ? s.flowRateXScaleMultiplier : s.fluxDensityXScaleMultiplier) = 2.0;
+        (flowRate ? s.flowRateYScaleMultiplier : s.fluxDensityYScaleMultiplier) = 0.5;
+        (flowRate ? s.flowRateZScaleMultiplier : s.fluxDensityZScaleMultiplier) = 3.0;
+        QSignalSpy saves(&shown.central, &CentralWidget::saveRequired);
+        if (flowRate)
+            shown.central.flowRate3DScaleDoubleSpinBoxValueChanged();
+        else
+            shown.central.fluxDensity3DScaleDoubleSpinBoxValueChanged();
+        QCOMPARE(saves.count(), 1);
+        SurfaceView* surface = shown.surface(flowRate);
+        QCOMPARE(surface->xScale(), 6.0);
+        QCOMPARE(surface->yScale(), base[1] * 0.5);
+        QCOMPARE(surface->zScale(), base[2] * 3.0);
+    }
+
+    // The surface on screen saved in each format at the central widget's
+    // size, drawn (not blank), and the surface still drawn on screen after.
+    void surfaceSaved_data()
+    {
+        QTest::addColumn<bool>("flowRate");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addRow("flux density jpg") << false << "jpg" << QByteArray("jpeg");
+        QTest::addRow("flux density tiff") << false << "tiff" << QByteArray("tiff");
+        QTest::addRow("flow rate bmp") << true << "bmp" << QByteArray("bmp");
+    }
+    void surfaceSaved()
+    {
+        QFETCH(bool, flowRate);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, format);
+        ScriptedPrompts prompts;
+        Shown shown(1, &visualize);
+        shown.showSurface(flowRate);
+        QCOMPARE(shown.central.currentGraphName(), flowRate ? "FlowRate_3D" : "SapVelocity_3D");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("surface." + suffix);
+        QVERIFY(shown.central.saveCurrentGraph(path));
+        VERIFY_PROMPTS_DONE(prompts);
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), shown.central.size());
+        QVERIFY(colourCount(image) > 50);
+        image.save(
+            shotPath("corvane-saved-" + QString(flowRate ? "flowrate" : "velocity") + "-3d." + suffix));
+        QTest::qWait(50);
+        QVERIFY(colourCount(shown.surface(flowRate)->grabFrameBuffer()) > 50);
+    }
+};
+
+CORVANE_TEST_MAIN(TestSurfaceViewGl)
+#include "tst_surfaceview_gl.moc"

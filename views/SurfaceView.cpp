@@ -1,0 +1,292 @@
+#include "SurfaceView.h"
+
+#include "DataContainer.h"
+#include "Plot3DColor.h"
+#include "Plot3DDateTimeScale.h"
+#include "Preferences.h"
+#include "Settings.h"
+#include "SurfaceMath.h"
+
+#include <QApplication>
+#include <QSignalBlocker>
+#include <qwt_plot.h>
+
+// The settings members each surface keeps its view in.
+struct SurfaceView::Fields {
+    PlotProperties Settings::*properties;
+    double Settings::*xScale;
+    double Settings::*yScale;
+    double Settings::*zScale;
+    double Settings::*xAngle;
+    double Settings::*yAngle;
+    double Settings::*zAngle;
+    double Settings::*zoom;
+};
+
+namespace
+{
+bool isFluxDensityKind(int kind)
+{
+    return kind == SensorKind::Hfd || kind == SensorKind::Tdp;
+}
+
+// The point grid in the library's layout: one array of rows per column.
+class TripleGrid
+{
+public:
+    explicit TripleGrid(const SurfaceMath::Grid& grid)
+        : columns(grid.columns), points(size_t(grid.columns) * grid.rows), pointers(grid.columns)
+    {
+        for (int j = 0; j < grid.columns; ++j) {
+            pointers[j] = points.data() + size_t(j) * grid.rows;
+            for (int r = 0; r < grid.rows; ++r)
+                pointers[j][r] = Qwt3D::Triple(grid.x.at(j), grid.y.at(r), grid.zAt(j, r));
+        }
+    }
+    Qwt3D::Triple** data() { return columns ? pointers.data() : &empty; }
+
+private:
+    int columns;
+    std::vector<Qwt3D::Triple> points;
+    std::vector<Qwt3D::Triple*> pointers;
+    Qwt3D::Triple* empty = nullptr;
+};
+} // namespace
+
+SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlot(parent), quantity(quantity)
+{
+    // Without a GL context (a display without GL, the offscreen platform of
+    // the tests) showing the widget would crash the library: it stays hidden.
+    if (!canDraw())
+        setVisible(false);
+    setMinimumSize(1, 1);
+}
+
+SurfaceView::~SurfaceView() = default;
+
+bool SurfaceView::canDraw() const
+{
+    return isValid();
+}
+
+const SurfaceView::Fields& SurfaceView::fields() const
+{
+    static const Fields flux{&Settings::fluxDensityPlotProperties,   &Settings::fluxDensityXScaleMultiplier,
+                             &Settings::fluxDensityYScaleMultiplier, &Settings::fluxDensityZScaleMultiplier,
+                             &Settings::fluxDensityXAngle,           &Settings::fluxDensityYAngle,
+                             &Settings::fluxDensityZAngle,           &Settings::fluxDensityZoom};
+    static const Fields flow{&Settings::flowRatePlotProperties,   &Settings::flowRateXScaleMultiplier,
+                             &Settings::flowRateYScaleMultiplier, &Settings::flowRateZScaleMultiplier,
+                             &Settings::flowRateXAngle,           &Settings::flowRateYAngle,
+                             &Settings::flowRateZAngle,           &Settings::flowRateZoom};
+    return quantity == FluxDensity ? flux : flow;
+}
+
+PlotProperties& SurfaceView::properties() const
+{
+    return settings->*(fields().properties);
+}
+
+void SurfaceView::setSettingsAndData(Settings* newSettings, DataContainer* newContainer)
+{
+    settings = newSettings;
+    container = newContainer;
+}
+
+void SurfaceView::loadEmpty()
+{
+    if (!canDraw())
+        return;
+    Qwt3D::Triple* none = nullptr;
+    loadFromData(&none, 0, 0, false, false);
+    updateGL();
+}
+
+void SurfaceView::clearSurface()
+{
+    coordinates()->init();
+    loadEmpty();
+}
+
+void SurfaceView::applyFonts(const QwtPlot* graph)
+{
+    const PlotProperties& p = properties();
+    const QString text = QApplication::font().family();
+    setTitleFont(text, p.titleFontSize, QFont::Normal, false);
+    std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
+    const QString timeNumbers = graph ? graph->axisFont(QwtPlot::xBottom).family() : text;
+    const QString valueNumbers = graph ? graph->axisFont(QwtPlot::yLeft).family() : text;
+    for (int a = Qwt3D::X1; a <= Qwt3D::Z4; ++a) {
+        const bool time = a >= Qwt3D::X1 && a <= Qwt3D::X4;
+        axes[a].setLabelFont(text, time ? p.xAxisTitleFontSize : p.yAxisTitleFontSize, QFont::Normal, false);
+        axes[a].setNumberFont(time ? timeNumbers : valueNumbers,
+                              time ? p.xAxisLabelsFontSize : p.yAxisLabelsFontSize, QFont::Normal, false);
+    }
+}
+
+void SurfaceView::setAxes(const QDateTime& origin)
+{
+    std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
+    for (int a = Qwt3D::X1; a <= Qwt3D::Z4; ++a) {
+        if (a >= Qwt3D::X1 && a <= Qwt3D::X4) {
+            // The axis owns the scale.
+            axes[a].setScale(new Plot3DDateTimeScale(origin));
+            axes[a].setTicLength(0.1, 0.05);
+        }
+        axes[a].setMajors(5);
+        axes[a].setMinors(5);
+    }
+    coordinates()->adjustNumbers(5);
+    coordinates()->adjustLabels(10);
+    const Preferences* preferences = Preferences::instance();
+    QString value;
+    if (quantity == FlowRate)
+        value = tr("Rate (%1)").arg(preferences->flowRateUnit());
+    else if (isFluxDensityKind(settings->sensorKind))
+        value = tr("Flux (%1)").arg(preferences->fluxDensityUnit());
+    else
+        value = tr("Velocity (%1)").arg(preferences->velocityUnit());
+    for (int a = Qwt3D::Y1; a <= Qwt3D::Y4; ++a)
+        axes[a].setLabelString(tr("Depth (cm)"));
+    for (int a = Qwt3D::Z1; a <= Qwt3D::Z4; ++a)
+        axes[a].setLabelString(value);
+}
+
+void SurfaceView::colourSurface(double zMin, double zMax)
+{
+    auto* colour = new Plot3DColor(this, 100);
+    legend()->setLimits(zMin, zMax);
+    Qwt3D::ColorVector vector;
+    for (int i = 0; i < 200; ++i) {
+        const SurfaceMath::Rgb c = SurfaceMath::colour(zMin + i * (zMax - zMin) / 200.0, zMin, zMax);
+        vector.push_back(Qwt3D::RGBA(c.r, c.g, c.b, 1.0));
+    }
+    colour->setColorVector(vector);
+    // The surface owns the colour and lets the previous one go.
+    setDataColor(colour);
+    updateData();
+    showColorLegend(true);
+    updateGL();
+}
+
+void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScale[3])
+{
+    if (!settings || !container)
+        return;
+    applyFonts(graph);
+    if (quantity == FlowRate)
+        setTitle(tr("Sap flow rate"));
+    else
+        setTitle(isFluxDensityKind(settings->sensorKind) ? tr("Sap flux density") : tr("Sap velocity"));
+
+    const QVector<QDateTime> times = container->dateTimes();
+    const int n = container->numPositions;
+    SurfaceMath::Grid grid;
+    int depthCount = n;
+    if (quantity == FluxDensity) {
+        const DataContainer::Series series = isFluxDensityKind(settings->sensorKind)
+                                                 ? container->fluxDensity()
+                                                 : container->correctedVelocities();
+        grid = SurfaceMath::fluxDensityGrid(times, container->positions(), series, n, widthPixels);
+    } else {
+        SurfaceMath::Rings rings;
+        rings.positions = n;
+        switch (settings->sensorKind) {
+        case SensorKind::Hfd:
+            rings.distance = settings->thermocoupleDistance;
+            rings.firstDepth = settings->firstThermocoupleDepth;
+            break;
+        case SensorKind::Tdp:
+            rings.distance = settings->tdpThermocoupleDistance;
+            rings.firstDepth = settings->tdpFirstThermocoupleDepth;
+            break;
+        default:
+            rings.distance = settings->thermocoupleDistanceHrm;
+            rings.firstDepth = settings->firstThermocoupleDepthHrm;
+            break;
+        }
+        rings.sapWoodDepth = settings->sapWoodDepth;
+        rings.holdBoundary = settings->beyondLastThermistor != BeyondLastThermistor::LinearDecrease ||
+                             settings->sensorKind == SensorKind::Dynagage;
+        grid = SurfaceMath::flowRateGrid(times, container->flowRate(), rings, widthPixels);
+        depthCount = n < 3 ? 3 * n : n;
+    }
+    if (grid.isEmpty()) {
+        loadEmpty();
+        return;
+    }
+    const double zMin = grid.zMin();
+    const double zMax = grid.zMax();
+    SurfaceMath::baseScale(grid.x.last() - grid.x.first(), depthCount, zMin, zMax, baseScale);
+    // Without GL nothing is shown: the library's work would be lost time.
+    if (!canDraw())
+        return;
+
+    TripleGrid points(grid);
+    loadFromData(points.data(), unsigned(grid.columns), unsigned(grid.rows), false, false);
+    setPlotStyle(Qwt3D::FILLED);
+    setFloorStyle(Qwt3D::FLOORISO);
+    setShading(Qwt3D::GOURAUD);
+
+    applyScale(baseScale);
+    setAxes(times.first());
+
+    {
+        // Restoring the stored view is no change to save.
+        const QSignalBlocker blocker(this);
+        setZoom(settings->*(fields().zoom));
+        setRotation(settings->*(fields().xAngle), settings->*(fields().yAngle), settings->*(fields().zAngle));
+    }
+    colourSurface(zMin, zMax);
+}
+
+void SurfaceView::applyScale(const double baseScale[3])
+{
+    if (!settings)
+        return;
+    setScale(baseScale[0] * (settings->*(fields().xScale)), baseScale[1] * (settings->*(fields().yScale)),
+             baseScale[2] * (settings->*(fields().zScale)));
+    updateGL();
+}
+
+void SurfaceView::showDefaultView()
+{
+    setRotation(45, 0, 15);
+    setZoom(0.2);
+    updateGL();
+}
+
+void SurfaceView::showTopView()
+{
+    setRotation(90, 0, 0);
+    updateGL();
+}
+
+void SurfaceView::storeRotation(double xAngle, double yAngle, double zAngle)
+{
+    if (!settings)
+        return;
+    settings->*(fields().xAngle) = xAngle;
+    settings->*(fields().yAngle) = yAngle;
+    settings->*(fields().zAngle) = zAngle;
+}
+
+void SurfaceView::storeZoom(double zoom)
+{
+    if (settings)
+        settings->*(fields().zoom) = zoom;
+}
+
+QImage SurfaceView::renderImage(int width, int height)
+{
+    if (!canDraw() || width <= 0 || height <= 0)
+        return QImage();
+    QImage image = renderPixmap(width, height).toImage();
+    if (image.isNull())
+        image = grabFrameBuffer().scaled(width, height);
+    // Drawing off screen used a context of its own: the widget's display
+    // lists are built again.
+    updateData();
+    updateGL();
+    return image;
+}

@@ -25,6 +25,11 @@ struct SurfaceView::Fields {
 
 namespace
 {
+// The library's twelve axes (their numbers are not in order of direction).
+const Qwt3D::AXIS TimeAxes[] = {Qwt3D::X1, Qwt3D::X2, Qwt3D::X3, Qwt3D::X4};
+const Qwt3D::AXIS DepthAxes[] = {Qwt3D::Y1, Qwt3D::Y2, Qwt3D::Y3, Qwt3D::Y4};
+const Qwt3D::AXIS ValueAxes[] = {Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4};
+
 bool isFluxDensityKind(int kind)
 {
     return kind == SensorKind::Hfd || kind == SensorKind::Tdp;
@@ -116,25 +121,28 @@ void SurfaceView::applyFonts(const QwtPlot* graph)
     std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
     const QString timeNumbers = graph ? graph->axisFont(QwtPlot::xBottom).family() : text;
     const QString valueNumbers = graph ? graph->axisFont(QwtPlot::yLeft).family() : text;
-    for (int a = Qwt3D::X1; a <= Qwt3D::Z4; ++a) {
-        const bool time = a >= Qwt3D::X1 && a <= Qwt3D::X4;
-        axes[a].setLabelFont(text, time ? p.xAxisTitleFontSize : p.yAxisTitleFontSize, QFont::Normal, false);
-        axes[a].setNumberFont(time ? timeNumbers : valueNumbers,
-                              time ? p.xAxisLabelsFontSize : p.yAxisLabelsFontSize, QFont::Normal, false);
+    for (Qwt3D::AXIS a : TimeAxes) {
+        axes[a].setLabelFont(text, p.xAxisTitleFontSize, QFont::Normal, false);
+        axes[a].setNumberFont(timeNumbers, p.xAxisLabelsFontSize, QFont::Normal, false);
     }
+    for (const auto& list : {DepthAxes, ValueAxes})
+        for (int i = 0; i < 4; ++i) {
+            axes[list[i]].setLabelFont(text, p.yAxisTitleFontSize, QFont::Normal, false);
+            axes[list[i]].setNumberFont(valueNumbers, p.yAxisLabelsFontSize, QFont::Normal, false);
+        }
 }
 
 void SurfaceView::setAxes(const QDateTime& origin)
 {
     std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
-    for (int a = Qwt3D::X1; a <= Qwt3D::Z4; ++a) {
-        if (a >= Qwt3D::X1 && a <= Qwt3D::X4) {
-            // The axis owns the scale.
-            axes[a].setScale(new Plot3DDateTimeScale(origin));
-            axes[a].setTicLength(0.1, 0.05);
-        }
-        axes[a].setMajors(5);
-        axes[a].setMinors(5);
+    for (Qwt3D::AXIS a : TimeAxes) {
+        // The axis owns the scale.
+        axes[a].setScale(new Plot3DDateTimeScale(origin));
+        axes[a].setTicLength(0.1, 0.05);
+    }
+    for (Qwt3D::Axis& axis : axes) {
+        axis.setMajors(5);
+        axis.setMinors(5);
     }
     coordinates()->adjustNumbers(5);
     coordinates()->adjustLabels(10);
@@ -146,9 +154,9 @@ void SurfaceView::setAxes(const QDateTime& origin)
         value = tr("Flux (%1)").arg(preferences->fluxDensityUnit());
     else
         value = tr("Velocity (%1)").arg(preferences->velocityUnit());
-    for (int a = Qwt3D::Y1; a <= Qwt3D::Y4; ++a)
+    for (Qwt3D::AXIS a : DepthAxes)
         axes[a].setLabelString(tr("Depth (cm)"));
-    for (int a = Qwt3D::Z1; a <= Qwt3D::Z4; ++a)
+    for (Qwt3D::AXIS a : ValueAxes)
         axes[a].setLabelString(value);
 }
 
@@ -166,7 +174,6 @@ void SurfaceView::colourSurface(double zMin, double zMax)
     setDataColor(colour);
     updateData();
     showColorLegend(true);
-    updateGL();
 }
 
 void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScale[3])
@@ -222,6 +229,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
     if (!canDraw())
         return;
 
+    // One paint at the end instead of one for every setting below.
+    setUpdatesEnabled(false);
     TripleGrid points(grid);
     loadFromData(points.data(), unsigned(grid.columns), unsigned(grid.rows), false, false);
     setPlotStyle(Qwt3D::FILLED);
@@ -238,6 +247,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
         setRotation(settings->*(fields().xAngle), settings->*(fields().yAngle), settings->*(fields().zAngle));
     }
     colourSurface(zMin, zMax);
+    setUpdatesEnabled(true);
+    update();
 }
 
 void SurfaceView::applyScale(const double baseScale[3])

@@ -8,6 +8,7 @@
 #include "SurfaceMath.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <qwt_plot.h>
 
@@ -71,7 +72,10 @@ SurfaceView::~SurfaceView() = default;
 
 bool SurfaceView::canDraw() const
 {
-    return isValid();
+    // The offscreen platform may find a GL context on an X display, but it
+    // shows nothing: building a surface there is lost time.
+    const QString platform = QGuiApplication::platformName();
+    return isValid() && platform != "offscreen" && platform != "minimal";
 }
 
 const SurfaceView::Fields& SurfaceView::fields() const

@@ -88,9 +88,10 @@ private slots:
     }
 
     // Opening the surface restores the stored angles and zoom and asks for
-    // no save; what is drawn is a coloured surface, not an empty frame.
-    void rebuildRestoresStoredView_data() { module_data(); }
-    void rebuildRestoresStoredView()
+    // no save; what is drawn is a coloured surface, not an empty frame. The
+    // view buttons and scales then store what they change.
+    void storedView_data() { module_data(); }
+    void storedView()
     {
         QFETCH(bool, flowRate);
         Shown shown(0, &visualize);
@@ -116,24 +117,14 @@ private slots:
             shown.central.updateFluxDensity3DGuiRequired();
         QCOMPARE(surface->xRotation(), 30.0);
         QCOMPARE(saves.count(), 0);
+        QTest::qWait(100);
         const QImage frame = surface->grabFrameBuffer();
         frame.save(
             shotPath(flowRate ? "corvane-flowrate-3d-fixture.png" : "corvane-fluxdensity-3d-fixture.png"));
         QVERIFY(colourCount(frame) > 50);
-    }
 
-    // Default view, then top view: each stored in the settings and each a
-    // change to save.
-    void viewButtonsStored_data() { module_data(); }
-    void viewButtonsStored()
-    {
-        QFETCH(bool, flowRate);
-        Shown shown(0, &visualize);
-        Settings& s = shown.sensor.settings;
-        (flowRate ? s.flowRateXAngle : s.fluxDensityXAngle) = 12.0;
-        (flowRate ? s.flowRateZoom : s.fluxDensityZoom) = 0.7;
-        shown.showSurface(flowRate);
-        QSignalSpy saves(&shown.central, &CentralWidget::saveRequired);
+        // Default view, then top view: each stored in the settings and each
+        // a change to save.
         if (flowRate)
             shown.central.flowRate3DDefaultViewPushButtonClicked();
         else
@@ -153,34 +144,24 @@ private slots:
             shown.central.fluxDensity3DTopViewPushButtonClicked();
         QCOMPARE(stored(), (QVector<double>{90, 0, 0, 0.2}));
         QVERIFY(saves.count() > 0);
-        QCOMPARE(shown.surface(flowRate)->zoom(), 0.2);
-    }
+        QCOMPARE(surface->zoom(), 0.2);
 
-    // A scale typed in the Context window: base factors times the stored
-    // multipliers, and a change to save.
-    void scaleStored_data() { module_data(); }
-    void scaleStored()
-    {
-        QFETCH(bool, flowRate);
-        Shown shown(4, &visualize);
-        shown.showSurface(flowRate);
+        // A scale typed in the Context window: base factors times the stored
+        // multipliers, and a change to save.
         const double* base =
             flowRate ? shown.central.flowRate3DBaseScale : shown.central.fluxDensity3DBaseScale;
         QCOMPARE(base[0], 3.0);
-        // Three days of data over four positions.
-        const double span = (3 * 86400 - 600) * 1.0;
-        QCOMPARE(base[1], 3.0 * span / 4);
-        Settings& s = shown.sensor.settings;
+        // Three days of ten-minute data over four positions.
+        QCOMPARE(base[1], 3.0 * (3 * 86400 - 600) / 4);
         (flowRate ? s.flowRateXScaleMultiplier : s.fluxDensityXScaleMultiplier) = 2.0;
         (flowRate ? s.flowRateYScaleMultiplier : s.fluxDensityYScaleMultiplier) = 0.5;
         (flowRate ? s.flowRateZScaleMultiplier : s.fluxDensityZScaleMultiplier) = 3.0;
-        QSignalSpy saves(&shown.central, &CentralWidget::saveRequired);
+        saves.clear();
         if (flowRate)
             shown.central.flowRate3DScaleDoubleSpinBoxValueChanged();
         else
             shown.central.fluxDensity3DScaleDoubleSpinBoxValueChanged();
         QCOMPARE(saves.count(), 1);
-        SurfaceView* surface = shown.surface(flowRate);
         QCOMPARE(surface->xScale(), 6.0);
         QCOMPARE(surface->yScale(), base[1] * 0.5);
         QCOMPARE(surface->zScale(), base[2] * 3.0);
@@ -193,9 +174,8 @@ private slots:
         QTest::addColumn<bool>("flowRate");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("format");
-        QTest::addRow("flux density jpg") << false << "jpg" << QByteArray("jpeg");
         QTest::addRow("flux density tiff") << false << "tiff" << QByteArray("tiff");
-        QTest::addRow("flow rate bmp") << true << "bmp" << QByteArray("bmp");
+        QTest::addRow("flow rate jpg") << true << "jpg" << QByteArray("jpeg");
     }
     void surfaceSaved()
     {

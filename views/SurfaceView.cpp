@@ -104,6 +104,8 @@ void SurfaceView::setSettingsAndData(Settings* newSettings, DataContainer* newCo
 
 void SurfaceView::loadEmpty()
 {
+    loadPending = false;
+    pendingGrid = SurfaceMath::Grid();
     if (!canDraw())
         return;
     Qwt3D::Triple* none = nullptr;
@@ -233,6 +235,28 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
     if (!canDraw())
         return;
 
+    pendingGrid = grid;
+    pendingOrigin = times.first();
+    std::copy(baseScale, baseScale + 3, pendingScale);
+    // A surface on a page not shown is handed to the library when it shows.
+    loadPending = true;
+    if (isVisible())
+        load();
+}
+
+void SurfaceView::showEvent(QShowEvent* event)
+{
+    if (loadPending)
+        load();
+    Qwt3D::SurfacePlot::showEvent(event);
+}
+
+void SurfaceView::load()
+{
+    loadPending = false;
+    if (!settings || pendingGrid.isEmpty())
+        return;
+    const SurfaceMath::Grid& grid = pendingGrid;
     // One paint at the end instead of one for every setting below.
     setUpdatesEnabled(false);
     TripleGrid points(grid);
@@ -241,8 +265,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
     setFloorStyle(Qwt3D::FLOORISO);
     setShading(Qwt3D::GOURAUD);
 
-    applyScale(baseScale);
-    setAxes(times.first());
+    applyScale(pendingScale);
+    setAxes(pendingOrigin);
 
     {
         // Restoring the stored view is no change to save.
@@ -250,7 +274,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
         setZoom(settings->*(fields().zoom));
         setRotation(settings->*(fields().xAngle), settings->*(fields().yAngle), settings->*(fields().zAngle));
     }
-    colourSurface(zMin, zMax);
+    colourSurface(grid.zMin(), grid.zMax());
+    pendingGrid = SurfaceMath::Grid();
     setUpdatesEnabled(true);
     update();
 }
@@ -296,6 +321,8 @@ QImage SurfaceView::renderImage(int width, int height)
 {
     if (!canDraw() || width <= 0 || height <= 0)
         return QImage();
+    if (loadPending)
+        load();
     QImage image = renderPixmap(width, height).toImage();
     if (image.isNull())
         image = grabFrameBuffer().scaled(width, height);

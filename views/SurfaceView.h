@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SurfaceMath.h"
+
+#include <QDateTime>
 #include <QImage>
 #include <qwt3d_surfaceplot.h>
 
@@ -54,7 +57,12 @@ public:
     // Whether the widget has a GL context to draw in.
     bool canDraw() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Hands the last rebuilt grid to the library and restores the stored view.
+    void load();
     struct Fields;
     const Fields& fields() const;
     PlotProperties& properties() const;
@@ -64,6 +72,10 @@ private:
     void loadEmpty();
 
     Quantity quantity;
+    SurfaceMath::Grid pendingGrid;
+    QDateTime pendingOrigin;
+    double pendingScale[3] = {1.0, 1.0, 1.0};
+    bool loadPending = false;
     Settings* settings = nullptr;
     DataContainer* container = nullptr;
 };

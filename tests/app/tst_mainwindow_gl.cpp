@@ -76,8 +76,14 @@ private slots:
         screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         screen.save(QDir::tempPath() + "/corvane-startup.png");
         // The window's title names the project opened from the command line.
+        // Other tests may draw on the same display, so the screen's colours
+        // alone do not say that this window is up: wait for its title.
+        const QString title = "\"Corvane - " + samples + "/sample1.jxw";
         QString windows;
-        if (QFile::exists("/usr/bin/xwininfo")) {
+        for (int second = 0; second < 60 && QFile::exists("/usr/bin/xwininfo") && !windows.contains(title);
+             ++second) {
+            if (second > 0)
+                QTest::qWait(1000);
             QProcess list;
             list.start("/usr/bin/xwininfo", {"-root", "-tree"});
             QVERIFY(list.waitForFinished());
@@ -87,7 +93,7 @@ private slots:
         process.waitForFinished();
         QVERIFY(colourCount(screen) > 20);
         if (!windows.isEmpty())
-            QVERIFY2(windows.contains("\"Corvane - " + samples + "/sample1.jxw"), qPrintable(windows));
+            QVERIFY2(windows.contains(title), qPrintable(windows));
         QVERIFY(QFile::exists(samples + "/sample8_tdp.jxw"));
     }
 };

@@ -1,5 +1,6 @@
 #include "VisualizeDataFilterDialog.h"
 
+#include "TypedNumber.h"
 #include "VisualizeGraph.h"
 
 #include <QCheckBox>
@@ -7,25 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
-namespace
-{
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-// A finite number in the program's locale-independent notation.
-bool finiteNumber(const QString& text, double* value = nullptr)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (value)
-        *value = v;
-    return ok && std::isfinite(v);
-}
-} // namespace
 
 VisualizeDataFilterDialog::VisualizeDataFilterDialog(QWidget* parent, VisualizeGraph* graph,
                                                      VisualizeDataFilter* filter)
@@ -103,8 +85,8 @@ void VisualizeDataFilterDialog::init()
                                              m_removeDataBelowRadioButton};
     if (QRadioButton* button = removeButtons.value(filter->removeType))
         button->click();
-    m_removeDataAboveLineEdit->setText(number(filter->removeAboveValue));
-    m_removeDataBelowLineEdit->setText(number(filter->removeBelowValue));
+    m_removeDataAboveLineEdit->setText(TypedNumber::text(filter->removeAboveValue));
+    m_removeDataBelowLineEdit->setText(TypedNumber::text(filter->removeBelowValue));
 
     connect(m_interpolateAllRadioButton, &QRadioButton::clicked, this,
             &VisualizeDataFilterDialog::interpolateAllClicked);
@@ -116,18 +98,18 @@ void VisualizeDataFilterDialog::init()
                                                   m_interpolateBelowRadioButton};
     if (QRadioButton* button = interpolateButtons.value(filter->interpolateType))
         button->click();
-    m_interpolateAboveLineEdit->setText(number(filter->interpolateAboveValue));
-    m_interpolateBelowLineEdit->setText(number(filter->interpolateBelowValue));
+    m_interpolateAboveLineEdit->setText(TypedNumber::text(filter->interpolateAboveValue));
+    m_interpolateBelowLineEdit->setText(TypedNumber::text(filter->interpolateBelowValue));
 
-    m_linearTransformOffsetLineEdit->setText(number(filter->linearTransformOffset));
-    m_linearTransformMultiplierLineEdit->setText(number(filter->linearTransformMultiplier));
+    m_linearTransformOffsetLineEdit->setText(TypedNumber::text(filter->linearTransformOffset));
+    m_linearTransformMultiplierLineEdit->setText(TypedNumber::text(filter->linearTransformMultiplier));
     m_integrateTimeUnitComboBox->setCurrentIndex(filter->integrateTimeUnit);
     m_integrateAllowNegativeValuesCheckBox->setChecked(filter->integrateAllowNegativeValues);
     m_sumTimeWindowSizeSpinBox->setValue(filter->sumTimeWindowSize);
     m_sumTimeWindowUnitComboBox->setCurrentIndex(filter->sumTimeWindowUnit);
     m_averageTimeWindowSizeSpinBox->setValue(filter->averageTimeWindowSize);
     m_averageTimeWindowUnitComboBox->setCurrentIndex(filter->averageTimeWindowUnit);
-    m_movingAverageTimeWindowSizeLineEdit->setText(number(filter->movingAverageTimeWindowSize));
+    m_movingAverageTimeWindowSizeLineEdit->setText(TypedNumber::text(filter->movingAverageTimeWindowSize));
     m_movingAverageTimeWindowUnitComboBox->setCurrentIndex(filter->movingAverageTimeWindowUnit);
 }
 
@@ -138,7 +120,7 @@ void VisualizeDataFilterDialog::curvesChecked()
         ticked = ticked || (!box->isHidden() && box->isChecked());
     bool numbers = true;
     for (const QLineEdit* edit : numberEdits())
-        numbers = numbers && finiteNumber(edit->text());
+        numbers = numbers && TypedNumber::isNumber(edit->text());
     m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(ticked && numbers);
 }
 
@@ -232,11 +214,7 @@ void VisualizeDataFilterDialog::write()
 
     // OK is only enabled while each of these holds a finite number; a field
     // that does not keeps the stored value.
-    const auto read = [](const QLineEdit* edit, double* target) {
-        double v;
-        if (finiteNumber(edit->text(), &v))
-            *target = v;
-    };
+    const auto read = [](const QLineEdit* edit, double* target) { TypedNumber::read(edit->text(), target); };
     read(m_removeDataAboveLineEdit, &filter->removeAboveValue);
     read(m_removeDataBelowLineEdit, &filter->removeBelowValue);
     read(m_interpolateAboveLineEdit, &filter->interpolateAboveValue);

@@ -1,31 +1,17 @@
 #include "VisualizeGraphPropertiesDialog.h"
 
+#include "TypedNumber.h"
 #include "VisualizeGraph.h"
 
 #include <QPushButton>
 #include <QSet>
 
-#include <cmath>
 
 namespace
 {
 const int IdRole = Qt::WhatsThisRole;
 const int CurvePage = 0;
 const int EmptyPage = 1;
-
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-bool finiteNumber(const QString& text, double* value = nullptr)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (value)
-        *value = v;
-    return ok && std::isfinite(v);
-}
 
 // Whether following `from`'s merge links reaches `to` (a visited set ends
 // loops read from a file).
@@ -83,14 +69,14 @@ VisualizeGraphPropertiesDialog::VisualizeGraphPropertiesDialog(QWidget* parent, 
 
     m_firstYAxisLabelLineEdit->setText(graph->firstYAxisLabel);
     m_firstYAxisAutoscaleCheckBox->setChecked(graph->firstYAxisAutoScale);
-    m_firstYAxisMinimumLineEdit->setText(number(graph->firstYAxisMinimum));
-    m_firstYAxisMaximumLineEdit->setText(number(graph->firstYAxisMaximum));
+    m_firstYAxisMinimumLineEdit->setText(TypedNumber::text(graph->firstYAxisMinimum));
+    m_firstYAxisMaximumLineEdit->setText(TypedNumber::text(graph->firstYAxisMaximum));
     m_firstYAxisTitleFontSizeSpinBox->setValue(graph->firstYAxisTitleFontSize);
     m_firstYAxisLabelsFontSizeSpinBox->setValue(graph->firstYAxisLabelsFontSize);
     m_secondYAxisLabelLineEdit->setText(graph->secondYAxisLabel);
     m_secondYAxisAutoscaleCheckBox->setChecked(graph->secondYAxisAutoScale);
-    m_secondYAxisMinimumLineEdit->setText(number(graph->secondYAxisMinimum));
-    m_secondYAxisMaximumLineEdit->setText(number(graph->secondYAxisMaximum));
+    m_secondYAxisMinimumLineEdit->setText(TypedNumber::text(graph->secondYAxisMinimum));
+    m_secondYAxisMaximumLineEdit->setText(TypedNumber::text(graph->secondYAxisMaximum));
     m_secondYAxisTitleFontSizeSpinBox->setValue(graph->secondYAxisTitleFontSize);
     m_secondYAxisLabelsFontSizeSpinBox->setValue(graph->secondYAxisLabelsFontSize);
     for (QLineEdit* edit : {m_firstYAxisMinimumLineEdit, m_firstYAxisMaximumLineEdit,
@@ -186,7 +172,7 @@ void VisualizeGraphPropertiesDialog::validate()
     bool ok = true;
     for (const QLineEdit* edit : {m_firstYAxisMinimumLineEdit, m_firstYAxisMaximumLineEdit,
                                   m_secondYAxisMinimumLineEdit, m_secondYAxisMaximumLineEdit})
-        ok = ok && finiteNumber(edit->text());
+        ok = ok && TypedNumber::isNumber(edit->text());
     buttonBox->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }
 
@@ -496,11 +482,7 @@ void VisualizeGraphPropertiesDialog::write()
     graph->xAxisTitleFontSize = m_xAxisTitleFontSizeSpinBox->value();
     graph->xAxisLabelsFontSize = m_xAxisLabelsFontSizeSpinBox->value();
     // OK is disabled unless the limits are finite numbers; one that is not keeps the stored value.
-    const auto read = [](const QLineEdit* edit, double* target) {
-        double v;
-        if (finiteNumber(edit->text(), &v))
-            *target = v;
-    };
+    const auto read = [](const QLineEdit* edit, double* target) { TypedNumber::read(edit->text(), target); };
     graph->firstYAxisLabel = m_firstYAxisLabelLineEdit->text();
     graph->firstYAxisAutoScale = m_firstYAxisAutoscaleCheckBox->isChecked();
     read(m_firstYAxisMinimumLineEdit, &graph->firstYAxisMinimum);

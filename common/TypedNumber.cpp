@@ -25,6 +25,12 @@ bool read(const QString& text, double* value)
     return true;
 }
 
+bool isNumber(const QString& text)
+{
+    double value = 0.0;
+    return read(text, &value);
+}
+
 QString text(double value)
 {
     return QString::number(value, 'g', 6);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Numbers typed into the Context window's free-text fields.
+// Numbers typed into free-text fields (the Context window, the Visualise dialogs).
 namespace TypedNumber
 {
 // A finite number with a full stop as the decimal separator, or with the
@@ -10,6 +10,8 @@ namespace TypedNumber
 // anything else (empty text, words, "nan", "inf"): such a text is never
 // stored, as 0 or otherwise, and the field shows the value in effect again.
 bool read(const QString& text, double* value);
+// Whether read() takes the text.
+bool isNumber(const QString& text);
 
 // A stored number as the Context window shows it: six significant digits.
 QString text(double value);

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class CentralWidget;
 class ContextDockWidget;
 class DataContainer;
@@ -125,6 +127,9 @@ private:
     void exportCalculationsSingle(Settings* settings, DataContainer* data);
     void exportKValuesSingle(Settings* settings, DataContainer* data);
     void exportDailyFlowsSingle(Settings* settings, DataContainer* data);
+    // Runs a batch of writers that may load their files back.
+    void reloadingBatch(const QString& title, const QString& text,
+                        const std::function<void(Settings*, DataContainer*, bool)>& write);
     // The export folder, the recalculation and the reload's display for the writers.
     ExportContext exportContext();
     // Ends the project read with the reason a child element gave.

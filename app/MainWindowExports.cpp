@@ -162,40 +162,41 @@ void MainWindow::exportDailyFlows()
 
 void MainWindow::exportSignalsBatch()
 {
-    const QStringList paths = selectedItemPaths(filesDockWidget);
-    if (paths.size() < 2)
-        return;
-    const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(
-        tr("Export signals"), tr("You are about to export sensor signals to a file."));
-    if (answer == ExportRunner::ReloadAnswer::Cancel)
-        return;
-    const bool reload = answer == ExportRunner::ReloadAnswer::ExportAndReload;
-    FlagScope batch(&exportKeepsCurrentSensor);
-    BatchExport::run(paths, [&](Settings* settings, DataContainer* data) {
-        if (InstrumentSignalsExport::suits(settings, data))
-            exportSignalsNewCsvFormat(settings, data, reload);
-        else
-            exportSignalsOldCsvFormat(settings, data, reload);
-    });
+    reloadingBatch(tr("Export signals"), tr("You are about to export sensor signals to a file."),
+                   [this](Settings* settings, DataContainer* data, bool reload) {
+                       if (InstrumentSignalsExport::suits(settings, data))
+                           exportSignalsNewCsvFormat(settings, data, reload);
+                       else
+                           exportSignalsOldCsvFormat(settings, data, reload);
+                   });
 }
 
 void MainWindow::exportUncorrectedVelocitiesBatch()
 {
+    reloadingBatch(tr("Export uncorrected velocities"),
+                   tr("You are about to export uncorrected velocities to a file."),
+                   [this](Settings* settings, DataContainer* data, bool reload) {
+                       // The velocity file names a meter: only raw-temperature sensors with a meter's name.
+                       if (settings->sensorKind == SensorKind::HrmRawTemperatures &&
+                           ExportText::hasInstrumentForm(settings->sensorName))
+                           exportUncorrectedVelocitiesSingle(settings, data, reload);
+                   });
+}
+
+// A batch whose files may be loaded back: the question is asked once, for
+// every sensor of the selection, and the current sensor stays as it was.
+void MainWindow::reloadingBatch(const QString& title, const QString& text,
+                                const std::function<void(Settings*, DataContainer*, bool)>& write)
+{
     const QStringList paths = selectedItemPaths(filesDockWidget);
     if (paths.size() < 2)
         return;
-    const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(
-        tr("Export uncorrected velocities"), tr("You are about to export uncorrected velocities to a file."));
+    const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(title, text);
     if (answer == ExportRunner::ReloadAnswer::Cancel)
         return;
     const bool reload = answer == ExportRunner::ReloadAnswer::ExportAndReload;
     FlagScope batch(&exportKeepsCurrentSensor);
-    BatchExport::run(paths, [&](Settings* settings, DataContainer* data) {
-        // The velocity file names a meter: only raw-temperature sensors with a meter's name.
-        if (settings->sensorKind == SensorKind::HrmRawTemperatures &&
-            ExportText::hasInstrumentForm(settings->sensorName))
-            exportUncorrectedVelocitiesSingle(settings, data, reload);
-    });
+    BatchExport::run(paths, [&](Settings* settings, DataContainer* data) { write(settings, data, reload); });
 }
 
 void MainWindow::exportCalculationsBatch()

@@ -1,11 +1,14 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -20,6 +23,20 @@ QString xdotool(const QStringList& arguments)
     if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
         return QString();
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// Waits until `done` holds, for at most `ms` of real time: the checks take
+// their own time (each an xdotool run), so counted steps would not measure it.
+bool waitFor(const std::function<bool()>& done, qint64 ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
 }
 
 QString firstLine(const QString& text)
@@ -94,19 +111,26 @@ private slots:
         const QString pid = QString::number(program.processId());
 
         QString mainWindow;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(mainWindow = firstLine(xdotool({"search", "--onlyvisible", "--pid", pid}))).isEmpty(), 120000);
+        QVERIFY(waitFor(
+            [&] {
+                return !(mainWindow = firstLine(xdotool({"search", "--onlyvisible", "--pid", pid})))
+                            .isEmpty();
+            },
+            120000));
         QTest::qWait(1000);
         xdotool({"windowfocus", mainWindow});
         QTest::qWait(500);
         xdotool({"key", "F1"});
         // Without the sandbox switch the engine ends the whole program here.
         const auto ended = [&program] { return program.state() != QProcess::Running; };
-        QTRY_VERIFY_WITH_TIMEOUT(
-            ended() || !xdotool({"search", "--onlyvisible", "--name", "Corvane Manual"}).isEmpty(), 60000);
+        QVERIFY(waitFor(
+            [&] {
+                return ended() || !xdotool({"search", "--onlyvisible", "--name", "Corvane Manual"}).isEmpty();
+            },
+            60000));
         QCOMPARE(program.state(), QProcess::Running);
         // The web engine started (without its sandbox) and shows a page.
-        QTRY_VERIFY_WITH_TIMEOUT(ended() || renderers(program.processId()) > 0, 60000);
+        QVERIFY(waitFor([&] { return ended() || renderers(program.processId()) > 0; }, 60000));
         QTest::qWait(3000);
         QCOMPARE(program.state(), QProcess::Running);
 

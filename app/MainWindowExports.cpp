@@ -119,12 +119,16 @@ void MainWindow::exportSignals()
 {
     if (filesDockWidget->selectedItemCount() != 1)
         return;
+    const bool instrument = InstrumentSignalsExport::suits(currentSettings, currentData);
+    // A file that would not load back is not offered for reloading.
+    const QString refusal =
+        instrument ? QString() : GenericSignalsExport(currentSettings, currentData).reloadRefusal();
     const ExportRunner::ReloadAnswer answer = ExportRunner::askReload(
-        tr("Export signals"), tr("You are about to export sensor signals to a file."));
+        tr("Export signals"), tr("You are about to export sensor signals to a file."), refusal);
     if (answer == ExportRunner::ReloadAnswer::Cancel)
         return;
     const bool reload = answer == ExportRunner::ReloadAnswer::ExportAndReload;
-    if (InstrumentSignalsExport::suits(currentSettings, currentData))
+    if (instrument)
         exportSignalsNewCsvFormat(currentSettings, currentData, reload);
     else
         exportSignalsOldCsvFormat(currentSettings, currentData, reload);

@@ -1,5 +1,6 @@
 #include "DataFileHeader.h"
 
+#include "GenericDateTimeLayout.h"
 #include "RawTemperatureFormat.h"
 #include "Sensor.h"
 #include "Settings.h"
@@ -46,12 +47,15 @@ int sensorKindOf(HeaderKind kind)
     }
 }
 
-// Field 2 of a "Label:" line that holds the delimiter, with its white space simplified.
+// Field 2 of a "Label:" line that holds the delimiter, with its white space
+// simplified. The label counts outside quoted fields only: a quoted name
+// that holds a label's words is a value, never a label.
 bool labelledValue(const QString& line, const QString& label, const QString& delimiter, QString* value)
 {
-    if (!line.contains(label) || !TextRules::containsDelimiter(line, delimiter))
+    QString unquoted;
+    const QStringList fields = TextRules::splitHeader(line, delimiter, &unquoted);
+    if (!unquoted.contains(label) || !TextRules::containsDelimiter(unquoted, delimiter))
         return false;
-    const QStringList fields = TextRules::split(line, delimiter);
     if (fields.size() >= 2)
         *value = fields[1].simplified();
     return true;
@@ -81,13 +85,13 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
             TextRules::readCfmt(TextRules::removeQuotes(reader->readLine()), &decimalSeparator, &delimiter);
         }
         while ((instrument.isEmpty() || serial.isEmpty()) && !reader->atEnd()) {
-            const QString line = TextRules::removeQuotes(reader->readLine());
+            const QString line = reader->readLine();
             labelledValue(line, QStringLiteral("Instrument Name:"), delimiter, &instrument);
             labelledValue(line, QStringLiteral("Serial Number:"), delimiter, &serial);
         }
     } else {
         while (!reader->atEnd()) {
-            const QString line = TextRules::removeQuotes(reader->readLine());
+            const QString line = reader->readLine();
             if (labelledValue(line, QStringLiteral("Instrument Name:"), delimiter, &instrument))
                 break;
         }
@@ -111,7 +115,7 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
 bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimiter, const QString& path,
                               Sensors* sensors, QString* error)
 {
-    const QStringList fields = TextRules::split(markerLine, delimiter);
+    const QStringList fields = TextRules::splitHeader(markerLine, delimiter);
     if (fields.size() < 2) {
         *error = QStringLiteral("Expected at least two columns");
         return false;
@@ -127,12 +131,12 @@ bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimite
     }
     *sensors = Sensors();
     for (int i = first; i < fields.size(); ++i) {
-        const QString title = QString(fields[i]).remove(QLatin1Char('\t')).simplified();
-        const bool hfd = title.contains(QLatin1String("HFD"));
-        if (hfd || title.contains(QLatin1String("VQJ"))) {
+        const QString title = GenericDateTimeLayout::columnTitle(fields[i]);
+        const int kind = GenericDateTimeLayout::titleKind(title);
+        if (kind >= 0) {
             if (!sensors->sapFlowNames.contains(title)) {
                 sensors->sapFlowNames.append(title);
-                sensors->sapFlowKinds.append(hfd ? SensorKind::Hfd : SensorKind::HrmVelocities);
+                sensors->sapFlowKinds.append(kind);
             }
         } else if (!title.isEmpty() && title != QLatin1String("DOY") &&
                    !sensors->otherNames.contains(title)) {

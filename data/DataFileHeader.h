@@ -27,7 +27,8 @@ public:
     // An instrument header never fails: a missing name gives an empty one.
     // Reads on from the line after the marker line.
     static Sensors instrument(const QString& markerLine, TextLineReader* reader, QString delimiter);
-    // False with the whole message text in *error.
+    // The marker line as the file holds it, quotes included. False with the
+    // whole message text in *error.
     static bool dateTime(const QString& markerLine, const QString& delimiter, const QString& path,
                          Sensors* sensors, QString* error);
     // The first-block check of a raw-temperature file; false with the message

@@ -263,8 +263,10 @@ bool File::load()
     if (fileName.contains(QLatin1String(".csv"), Qt::CaseInsensitive)) {
         TextRules::Marker marker = TextRules::Marker::None;
         QString line;
+        QString asWritten; // the marker line with its quotes, whose fields may hold the delimiter
         while (marker == TextRules::Marker::None && !reader.atEnd()) {
-            line = TextRules::removeQuotes(reader.readLine());
+            asWritten = reader.readLine();
+            line = TextRules::removeQuotes(asWritten);
             marker = TextRules::marker(line, delimiter);
         }
         if (marker == TextRules::Marker::None)
@@ -273,7 +275,7 @@ bool File::load()
                 "(2) 'Device Serial'; (3) 'Serial Number' in it for:\n" +
                 fileName + DataFileHeader::closingNote());
         if (marker == TextRules::Marker::DateTime) {
-            if (!DataFileHeader::dateTime(line, delimiter, fileName, &found, &error))
+            if (!DataFileHeader::dateTime(asWritten, delimiter, fileName, &found, &error))
                 return failCritical(error);
         } else {
             found = DataFileHeader::instrument(line, &reader, delimiter);

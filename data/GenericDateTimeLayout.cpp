@@ -31,13 +31,27 @@ QString withoutBlanks(QString text)
     return text;
 }
 
-QString columnTitle(QString title)
+} // namespace
+
+QString GenericDateTimeLayout::columnTitle(QString title)
 {
     title.remove(QLatin1Char('\t'));
     return title.simplified();
 }
 
-} // namespace
+int GenericDateTimeLayout::titleKind(const QString& title)
+{
+    if (title.contains(QLatin1String("HFD")))
+        return SensorKind::Hfd;
+    return title.contains(QLatin1String("VQJ")) ? int(SensorKind::HrmVelocities) : -1;
+}
+
+bool GenericDateTimeLayout::velocityUnits(const QString& units)
+{
+    static const char* const velocityUnits[] = {"cm/hr", "cm/h", "cm h^-1", "cm.h^-1"};
+    return std::any_of(std::begin(velocityUnits), std::end(velocityUnits),
+                       [&units](const char* unit) { return units.contains(QLatin1String(unit)); });
+}
 
 GenericDateTimeLayout::GenericDateTimeLayout(TextLayoutContext* context) : m_context(context) {}
 
@@ -62,7 +76,8 @@ bool GenericDateTimeLayout::read()
 
 bool GenericDateTimeLayout::readHeader()
 {
-    const QStringList fields = TextRules::split(m_context->markerLine, m_context->delimiter);
+    // Sensor names with the delimiter in them are written quoted.
+    const QStringList fields = TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter);
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -78,7 +93,7 @@ bool GenericDateTimeLayout::readHeader()
     QVector<QVector<int>> columnsOfName;
     for (int column = m_twoColumns ? 2 : 1; column < fields.size(); ++column) {
         const QString title = columnTitle(fields.at(column));
-        if (title == QLatin1String("DOY") || !(has(title, "HFD") || has(title, "VQJ")))
+        if (title == QLatin1String("DOY") || titleKind(title) < 0)
             continue;
         int index = names.indexOf(title);
         if (index < 0) {
@@ -142,9 +157,7 @@ bool GenericDateTimeLayout::readFormatLine()
             return fail(
                 DataContainer::tr("Expected to find units in the sensor columns of the second header line"));
         if (m_kind == SensorKind::HrmVelocities) {
-            static const char* const velocityUnits[] = {"cm/hr", "cm/h", "cm h^-1", "cm.h^-1"};
-            if (std::none_of(std::begin(velocityUnits), std::end(velocityUnits),
-                             [&units](const char* unit) { return units.contains(QLatin1String(unit)); }))
+            if (!velocityUnits(units))
                 return fail(
                     DataContainer::tr("HRM sensor data should be in cm h^-1 (raw heat pulse velocities)"));
         } else if (m_kind == SensorKind::Hfd && !units.contains(QLatin1Char('C'))) {
@@ -164,14 +177,15 @@ bool GenericDateTimeLayout::setPositions()
             m_context->messages->add(
                 QStringLiteral("Last sensor column is missing. Will be replaced by zero values!"));
         }
+        // One position is enough, as in the HFD layout: the program's own
+        // export writes a one-position sensor this way and must read it back.
         data->numPositions = m_columns.size() / 2;
-        if (m_columns.size() < 4)
-            return fail(DataContainer::tr("A minimum of two sensor positions is required for a HFD sensor"));
         for (DataContainer::Series* series : {&data->symmetricDegreesAll, &data->asymmetricDegreesAll,
                                               &data->symmetricVoltAll, &data->asymmetricVoltAll})
             *series = DataContainer::Series(data->numPositions);
     } else if (m_kind == SensorKind::HrmVelocities) {
-        if (m_columns.size() % 2 == 1)
+        // The program's export writes every position the sensor has, one or more.
+        if (m_columns.size() % 2 == 1 && !m_context->programExport)
             m_context->messages->add(
                 QStringLiteral("Inner sensor position is missing. It will be assumed that it was disabled."));
         data->numPositions = m_columns.size();
@@ -196,11 +210,15 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     if (!readDate(fields, lineNumber, &date) || !readTime(fields, lineNumber, &time))
         return;
     // As in the other text layouts: a reading in the hour the clocks skip is
-    // kept, not stored as an invalid time stamp.
-    const QDateTime dateTime = LocalDateTimeRun::clockReading(date, time);
-    const qint64 msecs = dateTime.toMSecsSinceEpoch();
+    // kept, not stored as an invalid time stamp, and the hour that comes
+    // twice when they are put back is read twice, in order.
+    qint64 msecs = 0;
+    const QDateTime dateTime = m_context->clockReading(date, time, &msecs);
     DataContainer* data = m_context->data;
-    if (!data->dateTimesAll.isEmpty() && msecs < m_lastMSecs) {
+    // The program's own export writes the rows of a sensor as that sensor
+    // holds them, which a layout that keeps overlapping downloads may hold
+    // out of order: they come back as written.
+    if (!data->dateTimesAll.isEmpty() && msecs < m_lastMSecs && !m_context->programExport) {
         messages->addLine(
             lineNumber,
             QStringLiteral(": Problem with date/time chronology (lines not in chronological order)"));
@@ -216,7 +234,10 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
             values.append(value(fields, column, lineNumber));
     }
     if (m_kind == SensorKind::Hfd) {
-        if (std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; })) {
+        // A logger writes a row of zeros when it measured nothing; in the
+        // program's own export zeros are what the sensor held.
+        if (!m_context->programExport &&
+            std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; })) {
             messages->addLine(lineNumber, QStringLiteral(": No sensor data"));
             return;
         }

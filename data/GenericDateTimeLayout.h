@@ -17,6 +17,14 @@ class GenericDateTimeLayout
 {
 public:
     explicit GenericDateTimeLayout(TextLayoutContext* context);
+
+    // A column title as the layout reads it: tabs removed, blanks simplified.
+    static QString columnTitle(QString title);
+    // The sensor kind a column title names: HFD when it holds "HFD", else HRM
+    // velocities when it holds "VQJ"; -1 for any other column.
+    static int titleKind(const QString& title);
+    // Whether the units of a format line's column are velocities in cm/h.
+    static bool velocityUnits(const QString& units);
     // False, with the store's errorString set, when the header cannot be used.
     bool read();
 

@@ -55,6 +55,30 @@ QDateTime LocalDateTimeRun::clockReading(const QDate& date, const QTime& time)
                                           offsetBefore * 1000);
 }
 
+QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs)
+{
+    const QDateTime reading = clockReading(date, time);
+    if (!reading.isValid())
+        return reading;
+    // The reading at the offsets of the days around it: changes are never on
+    // consecutive days, so noon of the day before has the offset before the
+    // change and noon of the day after the offset after it.
+    const qint64 asUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const auto atOffsetOf = [&](const QDate& day) {
+        return QDateTime::fromMSecsSinceEpoch(asUtc -
+                                              qint64(QDateTime(day, QTime(12, 0)).offsetFromUtc()) * 1000);
+    };
+    const QDateTime first = atOffsetOf(date.addDays(-1));
+    const QDateTime second = atOffsetOf(date.addDays(1));
+    const auto shows = [&](const QDateTime& t) { return t.date() == date && t.time() == time; };
+    const qint64 firstMSecs = first.toMSecsSinceEpoch();
+    const qint64 secondMSecs = second.toMSecsSinceEpoch();
+    // Not a reading the clock shows twice: the toolkit's reading is the only one.
+    if (secondMSecs <= firstMSecs || !shows(first) || !shows(second))
+        return reading;
+    return firstMSecs < lastMSecs && secondMSecs >= lastMSecs ? second : first;
+}
+
 LocalDateTimeRun::Day LocalDateTimeRun::day(const QDate& date)
 {
     Day day;

@@ -32,6 +32,13 @@ public:
     // the gap, so 02:30 on such a day becomes 03:30 of the new offset and the
     // readings keep their spacing. Invalid only when the date or time is.
     static QDateTime clockReading(const QDate& date, const QTime& time);
+    // The clock reading of a row that follows a row stored at `lastMSecs`
+    // (milliseconds since 1970 UTC). A reading in the hour that comes twice
+    // when clocks are put back is taken at its first pass, unless that would
+    // put it before the row before and its second pass would not: the
+    // logger's clock has gone back, so rows written 02:00 to 02:59 twice come
+    // back each at its own instant, in order.
+    static QDateTime clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs);
 
     // The clock readings of one day, made without a conversion each when the
     // whole day has one UTC offset (no daylight-saving change on it): text

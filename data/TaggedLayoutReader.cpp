@@ -16,15 +16,14 @@ namespace
 // gives; unchanged for any other line.
 void readIdentity(const QString& line, const QString& delimiter, QString* serial, QString* instrument)
 {
-    const QString quoteless = TextRules::removeQuotes(line);
-    if (!TextRules::containsDelimiter(quoteless, delimiter))
+    // As File::load reads them: a quoted value may hold the delimiter or a label.
+    QString labels;
+    const QStringList fields = TextRules::splitHeader(line, delimiter, &labels);
+    if (!TextRules::containsDelimiter(labels, delimiter) || fields.size() < 2)
         return;
-    const QStringList fields = TextRules::split(quoteless, delimiter);
-    if (fields.size() < 2)
-        return;
-    if (quoteless.contains(QLatin1String("Serial Number:")))
+    if (labels.contains(QLatin1String("Serial Number:")))
         *serial = fields.at(1).simplified();
-    if (quoteless.contains(QLatin1String("Instrument Name:")))
+    if (labels.contains(QLatin1String("Instrument Name:")))
         *instrument = fields.at(1).simplified();
 }
 
@@ -153,8 +152,8 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     const int lineNumber = m_context->reader->lineNumber();
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_lastNamedColumn, m_dateColumn, m_timeColumn, &m_fields, &date,
-                                    &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_lastNamedColumn, m_dateColumn, m_timeColumn,
+                                    &m_fields, &date, &time))
         return;
     const TextRules::Fields& fields = m_fields;
     storeValues(fields, lineNumber);
@@ -164,9 +163,9 @@ void TaggedLayoutReader::readDataRow(const QString& line)
         return ValueFields::extraWithSeparator(field, separator);
     });
     if (m_extraColumns.align())
-        m_context->messages->addLine(lineNumber,
-                          QStringLiteral(": Problem adding additional data, I needed to remove some "
-                                         "data to get the column sizes in sync."));
+        m_context->messages->addLine(
+            lineNumber, QStringLiteral(": Problem adding additional data, I needed to remove some "
+                                       "data to get the column sizes in sync."));
 }
 
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)

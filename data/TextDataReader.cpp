@@ -18,11 +18,14 @@ namespace
 {
 
 // Reads up to the first line that passes a marker test.
-TextRules::Marker findMarker(TextLineReader* reader, const QString& delimiter, QString* markerLine)
+TextRules::Marker findMarker(TextLineReader* reader, const QString& delimiter, TextLayoutContext* context)
 {
-    while (!reader->atEnd()) {
-        *markerLine = TextRules::removeQuotes(reader->readLine());
-        const TextRules::Marker marker = TextRules::marker(*markerLine, delimiter);
+    for (bool first = true; !reader->atEnd(); first = false) {
+        context->markerLineAsWritten = reader->readLine();
+        context->markerLine = TextRules::removeQuotes(context->markerLineAsWritten);
+        if (first)
+            context->programExport = TextRules::isProgramLine(context->markerLine);
+        const TextRules::Marker marker = TextRules::marker(context->markerLine, delimiter);
         if (marker != TextRules::Marker::None)
             return marker;
     }
@@ -74,7 +77,7 @@ bool TextDataReader::read()
     TextLayoutContext context(m_data, &reader, &messages, &progress, lineCount);
     context.delimiter = delimiter;
 
-    const TextRules::Marker marker = findMarker(&reader, delimiter, &context.markerLine);
+    const TextRules::Marker marker = findMarker(&reader, delimiter, &context);
     switch (marker) {
     case TextRules::Marker::None:
         m_data->errorString = DataContainer::tr("Did not find a valid header.");

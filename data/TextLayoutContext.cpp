@@ -6,6 +6,8 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 
+#include <limits>
+
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
                                      ProgressScope* progress, int lineCount)
     : data(data), reader(reader), messages(messages), lineCount(lineCount), progressStep(lineCount / 100),
@@ -15,12 +17,23 @@ TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader
 
 void TextLayoutContext::appendTimeStamp(const QDate& date, const QTime& time)
 {
-    // Two system time-zone conversions per row would cost most of the load.
+    qint64 msecs = 0;
+    const QDateTime dateTime = clockReading(date, time, &msecs);
+    appendTimeStamp(dateTime, msecs);
+}
+
+QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch)
+{
+    // Two system time-zone conversions per row would cost most of the load:
+    // only a day with a clock change takes the slow path.
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
-    qint64 msecs = 0;
-    const QDateTime dateTime = LocalDateTimeRun::onDay(m_day, time, &msecs);
-    appendTimeStamp(dateTime, msecs);
+    if (m_day.direct || !time.isValid())
+        return LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch);
+    const QDateTime reading = LocalDateTimeRun::clockReadingAfter(
+        date, time, data->dateTimesAll.isEmpty() ? std::numeric_limits<qint64>::min() : m_lastMSecs);
+    *msecsSinceEpoch = reading.toMSecsSinceEpoch();
+    return reading;
 }
 
 bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
@@ -28,7 +41,8 @@ bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int
 {
     TextRules::splitInto(line, delimiter, fields);
     if (fields->size() <= lastColumn) {
-        messages->addLine(lineNumber, QStringLiteral(": Not enough columns on this line, line will be skipped"));
+        messages->addLine(lineNumber,
+                          QStringLiteral(": Not enough columns on this line, line will be skipped"));
         return false;
     }
     *date = TextRules::parseDate(fields->at(dateColumn));
@@ -52,6 +66,7 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
     if (data->dateTimesAll.isEmpty())
         m_firstMSecs = msecs;
     data->dateTimesAll.append(dateTime);
+    m_lastMSecs = msecs;
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);
     if (data->datesAll.isEmpty() || data->datesAll.last() != date)
         data->datesAll.append(date);

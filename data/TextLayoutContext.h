@@ -29,11 +29,21 @@ public:
     int lineCount = 0;
     // Line count / 100: the layouts that advance the progress do so on its multiples.
     int progressStep = 0;
-    QString markerLine;
+    QString markerLine; // without its quotes
+    // With its quotes, for a header whose quoted fields may hold the delimiter.
+    QString markerLineAsWritten;
+    // Whether the file begins with the line of the program's own exports:
+    // every row such a file holds is one the export took from a sensor.
+    bool programExport = false;
 
     // The local date-time of a row into the time line, its seconds from the
     // first row, and its day when it differs from the last day listed.
     void appendTimeStamp(const QDate& date, const QTime& time);
+    // The local date-time of a row read after the rows stored so far, and
+    // its milliseconds since 1970 UTC: in the hour that comes twice when
+    // clocks are put back, a reading before the last row stored is its
+    // second pass (LocalDateTimeRun::clockReadingAfter).
+    QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch);
     // Splits a data row of the layouts with a date and a time column into
     // `fields` and reads its date and time. A row with too few fields, or
     // whose date or time does not read, is reported with its line number
@@ -49,4 +59,5 @@ private:
     ProgressScope* m_progress;
     LocalDateTimeRun::Day m_day; // of the last row, as rows mostly come day by day
     qint64 m_firstMSecs = 0;
+    qint64 m_lastMSecs = 0;
 };

@@ -89,6 +89,78 @@ void TextRules::splitInto(const QString& line, const QString& delimiter, Fields*
     fields->append(QStringView(line).mid(start));
 }
 
+namespace
+{
+// Fields of a line with quoted fields; false when the line does not keep to the form.
+bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QStringList* unquoted)
+{
+    const QChar quote = QLatin1Char('"');
+    const QChar apostrophe = QLatin1Char('\'');
+    int at = 0;
+    for (;;) {
+        QString field;
+        if (at < line.size() && line.at(at) == quote) {
+            for (++at;; ++at) {
+                if (at >= line.size())
+                    return false; // never closed
+                const QChar c = line.at(at);
+                const bool doubled = at + 1 < line.size() && line.at(at + 1) == c;
+                if ((c == quote || c == apostrophe) && doubled) {
+                    field += c;
+                    ++at;
+                } else if (c == quote) {
+                    ++at;
+                    break;
+                } else if (c != apostrophe) {
+                    field += c;
+                }
+            }
+            if (at < line.size() && line.at(at) != delimiter)
+                return false; // text after the closing quote
+            // A quoted label in the first field is still a label.
+            unquoted->append(fields->isEmpty() ? field : QString());
+        } else {
+            const int end = line.indexOf(delimiter, at);
+            field = TextRules::removeQuotes(line.mid(at, end < 0 ? -1 : end - at));
+            unquoted->append(field);
+            at = end < 0 ? line.size() : end;
+        }
+        fields->append(field);
+        if (at >= line.size())
+            return true;
+        ++at; // the delimiter
+        if (at == line.size()) {
+            // A closing delimiter leaves one empty field, as split does.
+            fields->append(QString());
+            unquoted->append(QString());
+            return true;
+        }
+    }
+}
+} // namespace
+
+QStringList TextRules::splitHeader(const QString& line, const QString& delimiter, QString* unquoted)
+{
+    const bool quotable = delimiter.size() == 1 && delimiter != QLatin1String("\"") &&
+                          delimiter != QLatin1String("'") && line.contains(QLatin1Char('"'));
+    QStringList fields;
+    QStringList unquotedFields;
+    if (!quotable || !quotedFields(line, delimiter.at(0), &fields, &unquotedFields)) {
+        const QString quoteless = removeQuotes(line);
+        if (unquoted)
+            *unquoted = quoteless;
+        return split(quoteless, delimiter);
+    }
+    if (unquoted)
+        *unquoted = unquotedFields.join(delimiter);
+    return fields;
+}
+
+bool TextRules::isProgramLine(const QString& line)
+{
+    return line.startsWith(QLatin1String("Exported from Corvane ("));
+}
+
 TextRules::Marker TextRules::marker(const QString& line, const QString& delimiter)
 {
     const bool hasDelimiter = containsDelimiter(line, delimiter);

@@ -48,6 +48,22 @@ public:
     // The same split into views of `line`, reusing the vector's memory.
     static void splitInto(const QString& line, const QString& delimiter, Fields* fields);
 
+    // A header line split as the program writes names into it: a field that
+    // starts with a double quote runs to the quote that closes it (followed by
+    // the delimiter or the end of the line) and may hold the delimiter, a
+    // doubled quote or apostrophe inside standing for one; in every other
+    // field each quote and apostrophe is removed. A line that does not keep to
+    // that form, or whose delimiter is empty or a quote, gives what
+    // removeQuotes and split give. `unquoted`, when given, gets the line
+    // without the text of its quoted fields after the first, for the tests of
+    // labels, which a quoted name must never pass.
+    static QStringList splitHeader(const QString& line, const QString& delimiter,
+                                   QString* unquoted = nullptr);
+
+    // The first line of the program's own signal exports in the generic
+    // layout: "Exported from Corvane (<version>) on <date> at <time>".
+    static bool isProgramLine(const QString& line);
+
     // The first marker test that the (quote-free) line passes.
     static Marker marker(const QString& line, const QString& delimiter);
     // A serial header names an HFD sensor when its marker line holds "HFD",

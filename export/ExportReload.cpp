@@ -51,14 +51,23 @@ File* ExportReload::addAndLoad(const QString& path, const QString& boxTitle, con
     return file;
 }
 
+Settings* ExportReload::reloadedSensor(const File* file, const QString& exportedName)
+{
+    if (Settings* named = file->sensorSettings(exportedName))
+        return named;
+    return file->sensorSettingsList.size() == 1 ? file->sensorSettingsList.first() : nullptr;
+}
+
 void ExportReload::copyProperties(Settings* source, Settings* target)
 {
     const QString ownDataFile = target->dataFileName;
+    const QString ownName = target->sensorName;
     // The target's own periods go; the copy's period pointers are the
     // source's and are replaced below without being deleted.
     target->periods.init();
     *target = *source;
     target->dataFileName = ownDataFile;
+    target->sensorName = ownName;
     target->clearDataFilters();
     target->periods = Periods();
 }
@@ -70,7 +79,7 @@ bool ExportReload::reload(const QString& path, const CsvExport& csv, const QStri
     if (!file)
         return false;
     Settings* source = csv.settings();
-    if (Settings* target = file->sensorSettings(source->sensorName)) {
+    if (Settings* target = reloadedSensor(file, source->sensorName)) {
         copyProperties(source, target);
         csv.adaptReloaded(target);
         target->updateSizes();

@@ -21,8 +21,14 @@ public:
     // Adds the written file to the project and loads it; null when the path is
     // already in the project (after a warning) or the file did not load.
     static File* addAndLoad(const QString& path, const QString& boxTitle, const ExportContext& context);
+    // The sensor of a reloaded export that takes the exported sensor's
+    // properties: the one of that name, else the file's only sap-flow sensor
+    // (an export holds one sensor, whose name a reader may give back changed,
+    // "UnknownSensor" for an unnamed one); null when neither is there.
+    static Settings* reloadedSensor(const File* file, const QString& exportedName);
     // The target becomes a copy of the source's properties without its data
-    // filters, keeping its own data file name; its own periods are deleted and
-    // it is left with an empty period list for the caller to fill.
+    // filters, keeping its own data file and sensor name (the ones its file
+    // gives, by which it is read again); its own periods are deleted and it is
+    // left with an empty period list for the caller to fill.
     static void copyProperties(Settings* source, Settings* target);
 };

@@ -31,8 +31,14 @@ QString fileIdentity(const QString& path)
 }
 } // namespace
 
-ExportRunner::ReloadAnswer ExportRunner::askReload(const QString& title, const QString& text)
+ExportRunner::ReloadAnswer ExportRunner::askReload(const QString& title, const QString& text,
+                                                   const QString& refusal)
 {
+    if (!refusal.isEmpty()) {
+        const Prompts::Button button = Prompts::instance()->information(
+            title, text + "\n\n" + refusal, QString(), Prompts::Ok | Prompts::Cancel, Prompts::Ok);
+        return button == Prompts::Ok ? ReloadAnswer::ExportOnly : ReloadAnswer::Cancel;
+    }
     const QString question =
         text + "\n\n" +
         tr("Do you want to automatically load the exported file again?\n\nWood and sensor properties will "
@@ -89,6 +95,14 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
     const Period* period = settings->periods.current();
     if (!period)
         return QString();
+    // Said before anything is written: the file will not be loaded back.
+    if (reload && csv.reloadable()) {
+        const QString refusal = csv.reloadRefusal();
+        if (!refusal.isEmpty()) {
+            Prompts::instance()->information(words.boxTitle, refusal);
+            reload = false;
+        }
+    }
 
     const QString path = Prompts::instance()->saveFileName(
         words.dialogTitle,
@@ -118,12 +132,7 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         return QString();
     }
 
-    if (reload && csv.reloadable()) {
-        const QString refusal = csv.reloadRefusal();
-        if (!refusal.isEmpty())
-            Prompts::instance()->critical(words.boxTitle, refusal);
-        else
-            ExportReload::reload(path, csv, words.boxTitle, context);
-    }
+    if (reload && csv.reloadable())
+        ExportReload::reload(path, csv, words.boxTitle, context);
     return path;
 }

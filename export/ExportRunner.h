@@ -15,10 +15,14 @@ public:
     enum class ReloadAnswer { Cancel, ExportOnly, ExportAndReload };
 
     // The question the signal and uncorrected-velocity exports ask first.
-    static ReloadAnswer askReload(const QString& title, const QString& text);
+    // With a refusal (why the file cannot be loaded back) no reload is
+    // offered: the refusal is shown with OK, which exports only, and Cancel.
+    static ReloadAnswer askReload(const QString& title, const QString& text,
+                                  const QString& refusal = QString());
 
     // The written file's path; empty when nothing was written (no data file,
-    // no current period, cancelled dialog, refused or failed write).
+    // no current period, cancelled dialog, refused or failed write). A reload
+    // the export refuses is reported before the file dialog and not done.
     static QString run(CsvExport& csv, const ExportContext& context, bool reload = false);
 
     // Whether `path` names one of the project's data files (either of two

@@ -66,6 +66,21 @@ QString proposedPath(const QString& folder, const QString& sensorName, const Exp
     return proposedPath(folder, sensorName, words, period->beginDateTime.date(), period->endDateTime.date());
 }
 
+QString headerField(const QString& text)
+{
+    static const char* const labels[] = {"Instrument Name:", "Serial Number:", "Serial #"};
+    bool quote = false;
+    for (const QChar c : text)
+        quote = quote || c == ',' || c == ';' || c == '\t' || c == '"' || c == '\'';
+    for (const char* label : labels)
+        quote = quote || text.contains(QLatin1String(label));
+    if (!quote)
+        return text;
+    QString field = text;
+    field.replace('"', QLatin1String("\"\"")).replace('\'', QLatin1String("''"));
+    return '"' + field + '"';
+}
+
 bool hasInstrumentForm(const QString& sensorName)
 {
     if (!sensorName.endsWith(')'))
@@ -81,7 +96,14 @@ void nameFields(const QString& sensorName, QString* serial, QString* instrument)
     if (!serial->endsWith(')'))
         return;
     const int open = serial->lastIndexOf('(');
-    *instrument = (open < 0 ? *serial : serial->left(open)).trimmed();
-    *serial = serial->mid(open + 1, serial->size() - open - 2).trimmed();
+    const QString before = (open < 0 ? *serial : serial->left(open)).trimmed();
+    const QString inside = serial->mid(open + 1, serial->size() - open - 2).trimmed();
+    // The reader names the sensor "instrument (serial)", or the serial alone
+    // when there is no instrument: a split that would not give the name back
+    // ("(SN5)", "SN5)", "Tree ( 12 )") leaves the whole name as the serial.
+    if (before.isEmpty() || before + " (" + inside + ")" != *serial)
+        return;
+    *instrument = before;
+    *serial = inside;
 }
 } // namespace ExportText

@@ -35,11 +35,18 @@ QString proposedPath(const QString& folder, const QString& sensorName, const Exp
 QString proposedPath(const QString& folder, const QString& sensorName, const ExportWords& words,
                      const QDate& begin, const QDate& end);
 
+// A name or serial as a field of a header line: as it is, unless it holds
+// something the readers would take for a delimiter, a quote or a header label;
+// then in double quotes, with each quote and apostrophe inside doubled, which
+// the readers take as one field of that exact text.
+QString headerField(const QString& text);
+
 // A name such as "Meter 12 (SN123)": it ends with ")" and something other than
 // blanks comes before its last "(" (all of it when there is none).
 bool hasInstrumentForm(const QString& sensorName);
-// The serial and instrument lines of an instrument file: "Meter 12 (SN123)"
-// gives serial "SN123" and instrument "Meter 12"; a name without the
-// parenthesised serial is all serial; an empty name is "UnknownSensor".
+// The serial and instrument lines of an instrument file, which the reader
+// joins back into the name: "Meter 12 (SN123)" gives serial "SN123" and
+// instrument "Meter 12"; a name not of the form "instrument (serial)" is all
+// serial; an empty name is "UnknownSensor".
 void nameFields(const QString& sensorName, QString* serial, QString* instrument);
 } // namespace ExportText

@@ -3,6 +3,7 @@
 #include "DataContainer.h"
 #include "ExportStream.h"
 #include "ExportText.h"
+#include "GenericDateTimeLayout.h"
 #include "Preferences.h"
 #include "Settings.h"
 
@@ -29,10 +30,33 @@ bool GenericSignalsExport::rawTemperatures() const
 
 QString GenericSignalsExport::reloadRefusal() const
 {
-    if (!rawTemperatures())
-        return QString();
-    return tr("Cannot reload the exported signals file. Corvane does not support raw temperatures in .csv "
-              "files. Only binary files (.bin) are allowed.");
+    if (rawTemperatures())
+        return tr(
+            "Cannot reload the exported signals file. Corvane does not support raw temperatures in .csv "
+            "files. Only binary files (.bin) are allowed.");
+    // The reader finds a sensor by its column title alone: the title must name
+    // the sensor's kind, or the file would load without the sensor.
+    const int kind = settings()->sensorKind;
+    const int titleKind = GenericDateTimeLayout::titleKind(GenericDateTimeLayout::columnTitle(sensorName()));
+    if (kind == SensorKind::Hfd && titleKind != kind)
+        return tr("Cannot reload the exported signals file. An HFD sensor is read back from this layout only "
+                  "when its name contains \"HFD\".");
+    if (kind == SensorKind::HrmVelocities && titleKind != kind)
+        return tr("Cannot reload the exported signals file. An HRM velocity sensor is read back from this "
+                  "layout only when its name contains \"VQJ\" and not \"HFD\".");
+    if (kind == SensorKind::HrmVelocities &&
+        !GenericDateTimeLayout::velocityUnits(Preferences::instance()->currentVelocityUnit))
+        return tr("Cannot reload the exported signals file. Velocities are read back only in cm.h^-1; the "
+                  "file is written in %1, the unit chosen in the preferences.")
+            .arg(Preferences::instance()->currentVelocityUnit);
+    if ((kind == SensorKind::Hfd || kind == SensorKind::HrmVelocities) && positions() < 1)
+        return tr("Cannot reload the exported signals file. The sensor has no positions.");
+    return QString();
+}
+
+QString GenericSignalsExport::sensorName() const
+{
+    return settings()->sensorName.isEmpty() ? QStringLiteral("UnknownSensor") : settings()->sensorName;
 }
 
 int GenericSignalsExport::positions() const
@@ -78,8 +102,7 @@ void GenericSignalsExport::writeHeader(ExportStream& out)
 {
     const int kind = settings()->sensorKind;
     const int m = positions();
-    const QString name =
-        settings()->sensorName.isEmpty() ? QStringLiteral("UnknownSensor") : settings()->sensorName;
+    const QString name = ExportText::headerField(sensorName());
     out << ExportText::programLine() << "\ndate time,DOY,";
     for (int j = 0; j < m; ++j) {
         if (kind == SensorKind::Hfd || kind == SensorKind::HrmRawTemperatures)

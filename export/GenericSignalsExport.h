@@ -8,8 +8,10 @@
 // The signals of a sensor in the program's generic date-time layout: a
 // program line, a row of sensor names, a row of the date-time format and the
 // units, and one row per time stamp. The data-file reader loads it back for
-// HFD and HRM-velocity sensors; raw temperatures are written with their
-// milliseconds and are not loaded back.
+// HFD sensors named "HFD..." and HRM-velocity sensors named "VQJ..." (in
+// cm/h); raw temperatures are written with their milliseconds and are not
+// loaded back. A name holding the delimiter, a quote or a header label is
+// written quoted.
 class GenericSignalsExport : public CsvExport
 {
 public:
@@ -21,6 +23,9 @@ public:
     int rowCount() const override { return m_dateTimes.size(); }
     void writeRow(ExportStream& out, int row) override;
     bool reloadable() const override { return true; }
+    // Why the file would not load back as this sensor (raw temperatures, a
+    // name the reader takes for no sensor or another kind, velocities in a
+    // unit the reader refuses); empty when it loads back.
     QString reloadRefusal() const override;
 
     // The number of positions written: the sensor's own unless set. A merge
@@ -30,6 +35,8 @@ public:
 
 private:
     bool rawTemperatures() const;
+    // The name written in the sensor columns: "UnknownSensor" for none.
+    QString sensorName() const;
 
     QVector<QDateTime> m_dateTimes;
     QVector<QVector<double>> m_columns;

@@ -68,7 +68,8 @@ void InstrumentSignalsExport::writeTagLines(ExportStream& out, const char* tag, 
 {
     QString serial, instrument;
     ExportText::nameFields(settings()->sensorName, &serial, &instrument);
-    out << tag << "\nCFMT_2E2C\nSerial Number:," << serial << "\nInstrument Name:," << instrument << '\n'
+    out << tag << "\nCFMT_2E2C\nSerial Number:," << ExportText::headerField(serial) << "\nInstrument Name:,"
+        << ExportText::headerField(instrument) << '\n'
         << dataStart << '\n';
 }
 

@@ -65,9 +65,13 @@ bool MergedSignalsExport::chooseLayout(const QList<MergeItem>& items, Layout* la
     if (!first.text.endsWith(')'))
         return true;
     Settings* settings = nullptr;
-    if (!findSensor(first, first.text, &settings, nullptr))
+    DataContainer* data = nullptr;
+    if (!findSensor(first, first.text, &settings, &data))
         return false;
-    if (ExportText::hasInstrumentForm(first.text) && settings->sensorKind == SensorKind::HrmVelocities)
+    // The meter layout names two velocity columns, as in the single export:
+    // other position counts would come back mixed up.
+    if (ExportText::hasInstrumentForm(first.text) && settings->sensorKind == SensorKind::HrmVelocities &&
+        data->positionsStringList().size() == 2)
         *layout = Layout::Instrument;
     return true;
 }
@@ -191,10 +195,21 @@ QString MergedSignalsExport::run(const ExportContext& context)
         return QString();
 
     Prompts* prompts = Prompts::instance();
+    // Every source has the sensor's name and kind: when the first one's file
+    // would not load back, no reload is offered.
+    const QString refusal =
+        m_layout == Layout::Generic
+            ? GenericSignalsExport(m_sources.first().settings, m_sources.first().data).reloadRefusal()
+            : QString();
+    const QString text = tr("You are about to export multiple signals to a single file.");
     const Prompts::Button answer =
-        prompts->choice(title(), tr("You are about to export multiple signals to a single file."),
-                        tr("Do you want to automatically load the exported file again?"), {},
-                        Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::Yes);
+        refusal.isEmpty()
+            ? prompts->choice(title(), text, tr("Do you want to automatically load the exported file again?"),
+                              {}, Prompts::Yes | Prompts::No | Prompts::Cancel, Prompts::Yes)
+            : (prompts->information(title(), text + "\n\n" + refusal, QString(),
+                                    Prompts::Ok | Prompts::Cancel, Prompts::Ok) == Prompts::Ok
+                   ? Prompts::No
+                   : Prompts::Cancel);
     if (answer != Prompts::Yes && answer != Prompts::No)
         return QString();
     int chosen = 0;
@@ -253,17 +268,10 @@ QString MergedSignalsExport::run(const ExportContext& context)
 void MergedSignalsExport::reload(const QString& path, int chosen, const ExportContext& context) const
 {
     const Source& source = m_sources.at(chosen);
-    if (m_layout == Layout::Generic) {
-        const QString refusal = GenericSignalsExport(source.settings, source.data).reloadRefusal();
-        if (!refusal.isEmpty()) {
-            Prompts::instance()->critical(title(), refusal);
-            return;
-        }
-    }
     File* file = ExportReload::addAndLoad(path, title(), context);
     if (!file)
         return;
-    if (Settings* target = file->sensorSettings(m_items.first().text)) {
+    if (Settings* target = ExportReload::reloadedSensor(file, m_items.first().text)) {
         ExportReload::copyProperties(source.settings, target);
         // One period over every source; sized for the positions the file holds.
         target->periods.setNumPositions(source.data->positionsStringList().size());

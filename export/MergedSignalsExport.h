@@ -23,8 +23,8 @@ struct MergeItem {
 // downloads of one logger) into one file: the rows of each file's sensor in the
 // order of the files' first time stamps, optionally loaded back as one sensor
 // whose period spans every source and whose properties come from the source the
-// user chooses. HRM-velocity sensors with an instrument name get the meter's
-// layout, the others the generic layout; Dynagage and TDP sensors are refused.
+// user chooses. HRM-velocity sensors with an instrument name and two positions
+// get the meter's layout, the others the generic layout; Dynagage and TDP sensors are refused.
 // Nothing is recalculated: each source is written as it is shown.
 class MergedSignalsExport
 {
@@ -41,8 +41,8 @@ public:
     };
 
     // The layout for a selection: generic unless the first item's sensor is an
-    // HRM-velocity sensor with an instrument name. False, after a message,
-    // when that sensor cannot be found.
+    // HRM-velocity sensor with an instrument name and exactly two positions.
+    // False, after a message, when that sensor cannot be found.
     static bool chooseLayout(const QList<MergeItem>& items, Layout* layout);
 
     MergedSignalsExport(Layout layout, const QList<MergeItem>& items);

@@ -44,7 +44,8 @@ void UncorrectedVelocitiesExport::writeHeader(ExportStream& out)
 {
     QString serial, instrument;
     ExportText::nameFields(settings()->sensorName, &serial, &instrument);
-    out << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:," << serial << "\nInstrument Name:," << instrument
+    out << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:," << ExportText::headerField(serial) << "\nInstrument Name:,"
+        << ExportText::headerField(instrument)
         << "\n#DATA_START_416\nDate,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr),\n";
 }
 

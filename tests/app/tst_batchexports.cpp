@@ -9,6 +9,7 @@
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "MainWindow.h"
+#include "MergedSignalsExport.h"
 #include "Period.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
@@ -376,6 +377,50 @@ private slots:
         const Period* period = reloaded->sensorSettings("HFD1")->periods.current();
         QCOMPARE(period->beginDateTime, times.first());
         QCOMPARE(period->endDateTime, times.last());
+    }
+
+    void mergeLayoutFollowsPositions_data()
+    {
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<bool>("meter");
+        QTest::newRow("one position: generic") << 1 << false;
+        QTest::newRow("two positions: the meter's") << 2 << true;
+        QTest::newRow("three positions: generic") << 3 << false;
+    }
+
+    // An HRM-velocity sensor named like a meter gets the meter layout only
+    // with the meter's two positions, as in the single and batch exports.
+    void mergeLayoutFollowsPositions()
+    {
+        QFETCH(int, positions);
+        QFETCH(bool, meter);
+        QByteArray text = "date,time";
+        QByteArray units = "dd/mm/yyyy,hh:mm:ss";
+        for (int p = 0; p < positions; ++p) {
+            text += ",Tree (VQJ1)";
+            units += ",V cm/h";
+        }
+        text += "\n" + units + "\n";
+        for (int hour = 0; hour < 3; ++hour) {
+            text += "03/04/2021,0" + QByteArray::number(hour) + ":00:00";
+            for (int p = 0; p < positions; ++p)
+                text += "," + QByteArray::number(p + hour);
+            text += "\n";
+        }
+        ScriptedPrompts prompts;
+        if (positions % 2) // "Inner sensor position is missing."
+            prompts.expect(Prompts::Kind::Warning);
+        const QString path = addFile("velocities.csv", text);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(sensorName(path), QString("Tree (VQJ1)"));
+        MergeItem item;
+        item.text = "Tree (VQJ1)";
+        item.hasParent = true;
+        item.parentFilePath = path;
+        MergedSignalsExport::Layout layout;
+        QVERIFY(MergedSignalsExport::chooseLayout({item, item}, &layout));
+        QCOMPARE(layout == MergedSignalsExport::Layout::Instrument, meter);
     }
 
     void mergeRefusals_data()

@@ -149,6 +149,37 @@ private slots:
         QCOMPARE(Files::instance()->files.size(), 2);
     }
 
+    // A sensor whose generic file would not load back as it (a serial
+    // without "VQJ") is not offered for reloading: the box says why before
+    // the file dialog; OK writes the file alone, Cancel writes nothing.
+    void signalsNotReloadable()
+    {
+        const QString serialOnly = m_folder->filePath("serial.csv");
+        QFile data(serialOnly);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write(meterFile().replace("Instrument Name:,Meter 12\n", ""));
+        data.close();
+        File* file = Files::instance()->add(serialOnly);
+        QVERIFY(file->load());
+        files()->updateGui();
+        files()->selectItem({serialOnly, "SN123"});
+        const QString out = m_folder->filePath("generic.csv");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Information, "Export signals", Prompts::Cancel);
+        action("m_actionSignals")->trigger();
+        VERIFY_PROMPTS_DONE(prompts);
+        prompts.expect(Prompts::Kind::Information, "Export signals", Prompts::Ok)
+            .expectFile(Prompts::Kind::SaveFile, out);
+        action("m_actionSignals")->trigger();
+        VERIFY_PROMPTS_DONE(prompts);
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("You are about to export sensor signals to a file.\n\nCannot reload"),
+                 qPrintable(text));
+        QVERIFY(text.contains("\"VQJ\""));
+        QVERIFY(contents(out).startsWith("Exported from Corvane ("));
+        QCOMPARE(Files::instance()->files.size(), 2);
+    }
+
     void cancelWritesNothing()
     {
         m_window->setWindowModified(false);

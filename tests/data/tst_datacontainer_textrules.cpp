@@ -68,6 +68,45 @@ private slots:
         QCOMPARE(TextRules::split(line, delimiter), fields);
     }
 
+    void splitHeader_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("labels");
+        QTest::newRow("no quotes") << "a,b's,c"
+                                   << "," << QStringList{"a", "bs", "c"} << "a,bs,c";
+        QTest::newRow("a quoted field holds the delimiter")
+            << "Instrument Name:,\"Pine 4, north\""
+            << "," << QStringList{"Instrument Name:", "Pine 4, north"} << "Instrument Name:,";
+        QTest::newRow("doubled quotes and apostrophes")
+            << "x,\"a \"\"b\"\" O''Brien's\","
+            << "," << QStringList{"x", "a \"b\" O'Briens", ""} << "x,,";
+        QTest::newRow("a quoted first field counts as a label")
+            << "\"Serial Number:\",\"Serial #\""
+            << "," << QStringList{"Serial Number:", "Serial #"} << "Serial Number:,";
+        QTest::newRow("another delimiter") << "\"a;b\";c"
+                                           << ";" << QStringList{"a;b", "c"} << "a;b;c";
+        QTest::newRow("quotes inside a field: removed as before")
+            << "a\"b,\"c\"d,e"
+            << "," << QStringList{"ab", "cd", "e"} << "ab,cd,e";
+        QTest::newRow("never closed: removed as before") << "\"a,b"
+                                                         << "," << QStringList{"a", "b"} << "a,b";
+        QTest::newRow("quote as delimiter: removed as before") << "a\"b"
+                                                               << "\"" << QStringList{"ab"} << "ab";
+        QTest::newRow("empty delimiter") << "\"a,b\""
+                                         << "" << QStringList{"a,b"} << "a,b";
+    }
+
+    void splitHeader()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QString labels;
+        QTEST(TextRules::splitHeader(line, delimiter, &labels), "fields");
+        QTEST(labels, "labels");
+    }
+
     void markers_data()
     {
         QTest::addColumn<QString>("line");

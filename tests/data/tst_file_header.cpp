@@ -73,6 +73,17 @@ private slots:
         QTest::newRow("other serial") << "Serial Number:,X-55\nInstrument Name:,Weather\n"
                                       << none << QList<int>() << QStringList{"Weather (X-55)"};
         QTest::newRow("serial without field 2") << "Serial #\n" << none << QList<int>() << QStringList{""};
+        // The program quotes a name that holds the delimiter, a quote or a label.
+        QTest::newRow("quoted values")
+            << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,\"Serial Number:, 5\"\nInstrument Name:,"
+               "\"Pine \"\"4\"\", north''s\"\n"
+            << QStringList{"Pine \"4\", north's (Serial Number:, 5)"} << QList<int>{1} << none;
+        QTest::newRow("a quoted label is a label")
+            << "#WZK_R1-3\nCFMT_2E2C\n\"Serial Number:\",\"12345\"\n\"Instrument Name:\",\"Tree 7\"\n"
+            << QStringList{"Tree 7 (12345)"} << QList<int>{1} << none;
+        QTest::newRow("unquoted, as earlier versions wrote it")
+            << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,3307\nInstrument Name:,Pine 4, north\n"
+            << QStringList{"Pine 4 (3307)"} << QList<int>{1} << none;
     }
 
     void instrumentHeaders()
@@ -110,6 +121,9 @@ private slots:
                                  << QStringList()
                                  << "Date and time not in first two columns of header line for:\n/d/x.csv" +
                                         DataFileHeader::closingNote();
+        QTest::newRow("quoted names")
+            << "date time,DOY,\"HFD Pine, 4\",\"HFD Pine, 4\",\"VQJ \"\"5\"\"\"," << true
+            << QStringList{"HFD Pine, 4", "VQJ \"5\""} << QList<int>{0, 1} << QStringList() << QString();
         QTest::newRow("one field") << "date time HFD1" << false << QStringList() << QList<int>()
                                    << QStringList() << "Expected at least two columns";
     }

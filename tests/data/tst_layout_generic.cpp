@@ -120,9 +120,6 @@ private slots:
         QTest::newRow("temperature units")
             << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t,S K,A K,S K,A K\n")
             << QString::fromUtf8("HFD sensor data should be in \u00b0C (raw temperature differences)");
-        QTest::newRow("two HFD columns")
-            << 0 << "" << QByteArray("date,time,HFD1,HFD1\nd/m/yy,t,S C,A C\n") + rows
-            << "A minimum of two sensor positions is required for a HFD sensor";
         QTest::newRow("single field header")
             << 0 << "" << QByteArray("date time HFD1\nd/m/yy\n") << "No sensors found in the header";
     }
@@ -227,6 +224,104 @@ private slots:
         QCOMPARE(odd.data.asymmetricDegreesAll, (DataContainer::Series{{2, 5}, {0, 0}}));
         QCOMPARE(details(prompts),
                  QStringList{"Last sensor column is missing. Will be replaced by zero values!"});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // One HFD position loads, as the HFD layout loads it and the program's
+    // export writes it.
+    void oneHfdPosition()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv",
+                       "date,time,HFD1,HFD1\nd/m/yy,t,S C,A C\n1/6/2020,10:00,1,2\n1/6/2020,10:10,3,4\n"));
+        QCOMPARE(f.data.numPositions, 1);
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{1, 3}}));
+        QCOMPARE(f.data.asymmetricDegreesAll, (DataContainer::Series{{2, 4}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    void autumnClockChange_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QList<int>>("minutesAfterFirst");
+        QTest::addColumn<QString>("message");
+        // Brussels, 31 Oct 2021: 02:00 to 02:59 come twice.
+        QTest::newRow("the repeated hour, twice")
+            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,02:45,3,3\n"
+                          "31/10/2021,02:15,4,4\n31/10/2021,02:45,5,5\n31/10/2021,03:15,6,6\n")
+            << QList<int>{0, 30, 60, 90, 120, 150} << QString();
+        QTest::newRow("the repeated hour, once, then later")
+            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,03:15,6,6\n")
+            << QList<int>{0, 30, 150} << QString();
+        QTest::newRow("back to before the repeated hour: out of order")
+            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:45,3,3\n31/10/2021,01:50,4,4\n")
+            << QList<int>{0, 60}
+            << "Line 5: Problem with date/time chronology (lines not in chronological order)";
+    }
+
+    // A logger whose clock goes back in autumn writes the hour twice: each
+    // row is kept at its own instant, in order.
+    void autumnClockChange()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QList<int>, minutesAfterFirst);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        if (!message.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv", "date,time,HFD1,HFD1\nd/m/yyyy,t,S C,A C\n" + rows));
+        QCOMPARE(details(prompts), message.isEmpty() ? QStringList() : QStringList{message});
+        const QDateTime first(QDate(2021, 10, 31), QTime(1, 45));
+        QCOMPARE(f.data.dateTimesAll.size(), minutesAfterFirst.size());
+        for (int i = 0; i < minutesAfterFirst.size(); ++i)
+            QCOMPARE(first.msecsTo(f.data.dateTimesAll.at(i)), minutesAfterFirst.at(i) * 60000LL);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A sensor name with the delimiter in it is written quoted.
+    void quotedSensorName()
+    {
+        ScriptedPrompts prompts;
+        StoreFixture f(0, "HFD Pine, 4");
+        QVERIFY(f.load("g.csv", "date time,DOY,\"HFD Pine, 4\",\"HFD Pine, 4\",HFD2,HFD2,\n"
+                                "dd/MM/yyyy hh:mm:ss,DOY,0 (DegC),1 (DegC),0 (DegC),1 (DegC),\n"
+                                "01/06/2020 10:00:00,153,1,2,5,6,\n01/06/2020 10:10:00,153,3,4,7,8,\n"));
+        QCOMPARE(f.settings.sensorName, QString("HFD Pine, 4"));
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{1, 3}}));
+        QCOMPARE(f.data.asymmetricDegreesAll, (DataContainer::Series{{2, 4}}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The program's own export holds the rows its sensor held: rows of zeros
+    // and rows of overlapping downloads come back, without a message; the
+    // same rows from a logger are skipped with one.
+    void programExportKeepsEveryRow_data()
+    {
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("the program's export")
+            << QByteArray("Exported from Corvane (1.5.0) on 1/6/20 at 12:00\n") << 4 << 0;
+        QTest::newRow("a logger's file") << QByteArray("Logger 7\n") << 2 << 2;
+    }
+
+    void programExportKeepsEveryRow()
+    {
+        QFETCH(QByteArray, firstLine);
+        QFETCH(int, rows);
+        QFETCH(int, messages);
+        ScriptedPrompts prompts;
+        if (messages)
+            prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv", firstLine +
+                                    "date time,DOY,HFD1,HFD1,\ndd/MM/yyyy hh:mm:ss,DOY,0 (DegC),1 (DegC),\n"
+                                    "01/06/2020 10:00:00,153,1,2,\n01/06/2020 10:10:00,153,0,0,\n"
+                                    "01/06/2020 10:20:00,153,3,4,\n01/06/2020 10:05:00,153,5,6,\n"));
+        QCOMPARE(f.data.dateTimesAll.size(), rows);
+        QCOMPARE(details(prompts).size(), messages);
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -12,6 +12,7 @@
 #include "Files.h"
 #include "GenericSignalsExport.h"
 #include "InstrumentSignalsExport.h"
+#include "KValue.h"
 #include "Period.h"
 #include "Preferences.h"
 #include "ScriptedPrompts.h"
@@ -108,6 +109,44 @@ QMap<QString, Layout> layouts()
         [](const DataContainer& d) { return d.m_rawVelocities; }, SensorKind::HrmVelocities, "Probe 7 (SN9)"};
     return all;
 }
+// The local times of 31 Oct 2021 in Brussels from 02:15 (summer time) on,
+// half an hour apart: 02:15 and 02:45 come twice, then 03:15.
+QVector<QDateTime> acrossAutumnChange(int count)
+{
+    const qint64 first = QDateTime(QDate(2021, 10, 31), QTime(0, 15), Qt::UTC).toMSecsSinceEpoch();
+    QVector<QDateTime> times;
+    for (int i = 0; i < count; ++i)
+        times << QDateTime::fromMSecsSinceEpoch(first + qint64(i) * 1800 * 1000);
+    return times;
+}
+
+// The name of a sensor of the layout with `part` in it, in the form that
+// layout gives its sensors: "<part> (WZK3307)" from an instrument file,
+// "HFD <part>" or "VQJ <part>" from the generic layout.
+QString nameWith(const QString& layout, const QString& part)
+{
+    if (layout == "generic HFD")
+        return "HFD " + part;
+    if (layout == "generic HRM velocities")
+        return "VQJ " + part;
+    return part + " (WZK3307)";
+}
+
+// Writes the pair with the layout's writer and loads the file back into the
+// project as the export's reload does; the reloaded sensor's file, or null.
+File* exportAndReload(const Layout& layout, ExportPair* pair, const QString& path)
+{
+    std::unique_ptr<CsvExport> csv(layout.writer(pair));
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || !csv->write(&out))
+            return nullptr;
+    }
+    if (!csv->reloadRefusal().isEmpty() ||
+        !ExportReload::reload(path, *csv, "Export signals", ExportContext()))
+        return nullptr;
+    return Files::instance()->file(path);
+}
 } // namespace
 
 class TestSignalFiles : public QObject
@@ -125,6 +164,12 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void reloadAsVelocitySensor();
+    void reloadKeepsSensor_data();
+    void reloadKeepsSensor();
+    void reloadRefusals_data();
+    void reloadRefusals();
+    void downloadsRoundTrip_data();
+    void downloadsRoundTrip();
     void silentEnds_data();
     void silentEnds();
     void writerChoice_data();
@@ -348,6 +393,227 @@ void TestSignalFiles::reloadAsVelocitySensor()
     Files::instance()->remove(path);
 }
 
+void TestSignalFiles::reloadKeepsSensor_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("autumn");
+    QTest::addColumn<int>("positions");
+    const QStringList parts{"Pine 4, north", "Pine 4; north",      "Pine \"4\" north",
+                            "O'Brien's oak", "Instrument Name: 7", "Serial # 7"};
+    for (const QString& layout : layouts().keys()) {
+        for (const QString& part : parts)
+            QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;
+        QTest::newRow(qPrintable(layout + ": across the autumn clock change"))
+            << layout << layouts().value(layout).reloadedName << true << 0;
+    }
+    QTest::newRow("instrument HRM velocities: a serial with a comma and a label")
+        << "instrument HRM velocities"
+        << "Meter 12 (Serial Number:, 5)" << false << 0;
+    QTest::newRow("generic HFD: one position") << "generic HFD"
+                                               << "HFD 1" << true << 1;
+    QTest::newRow("generic HRM velocities: one position") << "generic HRM velocities"
+                                                          << "VQJ 1" << false << 1;
+}
+
+// Every layout the signal exports write loads back as the exported sensor,
+// whatever its name holds: every row at its own instant (the hour that comes
+// twice in autumn included), every value, and the sensor's properties,
+// periods and K-values on the reloaded sensor.
+void TestSignalFiles::reloadKeepsSensor()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, name);
+    QFETCH(bool, autumn);
+    QFETCH(int, positions);
+    const Layout l = layouts().value(layout);
+    std::unique_ptr<ExportPair> pair(l.make());
+    pair->settings.sensorName = name;
+    if (autumn)
+        pair->data.m_dateTimes = acrossAutumnChange(pair->data.m_dateTimes.size());
+    if (positions > 0) {
+        pair->settings.numPositions = pair->data.numPositions = positions;
+        pair->data.m_symmetricDegrees.resize(positions);
+        pair->data.m_asymmetricDegrees.resize(positions);
+        pair->data.m_rawVelocities.resize(positions);
+    }
+    const int m = pair->data.positionsStringList().size();
+    pair->settings.sapWoodDepth = 3.25;
+    pair->settings.periods.setNumPositions(m);
+    const QVector<QDateTime>& times = pair->data.m_dateTimes;
+    pair->settings.periods.add(times.first(), times.last());
+    Period* inner = pair->settings.periods.add(times.at(1), times.at(3));
+    inner->kValue(0)->type = KValueType::Manual;
+    inner->kValue(0)->manualValue = 1.125;
+    pair->settings.periods.currentIndex = 1;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    ScriptedPrompts prompts;
+    File* file = exportAndReload(l, pair.get(), path);
+    VERIFY_PROMPTS_DONE(prompts);
+    QVERIFY(file);
+    QCOMPARE(file->sensorNames, QStringList{name});
+    Settings* target = file->sensorSettings(name);
+    DataContainer* data = file->sensorData(name);
+    QVERIFY(target && data);
+    QCOMPARE(target->sensorKind, l.reloadedKind);
+    QCOMPARE(target->sapWoodDepth, 3.25);
+    QCOMPARE(target->periods.periods.size(), 2);
+    QCOMPARE(target->periods.currentIndex, 1);
+    QCOMPARE(target->periods.current()->kValue(0)->type, int(KValueType::Manual));
+    QCOMPARE(target->periods.current()->kValue(0)->manualValue, 1.125);
+
+    // The whole file, not the reloaded period.
+    QCOMPARE(data->dateTimesAll.size(), times.size());
+    for (int i = 0; i < times.size(); ++i)
+        QVERIFY2(std::abs(data->dateTimesAll.at(i).msecsTo(times.at(i))) < 1000,
+                 qPrintable(QString("row %1: %2 came back as %3")
+                                .arg(i)
+                                .arg(times.at(i).toString(Qt::ISODateWithMs),
+                                     data->dateTimesAll.at(i).toString(Qt::ISODateWithMs))));
+    target->periods.currentIndex = 0;
+    data->extractCurrentPeriod();
+    const DataContainer::Series expected = l.series(pair->data);
+    const DataContainer::Series reloaded = l.series(*data);
+    QCOMPARE(reloaded.size(), expected.size());
+    for (int row = 0; row < expected.size(); ++row) {
+        QCOMPARE(reloaded.at(row).size(), expected.at(row).size());
+        for (int i = 0; i < expected.at(row).size(); ++i)
+            QVERIFY(sameTo10Digits(reloaded.at(row).at(i), expected.at(row).at(i)));
+    }
+    Files::instance()->remove(path);
+}
+
+void TestSignalFiles::reloadRefusals_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("HFD, a name without HFD") << int(SensorKind::Hfd) << "Oak (1042)"
+                                             << "cm.h^-1"
+                                             << "only when its name contains \"HFD\"";
+    QTest::newRow("HFD, no name") << int(SensorKind::Hfd) << ""
+                                  << "cm.h^-1"
+                                  << "only when its name contains \"HFD\"";
+    QTest::newRow("HRM velocities, a serial only") << int(SensorKind::HrmVelocities) << "WZK3307"
+                                                   << "cm.h^-1"
+                                                   << "only when its name contains \"VQJ\"";
+    QTest::newRow("HRM velocities, a name read as HFD") << int(SensorKind::HrmVelocities) << "VQJ HFD"
+                                                        << "cm.h^-1"
+                                                        << "and not \"HFD\"";
+    QTest::newRow("HRM velocities in cm/s") << int(SensorKind::HrmVelocities) << "VQJ 9"
+                                            << "cm.s^-1"
+                                            << "the file is written in cm.s^-1";
+    QTest::newRow("raw temperatures") << int(SensorKind::HrmRawTemperatures) << "Probe (SN9)"
+                                      << "cm.h^-1"
+                                      << "does not support raw temperatures";
+    QTest::newRow("HFD named HFD") << int(SensorKind::Hfd) << "Oak (HFD8-1042)"
+                                   << "cm.s^-1" << QString();
+    QTest::newRow("HRM velocities in cm/h") << int(SensorKind::HrmVelocities) << "VQJ 9"
+                                            << "cm.h^-1" << QString();
+}
+
+// A generic file that would not load back as its sensor is never reloaded:
+// the export says why before its file dialog and writes the file alone.
+void TestSignalFiles::reloadRefusals()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(QString, refusal);
+    setVelocityUnit(unit);
+    std::unique_ptr<ExportPair> pair(meter(kind, name));
+    pair->settings.periods.add(stamps(5).first(), stamps(5).last());
+    GenericSignalsExport csv(&pair->settings, &pair->data);
+    QVERIFY2(csv.reloadRefusal().contains(refusal), qPrintable(csv.reloadRefusal()));
+    QCOMPARE(csv.reloadRefusal().isEmpty(), refusal.isEmpty());
+    if (refusal.isEmpty())
+        return;
+
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    ExportContext context;
+    context.exportFolder = &folder;
+    ScriptedPrompts prompts;
+    prompts.expect(Prompts::Kind::Information, "Export signals")
+        .expectFile(Prompts::Kind::SaveFile, dir.filePath("out.csv"));
+    QCOMPARE(ExportRunner::run(csv, context, true), dir.filePath("out.csv"));
+    VERIFY_PROMPTS_DONE(prompts);
+    QCOMPARE(prompts.records().first().text, csv.reloadRefusal());
+    QVERIFY(QFile::exists(dir.filePath("out.csv")));
+    QVERIFY(!Files::instance()->file(dir.filePath("out.csv")));
+}
+
+void TestSignalFiles::downloadsRoundTrip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("layoutStart");
+    QTest::newRow("semicolon meter download, a comma in the name")
+        << "roundtrip_meter_autumn.csv"
+        << "Pine 4, north (WZK3307)"
+        << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,WZK3307\nInstrument Name:,\"Pine 4, north\"\n";
+    QTest::newRow("HFD download, one position, a comma in the name")
+        << "roundtrip_hfd_one_position.csv"
+        << "Beech 7, east (HFD8-77)"
+        << "date time,DOY,\"Beech 7, east (HFD8-77)\",\"Beech 7, east (HFD8-77)\",\n";
+}
+
+// Downloads of 31 Oct 2021 in Brussels, whose clock went back at 03:00:
+// the signal export the program chooses writes every row the download's
+// reader took, and the file loads back with each row at its own instant.
+void TestSignalFiles::downloadsRoundTrip()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QString, layoutStart);
+    ScriptedPrompts prompts;
+    File source(testDataPath(fixture));
+    QVERIFY(source.load());
+    QCOMPARE(source.sensorNames, QStringList{name});
+    Settings* settings = source.sensorSettings(name);
+    DataContainer* data = source.sensorData(name);
+    data->extractCurrentPeriod();
+    const QVector<QDateTime> times = data->dateTimes();
+    QCOMPARE(times.size(), 6);
+    for (int i = 1; i < times.size(); ++i)
+        QCOMPARE(times.at(i - 1).secsTo(times.at(i)), qint64(1800));
+
+    std::unique_ptr<CsvExport> csv;
+    if (InstrumentSignalsExport::suits(settings, data))
+        csv.reset(new InstrumentSignalsExport(settings, data));
+    else
+        csv.reset(new GenericSignalsExport(settings, data));
+    QCOMPARE(csv->reloadRefusal(), QString());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        QVERIFY(csv->write(&out));
+    }
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(written.readAll());
+    QVERIFY2(text.startsWith(layoutStart) || text.section('\n', 1).startsWith(layoutStart), qPrintable(text));
+
+    File reloaded(path);
+    QVERIFY(reloaded.load());
+    QCOMPARE(reloaded.sensorNames, QStringList{name});
+    const DataContainer* back = reloaded.sensorData(name);
+    QCOMPARE(back->dateTimesAll, data->dateTimesAll);
+    QCOMPARE(back->numPositions, data->numPositions);
+    if (settings->sensorKind == SensorKind::Hfd) {
+        QCOMPARE(back->symmetricDegreesAll, data->symmetricDegreesAll);
+        QCOMPARE(back->asymmetricDegreesAll, data->asymmetricDegreesAll);
+    } else {
+        QCOMPARE(back->rawVelocitiesAll, data->rawVelocitiesAll);
+    }
+    VERIFY_PROMPTS_DONE(prompts);
+}
+
 void TestSignalFiles::silentEnds_data()
 {
     QTest::addColumn<bool>("dataFile");
@@ -434,12 +700,19 @@ void TestSignalFiles::nameFields_data()
     QTest::newRow("blanks trimmed") << "  Tree 7 ( 12 ) "
                                     << "  Tree 7 ( 12 ) "
                                     << "";
-    QTest::newRow("blanks inside trimmed") << "Tree 7 ( 12 )"
-                                           << "12"
-                                           << "Tree 7";
+    // Split only where the reader joins the two back into the name.
+    QTest::newRow("blanks inside kept") << "Tree 7 ( 12 )"
+                                        << "Tree 7 ( 12 )"
+                                        << "";
     QTest::newRow("no opening parenthesis") << "SN5)"
-                                            << "SN5"
-                                            << "SN5)";
+                                            << "SN5)"
+                                            << "";
+    QTest::newRow("serial in parentheses only") << "(SN5)"
+                                                << "(SN5)"
+                                                << "";
+    QTest::newRow("no blank before the serial") << "Oak((5)"
+                                                << "Oak((5)"
+                                                << "";
 }
 
 void TestSignalFiles::nameFields()

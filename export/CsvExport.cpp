@@ -22,7 +22,7 @@ bool CsvExport::progressStep(int row, int rows, bool everyRow)
 bool CsvExport::write(QIODevice* device, Progress* progress)
 {
     fetch();
-    ExportStream out(device);
+    ExportStream out(device, writesUtf8() ? ExportStream::Encoding::Utf8 : ExportStream::Encoding::Latin1);
     const int rows = rowCount();
     if (progress) {
         progress->begin(words().progressLabel, 0, rows);

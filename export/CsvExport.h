@@ -38,6 +38,10 @@ public:
     // hundredth of their rows.
     virtual bool progressOnEveryRow() const { return false; }
 
+    // Reports are written in UTF-8, so that every character of the locale's
+    // dates and times survives; files that are read back keep ISO 8859-1.
+    virtual bool writesUtf8() const { return false; }
+
     // Whether the written file can be loaded back; a non-empty refusal is
     // shown in place of the reload.
     virtual bool reloadable() const { return false; }

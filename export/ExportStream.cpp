@@ -29,11 +29,15 @@ char* formatNumber(char* first, char* last, double value)
         *first++ = 'f';
         return first;
     }
+    if (value == 0.0) { // a negative zero too: "-0" reads as a sign where there is none
+        *first++ = '0';
+        return first;
+    }
     return std::to_chars(first, last, value, std::chars_format::general, 10).ptr;
 }
 } // namespace
 
-ExportStream::ExportStream(QIODevice* device) : m_device(device)
+ExportStream::ExportStream(QIODevice* device, Encoding encoding) : m_device(device), m_encoding(encoding)
 {
     m_buffer.reserve(BufferSize + 256);
 }
@@ -61,7 +65,7 @@ bool ExportStream::flush()
 
 ExportStream& ExportStream::operator<<(const QString& text)
 {
-    m_buffer.append(text.toLatin1());
+    m_buffer.append(m_encoding == Encoding::Utf8 ? text.toUtf8() : text.toLatin1());
     flushIfFull();
     return *this;
 }

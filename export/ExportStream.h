@@ -7,16 +7,21 @@ class QDate;
 class QIODevice;
 class QTime;
 
-// The text writer every comma-separated export shares. Text goes out as ISO
-// 8859-1, the encoding the data-file readers decode, so a sensor name comes
-// back from a reload as it was written; real numbers carry ten significant
-// digits in the general notation ("nan" and "inf" for the special values) with
-// "." as the decimal point whatever the locale. Output is buffered, and the
-// first refusal of the device is remembered so that the caller can report it.
+// The text writer every comma-separated export shares. Signal files go out as
+// ISO 8859-1, the encoding the data-file readers decode, so a sensor name comes
+// back from a reload as it was written; the reports, which are never read
+// back, go out as UTF-8 (without a byte-order mark) so that the dates, digits
+// and AM/PM words of any locale survive. Real numbers carry ten significant
+// digits in the general notation ("nan" and "inf" for the special values, "0"
+// for a negative zero) with "." as the decimal point whatever the locale.
+// Output is buffered, and the first refusal of the device is remembered so
+// that the caller can report it.
 class ExportStream
 {
 public:
-    explicit ExportStream(QIODevice* device);
+    enum class Encoding { Latin1, Utf8 };
+
+    explicit ExportStream(QIODevice* device, Encoding encoding = Encoding::Latin1);
     ~ExportStream();
     ExportStream(const ExportStream&) = delete;
     ExportStream& operator=(const ExportStream&) = delete;
@@ -44,6 +49,7 @@ private:
     void flushIfFull();
 
     QIODevice* m_device;
+    Encoding m_encoding;
     QByteArray m_buffer;
     bool m_ok = true;
 };

@@ -25,7 +25,7 @@ struct ExportPair {
     DataContainer data;
 };
 
-// The file an export writes, its program line replaced by "<program line>"
+// The file an export writes (decoded as the export encodes it), its program line replaced by "<program line>"
 // once its form is checked (the date and time in it are now's).
 inline QString writtenText(CsvExport& csv)
 {
@@ -33,7 +33,7 @@ inline QString writtenText(CsvExport& csv)
     buffer.open(QIODevice::WriteOnly);
     if (!csv.write(&buffer))
         return QStringLiteral("<write failed>");
-    QString text = QString::fromLatin1(buffer.data());
+    QString text = csv.writesUtf8() ? QString::fromUtf8(buffer.data()) : QString::fromLatin1(buffer.data());
     static const QRegularExpression programLine(
         QStringLiteral("^Exported from Corvane \\(1\\.6\\.0\\) on .+ at .+\n"));
     return text.replace(programLine, QStringLiteral("<program line>\n"));

@@ -1,6 +1,7 @@
 #include "DailyTotals.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -80,4 +81,40 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     dates->append(times[count - 1].date());
     daily->append(sum);
     dailyPlus->append(sumPlus);
+}
+
+QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, const QVector<double>& seconds)
+{
+    const int count = std::min(times.size() - 1, seconds.size());
+    QVector<double> positive;
+    positive.reserve(std::max(0, count));
+    for (int i = 0; i < count; ++i)
+        if (seconds[i] > 0.0)
+            positive.append(seconds[i]);
+    QVector<Span> spans;
+    if (positive.isEmpty())
+        return spans;
+    const auto middle = positive.begin() + positive.size() / 2;
+    std::nth_element(positive.begin(), middle, positive.end());
+    const double limit = GapFactor * *middle;
+    for (int i = 0; i < count; ++i)
+        if (seconds[i] > limit)
+            spans.append({times[i], times[i + 1]});
+    return spans;
+}
+
+void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,
+                            QVector<double>* dailyPlus)
+{
+    const int count = std::min({dates.size(), daily->size(), dailyPlus->size()});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Span& span : spans) {
+        const QDate first = span.first.date();
+        QDate last = span.second.date();
+        if (last > first && span.second == last.startOfDay())
+            last = last.addDays(-1);
+        const auto from = std::lower_bound(dates.cbegin(), dates.cbegin() + count, first);
+        for (int k = int(from - dates.cbegin()); k < count && dates[k] <= last; ++k)
+            (*daily)[k] = (*dailyPlus)[k] = nan;
+    }
 }

@@ -100,9 +100,11 @@ void DataContainer::calculateFlowRate()
         totalPlus[j] = sum + m_flowRate[n + 1][j];
     }
     const bool secondsParallel = m_secondsTimeLine.size() >= length;
+    QVector<double> intervals(std::max(0, length - 1));
     for (int i = 0; i + 1 < length; ++i) {
         const double dt = secondsParallel ? m_secondsTimeLine[i + 1] - m_secondsTimeLine[i]
                                           : m_dateTimes.value(i).msecsTo(m_dateTimes.value(i + 1)) / 1000.0;
+        intervals[i] = dt;
         m_flowRate[n + 3][i + 1] = 0.5 * (total[i] + total[i + 1]) * dt / 3600.0;
         m_flowRate[n + 4][i + 1] = dt * 0.5 * (totalPlus[i] + totalPlus[i + 1]) / 3600.0;
         m_flowRate[n + 5][i + 1] = m_flowRate[n + 3][i + 1] + m_flowRate[n + 5][i];
@@ -110,4 +112,9 @@ void DataContainer::calculateFlowRate()
     }
     DailyTotals::split(m_dateTimes, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
                        &m_flowRateDaily, &m_flowRateDailyPlus);
+    // The cumulated volumes go on across a stretch without measurements; the
+    // days it touches have no total.
+    QVector<DailyTotals::Span> holes = DailyTotals::gaps(m_dateTimes, intervals);
+    holes += removedSpans;
+    DailyTotals::clearDays(holes, flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
 }

@@ -29,6 +29,7 @@ void DataContainer::init()
         v->clear();
     datesAll.clear();
     dates.clear();
+    removedSpans.clear();
     for (Series* s : {&symmetricVoltAll,
                       &m_symmetricVolt,
                       &symmetricDegreesAll,

@@ -179,12 +179,24 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     return true;
 }
 
-bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& totals,
+bool SeriesByPath::dailySteps(const QList<QDate>& allDays, const QVector<double>& allTotals,
                               QVector<QDateTime>* dateTimes, QVector<double>* values,
                               QVector<double>* seconds)
 {
+    if (allDays.isEmpty() || allTotals.size() < allDays.size())
+        return false;
+    // A day without a total (NaN: the record does not cover it) gives no
+    // point: the steps go down to nothing over it, as over a long gap.
+    QList<QDate> days;
+    QVector<double> totals;
+    for (int k = 0; k < allDays.size(); ++k) {
+        if (!std::isnan(allTotals[k])) {
+            days.append(allDays[k]);
+            totals.append(allTotals[k]);
+        }
+    }
     const int m = days.size();
-    if (m == 0 || totals.size() < m)
+    if (m == 0)
         return false;
     const QDateTime t0 = dateTimes->first();
     const QDateTime tL = dateTimes->last();
@@ -193,7 +205,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     *dateTimes = QVector<QDateTime>();
     *seconds = QVector<double>();
     *values = QVector<double>();
-    if (m == 1) {
+    if (allDays.size() == 1) {
         *values = {0.0, totals[0], totals[0], 0.0};
         *dateTimes = {t0, t0, tL, tL};
         *seconds = {s0, s0, sL, sL};
@@ -204,7 +216,8 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     // hours of real time; after a gap in the days (a long gap in the data
     // has no totals) the next step starts at its own day's midnight.
     QVector<qint64> starts(m), ends(m);
-    qint64 b = t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds;
+    starts[0] = qBound(qint64(0), t0.msecsTo(QDateTime(days[0], QTime(0, 0))), e);
+    qint64 b = qMin(t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds, e);
     for (int k = 0; k < m; ++k) {
         if (k > 0) {
             starts[k] = days[k] == days[k - 1].addDays(1)
@@ -234,8 +247,8 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     dateTimes->reserve(3 * m);
     seconds->reserve(3 * m);
     values->reserve(3 * m);
-    point(0, 0.0);
-    point(0, totals[0]);
+    point(starts[0], 0.0);
+    point(starts[0], totals[0]);
     for (int k = 0; k + 1 < m; ++k) {
         point(ends[k], totals[k]);
         if (k > 0)

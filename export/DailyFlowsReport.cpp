@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace
 {
 QString tr(const char* text)
@@ -38,6 +40,13 @@ void DailyFlowsReport::writeHeader(ExportStream& out)
 void DailyFlowsReport::writeRow(ExportStream& out, int row)
 {
     const QDate day = m_days.at(row);
-    out << ExportText::shortDate(day) << ',' << day.dayOfYear() << ',' << m_daily.value(row, qQNaN()) << ','
-        << m_dailyPlus.value(row, qQNaN()) << ",\n";
+    out << ExportText::shortDate(day) << ',' << day.dayOfYear() << ',';
+    // A day the record does not cover has no total: its fields stay empty, so
+    // that no spreadsheet sums it as a number.
+    for (const double volume : {m_daily.value(row, qQNaN()), m_dailyPlus.value(row, qQNaN())}) {
+        if (!std::isnan(volume))
+            out << volume;
+        out << ',';
+    }
+    out << '\n';
 }

@@ -1,5 +1,7 @@
 #include "DailySteps.h"
 
+#include <cmath>
+
 namespace
 {
 // The local midnight that ends the day; where the clocks skip midnight, the
@@ -21,6 +23,10 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
     const int count = qMin(days.size(), volumes.size());
     if (times.isEmpty() || count == 0)
         return;
+    // A day without a total has no step: the curve lies on the axis over it.
+    QVector<double> heights(count);
+    for (int i = 0; i < count; ++i)
+        heights[i] = std::isnan(volumes.at(i)) ? 0.0 : volumes.at(i);
     const QDateTime& first = times.first();
     const double span = first.msecsTo(times.last()) / 1000.0;
     auto point = [&](double seconds, double value) {
@@ -29,8 +35,8 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
     };
     if (count == 1) {
         point(0.0, 0.0);
-        point(0.0, volumes.at(0));
-        point(span, volumes.at(0));
+        point(0.0, heights.at(0));
+        point(span, heights.at(0));
         point(span, 0.0);
         return;
     }
@@ -38,11 +44,11 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
         return day == count - 1 ? span : qBound(0.0, first.msecsTo(endOfDay(days.at(day))) / 1000.0, span);
     };
     point(0.0, 0.0);
-    point(0.0, volumes.at(0));
+    point(0.0, heights.at(0));
     for (int i = 0; i < count - 1; ++i) {
-        point(boundary(i), volumes.at(i));
-        point(boundary(i), volumes.at(i + 1));
-        point(boundary(i + 1), volumes.at(i + 1));
+        point(boundary(i), heights.at(i));
+        point(boundary(i), heights.at(i + 1));
+        point(boundary(i + 1), heights.at(i + 1));
     }
     point(boundary(count - 1), 0.0);
 }

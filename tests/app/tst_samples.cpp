@@ -174,9 +174,22 @@ private slots:
                          qPrintable(QString("%1: night %2, noon %3 cm3/h").arg(name).arg(night).arg(noon)));
 
                 const QVector<double> daily = data->flowRateDaily();
-                QVERIFY2(daily.size() >= 3 && allFinite(daily), qPrintable(name));
+                const QList<QDate> days = data->flowRateDailyDates;
+                QVERIFY2(daily.size() >= 3 && days.size() == daily.size(), qPrintable(name));
+                // Only a day from which a filter removed measurements has no total.
+                auto removedFrom = [data](const QDate& day) {
+                    for (const auto& span : data->removedSpans)
+                        if (span.first.date() <= day && day <= span.second.date())
+                            return true;
+                    return false;
+                };
+                for (int d = 0; d < daily.size(); ++d)
+                    QVERIFY2(std::isfinite(daily.at(d)) != removedFrom(days.at(d)),
+                             qPrintable(QString("%1 %2").arg(name, days.at(d).toString())));
                 // First and last days may be cut short; the whole days in between must suit the tree.
                 for (int d = 1; d + 1 < daily.size(); ++d) {
+                    if (std::isnan(daily.at(d)))
+                        continue;
                     const double litres = daily.at(d) / 1000.0;
                     QVERIFY2(litres >= match->minLitresPerDay && litres <= match->maxLitresPerDay,
                              qPrintable(QString("%1 day %2: %3 L").arg(name).arg(d).arg(litres)));

@@ -25,8 +25,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace
 {
+// The same total, or no total on both sides (the day of the removed span).
+bool sameTotal(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || qFuzzyCompare(a, b);
+}
+
 const QDateTime SpikeBegin(QDate(2021, 6, 16), QTime(14, 0));
 const QDateTime SpikeEnd(QDate(2021, 6, 16), QTime(15, 0));
 } // namespace
@@ -121,7 +129,7 @@ private slots:
         // Days whose K-value windows do not reach the spike keep their totals.
         for (int day = 0; day < totals.size(); ++day)
             if (qAbs(day - spikeDay) > 3)
-                QVERIFY2(qFuzzyCompare(totals.at(day), m_original.at(day)), qPrintable(QString::number(day)));
+                QVERIFY2(sameTotal(totals.at(day), m_original.at(day)), qPrintable(QString::number(day)));
     }
 
     void markingTheSpikeRestoresEveryDay()
@@ -174,7 +182,7 @@ private slots:
 
         const QVector<double> totals = dailyTotals();
         for (int day = 0; day < totals.size(); ++day)
-            QVERIFY2(qFuzzyCompare(totals.at(day), m_original.at(day)), qPrintable(QString::number(day)));
+            QVERIFY2(sameTotal(totals.at(day), m_original.at(day)), qPrintable(QString::number(day)));
     }
 
     // Saved into another folder than the sample's: the data file is found again.
@@ -205,7 +213,7 @@ private slots:
         const QVector<double> totals = dailyTotals();
         QCOMPARE(totals.size(), m_original.size());
         for (int day = 0; day < totals.size(); ++day)
-            QVERIFY(qFuzzyCompare(totals.at(day), m_original.at(day)));
+            QVERIFY(sameTotal(totals.at(day), m_original.at(day)));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "CalcFixture.h"
+#include "DataFilterRemoveData.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 
@@ -210,7 +211,7 @@ private slots:
         f.settings.sapWoodDepth = 1;
         f.settings.firstThermocoupleDepth = 0.5;
         f.settings.thermocoupleDistance = 1;
-        setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
+        setFlux(f, 1.0 / (9 * Pi));                // 1 cm3/h
         f.data.m_fluxDensity[0][1] = std::nan(""); // day 1, 12:00
         f.data.calculateFlowRate();
         const QVector<double> daily = f.data.m_flowRateDaily;
@@ -219,6 +220,68 @@ private slots:
         QVERIFY(std::fabs(daily[1] - 24) < 1e-9);
         QVERIFY(std::fabs(daily[2] - 24) < 1e-9);
         QVERIFY(std::isnan(f.data.m_flowRate[1 + 5].last())); // "Cumulated" as its rule says
+    }
+
+    // Hourly samples from 1 June 00:00 to 6 June 00:00 at 1 cm3/h, with
+    // `count` samples from index `first` missing from the record or taken out
+    // by a remove-data filter: the days the stretch touches have no total, the
+    // others keep their 24 cm3, and the cumulated volume goes on across it.
+    void daysWithoutRecordHaveNoTotal_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("byFilter");
+        QTest::addColumn<QList<int>>("emptyDays");
+        const int day2 = 24, day3 = 48;
+        QTest::addRow("logger off for five hours") << day3 + 10 << 4 << false << QList<int>{3};
+        QTest::addRow("logger off across midnight") << day2 + 23 << 4 << false << QList<int>{2, 3};
+        QTest::addRow("logger back at midnight") << day2 + 21 << 3 << false << QList<int>{2};
+        QTest::addRow("one missed sample is bridged") << day3 + 12 << 1 << false << QList<int>{};
+        QTest::addRow("filter removes two samples") << day3 + 12 << 2 << true << QList<int>{3};
+        QTest::addRow("filter removes the first samples") << 0 << 3 << true << QList<int>{1};
+        QTest::addRow("filter removes two nights and a day") << day2 + 4 << 47 << true << QList<int>{2, 3, 4};
+    }
+    void daysWithoutRecordHaveNoTotal()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(bool, byFilter);
+        QFETCH(QList<int>, emptyDays);
+        QVector<QDateTime> times;
+        for (int i = 0; i <= 5 * 24; ++i)
+            times << CalcFixture::at(1, 0).addSecs(i * 3600);
+        DataFilterRemoveData filter(times[first], times[first + count - 1], DataFilterRemoveData::All);
+        if (!byFilter)
+            times.remove(first, count);
+        CalcFixture f(SensorKind::Hfd, 1);
+        setTimes(f, times);
+        f.settings.fixedXylemRadius = 5;
+        f.settings.sapWoodDepth = 1;
+        f.settings.firstThermocoupleDepth = 0.5;
+        f.settings.thermocoupleDistance = 1;
+        if (byFilter) {
+            f.data.m_symmetricDegrees = DataContainer::Series(1, QVector<double>(times.size(), 1.0));
+            f.data.filterDataRemoveData(&filter);
+            QCOMPARE(f.data.m_dateTimes.size(), times.size() - count);
+        }
+        setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
+        f.data.calculateFlowRate();
+        QList<QDate> days;
+        for (int day = 1; day <= 6; ++day)
+            days << QDate(2024, 6, day);
+        QCOMPARE(f.data.flowRateDailyDates, days);
+        for (int k = 0; k < 6; ++k) {
+            const double daily = f.data.m_flowRateDaily[k], dailyPlus = f.data.m_flowRateDailyPlus[k];
+            if (emptyDays.contains(k + 1)) {
+                QVERIFY2(std::isnan(daily) && std::isnan(dailyPlus), qPrintable(days[k].toString()));
+            } else {
+                QVERIFY2(std::fabs(daily - (k < 5 ? 24 : 0)) < 1e-9, qPrintable(days[k].toString()));
+                QCOMPARE(dailyPlus, daily);
+            }
+        }
+        // A filter at the start shortens the record; otherwise it runs from 1 June to 6 June.
+        const double hours = f.data.m_dateTimes.first().secsTo(f.data.m_dateTimes.last()) / 3600.0;
+        QVERIFY(std::fabs(f.data.m_flowRate[1 + 5].last() - hours) < 1e-9); // "Cumulated"
     }
 
     // Dimensions from a stem-diameter series that is not loaded: radius 0. The

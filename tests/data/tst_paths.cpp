@@ -577,6 +577,21 @@ private slots:
         data->flowRateDailyDates.clear();
         QVERIFY(!lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
         data->flowRateDailyDates = days;
+
+        // A day without a total gives no point: the steps lie on the axis
+        // over it, and a first day without one starts them at the next midnight.
+        const QVector<double> totals = data->m_flowRateDaily;
+        data->m_flowRateDaily = {1, qQNaN(), 3};
+        QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
+        QCOMPARE(dates, (QVector<QDateTime>{first, first, d2, d2, d3, d3, last, last}));
+        QCOMPARE(values, (QVector<double>{0, 1, 1, 0, 0, 3, 3, 0}));
+        data->m_flowRateDaily = {qQNaN(), 2, 3};
+        QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
+        QCOMPARE(dates, (QVector<QDateTime>{d2, d2, d3, d3, last, last}));
+        QCOMPARE(values, (QVector<double>{0, 2, 2, 3, 3, 0}));
+        data->m_flowRateDaily = {qQNaN(), qQNaN(), qQNaN()};
+        QVERIFY(!lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
+        data->m_flowRateDaily = totals;
     }
 
     void badPaths_data()

@@ -70,6 +70,7 @@ private slots:
     void kValues_data();
     void kValues();
     void dailyFlowsAfterUnitChange();
+    void dailyFlowsOfDaysWithoutTotal();
     void proposedNames_data();
     void proposedNames();
 };
@@ -387,6 +388,20 @@ void TestReports::dailyFlowsAfterUnitChange()
     QCOMPARE(writtenText(csv),
              QString("<program line>\nDate,DOY,DailyFlow,DailyFlowPlus,\ndd/MM/yyyy,DOY,dm^3,dm^3,\n"
                      "03/04/2021,93,1.5,1.75,\n04/04/2021,94,2.5,2.7505,\n"));
+}
+
+// A day the record does not cover has empty fields, not "nan"; a negative
+// zero (a night's reverse flow rounding away) is written "0".
+void TestReports::dailyFlowsOfDaysWithoutTotal()
+{
+    ExportPair pair(SensorKind::Hfd, "H", 1);
+    pair.data.flowRateDailyDates = {QDate(2021, 4, 3), QDate(2021, 4, 4), QDate(2021, 4, 5)};
+    pair.data.m_flowRateDaily = {1500, qQNaN(), -0.0};
+    pair.data.m_flowRateDailyPlus = {1750, qQNaN(), -0.0};
+    DailyFlowsReport csv(&pair.settings, &pair.data);
+    QCOMPARE(writtenText(csv),
+             QString("<program line>\nDate,DOY,DailyFlow,DailyFlowPlus,\ndd/MM/yyyy,DOY,cm^3,cm^3,\n"
+                     "03/04/2021,93,1500,1750,\n04/04/2021,94,,,\n05/04/2021,95,0,0,\n"));
 }
 
 void TestReports::proposedNames_data()

@@ -171,6 +171,19 @@ private slots:
         }
     }
 
+    // A day without a total (NaN) has no step: the curve lies on the axis
+    // over it and never takes NaN, which the plot cannot draw.
+    void dailyStepsSkipDaysWithoutTotal()
+    {
+        const QDateTime first(QDate(2024, 6, 1), QTime(6, 0)), last(QDate(2024, 6, 3), QTime(18, 0));
+        const QList<QDate> days{first.date(), first.date().addDays(1), last.date()};
+        QVector<double> x, y;
+        DailySteps::build({first, last}, 0.0, days, {1, qQNaN(), 3}, &x, &y);
+        QCOMPARE(x, (QVector<double>{0, 0, 18 * 3600, 18 * 3600, 42 * 3600, 42 * 3600, 42 * 3600, 60 * 3600,
+                                     60 * 3600}));
+        QCOMPARE(y, (QVector<double>{0, 1, 1, 0, 0, 0, 3, 3, 0}));
+    }
+
     void dailyStepsWithoutDays()
     {
         QVector<double> x{1}, y{1};

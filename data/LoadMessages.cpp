@@ -13,7 +13,7 @@ void LoadMessages::add(const QString& text)
     m_messages.append(text);
 }
 
-void LoadMessages::show(const QString& dataFileName) const
+void LoadMessages::show(const QString& dataFileName, const QString& summary) const
 {
     if (m_messages.isEmpty())
         return;
@@ -23,8 +23,9 @@ void LoadMessages::show(const QString& dataFileName) const
     Prompts::instance()->warning(
         DataContainer::tr("Load data file"),
         DataContainer::tr("Problem loading data file\n%1\n%2.")
-            .arg(dataFileName,
-                 DataContainer::tr(
-                     "Some data lines could not be processed\n(see details for more information)")),
+            .arg(dataFileName, !summary.isEmpty() ? summary
+                                                  : DataContainer::tr("Some data lines could not be "
+                                                                      "processed\n(see details for more "
+                                                                      "information)")),
         details);
 }

@@ -16,8 +16,10 @@ public:
     bool isEmpty() const { return m_messages.isEmpty(); }
     const QStringList& messages() const { return m_messages; }
 
-    // The warning box listing every message in its details; nothing when empty.
-    void show(const QString& dataFileName) const;
+    // The warning box listing every message in its details; nothing when
+    // empty. `summary` says what went wrong in the box itself (by default that
+    // some data lines could not be processed).
+    void show(const QString& dataFileName, const QString& summary = QString()) const;
 
 private:
     QStringList m_messages;

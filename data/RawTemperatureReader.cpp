@@ -2,11 +2,13 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
+#include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Settings.h"
 
 #include <QFile>
+#include <QLocale>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -142,7 +144,31 @@ bool RawTemperatureReader::read()
             progress->setValue(int(block.offset));
     }
     progress->setValue(bytes.size());
+    progress.finish();
+    showMessages();
     return true;
+}
+
+void RawTemperatureReader::showMessages() const
+{
+    LoadMessages messages;
+    if (m_damaged > 0)
+        messages.add(m_damaged == 1
+                         ? DataContainer::tr("1 damaged data block was skipped")
+                         : DataContainer::tr("%1 damaged data blocks were skipped").arg(m_damaged));
+    if (m_cutShort) {
+        // The last record read is where the data stop; the day in the user's
+        // format, the time with its seconds.
+        const QDateTime end = m_data->rawTemperaturesDateTimesAll.value(m_written - 1);
+        messages.add(
+            DataContainer::tr("The last data block is incomplete (the file ends inside it, as after an "
+                              "interrupted download): the data stop at %1 %2")
+                .arg(QLocale::system().toString(end.date(), QLocale::ShortFormat),
+                     end.time().toString(QStringLiteral("HH:mm:ss"))));
+    }
+    messages.show(
+        m_data->settings->dataFileName,
+        DataContainer::tr("Some data blocks could not be read\n(see details for more information)"));
 }
 
 QVector<RawTemperatureReader::Block>
@@ -153,15 +179,28 @@ RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::
     QVector<Block> blocks;
     blocks.reserve(starts.size());
     *records = 0;
+    m_damaged = 0;
+    m_cutShort = false;
     for (int k = 0; k < starts.size(); ++k) {
-        const qint64 end = k + 1 < starts.size() ? starts.at(k + 1) : file.size();
+        const bool last = k + 1 == starts.size();
+        const qint64 end = last ? file.size() : starts.at(k + 1);
         const Block block{starts.at(k), end - starts.at(k)};
         const char* data = file.constData() + block.offset;
-        if (!RawTemperatureFormat::isSoundBlock(data, block.size, revision))
+        if (!RawTemperatureFormat::isSoundBlock(data, block.size, revision)) {
+            // The last block is cut short when the file ends before the size
+            // its header gives (or before the header itself).
+            const int count = RawTemperatureFormat::recordCount(data, block.size, revision);
+            if (last && (count < 0 || block.size < RawTemperatureFormat::blockSize(revision, count)))
+                m_cutShort = true;
+            else
+                ++m_damaged;
             continue;
+        }
         const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(data, revision);
-        if (!LoggerDateRange::holds(blockTime(header)))
+        if (!LoggerDateRange::holds(blockTime(header))) {
+            ++m_damaged;
             continue;
+        }
         blocks.append(block);
         *records += header.count;
     }

@@ -8,7 +8,9 @@ class DataContainer;
 // gives one heat-pulse measurement (its time, record count and extra header
 // values) and its records the raw downstream and upstream temperatures of the
 // two positions. Blocks that are cut, miscounted or carry an impossible time
-// are skipped; a file without one sound block fails.
+// are skipped; a file without one sound block fails. A file that ends inside
+// its last block (an interrupted download) and skipped blocks are told in one
+// load message once the sound blocks are read.
 class RawTemperatureReader
 {
 public:
@@ -26,13 +28,17 @@ private:
         qint64 offset;
         qint64 size;
     };
-    // The sound blocks with a valid local block time.
+    // The sound blocks with a valid local block time; counts the others.
     QVector<Block> soundBlocks(const QByteArray& file, RawTemperatureFormat::Revision revision,
                                qint64* records);
+    // The warning about the blocks that were not read; nothing when every block was.
+    void showMessages() const;
     void readBlock(const char* block, RawTemperatureFormat::Revision revision);
 
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;
     qint64 m_firstRecordMSecs = 0;
-    int m_written = 0; // raw samples filled so far
+    int m_written = 0;       // raw samples filled so far
+    int m_damaged = 0;       // blocks skipped before the last
+    bool m_cutShort = false; // the file ends inside its last block
 };

@@ -133,27 +133,53 @@ private slots:
                  interval);
     }
 
-    // Bad blocks are skipped silently; the store keeps the sound ones parallel.
-    void badBlocksAreSkipped()
+    // Bad blocks are skipped and the store keeps the sound ones parallel; one
+    // warning counts the damaged blocks and says where the data of a file cut
+    // inside its last block stop (the last record read, 14:00:00).
+    void badBlocksAreSkipped_data()
     {
         const auto r = BinFileWriter::R1_4;
         BinFileWriter::Block miscounted = block(3, 11);
         miscounted.recordCount = 4;
-        BinFileWriter::Block empty = block(0, 12);
         BinFileWriter::Block impossible = block(2, 13);
         impossible.month = 13;
-        BinFileWriter::Block lateHour = block(2, 25);
-        const QByteArray cut = BinFileWriter::block(r, block(2, 15)).left(60);
+        const QByteArray damaged =
+            BinFileWriter::block(r, miscounted) + BinFileWriter::block(r, block(0, 12)) +
+            BinFileWriter::block(r, impossible) + BinFileWriter::block(r, block(2, 25));
+        const QByteArray last = BinFileWriter::block(r, block(2, 15));
+        const QString stop =
+            "The last data block is incomplete (the file ends inside it, as after an interrupted "
+            "download): the data stop at " +
+            QLocale::system().toString(QDate(2020, 6, 1), QLocale::ShortFormat) + " 14:00:00\n";
+        QTest::addColumn<QByteArray>("middle");
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("damaged blocks") << damaged << QByteArray() << "4 damaged data blocks were skipped\n";
+        QTest::newRow("cut inside the records") << QByteArray() << last.left(60) << stop;
+        QTest::newRow("cut inside the header") << QByteArray() << last.left(8) << stop;
+        QTest::newRow("one damaged block and a cut")
+            << BinFileWriter::block(r, miscounted) << last.left(last.size() - 1)
+            << "1 damaged data block was skipped\n" + stop;
+    }
+    void badBlocksAreSkipped()
+    {
+        QFETCH(QByteArray, middle);
+        QFETCH(QByteArray, end);
+        QFETCH(QString, details);
+        const auto r = BinFileWriter::R1_4;
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture f(2);
-        QVERIFY(load(&f, BinFileWriter::block(r, block(2, 10)) + BinFileWriter::block(r, miscounted) +
-                             BinFileWriter::block(r, empty) + BinFileWriter::block(r, impossible) +
-                             BinFileWriter::block(r, lateHour) + BinFileWriter::block(r, block(1, 14)) +
-                             cut));
+        QVERIFY(load(&f, BinFileWriter::block(r, block(2, 10)) + middle +
+                             BinFileWriter::block(r, block(1, 14)) + end));
         QCOMPARE(f.data.rawTemperaturesSampleCountsAll, (QVector<int>{2, 1}));
         QCOMPARE(f.data.dateTimesAll.last().time(), QTime(14, 0));
         verifyShapes(f.data);
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().text,
+                 "Problem loading data file\n" + f.settings.dataFileName +
+                     "\nSome data blocks could not be read\n(see details for more information).");
+        QCOMPARE(prompts.records().first().details, details);
     }
 
     // A start-token pattern inside the records begins a block only right
@@ -169,6 +195,8 @@ private slots:
 
         QByteArray split = BinFileWriter::block(r, block(3, 10));
         split.replace(54 + 5, 8, QByteArray("\xAB\xCD\xEF\xFF\xFF\xAA\xFE\xCD", 8));
+        ScriptedPrompts prompts; // the block cut in two is told as damaged
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture g(2);
         QVERIFY(load(&g, split + BinFileWriter::block(r, block(1, 11))));
         QCOMPARE(g.data.rawTemperaturesSampleCountsAll, (QVector<int>{1}));

@@ -130,6 +130,7 @@ private slots:
     void binBlockOfYear65535()
     {
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         BinFileWriter::Block block;
         block.records = {{20, 21, 19, 18}, {20, 21, 19, 18}};
         BinFileWriter::Block later = block;
@@ -141,6 +142,7 @@ private slots:
                                     BinFileWriter::block(BinFileWriter::R1_4, far) +
                                     BinFileWriter::block(BinFileWriter::R1_4, later)));
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details, QString("1 damaged data block was skipped\n"));
         QCOMPARE(f.data.dateTimesAll, (QVector<QDateTime>{QDateTime(QDate(2020, 6, 1), QTime(10, 0)),
                                                           QDateTime(QDate(2020, 6, 1), QTime(11, 0))}));
         QCOMPARE(f.data.rawTemperaturesDateTimesAll.size(), 4);

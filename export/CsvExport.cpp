@@ -3,6 +3,8 @@
 #include "ExportStream.h"
 #include "Progress.h"
 
+#include <QCoreApplication>
+
 CsvExport::CsvExport(Settings* settings, DataContainer* data) : m_settings(settings), m_data(data) {}
 
 CsvExport::~CsvExport() = default;
@@ -10,6 +12,19 @@ CsvExport::~CsvExport() = default;
 void CsvExport::adaptReloaded(Settings* target) const
 {
     Q_UNUSED(target)
+}
+
+QString CsvExport::reloadProblem()
+{
+    const QString refusal = reloadRefusal();
+    if (!refusal.isEmpty())
+        return refusal;
+    fetch();
+    if (rowCount() < 2)
+        return QCoreApplication::translate(
+            "CsvExport", "Cannot reload the exported file. The current period holds fewer than "
+                         "two measurements, and a data file needs at least two.");
+    return QString();
 }
 
 bool CsvExport::progressStep(int row, int rows, bool everyRow)

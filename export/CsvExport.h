@@ -46,6 +46,9 @@ public:
     // shown in place of the reload.
     virtual bool reloadable() const { return false; }
     virtual QString reloadRefusal() const { return QString(); }
+    // The refusal, or, when the export itself has none, too few rows: every
+    // reader wants two measurements. Fetches the series to count the rows.
+    QString reloadProblem();
     // Adjusts the settings a reloaded sensor got from the exported one.
     virtual void adaptReloaded(Settings* target) const;
 

@@ -97,7 +97,7 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         return QString();
     // Said before anything is written: the file will not be loaded back.
     if (reload && csv.reloadable()) {
-        const QString refusal = csv.reloadRefusal();
+        const QString refusal = csv.reloadProblem();
         if (!refusal.isEmpty()) {
             Prompts::instance()->information(words.boxTitle, refusal);
             reload = false;

@@ -168,6 +168,8 @@ private slots:
     void reloadKeepsSensor();
     void reloadRefusals_data();
     void reloadRefusals();
+    void tooFewRowsNotReloaded_data();
+    void tooFewRowsNotReloaded();
     void downloadsRoundTrip_data();
     void downloadsRoundTrip();
     void silentEnds_data();
@@ -542,6 +544,44 @@ void TestSignalFiles::reloadRefusals()
     QCOMPARE(ExportRunner::run(csv, context, true), dir.filePath("out.csv"));
     VERIFY_PROMPTS_DONE(prompts);
     QCOMPARE(prompts.records().first().text, csv.reloadRefusal());
+    QVERIFY(QFile::exists(dir.filePath("out.csv")));
+    QVERIFY(!Files::instance()->file(dir.filePath("out.csv")));
+}
+
+void TestSignalFiles::tooFewRowsNotReloaded_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("rows");
+    for (const QString& name : layouts().keys())
+        for (int rows : {0, 1})
+            QTest::newRow(qPrintable(QString("%1, %2 rows").arg(name).arg(rows))) << name << rows;
+}
+
+// Every reader wants two measurements: a shorter period is still exported,
+// but the export says before its file dialog that it will not load back, and
+// does not load it.
+void TestSignalFiles::tooFewRowsNotReloaded()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, rows);
+    const Layout chosen = layouts().value(layout);
+    std::unique_ptr<ExportPair> pair(chosen.make());
+    const QVector<QDateTime> times = pair->data.m_dateTimes;
+    pair->settings.periods.add(times.first(), times.last());
+    pair->data.m_dateTimes = times.mid(0, rows);
+    std::unique_ptr<CsvExport> csv(chosen.writer(pair.get()));
+
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    ExportContext context;
+    context.exportFolder = &folder;
+    ScriptedPrompts prompts;
+    prompts.expect(Prompts::Kind::Information, csv->words().boxTitle)
+        .expectFile(Prompts::Kind::SaveFile, dir.filePath("out.csv"));
+    QCOMPARE(ExportRunner::run(*csv, context, true), dir.filePath("out.csv"));
+    VERIFY_PROMPTS_DONE(prompts);
+    QVERIFY2(prompts.records().first().text.contains("fewer than two measurements"),
+             qPrintable(prompts.records().first().text));
     QVERIFY(QFile::exists(dir.filePath("out.csv")));
     QVERIFY(!Files::instance()->file(dir.filePath("out.csv")));
 }

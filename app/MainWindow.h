@@ -120,6 +120,8 @@ private:
     void setWaitCursor(bool busy);
     // Drops the current pair back to the blank one (the borrowed pair goes with its file).
     void resetCurrentPair();
+    // The Visualise curves that named a data file's old path name its new one.
+    void renameCurvePaths(const QString& oldPath, const QString& newPath);
     // The per-sensor writers of the Export menu, for any sensor's pair.
     void exportSignalsNewCsvFormat(Settings* settings, DataContainer* data, bool reload);
     void exportSignalsOldCsvFormat(Settings* settings, DataContainer* data, bool reload);

@@ -166,11 +166,16 @@ void MainWindow::openProject(QString path)
     const QStringList storedSelection = Files::instance()->selectedItemPath;
     filesDockWidget->updateGui();
     filesDockWidget->selectItem(storedSelection);
+    // Nothing to show: the blank page, now for a project that has its files.
+    if (filesDockWidget->selectedItemCount() == 0)
+        clearPanes();
     loadingProject = false;
 
     Files::instance()->setProjectFileName(g_projectFileName);
     setWindowTitle("Corvane - " + path + " [*]");
-    setWindowModified(false);
+    // A data file the user located is a change of stored data: saved, the
+    // project opens without asking for it again.
+    setWindowModified(!Files::instance()->locatedFiles.isEmpty());
 
     recentFiles.removeAll(path);
     recentFiles.prepend(path);
@@ -234,7 +239,7 @@ bool MainWindow::childFailed(const QString& element, const QString& reason)
 {
     // The child's own reader knows what went wrong; the main reader does not.
     raiseError(reason.isEmpty() ? tr("The element %1 could not be read").arg(element)
-                                        : tr("In element %1: %2").arg(element, reason));
+                                : tr("In element %1: %2").arg(element, reason));
     return false;
 }
 
@@ -278,6 +283,9 @@ bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
             return false;
         if (!visualize.parse(device))
             return childFailed(name, visualize.errorString());
+        // The Files element came first: curves of a located file are drawn from where it was found.
+        for (const auto& located : qAsConst(Files::instance()->locatedFiles))
+            renameCurvePaths(located.first, located.second);
         contextDockWidget->updateVisualizeGui();
         centralPane->updateVisualizeGui();
         centralPane->visualizeTabChanged(visualize.currentGraphIndex);

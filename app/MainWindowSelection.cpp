@@ -46,6 +46,11 @@ QList<QAction*> MainWindow::exportActions() const
 
 void MainWindow::clearPanes()
 {
+    // No sensor shown: no window keeps pointing into one the tree does not
+    // highlight (whose file may be removed next); each holds the blank pair.
+    resetCurrentPair();
+    settingsDockWidget->setSettingsAndData(currentSettings, currentData);
+    contextDockWidget->setSettingsAndData(currentSettings, currentData);
     settingsDockWidget->clear();
     contextDockWidget->clear();
     centralPane->clear();
@@ -65,11 +70,10 @@ void MainWindow::resetToVisualize()
 void MainWindow::filesNoItemSelected()
 {
     // Nothing selected: no window keeps pointing into a sensor, whose file may be about to go.
-    resetCurrentPair();
-    settingsDockWidget->setSettingsAndData(currentSettings, currentData);
-    contextDockWidget->setSettingsAndData(currentSettings, currentData);
     clearPanes();
     m_menuExport->setEnabled(false);
+    // A series of a file that has just left the project is no longer found: the quick view goes blank.
+    centralPane->updateVisualizeQuickViewRequired();
 }
 
 void MainWindow::filesSingleItemSelected(QStringList path)
@@ -91,8 +95,7 @@ void MainWindow::filesSingleItemSelected(QStringList path)
     }
     const QString name = path.at(1);
     if (file->fileKind == DataFileKind::NonQelt) {
-        settingsDockWidget->clear();
-        contextDockWidget->clear();
+        clearPanes();
         centralPane->setNonQeltFile();
         centralPane->updateVisualizeQuickViewRequired();
         centralPane->setCurrentModule("visualize");
@@ -112,9 +115,8 @@ void MainWindow::filesSingleItemSelected(QStringList path)
             m_menuExport->setEnabled(false);
             return;
         }
+        clearPanes();
         currentSensor = sensor;
-        settingsDockWidget->clear();
-        contextDockWidget->clear();
         centralPane->setNonSapFlowSensor(sensor);
         centralPane->updateVisualizeQuickViewRequired();
         centralPane->setCurrentModule("visualize");
@@ -232,6 +234,11 @@ void MainWindow::dataFileRenamed(QString oldPath, QString newPath)
 {
     if (!selectionPath.isEmpty() && selectionPath.first() == oldPath)
         selectionPath.first() = newPath;
+    renameCurvePaths(oldPath, newPath);
+}
+
+void MainWindow::renameCurvePaths(const QString& oldPath, const QString& newPath)
+{
     for (int g = 0; g < visualize.graphs.size(); ++g) {
         VisualizeGraph* graph = visualize.graph(g);
         if (!graph)

@@ -62,12 +62,19 @@ bool labelledValue(const QString& line, const QString& label, const QString& del
 }
 } // namespace
 
-QString DataFileHeader::closingNote()
+QString DataFileHeader::closingNote(const QString& path)
 {
-    return QStringLiteral(
-        "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data "
-        "files.\n\nIf you want to load non-Qelt data files, please change their extension to "
-        ".txt");
+    // The same test by name as File::load uses to choose its reader.
+    if (!path.contains(QLatin1String(".csv"), Qt::CaseInsensitive) &&
+        path.contains(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return QString();
+    const QString excel = QStringLiteral(
+        "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data files.");
+    if (path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        return excel;
+    return excel +
+           QStringLiteral("\n\nIf you want to load non-Qelt data files, please change their extension "
+                          "to .txt");
 }
 
 DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, TextLineReader* reader,
@@ -126,7 +133,7 @@ bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimite
     else if (fields[0].contains(QLatin1String("date")) && fields[0].contains(QLatin1String("time")))
         first = 1;
     else {
-        *error = "Date and time not in first two columns of header line for:\n" + path + closingNote();
+        *error = "Date and time not in first two columns of header line for:\n" + path + closingNote(path);
         return false;
     }
     *sensors = Sensors();
@@ -150,8 +157,9 @@ bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimite
 bool DataFileHeader::rawTemperatures(const QByteArray& file, Sensors* sensors, QString* error)
 {
     using Format = RawTemperatureFormat;
+    // A raw temperature file's messages carry no closing note (closingNote()).
     const auto fail = [error](const QString& text) {
-        *error = text + closingNote();
+        *error = text;
         return false;
     };
     if (file.isEmpty())

@@ -21,8 +21,11 @@ public:
         QList<int> otherTypes; // Sensor::FileType
     };
 
-    // Appended to nearly every message about a data file that cannot be read.
-    static QString closingNote();
+    // Appended to nearly every message about a data file that cannot be read:
+    // the advice that fits the file of that path. A raw temperature file was
+    // neither edited in a spreadsheet nor wants another extension, and a
+    // ".txt" file already has the one for other loggers.
+    static QString closingNote(const QString& path);
 
     // An instrument header never fails: a missing name gives an empty one.
     // Reads on from the line after the marker line.

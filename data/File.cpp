@@ -218,7 +218,7 @@ bool File::locateMissingFile()
         QFileInfo(fileName).filePath().replace(QLatin1String("$(DOCUMENTSFOLDER)"), g_documentsFolder);
     Prompts::instance()->warning(QStringLiteral("Data file does not exist"),
                                  "Could not locate:\n" + shown + "\nPlease locate it manually." +
-                                     DataFileHeader::closingNote());
+                                     DataFileHeader::closingNote(fileName));
     const QString name = QFileInfo(fileName).fileName();
     const QString filter = name.contains(QLatin1Char(' '))
                                ? QStringLiteral("Text files (*.csv *.txt);;Raw temperature files (*.bin)")
@@ -227,6 +227,7 @@ bool File::locateMissingFile()
                                                              g_documentsFolder + "/Corvane", filter);
     if (chosen.isEmpty())
         return false;
+    locatedFrom = fileName;
     fileName = chosen;
     return true;
 }
@@ -234,10 +235,11 @@ bool File::locateMissingFile()
 bool File::load()
 {
     if (fileName.isEmpty())
-        return failCritical("Empty filename" + DataFileHeader::closingNote());
+        return failCritical("Empty filename" + DataFileHeader::closingNote(fileName));
     // Names and objects go together, so a load that stops half-way never
     // leaves names without objects.
     deleteSensors();
+    locatedFrom.clear();
     sensorNames.clear();
     sensorKinds.clear();
     nonSapFlowSensorNames.clear();
@@ -252,11 +254,11 @@ bool File::load()
     TextLineReader reader(fileName);
     if (!reader.open())
         return failCritical("Unable to open:\n" + fileName + "\nError: " + reader.errorString() +
-                            DataFileHeader::closingNote());
+                            DataFileHeader::closingNote(fileName));
     const TextRules::FirstPass pass = TextRules::firstPass(&reader);
     const QString delimiter = pass.delimiter;
     if (pass.lineCount == 0)
-        return failCritical("Empty data file:\n" + fileName + DataFileHeader::closingNote());
+        return failCritical("Empty data file:\n" + fileName + DataFileHeader::closingNote(fileName));
 
     DataFileHeader::Sensors found;
     QString error;
@@ -273,7 +275,7 @@ bool File::load()
             return failCritical(
                 "Did not find a valid comma separated header line with \n(1) 'date' and 'time'; "
                 "(2) 'Device Serial'; (3) 'Serial Number' in it for:\n" +
-                fileName + DataFileHeader::closingNote());
+                fileName + DataFileHeader::closingNote(fileName));
         if (marker == TextRules::Marker::DateTime) {
             if (!DataFileHeader::dateTime(asWritten, delimiter, fileName, &found, &error))
                 return failCritical(error);
@@ -284,7 +286,7 @@ bool File::load()
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return failCritical("Unable to open:\n" + fileName + "\nError: " + file.errorString() +
-                                DataFileHeader::closingNote());
+                                DataFileHeader::closingNote(fileName));
         if (!DataFileHeader::rawTemperatures(file.readAll(), &found, &error))
             return failCritical(error);
     }
@@ -319,7 +321,7 @@ bool File::createSensors(const QList<int>& nonSapFlowTypes)
             Prompts::instance()->warning(ProblemTitle,
                                          "Unable to load data file: \n" + settings->dataFileName + " (" +
                                              settings->sensorName + ")\n" + sensorDataList[i]->errorString +
-                                             DataFileHeader::closingNote());
+                                             DataFileHeader::closingNote(settings->dataFileName));
             return false;
         }
     }
@@ -328,7 +330,7 @@ bool File::createSensors(const QList<int>& nonSapFlowTypes)
             Prompts::instance()->warning(ProblemTitle, "Unable to load data file: \n" + fileName + " (" +
                                                            nonSapFlowSensorNames[i] + ")\n" +
                                                            nonSapFlowSensors[i]->errorString() +
-                                                           DataFileHeader::closingNote());
+                                                           DataFileHeader::closingNote(fileName));
             return false;
         }
     }

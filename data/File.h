@@ -71,6 +71,9 @@ public:
     QStringList columnTitles;
     QVector<QVector<double>> columns;
     QStringList previewLines;
+    // The path the file was missing at when the user located it during the
+    // last load; empty when it was found where it was named.
+    QString locatedFrom;
 
 private:
     void deleteSensors();

@@ -68,6 +68,7 @@ void Files::init()
 {
     m_dropped.append(files);
     files.clear();
+    locatedFiles.clear();
 }
 
 void Files::releaseDropped()
@@ -106,6 +107,29 @@ void Files::remove(const QString& path)
     const int i = index(path);
     if (i >= 0)
         delete files.takeAt(i);
+}
+
+File* Files::take(const QString& path)
+{
+    const int i = index(path);
+    return i >= 0 ? files.takeAt(i) : nullptr;
+}
+
+void Files::fileMoved(const QString& oldPath, const QString& newPath)
+{
+    const auto rename = [&](QStringList* path) {
+        if (!path->isEmpty() && path->first() == oldPath)
+            path->first() = newPath;
+    };
+    for (File* f : qAsConst(files))
+        for (Settings* settings : qAsConst(f->sensorSettingsList)) {
+            if (!settings)
+                continue;
+            if (settings->dataFileName == oldPath)
+                settings->dataFileName = newPath;
+            rename(&settings->stemDiameterFromFilePath);
+        }
+    rename(&selectedItemPath);
 }
 
 void Files::moveUp(int index)
@@ -164,6 +188,7 @@ bool Files::parseElement(QString name, QXmlStreamAttributes attributes)
         const QString path = FolderPlaceholders::fromStored(attributes.value("FileName").toString());
         File* f = add(path);
         f->load();
+        noteLocated(f, path);
         if (!f->parse(extract(name)))
             return false;
         if (endsWithTxt(path)) {
@@ -194,18 +219,40 @@ bool Files::parseLegacySettings()
     buffer.open(QIODevice::ReadOnly);
     File* f = add(path);
     f->load();
+    noteLocated(f, path);
     if (!f->parse(&buffer))
         return false;
     // This layout has no end of a Files element: calculate here.
+    followLocatedFiles();
     calculateAll();
     return true;
 }
 
 bool Files::parseEndElement(QString name, QXmlStreamAttributes)
 {
-    if (name == QLatin1String("Files"))
+    if (name == QLatin1String("Files")) {
+        followLocatedFiles();
         calculateAll();
+    }
     return true;
+}
+
+void Files::noteLocated(File* f, const QString& storedPath)
+{
+    if (f->locatedFrom.isEmpty())
+        return;
+    locatedFiles.append({storedPath, f->fileName});
+    // The selection may name the file by the path stored or by that path
+    // made absolute beside the project.
+    if (f->locatedFrom != storedPath)
+        locatedFiles.append({f->locatedFrom, f->fileName});
+}
+
+void Files::followLocatedFiles()
+{
+    // Once every file is read: a stem-diameter source may name a file listed later.
+    for (const auto& located : qAsConst(locatedFiles))
+        fileMoved(located.first, located.second);
 }
 
 void Files::calculateAll()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 
@@ -35,6 +36,12 @@ public:
     File* file(const QString& path) const;
     File* file(int index) const;
     void remove(const QString& path);
+    // Takes the file of a path out of the list without freeing it; null when absent.
+    File* take(const QString& path);
+    // Every stored path that named a data file now names its new place: its
+    // sensors' data file, the stem-diameter sources of all sensors and the
+    // stored selection.
+    void fileMoved(const QString& oldPath, const QString& newPath);
     void moveUp(int index);
     void moveDown(int index);
     int index(const QString& path) const;
@@ -53,9 +60,16 @@ public:
 
     QStringList selectedItemPath;
     QList<File*> files;
+    // Data files the user located while the project was read: stored path,
+    // then the path chosen. Emptied by init().
+    QList<QPair<QString, QString>> locatedFiles;
 
 private:
     bool parseLegacySettings();
+    // Records a file the user located while it was read from the project.
+    void noteLocated(File* f, const QString& storedPath);
+    // What named a located file's stored path names where the user found it.
+    void followLocatedFiles();
     // The stem diameters and calculations that follow reading the files.
     void calculateAll();
 

@@ -42,8 +42,38 @@ FilesDockWidget::FilesDockWidget(QWidget* parent, Files* files)
 
 FilesDockWidget::~FilesDockWidget() = default;
 
+namespace
+{
+// Child rows from the top of the tree down to an item.
+QVector<int> rowsOf(QTreeWidgetItem* item)
+{
+    QVector<int> rows;
+    for (; item; item = item->parent())
+        rows.prepend(item->parent() ? item->parent()->indexOfChild(item)
+                                    : item->treeWidget()->indexOfTopLevelItem(item));
+    return rows;
+}
+
+QTreeWidgetItem* itemAtRows(QTreeWidget* tree, const QVector<int>& rows)
+{
+    QTreeWidgetItem* item = rows.isEmpty() ? nullptr : tree->topLevelItem(rows.first());
+    for (int k = 1; k < rows.size() && item; ++k)
+        item = item->child(rows.at(k));
+    return item;
+}
+} // namespace
+
 void FilesDockWidget::updateGui()
 {
+    // The selection is found again by rows rather than texts, so that a group
+    // relabelled for new units keeps it; rows hold because a rebuild keeps the
+    // order of the files and only ever appends new ones.
+    QList<QVector<int>> selectedRows;
+    QList<QStringList> before;
+    for (QTreeWidgetItem* item : m_treeWidget->selectedItems()) {
+        selectedRows << rowsOf(item);
+        before << selectionPath(item);
+    }
     clear();
     const QLocale locale = QLocale::system();
     for (int i = 0; i < m_files->files.size(); ++i) {
@@ -59,11 +89,30 @@ void FilesDockWidget::updateGui()
         fileItem->setToolTip(0, toolTip);
         m_treeWidget->addTopLevelItem(fileItem);
         fileItem->setExpanded(true);
-        // Making an item current is no selection: nothing is reported.
-        if (i == 0)
-            m_treeWidget->setCurrentItem(fileItem->childCount() > 0 ? fileItem->child(0) : fileItem);
     }
+    QList<QStringList> after;
+    QTreeWidgetItem* current = nullptr;
+    for (const QVector<int>& rows : qAsConst(selectedRows))
+        if (QTreeWidgetItem* item = itemAtRows(m_treeWidget, rows)) {
+            item->setSelected(true);
+            after << selectionPath(item);
+            if (!current)
+                current = item;
+        }
+    if (!current && m_treeWidget->topLevelItemCount() > 0) {
+        QTreeWidgetItem* first = m_treeWidget->topLevelItem(0);
+        current = first->childCount() > 0 ? first->child(0) : first;
+    }
+    // Current only: the highlight is the selection, which the main window shows.
+    if (current)
+        m_treeWidget->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     filter();
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (after != before)
+        itemSelectionChanged();
+    else
+        updateButtons();
 }
 
 namespace
@@ -138,10 +187,17 @@ void FilesDockWidget::addSensorItems(QTreeWidgetItem* fileItem, File* file)
 void FilesDockWidget::updatePositionItems()
 {
     // In place, so that expansion, selection and the filter stay as the user left them.
+    // Up and Down move file items without a rebuild: the items are taken in
+    // the tree's order of files, which is the order the labels are walked in.
+    std::stable_sort(m_positionItems.begin(), m_positionItems.end(),
+                     [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+                         return m_treeWidget->indexOfTopLevelItem(fileItemOf(a)) <
+                                m_treeWidget->indexOfTopLevelItem(fileItemOf(b));
+                     });
     QList<QPair<int, QStringList>> sensors; // items per position, labels
     int needed = 0;
-    for (int i = 0; i < m_files->files.size(); ++i) {
-        File* file = m_files->file(i);
+    for (int t = 0; t < m_treeWidget->topLevelItemCount(); ++t) {
+        File* file = m_files->file(filePathOf(m_treeWidget->topLevelItem(t)));
         if (!file)
             continue;
         for (const QString& name : file->sensorNames) {
@@ -156,8 +212,9 @@ void FilesDockWidget::updatePositionItems()
         }
     }
     // A sensor that changed its kind or number of positions no longer fits the
-    // items of the last rebuild: only a rebuild can show it.
-    if (needed != m_positionItems.size()) {
+    // items of the last rebuild, nor does a tree that misses a file: only a
+    // rebuild can show them.
+    if (needed != m_positionItems.size() || m_treeWidget->topLevelItemCount() != m_files->files.size()) {
         const QSignalBlocker blocker(this);
         updateGui();
         return;
@@ -207,34 +264,60 @@ QString FilesDockWidget::filePathOf(const QTreeWidgetItem* fileItem)
     return fileItem ? fileItem->toolTip(0).split('\n', Qt::KeepEmptyParts).first() : QString();
 }
 
-File* FilesDockWidget::currentFile() const
+QTreeWidgetItem* FilesDockWidget::selectedItem() const
 {
-    QTreeWidgetItem* item = m_treeWidget->currentItem();
+    const QList<QTreeWidgetItem*> selected = m_treeWidget->selectedItems();
+    return selected.size() == 1 ? selected.first() : nullptr;
+}
+
+File* FilesDockWidget::selectedFile() const
+{
+    QTreeWidgetItem* item = selectedItem();
     // Only a data file's own item names a file.
     return item && !item->parent() ? m_files->file(filePathOf(item)) : nullptr;
 }
 
-void FilesDockWidget::itemSelectionChanged()
+QStringList FilesDockWidget::selectionPath(QTreeWidgetItem* item)
+{
+    QStringList path;
+    for (; item->parent(); item = item->parent())
+        path.prepend(item->text(0));
+    path.prepend(filePathOf(item));
+    return path;
+}
+
+void FilesDockWidget::selectAndReport(QTreeWidgetItem* item)
+{
+    m_treeWidget->clearSelection();
+    item->setSelected(true);
+    m_treeWidget->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    m_treeWidget->scrollToItem(item);
+    itemSelectionChanged();
+}
+
+void FilesDockWidget::updateButtons()
 {
     for (QPushButton* button : {m_renamePushButton, m_removePushButton, m_settingsPushButton, m_upPushButton,
                                 m_downPushButton, m_dataFilePushButton})
         button->setEnabled(false);
+    QTreeWidgetItem* item = selectedItem();
+    if (!item || item->parent())
+        return;
+    m_removePushButton->setEnabled(true);
+    m_renamePushButton->setEnabled(true);
+    m_dataFilePushButton->setEnabled(true);
+    // The tree shows the list's order only while nothing is filtered out.
+    m_upPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
+    m_downPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
+    m_settingsPushButton->setEnabled(filePathOf(item).endsWith(".txt", Qt::CaseInsensitive));
+}
+
+void FilesDockWidget::itemSelectionChanged()
+{
+    updateButtons();
     const QList<QTreeWidgetItem*> selected = m_treeWidget->selectedItems();
     if (selected.size() == 1) {
-        QTreeWidgetItem* item = selected.first();
-        QStringList path;
-        for (; item->parent(); item = item->parent())
-            path.prepend(item->text(0));
-        path.prepend(filePathOf(item));
-        if (item == selected.first()) {
-            m_removePushButton->setEnabled(true);
-            m_renamePushButton->setEnabled(true);
-            m_dataFilePushButton->setEnabled(true);
-            // The tree shows the list's order only while nothing is filtered out.
-            m_upPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
-            m_downPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
-            m_settingsPushButton->setEnabled(path.first().endsWith(".txt", Qt::CaseInsensitive));
-        }
+        const QStringList path = selectionPath(selected.first());
         m_files->selectedItemPath = path;
         emit singleItemSelected(path);
     } else if (selected.isEmpty()) {
@@ -255,7 +338,9 @@ void FilesDockWidget::selectFirstItemOfFile(QString fileName)
     for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_treeWidget->topLevelItem(i);
         if (item->text(0).startsWith(baseName, Qt::CaseInsensitive)) {
-            m_treeWidget->setCurrentItem(item->childCount() > 0 ? item->child(0) : nullptr);
+            // Current only: the selection, and so what the windows show, stays.
+            m_treeWidget->setCurrentItem(item->childCount() > 0 ? item->child(0) : nullptr, 0,
+                                         QItemSelectionModel::NoUpdate);
             return;
         }
     }
@@ -265,36 +350,25 @@ void FilesDockWidget::selectItem(QStringList path)
 {
     if (path.isEmpty())
         return;
-    m_treeWidget->clearSelection();
     QTreeWidgetItem* anchor = nullptr;
-    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_treeWidget->topLevelItem(i);
-        if (filePathOf(item) != path.first())
-            continue;
-        item->setExpanded(true);
-        anchor = item;
-        if (path.size() == 1) {
-            item->setSelected(true);
-            itemSelectionChanged();
-        }
-    }
-    // A path that leads nowhere selects nothing and reports nothing.
+    for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i)
+        if (filePathOf(m_treeWidget->topLevelItem(i)) == path.first())
+            anchor = m_treeWidget->topLevelItem(i);
     for (int k = 1; k < path.size() && anchor; ++k) {
         anchor->setExpanded(true);
         QTreeWidgetItem* next = nullptr;
-        for (int c = 0; c < anchor->childCount(); ++c) {
-            QTreeWidgetItem* child = anchor->child(c);
-            if (child->text(0) != path.at(k))
-                continue;
-            next = child;
-            if (k == path.size() - 1) {
-                child->setSelected(true);
-                m_treeWidget->scrollToItem(child);
-                itemSelectionChanged();
-            }
-        }
+        for (int c = 0; c < anchor->childCount(); ++c)
+            if (anchor->child(c)->text(0) == path.at(k))
+                next = anchor->child(c);
         anchor = next;
     }
+    // A path that leads nowhere changes and reports nothing: the tree keeps
+    // highlighting what the windows show.
+    if (!anchor)
+        return;
+    if (!anchor->parent())
+        anchor->setExpanded(true);
+    selectAndReport(anchor);
 }
 
 bool FilesDockWidget::sapFlowSensorKinds(QList<int>* kinds, QStringList* names) const

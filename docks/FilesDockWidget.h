@@ -26,7 +26,9 @@ public:
     FilesDockWidget(QWidget* parent, Files* files);
     ~FilesDockWidget() override;
 
-    // Rebuilds the tree from the data-file list and re-applies the filter.
+    // Rebuilds the tree from the data-file list and re-applies the filter. The
+    // selected items stay selected; when the selection comes out different
+    // (a renamed file, a column gone) it is reported as a click would be.
     void updateGui();
     void clear();
     // Leaf first, joined by "@", ending in the data file's full path.
@@ -83,12 +85,20 @@ private:
     static QTreeWidgetItem* fileItemOf(QTreeWidgetItem* item);
     // The full path a file item's tool tip begins with.
     static QString filePathOf(const QTreeWidgetItem* fileItem);
-    // The File of the current item's data file; null when there is none.
-    File* currentFile() const;
+    // The one selected item; null when none or several are selected.
+    QTreeWidgetItem* selectedItem() const;
+    // The File of the selected item when that is a data file's own item.
+    File* selectedFile() const;
+    // Root-first selection path of an item: the data file's full path, then the texts below it.
+    static QStringList selectionPath(QTreeWidgetItem* item);
+    // Selects one item alone, makes it current and reports it as a click would.
+    void selectAndReport(QTreeWidgetItem* item);
+    // The commands the selection allows.
+    void updateButtons();
     // Names and kinds (-1 without settings) of the selected items; false when
     // one of them is not a sap-flow sensor of an instrument file.
     bool sapFlowSensorKinds(QList<int>* kinds, QStringList* names) const;
-    void moveCurrentFile(bool up);
+    void moveSelectedFile(bool up);
 
     Files* m_files;
     QString m_temperatureUnit;

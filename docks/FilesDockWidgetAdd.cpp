@@ -15,9 +15,8 @@ void FilesDockWidget::addPushButtonClicked()
                                                                  tr("Data files (*.csv *.txt *.bin)"));
     if (paths.isEmpty())
         return;
-    addFiles(paths);
     m_addFilesFolder = QFileInfo(paths.first()).absolutePath();
-    emit updateVisualizeRequired();
+    addFiles(paths);
 }
 
 void FilesDockWidget::addFiles(QStringList fileNames)
@@ -27,7 +26,22 @@ void FilesDockWidget::addFiles(QStringList fileNames)
     for (const QString& path : fileNames)
         addFile(path);
     updateGui();
-    selectFirstItemOfFile(fileNames.first());
+    // The first chosen file the project holds becomes the selection, so that
+    // every window shows the sensor the tree highlights.
+    for (const QString& path : fileNames) {
+        if (!m_files->exists(path))
+            continue;
+        for (int i = 0; i < m_treeWidget->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = m_treeWidget->topLevelItem(i);
+            if (filePathOf(item) == path) {
+                selectAndReport(item->childCount() > 0 ? item->child(0) : item);
+                break;
+            }
+        }
+        break;
+    }
+    // Graphs may hold curves of a file that has just come (back) into the project.
+    emit updateVisualizeRequired();
     emit saveRequired();
 }
 
@@ -35,6 +49,14 @@ bool FilesDockWidget::addFile(const QString& path)
 {
     if (m_files->exists(path))
         return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "csv" && suffix != "txt" && suffix != "bin") {
+        // Nothing would read it: a binary file without ".bin" would stay as an empty entry.
+        Prompts::instance()->critical(
+            tr("Problem loading data file"),
+            tr("Not a data file:\n%1\nData files end in .csv, .bin or .txt.").arg(path));
+        return false;
+    }
     if (path.endsWith(".bin", Qt::CaseInsensitive)) {
         const Prompts::Button answer = Prompts::instance()->choice(
             tr("Add data file"), tr("You are about to load a binary raw temperatures file."),
@@ -61,9 +83,14 @@ bool FilesDockWidget::addFile(const QString& path)
             return false;
         }
     }
-    // A file whose reading fails stays in the project, uncalculated; the readers said why.
-    if (!file->load() || !file->loadNonQelt())
-        return true;
+    // A file that cannot be read is not kept: the readers said why, and an
+    // entry without data would only be mistaken for one. (A file of a project
+    // being opened stays, since the project holds its settings.)
+    if (!file->load() || !file->loadNonQelt()) {
+        m_files->files.removeOne(file);
+        delete file;
+        return false;
+    }
     file->calculate();
     return true;
 }

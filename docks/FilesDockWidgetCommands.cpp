@@ -1,4 +1,4 @@
-// The Files window's commands on the current data file (remove, rename, open,
+// The Files window's commands on the selected data file (remove, rename, open,
 // import settings, up and down), the Quick View button and the tree filter.
 #include "FilesDockWidget.h"
 
@@ -27,19 +27,13 @@ bool isPlainFileName(const QString& name)
     return !name.contains('/') && !name.contains('\\') && !name.contains("..") && name != ".";
 }
 
-// The selection path element that names a data file, renamed.
-void renamePath(QStringList* path, const QString& oldPath, const QString& newPath)
-{
-    if (!path->isEmpty() && path->first() == oldPath)
-        path->first() = newPath;
-}
 } // namespace
 
 void FilesDockWidget::removePushButtonClicked()
 {
-    // Whatever item the keyboard made current, the command acts on the data
-    // file that holds it.
-    QTreeWidgetItem* fileItem = fileItemOf(m_treeWidget->currentItem());
+    // The file of the one selected item, whichever item the keyboard made
+    // current: the user removes what the tree highlights and the windows show.
+    QTreeWidgetItem* fileItem = fileItemOf(selectedItem());
     if (!fileItem)
         return;
     if (Prompts::instance()->question(
@@ -47,24 +41,23 @@ void FilesDockWidget::removePushButtonClicked()
             Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes)
         return;
     const QString path = filePathOf(fileItem);
-    // The windows that show the selected sensor let go of it before its file is freed.
-    if (!m_files->selectedItemPath.isEmpty() && m_files->selectedItemPath.first() == path) {
-        m_treeWidget->clearSelection();
-        m_files->selectedItemPath.clear();
-        emit noItemSelected();
-    }
     for (int i = m_positionItems.size() - 1; i >= 0; --i)
         if (fileItemOf(m_positionItems.at(i)) == fileItem)
             m_positionItems.removeAt(i);
     delete m_treeWidget->takeTopLevelItem(m_treeWidget->indexOfTopLevelItem(fileItem));
-    m_files->remove(path);
+    // Out of the list first, so the windows see the project without it, and
+    // freed only once they have let go of its sensors.
+    File* file = m_files->take(path);
+    m_treeWidget->clearSelection();
+    itemSelectionChanged();
+    delete file;
     emit updateVisualizeRequired();
     emit saveRequired();
 }
 
 void FilesDockWidget::renamePushButtonClicked()
 {
-    QTreeWidgetItem* fileItem = fileItemOf(m_treeWidget->currentItem());
+    QTreeWidgetItem* fileItem = fileItemOf(selectedItem());
     if (!fileItem)
         return;
     const QString oldPath = filePathOf(fileItem);
@@ -94,16 +87,7 @@ void FilesDockWidget::renamePushButtonClicked()
     if (!file)
         return;
     file->fileName = newPath;
-    for (Settings* settings : file->sensorSettingsList)
-        if (settings && settings->dataFileName == oldPath)
-            settings->dataFileName = newPath;
-    // Every stored path that names the file follows it: the stem-diameter
-    // sources of all sensors and the stored selection.
-    for (File* other : m_files->files)
-        for (Settings* settings : other->sensorSettingsList)
-            if (settings)
-                renamePath(&settings->stemDiameterFromFilePath, oldPath, newPath);
-    renamePath(&m_files->selectedItemPath, oldPath, newPath);
+    m_files->fileMoved(oldPath, newPath);
     updateGui();
     emit fileRenamed(oldPath, newPath);
     emit updateVisualizeRequired();
@@ -112,7 +96,7 @@ void FilesDockWidget::renamePushButtonClicked()
 
 void FilesDockWidget::dataFilePushButtonClicked()
 {
-    QTreeWidgetItem* fileItem = fileItemOf(m_treeWidget->currentItem());
+    QTreeWidgetItem* fileItem = fileItemOf(selectedItem());
     if (!fileItem)
         return;
     // The desktop's own viewer; no command line is ever built from a path.
@@ -121,7 +105,7 @@ void FilesDockWidget::dataFilePushButtonClicked()
 
 void FilesDockWidget::settingsPushButtonClicked()
 {
-    File* file = currentFile();
+    File* file = selectedFile();
     if (!file)
         return;
     FileNonQeltDialog dialog(this, file);
@@ -138,17 +122,17 @@ void FilesDockWidget::settingsPushButtonClicked()
 
 void FilesDockWidget::upPushButtonClicked()
 {
-    moveCurrentFile(true);
+    moveSelectedFile(true);
 }
 
 void FilesDockWidget::downPushButtonClicked()
 {
-    moveCurrentFile(false);
+    moveSelectedFile(false);
 }
 
-void FilesDockWidget::moveCurrentFile(bool up)
+void FilesDockWidget::moveSelectedFile(bool up)
 {
-    File* file = currentFile();
+    File* file = selectedFile();
     if (!file)
         return;
     const QString path = file->fileName;
@@ -162,11 +146,16 @@ void FilesDockWidget::moveCurrentFile(bool up)
     const int to = m_files->index(path);
     if (to < 0)
         return;
+    // Taking an item out of the tree deselects it: the selection is put back
+    // as it was, so the moved file stays what the windows show.
+    const QList<QTreeWidgetItem*> selected = m_treeWidget->selectedItems();
     QTreeWidgetItem* item = m_treeWidget->takeTopLevelItem(from);
     if (!item)
         return;
     m_treeWidget->insertTopLevelItem(to, item);
-    m_treeWidget->setCurrentItem(item);
+    for (QTreeWidgetItem* s : selected)
+        s->setSelected(true);
+    m_treeWidget->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     item->setExpanded(true);
     emit saveRequired();
 }

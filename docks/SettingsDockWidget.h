@@ -32,6 +32,7 @@ public:
 
     // Shows the sensor's pair; a null pointer leaves the window as it is.
     void setSettingsAndData(Settings* settings, DataContainer* data);
+    Settings* currentSettings() const { return settings; }
     // Writes the held sensor into the fields; no handler runs, except a
     // Dynagage or dTmax hour box that must round or clamp the stored value.
     void updateGui();

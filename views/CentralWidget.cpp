@@ -3,6 +3,7 @@
 #include "CalculationsView.h"
 #include "CurvePalette.h"
 #include "DataContainer.h"
+#include "Files.h"
 #include "FlowRateView.h"
 #include "FluxDensityGraphSelectDialog.h"
 #include "FluxDensityView.h"
@@ -418,6 +419,9 @@ void CentralWidget::clear()
     }
     showOnlyButtons({});
     m_stackedWidget->setCurrentIndex(0);
+    // With files in the project the blank page only means nothing is
+    // selected: the hint to add files would mislead.
+    m_getStartedWidget->setVisible(!files || files->files.isEmpty());
     fluxDensity3DDirty = false;
     flowRate3DDirty = false;
     for (int i = 0; i < 3; ++i)
@@ -1105,4 +1109,3 @@ void CentralWidget::signalsDataFilterHideRegion()
 {
     signalsDataFilterMarking->hideRegion();
 }
-

@@ -50,6 +50,9 @@ public:
     void setNonSapFlowSensor(Sensor* sensor);
     void setNonQeltFile();
     void setFilesSelectionPath(QStringList path);
+    // The sensor the pages show (null for none) and the Files selection they follow.
+    Settings* currentSettings() const { return settings; }
+    QStringList currentFilesSelectionPath() const { return filesSelectionPath; }
     // Shows the module buttons of the current sensor's kind; draws nothing.
     void updateGui();
     void visualizeClear();

@@ -1,6 +1,7 @@
 #include "VisualizePage.h"
 
 #include "CurvePalette.h"
+#include "Files.h"
 #include "Plot.h"
 #include "PlotArea.h"
 #include "PlotCurve.h"
@@ -21,6 +22,7 @@ VisualizePage::VisualizePage(QWidget* dialogParent, Visualize* visualize, QTabWi
     : QObject(dialogParent), dialogParent(dialogParent), visualize(visualize),
       m_visualizeTabWidget(tabWidget), m_visualizeEmptyWidget(emptyWidget)
 {
+    visualizeKnownFiles = Files::instance()->fileNames();
     connect(m_visualizeTabWidget, &QTabWidget::currentChanged, this, &VisualizePage::visualizeTabChanged);
 }
 
@@ -145,6 +147,7 @@ void VisualizePage::updateVisualizeGui()
         visualizeGraphUpdate(name);
     }
     visualize->currentGraphIndex = current;
+    visualizeKnownFiles = Files::instance()->fileNames();
     showHintOrTabs();
 }
 
@@ -364,6 +367,14 @@ void VisualizePage::updateVisualizeRequired()
         key = filesSelectionPath.mid(0, 2);
     if (!key.isEmpty() && !visualizeChangedPaths.contains(key))
         visualizeChangedPaths << key;
+    // A removed file's curves go blank and an added file's curves fill in;
+    // no graph keeps drawing data of a file that has left the project.
+    const QStringList files = Files::instance()->fileNames();
+    for (const QString& path : visualizeKnownFiles + files)
+        if (visualizeKnownFiles.contains(path) != files.contains(path) &&
+            !visualizeChangedPaths.contains(QStringList{path}))
+            visualizeChangedPaths << QStringList{path};
+    visualizeKnownFiles = files;
     if (isShown && isShown())
         updateVisualize();
 }

@@ -48,6 +48,9 @@ public:
     QStringList visualizeGraphNames;
     // Pending reload keys: [data file] or [data file, sensor], each once.
     QList<QStringList> visualizeChangedPaths;
+    // The project's data files when the reload keys were last taken: a file
+    // that came or went since has its curves reloaded.
+    QStringList visualizeKnownFiles;
     // The shaded span of the highlighted data filter; null when none.
     PlotArea* visualizeDataFilterArea = nullptr;
 

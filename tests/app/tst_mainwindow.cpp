@@ -2,10 +2,13 @@
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
 #include "File.h"
+#include "FileNonQeltDialog.h"
+#include "FileSplitBinaryDialog.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "ModalDriver.h"
 #include "Preferences.h"
 #include "PreferencesDialog.h"
 #include "RecordingPlatform.h"
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace
@@ -56,6 +60,78 @@ File* addFile(const QString& path, const QList<int>& kinds, int fileKind = 0)
         file->sensorDataList << data;
     }
     return file;
+}
+QString copyData(const QTemporaryDir& dir, const QString& fixture, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::copy(testDataPath(fixture), path);
+    return path;
+}
+
+QString writeData(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return file.fileName();
+}
+
+// A project of one data file that is not where the project says, its sensor selected.
+QString projectWithMissingFile(const QTemporaryDir& dir, const QString& missing, const QString& sensor)
+{
+    return writeData(dir, "moved.jxw",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project Version=\"1.6.0\" "
+                     "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"" +
+                         (missing + "@" + sensor).toUtf8() + "\">\n    <File FileName=\"" + missing.toUtf8() +
+                         "\">\n    </File>\n  </Files>\n</Project>\n");
+}
+
+bool ownedByAFile(const Settings* settings)
+{
+    for (const File* file : Files::instance()->files)
+        if (file->sensorSettingsList.contains(const_cast<Settings*>(settings)))
+            return true;
+    return false;
+}
+
+// What the Files tree highlights is what the central widget, the Settings and
+// Context windows and the Export menu act on.
+void verifyHighlightedIsShown(MainWindow* window)
+{
+    auto* files = window->findChild<FilesDockWidget*>();
+    auto* central = window->findChild<CentralWidget*>();
+    auto* settingsWindow = window->findChild<SettingsDockWidget*>();
+    auto* context = window->findChild<ContextDockWidget*>();
+    const QList<QTreeWidgetItem*> selected = files->m_treeWidget->selectedItems();
+    QVERIFY(selected.size() <= 1);
+    Settings* settings = nullptr;
+    if (!selected.isEmpty()) {
+        QStringList path;
+        QTreeWidgetItem* item = selected.first();
+        for (; item->parent(); item = item->parent())
+            path.prepend(item->text(0));
+        path.prepend(item->toolTip(0).section('\n', 0, 0));
+        QCOMPARE(central->currentFilesSelectionPath(), path);
+        QCOMPARE(Files::instance()->selectedItemPath, path);
+        File* file = Files::instance()->file(path.first());
+        QVERIFY(file);
+        if (path.size() > 1)
+            settings = file->sensorSettings(path.at(1));
+    }
+    if (settings) {
+        QCOMPARE(central->currentSettings(), settings);
+        QCOMPARE(settingsWindow->currentSettings(), settings);
+        QCOMPARE(context->currentSettings(), settings);
+        QVERIFY(window->findChild<QMenu*>("m_menuExport")->isEnabled());
+        QVERIFY(action(window, "m_actionSignals")->isEnabled());
+    } else {
+        QVERIFY(!ownedByAFile(central->currentSettings()));
+        QVERIFY(!ownedByAFile(settingsWindow->currentSettings()));
+        QVERIFY(!ownedByAFile(context->currentSettings()));
+        QVERIFY(!window->findChild<QMenu*>("m_menuExport")->isEnabled());
+    }
+    // The hint to add files shows only while there is none.
+    QVERIFY(!central->findChild<QWidget*>("m_getStartedWidget")->isVisibleTo(central));
 }
 } // namespace
 
@@ -282,12 +358,12 @@ private slots:
         QCOMPARE(selected.first().first().toStringList(),
                  (QStringList{path, sensor->text(0), flux->text(0), "Mean"}));
         QVERIFY(!window.isWindowModified());
-        // A path that leads nowhere selects nothing and reports nothing.
+        // A path that leads nowhere reports nothing and keeps what is shown highlighted.
         files->selectItem({path + ".gone", sensor->text(0)});
         files->selectItem({path, sensor->text(0), "No such group"});
         QCOMPARE(selected.size(), 1);
         QCOMPARE(nothing.size(), 0);
-        QCOMPARE(files->selectedItemCount(), 0);
+        QCOMPARE(files->selectedItemCount(), 1);
         Files::instance()->remove(path);
     }
 
@@ -793,6 +869,126 @@ private slots:
         QVERIFY(action(&window, "m_actionCurrentGraph")->isEnabled());
         QVERIFY(action(&window, "m_actionCurrentGraphData")->isVisible());
         Files::instance()->remove("/data/v.csv");
+    }
+
+    // After every Files-window action the tree's highlight and the windows agree.
+    void highlightedIsShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"add", "add with split", "locate on open", "import settings", "rename",
+                                   "up", "down", "filter", "remove"})
+            QTest::newRow(action) << QString(action);
+    }
+
+    void highlightedIsShown()
+    {
+        QFETCH(QString, action);
+        QTemporaryDir dir;
+        const QString hfd = copyData(dir, "files_hfd.csv", "hfd.csv");
+        const QString tdp = copyData(dir, "files_tdp.csv", "tdp.csv");
+        const QString txt = writeData(dir, "logger.txt", "Date\tTime\tTemp\n1/6/2020\t10:0:0\t20.5\n");
+        {
+            ScriptedPrompts prompts;
+            MainWindow window;
+            auto* files = window.findChild<FilesDockWidget*>();
+            if (action == "locate on open") {
+                File probe(tdp);
+                QVERIFY(probe.load());
+                prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+                prompts.expectFile(Prompts::Kind::OpenFile, tdp);
+                window.openProject(
+                    projectWithMissingFile(dir, dir.filePath("gone/tdp.csv"), probe.sensorNames.first()));
+                QCOMPARE(Files::instance()->fileNames(), QStringList{tdp});
+                QCOMPARE(files->selectedItemCount(), 1);
+            } else if (action == "add" || action == "add with split") {
+                emit files->m_treeWidget->filesDropped({hfd});
+                if (action == "add") {
+                    prompts.expectFiles({tdp});
+                    files->addPushButtonClicked();
+                } else {
+                    const QString bin = writeData(
+                        dir, "raw.bin", QByteArray("\xFF\xEF\xCD\xAB", 4) + QByteArray(2 * 1048576, '\0'));
+                    prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::No);
+                    onModal<FileSplitBinaryDialog>([](FileSplitBinaryDialog* dialog) { dialog->reject(); });
+                    emit files->m_treeWidget->filesDropped({bin, tdp});
+                }
+                // The added file's sensor is highlighted.
+                QCOMPARE(Files::instance()->selectedItemPath.first(), tdp);
+            } else if (action == "import settings") {
+                onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+                    dialog->m_dateTimeTimeColumnSpinBox->setValue(2);
+                    dialog->m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+                });
+                emit files->m_treeWidget->filesDropped({hfd, txt});
+                files->selectItem({txt});
+                onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+                    dialog->m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+                });
+                files->m_settingsPushButton->click();
+                QCOMPARE(Files::instance()->selectedItemPath, QStringList{txt});
+            } else {
+                emit files->m_treeWidget->filesDropped({hfd, tdp});
+                const QString sensor = Files::instance()->file(tdp)->sensorNames.first();
+                if (action == "up" || action == "down") {
+                    files->selectItem({action == "up" ? tdp : hfd});
+                    (action == "up" ? files->m_upPushButton : files->m_downPushButton)->click();
+                    QCOMPARE(Files::instance()->fileNames(), (QStringList{tdp, hfd}));
+                    // Then a sensor of the moved file, as the user goes on.
+                    files->selectItem({tdp, sensor});
+                } else {
+                    files->selectItem({tdp, sensor});
+                    if (action == "rename") {
+                        prompts.expectText(Prompts::Kind::Text, "north", true);
+                        QMetaObject::invokeMethod(files, "renamePushButtonClicked");
+                        QCOMPARE(Files::instance()->selectedItemPath,
+                                 (QStringList{dir.filePath("north.csv"), sensor}));
+                    } else if (action == "filter") {
+                        files->m_filterLineEdit->setText(sensor.left(3));
+                        QMetaObject::invokeMethod(files, "filterTimeout");
+                    } else if (action == "remove") {
+                        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+                        QMetaObject::invokeMethod(files, "removePushButtonClicked");
+                        QCOMPARE(Files::instance()->fileNames(), QStringList{hfd});
+                        QCOMPARE(files->selectedItemCount(), 0);
+                    }
+                }
+            }
+            VERIFY_PROMPTS_DONE(prompts);
+            verifyHighlightedIsShown(&window);
+        }
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
+    // A data file located on opening is stored data: New asks to save, and
+    // the saved project opens without asking for the file again.
+    void locatedDataFileIsStored()
+    {
+        QTemporaryDir dir;
+        const QString tdp = copyData(dir, "files_tdp.csv", "tdp.csv");
+        File probe(tdp);
+        QVERIFY(probe.load());
+        const QString project =
+            projectWithMissingFile(dir, dir.filePath("gone/tdp.csv"), probe.sensorNames.first());
+        {
+            ScriptedPrompts prompts;
+            MainWindow window;
+            prompts.expect(Prompts::Kind::Warning, "Data file does not exist");
+            prompts.expectFile(Prompts::Kind::OpenFile, tdp);
+            window.openProject(project);
+            QVERIFY(window.isWindowModified());
+            prompts.expect(Prompts::Kind::Question, "Project modified", Prompts::Cancel);
+            QMetaObject::invokeMethod(&window, "fileNew");
+            QCOMPARE(Files::instance()->fileNames(), QStringList{tdp});
+            QVERIFY(window.saveProject(project));
+            window.openProject(project);
+            VERIFY_PROMPTS_DONE(prompts);
+            QVERIFY(!window.isWindowModified());
+            QCOMPARE(Files::instance()->fileNames(), QStringList{tdp});
+            QCOMPARE(Files::instance()->selectedItemPath, (QStringList{tdp, probe.sensorNames.first()}));
+        }
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
     }
 
     // Renaming a data file rewrites the curve paths that name it, and only those.

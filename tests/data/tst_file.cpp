@@ -68,9 +68,10 @@ bool parseText(Xml* xml, const QString& text)
     return xml->parse(&buffer);
 }
 
+const QString ExcelNote =
+    "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data files.";
 const QString Note =
-    "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data "
-    "files.\n\nIf you want to load non-Qelt data files, please change their extension to .txt";
+    ExcelNote + "\n\nIf you want to load non-Qelt data files, please change their extension to .txt";
 } // namespace
 
 class TestFile : public QObject
@@ -323,7 +324,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero bytes") << "empty.txt" << QByteArray() << "Empty data file:\n%1" + Note;
+        // Each message gives only the advice that fits its file.
+        QTest::newRow("zero bytes") << "empty.csv" << QByteArray() << "Empty data file:\n%1" + Note;
+        QTest::newRow("zero bytes of another logger")
+            << "empty.txt" << QByteArray() << "Empty data file:\n%1" + ExcelNote;
+        QTest::newRow("zero bytes raw") << "empty.bin" << QByteArray() << "Empty data file:\n%1";
         QTest::newRow("no marker")
             << "x.CSV" << QByteArray("Date,Time,a\n1,2,3\n")
             << "Did not find a valid comma separated header line with \n(1) 'date' and "
@@ -335,7 +340,7 @@ private slots:
                "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
                    Note;
         QTest::newRow("binary of another format") << "run.bin" << QByteArray("\x01\x02\x03\x04\x05\x06")
-                                                  << "Unknown start token, new binary file format?" + Note;
+                                                  << "Unknown start token, new binary file format?";
     }
 
     void badFiles()

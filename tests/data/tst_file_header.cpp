@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("swapped") << "time,date,HFD1" << false << QStringList() << QList<int>()
                                  << QStringList()
                                  << "Date and time not in first two columns of header line for:\n/d/x.csv" +
-                                        DataFileHeader::closingNote();
+                                        DataFileHeader::closingNote("/d/x.csv");
         QTest::newRow("quoted names")
             << "date time,DOY,\"HFD Pine, 4\",\"HFD Pine, 4\",\"VQJ \"\"5\"\"\"," << true
             << QStringList{"HFD Pine, 4", "VQJ \"5\""} << QList<int>{0, 1} << QStringList() << QString();
@@ -188,7 +188,7 @@ private slots:
             QCOMPARE(sensors.sapFlowNames, QStringList{result});
             QCOMPARE(sensors.sapFlowKinds, QList<int>{SensorKind::HrmRawTemperatures});
         } else {
-            QCOMPARE(error, result + DataFileHeader::closingNote());
+            QCOMPARE(error, result);
         }
     }
 };

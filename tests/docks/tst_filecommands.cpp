@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(prompts.records().first().buttons, Prompts::Yes | Prompts::No | Prompts::Cancel);
         QCOMPARE(prompts.records().first().defaultButton, Prompts::Yes);
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(visualise.size(), 0);
+        // Dropped files are drawn in the graphs that hold their curves.
+        QCOMPARE(visualise.size(), 1);
 
         // Cancel: nothing added.
         prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::Cancel);
@@ -153,7 +154,7 @@ private slots:
         QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
         QSignalSpy nothing(&window, &FilesDockWidget::noItemSelected);
         ScriptedPrompts prompts;
-        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b"}));
+        window.selectItem({"/data/b.csv"});
         prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::No);
         QMetaObject::invokeMethod(&window, "removePushButtonClicked");
         QCOMPARE(Files::instance()->files.size(), 2);
@@ -162,39 +163,121 @@ private slots:
                  QString("Are you sure you want to remove the selected file from your project?"));
         QCOMPARE(prompts.records().last().defaultButton, Prompts::No);
 
-        // The selected sensor's file: the windows let go of it first.
-        window.selectItem({"/data/b.csv", "T"});
+        // A series of the file selected: the command acts on its file, and
+        // the windows let go of it while it is out of the list, before it is freed.
+        window.selectItem({"/data/b.csv", "T", "dTmax (mV)"});
         nothing.clear();
         QStringList order;
         connect(&window, &FilesDockWidget::noItemSelected,
                 [&] { order << QString("none, files %1").arg(Files::instance()->files.size()); });
         connect(&window, &FilesDockWidget::updateVisualizeRequired, [&] { order << "visualise"; });
-        // The keyboard made a series current: the command acts on its file.
-        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b", "T", "dTmax (mV)"}));
         prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
         QMetaObject::invokeMethod(&window, "removePushButtonClicked");
-        QCOMPARE(order, (QStringList{"none, files 2", "visualise"}));
+        QCOMPARE(order, (QStringList{"none, files 1", "visualise"}));
         QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/a.csv"});
         QCOMPARE(dump(window.m_treeWidget).filter(" | "), QStringList{"a | /data/a.csv"});
         QVERIFY(Files::instance()->selectedItemPath.isEmpty());
+        QVERIFY(!window.m_removePushButton->isEnabled());
         // The position items of the removed file are gone with it.
         window.updatePositionItems();
 
-        // Another file's sensor stays selected when a file is removed.
-        window.selectItem({"/data/a.csv", "H"});
-        addFile("/data/c.csv", {});
-        window.updateGui();
-        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"c"}));
-        order.clear();
-        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        // No selected item: nothing, whatever item is current.
+        window.m_treeWidget->clearSelection();
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"a"}), 0,
+                                            QItemSelectionModel::NoUpdate);
         QMetaObject::invokeMethod(&window, "removePushButtonClicked");
-        QCOMPARE(order, QStringList{"visualise"});
-        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
-
-        // No current item: nothing.
-        window.m_treeWidget->setCurrentItem(nullptr);
-        QMetaObject::invokeMethod(&window, "removePushButtonClicked");
+        QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/a.csv"});
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // With several files selected by extended selection, Ctrl and an arrow
+    // move the current item without selecting it: Remove, Rename and Open
+    // still act on the selected item's file, never on the current one.
+    void commandsActOnTheSelectedItem_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("remove") << "removePushButtonClicked";
+        QTest::newRow("rename") << "renamePushButtonClicked";
+        QTest::newRow("open") << "dataFilePushButtonClicked";
+    }
+
+    void commandsActOnTheSelectedItem()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString a = writeFile(dir, "a.csv", "x");
+        const QString b = writeFile(dir, "b.csv", "y");
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile(a, {{"H", 0}});
+        addFile(b, {{"T", 4}});
+        window.updateGui();
+        window.selectItem({a, "H"});
+        window.m_treeWidget->setCurrentItem(find(window.m_treeWidget, {"b", "T"}), 0,
+                                            QItemSelectionModel::NoUpdate);
+        QCOMPARE(window.m_treeWidget->selectedItems(),
+                 QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"a", "H"})});
+        ScriptedPrompts prompts;
+        m_platform.shownFiles.clear();
+        if (command == "removePushButtonClicked")
+            prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        if (command == "renamePushButtonClicked")
+            prompts.expectText(Prompts::Kind::Text, "north", true);
+        QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1()));
+        VERIFY_PROMPTS_DONE(prompts);
+        if (command == "removePushButtonClicked")
+            QCOMPARE(Files::instance()->fileNames(), QStringList{b});
+        if (command == "renamePushButtonClicked") {
+            QCOMPARE(Files::instance()->fileNames(), (QStringList{dir.filePath("north.csv"), b}));
+            QVERIFY(QFile::exists(b));
+        }
+        if (command == "dataFilePushButtonClicked")
+            QCOMPARE(m_platform.shownFiles, QStringList{a});
+    }
+
+    // A file the user adds that cannot be read leaves no entry behind, and
+    // its message says only what is wrong with that file.
+    void unreadableFileIsNotAdded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty csv")
+            << "empty.csv" << QByteArray()
+            << "Empty data file:\n%1\n\nFiles edited using Excel might not be readable "
+               "in Corvane. Only use original data files.\n\nIf you want to load non-Qelt "
+               "data files, please change their extension to .txt";
+        QTest::newRow("empty bin") << "empty.bin" << QByteArray() << "Empty data file:\n%1";
+        QTest::newRow("bin without a valid block") << "run.bin" << QByteArray("\x01\x02\x03\x04\x05\x06", 6)
+                                                   << "Unknown start token, new binary file format?";
+        QTest::newRow("binary without extension")
+            << "raw" << binaryHead() << "Not a data file:\n%1\nData files end in .csv, .bin or .txt.";
+    }
+
+    void unreadableFileIsNotAdded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, name, content);
+        const QString tdp = copyFixture(dir, "files_tdp.csv", "tdp.csv");
+        FilesDockWidget window(nullptr, Files::instance());
+        emit window.m_treeWidget->filesDropped({tdp});
+        QSignalSpy selected(&window, &FilesDockWidget::singleItemSelected);
+        ScriptedPrompts prompts;
+        if (name.endsWith(".bin"))
+            prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::Yes);
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        emit window.m_treeWidget->filesDropped({path});
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, message.arg(path));
+        QCOMPARE(Files::instance()->fileNames(), QStringList{tdp});
+        QCOMPARE(window.m_treeWidget->topLevelItemCount(), 1);
+        // The sensor highlighted before stays what is highlighted and shown.
+        QCOMPARE(selected.size(), 0);
+        QCOMPARE(window.m_treeWidget->selectedItems().size(), 1);
+        QCOMPARE(window.m_treeWidget->selectedItems().first(),
+                 window.m_treeWidget->topLevelItem(0)->child(0));
     }
 
     void renameFile_data()
@@ -228,9 +311,10 @@ private slots:
         File* other = addFile("/data/o.csv", {{"O", 0}});
         other->sensorSettingsList.first()->stemDiameterFromFilePath = QStringList{old, "H", "Column"};
         window.updateGui();
+        // The selected sensor names the file to rename.
         window.selectItem({old, "H"});
-        window.m_treeWidget->setCurrentItem(window.m_treeWidget->topLevelItem(0));
         QSignalSpy renamed(&window, &FilesDockWidget::fileRenamed);
+        QSignalSpy selected(&window, &FilesDockWidget::singleItemSelected);
         QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
         ScriptedPrompts prompts;
         prompts.expectText(Prompts::Kind::Text, name, typed);
@@ -264,6 +348,11 @@ private slots:
         QCOMPARE(other->sensorSettingsList.first()->stemDiameterFromFilePath,
                  (QStringList{expected, "H", "Column"}));
         QCOMPARE(Files::instance()->selectedItemPath, (QStringList{expected, "H"}));
+        // The renamed sensor stays highlighted, and the windows are told its new path.
+        QCOMPARE(window.m_treeWidget->selectedItems(),
+                 QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"north", "H"})});
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().first().toStringList(), (QStringList{expected, "H"}));
     }
 
     void openInTextEditor()

@@ -253,6 +253,53 @@ private slots:
         QCOMPARE(find(window.m_treeWidget, {"a", "H", withUnits("K-values ({T})")})->childCount(), 1);
     }
 
+    // Up and Down move file items without a rebuild; a later relabel of the
+    // positions still gives every file's items its own sensor's labels, so
+    // every leaf path names a series of its own sensor.
+    void relabelAfterMoves_data()
+    {
+        QTest::addColumn<QStringList>("moves");
+        QTest::newRow("up") << QStringList{"b:up"};
+        QTest::newRow("down") << QStringList{"a:down"};
+        QTest::newRow("up and back") << QStringList{"b:up", "b:down"};
+        QTest::newRow("round") << QStringList{"c:up", "c:up", "a:down", "b:up"};
+    }
+
+    void relabelAfterMoves()
+    {
+        QFETCH(QStringList, moves);
+        FilesDockWidget window(nullptr, Files::instance());
+        File* hfd = addFile("/data/a.csv", {{"H", 0}});
+        File* tdp = addFile("/data/b.csv", {{"T", 4}}, 3);
+        addFile("/data/c.csv", {{"R", 2}});
+        tdp->sensorSettingsList.first()->tdpFirstThermocoupleDepth = 2;
+        window.updateGui();
+        for (const QString& move : moves) {
+            window.selectItem({"/data/" + move.section(':', 0, 0) + ".csv"});
+            QMetaObject::invokeMethod(&window,
+                                      move.endsWith("up") ? "upPushButtonClicked" : "downPushButtonClicked");
+        }
+        // Any edit of positions relabels them all.
+        hfd->sensorSettingsList.first()->thermocoupleDistance = 2;
+        window.updatePositionItems();
+        for (int f = 0; f < window.m_treeWidget->topLevelItemCount(); ++f) {
+            QTreeWidgetItem* fileItem = window.m_treeWidget->topLevelItem(f);
+            QTreeWidgetItem* sensorItem = fileItem->child(0);
+            File* file = Files::instance()->file(fileItem->toolTip(0).section('\n', 0, 0));
+            const QString name = sensorItem->text(0);
+            const QVector<SeriesGroup> groups =
+                SeriesPath::groups(file->sensorSettings(name), file->sensorData(name));
+            for (const QString& path : window.m_treeWidget->itemPaths(sensorItem)) {
+                const QStringList selection = SeriesPath::selectionFromItem(path);
+                const bool sub = selection.size() == 5;
+                int source = 0, row = 0;
+                QVERIFY2(SeriesPath::match(groups, selection.at(2), sub ? selection.at(3) : QString(),
+                                           selection.last(), &source, &row),
+                         qPrintable(path));
+            }
+        }
+    }
+
     // Every leaf of a sap-flow sensor names a series the lookup finds.
     void everyLeafResolves()
     {
@@ -365,12 +412,14 @@ private slots:
         QVERIFY(!window.m_downPushButton->isEnabled());
         window.m_filterLineEdit->clear();
 
-        // A rebuild keeps the selection the main window knows; Remove and
-        // import settings wait for the next click.
+        // A rebuild keeps the selection the main window knows, silently, and
+        // the commands stay on the file the tree highlights.
         order.clear();
         window.updateGui();
         QVERIFY(order.isEmpty());
-        QVERIFY(!window.m_removePushButton->isEnabled());
+        QCOMPARE(window.m_treeWidget->selectedItems(),
+                 QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"a"})});
+        QVERIFY(window.m_removePushButton->isEnabled());
         QCOMPARE(Files::instance()->selectedItemPath, QStringList{"/data/a.csv"});
     }
 
@@ -436,12 +485,13 @@ private slots:
         QVERIFY(group->isExpanded());
         QVERIFY(group->child(0)->isSelected());
         QVERIFY(!group->child(0)->isExpanded());
-        // A file no longer in the project: nothing selected, nothing said.
+        // A file no longer in the project: nothing said, and the tree keeps
+        // highlighting what the windows show.
         window.selectItem({"/data/gone.csv", "H"});
         window.selectItem({});
         QCOMPARE(single.size(), 1);
         QCOMPARE(saved.size(), 0);
-        QVERIFY(window.m_treeWidget->selectedItems().isEmpty());
+        QCOMPARE(window.m_treeWidget->selectedItems(), QList<QTreeWidgetItem*>{group->child(0)});
     }
 
     void selectFirstItemOfFile()
@@ -460,6 +510,8 @@ private slots:
         window.selectFirstItemOfFile(dir.filePath("data.csv"));
         // The first item whose name begins with the base name.
         QCOMPARE(window.m_treeWidget->currentItem(), find(window.m_treeWidget, {"database", "B"}));
+        // Current only: the highlight stays what the windows show.
+        QVERIFY(window.m_treeWidget->selectedItems().isEmpty());
         window.selectFirstItemOfFile(dir.filePath("missing.csv"));
         QCOMPARE(window.m_treeWidget->currentItem(), find(window.m_treeWidget, {"database", "B"}));
         QCOMPARE(saved.size(), 0);

@@ -32,9 +32,9 @@ const QString FileName = "/memory/visualise.csv";
 const QDateTime Start(QDate(2024, 6, 1), QTime(10, 0));
 
 // A sensor of hourly samples from 10:00 whose own seconds start at 3600.
-void addSensor(const QString& name, double level)
+void addSensor(const QString& name, double level, const QString& fileName = FileName)
 {
-    File* file = Files::instance()->add(FileName);
+    File* file = Files::instance()->add(fileName);
     auto* settings = new Settings;
     settings->sensorKind = SensorKind::Hfd;
     auto* data = new DataContainer;
@@ -493,6 +493,33 @@ private slots:
         QCOMPARE(static_cast<const PlotData*>(a->plotCurve->data())->yDataUnfiltered().first(), 99.0);
         QCOMPARE(static_cast<const PlotData*>(a2->plotCurve->data())->yDataUnfiltered().first(), 99.0);
         data->m_symmetricDegrees[1][0] = before;
+    }
+
+    // A data file that leaves the project takes its curves' data with it, and
+    // one that comes back fills them in again; other curves keep their drawing.
+    void curvesFollowFilesLeavingAndComing()
+    {
+        const QString other = "/memory/other.csv";
+        addSensor("D", 40, other);
+        VisualizeGraph* graph = addGraph("Files");
+        VisualizeGraphCurve* a = graph->addCurve(pathOf("A"));
+        VisualizeGraphCurve* d =
+            graph->addCurve({other, "D", "Temperature difference", "Symmetric", "1.5 cm"});
+        m_page->visualizeGraphUpdate("Files");
+        m_page->visualizeKnownFiles = Files::instance()->fileNames();
+        QVERIFY(d->plotCurve->data()->size() > 0);
+        const QwtSeriesData<QPointF>* aData = a->plotCurve->data();
+
+        delete Files::instance()->take(other);
+        m_page->updateVisualizeRequired();
+        QCOMPARE(d->plotCurve->data()->size(), size_t(0));
+        QCOMPARE(a->plotCurve->data(), aData);
+
+        addSensor("D", 40, other);
+        m_page->updateVisualizeRequired();
+        QVERIFY(d->plotCurve->data()->size() > 0);
+        QCOMPARE(a->plotCurve->data(), aData);
+        delete Files::instance()->take(other);
     }
 
     // Removing a curve from its legend also removes the curves merged into it;

@@ -55,8 +55,8 @@ void roundTrip(Settings* settings, DataContainer* source)
         csv.reset(new InstrumentSignalsExport(settings, source));
     else
         csv.reset(new GenericSignalsExport(settings, source));
-    // Said before writing, and no reload is offered.
-    if (!csv->reloadRefusal().isEmpty())
+    // Said before writing, and no reload is offered (also for fewer than two rows).
+    if (!csv->reloadProblem().isEmpty())
         return;
     const QString path = FuzzSupport::writeInput(QByteArray(), QStringLiteral("export.csv"));
     {
@@ -67,9 +67,6 @@ void roundTrip(Settings* settings, DataContainer* source)
     const QVector<QDateTime> times = source->dateTimes();
     File reloaded(path);
     const bool loaded = reloaded.load();
-    // A record of fewer than two rows is refused by every reader, the source's included.
-    if (times.size() < 2)
-        return;
     require(loaded, "the file", settings->sensorName);
     Settings* target = ExportReload::reloadedSensor(&reloaded, settings->sensorName);
     require(target, "the sensor", settings->sensorName);

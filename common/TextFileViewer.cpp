@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent), m_textEdit(new QPlainTextEdit(this))
@@ -21,7 +25,25 @@ TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_textEdit);
     layout->addWidget(buttons);
-    resize(700, 550);
+    resize(qMax(700, widthForLongestLine(text)), 550);
+}
+
+// The change log and the licence are wrapped by hand to list items and
+// paragraphs; a window narrower than their longest line would break that
+// line once more, inside its item. The screen's width is the limit.
+int TextFileViewer::widthForLongestLine(const QString& text) const
+{
+    const QFontMetrics metrics(m_textEdit->font());
+    int longest = 0;
+    for (const QString& line : text.split('\n'))
+        longest = qMax(longest, metrics.horizontalAdvance(line));
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const int needed = longest + 2 * qCeil(m_textEdit->document()->documentMargin()) +
+                       2 * m_textEdit->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_textEdit) + margins +
+                       metrics.averageCharWidth();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qMin(needed, screen->availableGeometry().width()) : needed;
 }
 
 QString TextFileViewer::text() const

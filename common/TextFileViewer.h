@@ -21,5 +21,7 @@ public:
     static TextFileViewer* showFile(const QString& path);
 
 private:
+    int widthForLongestLine(const QString& text) const;
+
     QPlainTextEdit* m_textEdit;
 };

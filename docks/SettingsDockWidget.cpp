@@ -8,6 +8,7 @@
 #include "SettingsTdpPage.h"
 #include "SettingsWoodPage.h"
 
+#include <QComboBox>
 #include <QLayout>
 
 SettingsDockWidget::SettingsDockWidget(QWidget* parent, Settings* settings, DataContainer* data)
@@ -18,6 +19,10 @@ SettingsDockWidget::SettingsDockWidget(QWidget* parent, Settings* settings, Data
 {
     setupUi(this);
     layout()->setContentsMargins(0, 0, 0, 0);
+    // The wood page's choices are read whole: a narrow window scrolls the page
+    // rather than cutting "Fixed for entire dataset".
+    for (QComboBox* choice : {m_dimensionsTypeComboBox, m_beyondLastThermistorComboBox})
+        choice->setMinimumWidth(choice->sizeHint().width());
     makeConnections();
 }
 

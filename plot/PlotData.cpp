@@ -22,6 +22,17 @@ QPointF PlotData::sample(size_t i) const
 
 QRectF PlotData::boundingRect() const
 {
+    // The full series never changes after construction, while the plot asks
+    // for its extent at every replot and axis update.
+    if (!boundsKnown) {
+        bounds = fullBoundingRect();
+        boundsKnown = true;
+    }
+    return bounds;
+}
+
+QRectF PlotData::fullBoundingRect() const
+{
     const int n = std::min(unfilteredX.size(), unfilteredY.size());
     if (n == 0)
         return QRectF(1.0, 1.0, -2.0, -2.0);

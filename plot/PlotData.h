@@ -42,6 +42,8 @@ public:
     qint64 envelopeMemory() const { return envelope.memoryUsed(); }
 
 private:
+    QRectF fullBoundingRect() const;
+
     QVector<double> unfilteredX;
     QVector<double> unfilteredY;
     QVector<double> displayedX;
@@ -49,4 +51,6 @@ private:
     double resolution;
     int lastIndex;
     PlotEnvelope envelope;
+    mutable QRectF bounds;
+    mutable bool boundsKnown = false;
 };

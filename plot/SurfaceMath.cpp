@@ -21,20 +21,29 @@ int SurfaceMath::thinningStep(int samples, int widthPixels)
     return std::max(1, samples / std::max(1, widthPixels));
 }
 
-QVector<double> SurfaceMath::columnTimes(const QVector<QDateTime>& times, int widthPixels)
+QVector<double> SurfaceMath::columnTimes(const QVector<QDateTime>& times, int widthPixels,
+                                         const QVector<double>& seconds)
 {
     const int k = thinningStep(times.size(), widthPixels);
     const int columns = times.size() / k;
     QVector<double> x;
     x.reserve(columns);
+    if (seconds.size() == times.size()) {
+        for (int j = 0; j < columns; ++j)
+            x.append(seconds.at(j * k) - seconds.first());
+        return x;
+    }
+    // A local time's instant costs a time-zone lookup: the first sample's is
+    // taken once, not once per column.
+    const qint64 first = columns > 0 ? times.first().toMSecsSinceEpoch() : 0;
     for (int j = 0; j < columns; ++j)
-        x.append(times.first().msecsTo(times.at(j * k)) / 1000.0);
+        x.append((times.at(j * k).toMSecsSinceEpoch() - first) / 1000.0);
     return x;
 }
 
 SurfaceMath::Grid SurfaceMath::fluxDensityGrid(const QVector<QDateTime>& times, const QList<double>& depths,
                                                const QVector<QVector<double>>& series, int positions,
-                                               int widthPixels)
+                                               int widthPixels, const QVector<double>& seconds)
 {
     Grid grid;
     if (times.isEmpty() || positions <= 0 || depths.size() < positions || series.size() < positions)
@@ -43,7 +52,7 @@ SurfaceMath::Grid SurfaceMath::fluxDensityGrid(const QVector<QDateTime>& times, 
         if (series.at(p).size() < times.size())
             return grid;
     const int k = thinningStep(times.size(), widthPixels);
-    grid.x = columnTimes(times, widthPixels);
+    grid.x = columnTimes(times, widthPixels, seconds);
     grid.columns = grid.x.size();
     grid.rows = positions;
     for (int p = 0; p < positions; ++p)
@@ -92,7 +101,7 @@ QVector<double> SurfaceMath::ringDepths(const Rings& rings)
 
 SurfaceMath::Grid SurfaceMath::flowRateGrid(const QVector<QDateTime>& times,
                                             const QVector<QVector<double>>& series, const Rings& rings,
-                                            int widthPixels)
+                                            int widthPixels, const QVector<double>& seconds)
 {
     Grid grid;
     const int n = rings.positions;
@@ -104,7 +113,7 @@ SurfaceMath::Grid SurfaceMath::flowRateGrid(const QVector<QDateTime>& times,
         if (series.at(r).size() < times.size())
             return grid;
     const int k = thinningStep(times.size(), widthPixels);
-    grid.x = columnTimes(times, widthPixels);
+    grid.x = columnTimes(times, widthPixels, seconds);
     grid.columns = grid.x.size();
     grid.rows = y.size();
     grid.y = y;

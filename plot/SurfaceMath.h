@@ -35,14 +35,18 @@ public:
     // least 1, so a long record keeps fewer than two columns per pixel. A
     // widget not laid out yet (width 0 or less) counts as one pixel wide.
     static int thinningStep(int samples, int widthPixels);
-    // Seconds from the first sample to each column's sample.
-    static QVector<double> columnTimes(const QVector<QDateTime>& times, int widthPixels);
+    // Seconds from the first sample to each column's sample. `seconds`, the
+    // samples' own time line when the caller holds one (one entry per
+    // sample), spares the time-zone lookup of every column's local time.
+    static QVector<double> columnTimes(const QVector<QDateTime>& times, int widthPixels,
+                                       const QVector<double>& seconds = {});
 
     // One row per position: (time, depth of position p, row p of series).
     // Rows of series shorter than the time line (not calculated yet) or a
     // depth list shorter than `positions` give an empty grid.
     static Grid fluxDensityGrid(const QVector<QDateTime>& times, const QList<double>& depths,
-                                const QVector<QVector<double>>& series, int positions, int widthPixels);
+                                const QVector<QVector<double>>& series, int positions, int widthPixels,
+                                const QVector<double>& seconds = {});
 
     // The flow-rate geometry of a sensor: position i, counted from the bark,
     // lies at depth i * distance + firstDepth and has row positions - 1 - i.
@@ -58,7 +62,7 @@ public:
     // The rings inside the sapwood as flat bands of their position's rate
     // from the outer to the inner bound, joined to the sapwood boundary.
     static Grid flowRateGrid(const QVector<QDateTime>& times, const QVector<QVector<double>>& series,
-                             const Rings& rings, int widthPixels);
+                             const Rings& rings, int widthPixels, const QVector<double>& seconds = {});
     // Depths of the flow-rate grid's rows (sapwood boundary, the deepest
     // ring's inner bound, then inner and outer bound of every ring inside
     // the sapwood from the deepest outwards); empty when no position lies

@@ -40,9 +40,13 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
         point(span, 0.0);
         return;
     }
-    auto boundary = [&](int day) {
-        return day == count - 1 ? span : qBound(0.0, first.msecsTo(endOfDay(days.at(day))) / 1000.0, span);
-    };
+    // Every boundary is read up to three times below; a local midnight's
+    // instant costs a time-zone lookup, so each is worked out once.
+    QVector<double> ends(count, span);
+    const qint64 firstMSecs = first.toMSecsSinceEpoch();
+    for (int day = 0; day < count - 1; ++day)
+        ends[day] = qBound(0.0, (endOfDay(days.at(day)).toMSecsSinceEpoch() - firstMSecs) / 1000.0, span);
+    auto boundary = [&](int day) { return ends.at(day); };
     point(0.0, 0.0);
     point(0.0, heights.at(0));
     for (int i = 0; i < count - 1; ++i) {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLocale>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_marker.h>
@@ -23,6 +24,9 @@ namespace
 {
 const char* const PlayIcon = ":/icons/32x32/play.png";
 const char* const StopIcon = ":/icons/32x32/stop.png";
+// Enough for the profile's title, its axis title "Flux (cm³ cm⁻² h⁻¹)" at the
+// default font sizes and a plot area in which the curve can be read.
+const int ProfileMinimumHeight = 220;
 
 QString shortDateTime(const QDateTime& dateTime)
 {
@@ -45,7 +49,13 @@ FluxDensityView::FluxDensityView(QWidget* parent) : ModuleView(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    fluxDensityPlotWidget = new PlotWidget(this);
+    // The profile needs room for its title, both axis titles and a curve that
+    // can be read; the user moves the share between the graphs with the
+    // splitter handle.
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    fluxDensityPlotWidget = new PlotWidget(splitter);
     fluxDensityPlotWidget->enableSelect(false);
     fluxDensityPlotWidget->enableValueInspector(true);
     fluxDensityPlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
@@ -55,17 +65,19 @@ FluxDensityView::FluxDensityView(QWidget* parent) : ModuleView(parent)
     play->setText(tr("Animate the radial profile"));
     play->setToolTip(tr("Animate the radial profile by automatically moving the marker line"));
     play->setIcon(QIcon(PlayIcon));
-    layout->addWidget(fluxDensityPlotWidget);
+    splitter->addWidget(fluxDensityPlotWidget);
 
-    radialProfilePlotWidget = new PlotWidget(this);
-    radialProfilePlotWidget->setMaximumHeight(200);
+    radialProfilePlotWidget = new PlotWidget(splitter);
     radialProfilePlotWidget->contextMenuEnabled = false;
     radialProfilePlotWidget->enableProperties(false);
     radialProfilePlotWidget->enableSelect(false);
     radialProfilePlotWidget->enableZoom(false);
     radialProfilePlotWidget->enableToolBar(false);
     radialProfilePlotWidget->enableValueInspector(true);
-    layout->addWidget(radialProfilePlotWidget);
+    radialProfilePlotWidget->setMinimumHeight(ProfileMinimumHeight);
+    splitter->addWidget(radialProfilePlotWidget);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
 
     connect(fluxDensityPlotWidget, &PlotWidget::propertiesTriggered, this,
             &FluxDensityView::fluxDensityPlotPropertiesTriggered);

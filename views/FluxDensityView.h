@@ -10,6 +10,7 @@
 class PlotCurve;
 class PlotMoveableMarker;
 class PlotWidget;
+class QSplitter;
 
 // The Flux density (HFD, TDP) or Sap velocity (HRM) page: the time series of
 // every position with a hidden mean, and under it the radial profile, each
@@ -36,6 +37,8 @@ public:
 
     PlotWidget* fluxDensityPlotWidget = nullptr;
     PlotWidget* radialProfilePlotWidget = nullptr;
+    // Holds the time graph above the profile.
+    QSplitter* splitter = nullptr;
     PlotMoveableMarker* fluxDensityTimeSelectMarker = nullptr;
     PlotCurve* radialProfileCurve = nullptr;
     QVector<double> radialProfileSeconds;

@@ -12,7 +12,32 @@
 #include "Settings.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <qwt_plot_grid.h>
+#include <qwt_scale_engine.h>
+
+namespace
+{
+// K-values are often round numbers (a manual value, an entire-period K): an
+// autoscaled axis would end exactly at the lowest or highest one and draw its
+// line on the plot's edge. A margin of a twentieth of the values' span (or of
+// the value itself when all are equal) moves both ends past them.
+void keepOffTheEdges(Plot* plot, const QVector<QVector<double>>& values)
+{
+    double low = qInf(), high = -qInf();
+    for (const QVector<double>& row : values)
+        for (double v : row)
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+    double margin = 0.0;
+    if (low <= high)
+        margin = (high > low ? high - low : std::max(std::abs(low), 1.0)) / 20.0;
+    plot->axisScaleEngine(QwtPlot::yLeft)->setMargins(margin, margin);
+}
+} // namespace
 
 KValuesVisualizeView::KValuesVisualizeView(QWidget* parent) : ModuleView(parent)
 {
@@ -92,6 +117,7 @@ void KValuesVisualizeView::draw()
                 y[p].append(kValue ? kValue->kValueInUse() : qQNaN());
             }
         }
+        keepOffTheEdges(plot, y);
         for (int i = 0; i < n; ++i)
             curves.append(nullptr);
         const bool useStored = properties.curveVisibility.size() == n;

@@ -200,7 +200,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
         const DataContainer::Series series = isFluxDensityKind(settings->sensorKind)
                                                  ? container->fluxDensity()
                                                  : container->correctedVelocities();
-        grid = SurfaceMath::fluxDensityGrid(times, container->positions(), series, n, widthPixels);
+        grid = SurfaceMath::fluxDensityGrid(times, container->positions(), series, n, widthPixels,
+                                            container->secondsTimeLine());
     } else {
         SurfaceMath::Rings rings;
         rings.positions = n;
@@ -221,7 +222,8 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
         rings.sapWoodDepth = settings->sapWoodDepth;
         rings.holdBoundary = settings->beyondLastThermistor != BeyondLastThermistor::LinearDecrease ||
                              settings->sensorKind == SensorKind::Dynagage;
-        grid = SurfaceMath::flowRateGrid(times, container->flowRate(), rings, widthPixels);
+        grid = SurfaceMath::flowRateGrid(times, container->flowRate(), rings, widthPixels,
+                                         container->secondsTimeLine());
         depthCount = n < 3 ? 3 * n : n;
     }
     if (grid.isEmpty()) {

@@ -16,10 +16,13 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <cmath>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
 
 // Every sample project, every sap-flow sensor in it, every module page
 // this program draws: the page shows curves that carry the sample's story
@@ -63,6 +66,57 @@ class TestModulePages : public QObject
         return count;
     }
 
+    // With CORVANE_SCREENSHOT_DIR set, a picture of the window.
+    void shoot(QString name)
+    {
+        const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        name.replace(QRegularExpression("[^A-Za-z0-9_.-]+"), "_");
+        m_window->grab().save(QDir(shots).filePath(name + ".png"));
+    }
+
+    // Each title of a shown graph on the page (the graph's own and its axes')
+    // that needs more room than its widget gives it, measured in the font it
+    // is drawn in. A scale widget draws its title along its length less the
+    // distances kept free at both ends.
+    static QStringList cutTitles(QWidget* page, const QString& where)
+    {
+        QStringList cut;
+        for (QwtPlot* plot : page->findChildren<QwtPlot*>()) {
+            if (!plot->isVisible())
+                continue;
+            const QString graph = where + " \"" + plot->title().text() + "\"";
+            // The graph's title wraps at blanks: each word must fit the
+            // width, and all its lines the height.
+            const QwtText title = plot->title();
+            const QRect room = plot->titleLabel()->textRect();
+            const QFont font = title.usedFont(plot->titleLabel()->font());
+            for (const QString& word : title.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                if (QFontMetrics(font).horizontalAdvance(word) > room.width())
+                    cut << graph + " title word " + word;
+            if (!title.isEmpty() && title.heightForWidth(room.width(), font) > room.height())
+                cut << graph + " title height";
+            for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+                const QwtScaleWidget* scale = plot->axisWidget(axis);
+                const QwtText text = scale->title();
+                if (!plot->axisEnabled(axis) || text.isEmpty())
+                    continue;
+                const bool vertical = axis == QwtPlot::yLeft || axis == QwtPlot::yRight;
+                const QRect r = scale->contentsRect();
+                const int room =
+                    (vertical ? r.height() : r.width()) - scale->startBorderDist() - scale->endBorderDist();
+                const int needed = QFontMetrics(text.usedFont(scale->font())).horizontalAdvance(text.text());
+                if (needed > room)
+                    cut << QString("%1 axis \"%2\": %3 px in %4")
+                               .arg(graph, text.text())
+                               .arg(needed)
+                               .arg(room);
+            }
+        }
+        return cut;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -88,7 +142,6 @@ private slots:
         m_window->openProject(m_samples + "/" + project);
         QVERIFY(prompts.records().isEmpty());
         auto* central = m_window->findChild<CentralWidget*>();
-        const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
         int sensors = 0;
         for (const QString& path : Files::instance()->fileNames()) {
             File* file = Files::instance()->file(path);
@@ -120,16 +173,67 @@ private slots:
                     QCoreApplication::processEvents();
                     const QString what = project + " " + sensor + " " + page.button;
                     QVERIFY2(meaningfulCurves(page.graph) > 0, qPrintable(what));
-                    if (!shots.isEmpty()) {
-                        QString name = what;
-                        name.replace(QRegularExpression("[^A-Za-z0-9_.-]+"), "_");
-                        m_window->grab().save(QDir(shots).filePath(name + ".png"));
-                    }
+                    shoot(what);
                 }
             }
         }
         QVERIFY(sensors > 0);
         QVERIFY(!m_window->isWindowModified());
+    }
+
+    // One sample of each sensor kind, every module page, the size of a first
+    // start and a maximised window: no graph or axis title is cut.
+    void titlesShowWhole_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QSize>("size");
+        for (const char* project :
+             {"sample1.jxw", "sample3.jxw", "sample5.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+            for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)})
+                QTest::addRow("%s %dx%d", project, size.width(), size.height()) << QString(project) << size;
+    }
+    void titlesShowWhole()
+    {
+        QFETCH(QString, project);
+        QFETCH(QSize, size);
+        ScriptedPrompts prompts;
+        m_window->resize(size);
+        m_window->openProject(m_samples + "/" + project);
+        auto* central = m_window->findChild<CentralWidget*>();
+        QStringList cut;
+        for (const QString& path : Files::instance()->fileNames()) {
+            File* file = Files::instance()->file(path);
+            for (const QString& sensor : file->sensorNames) {
+                QMetaObject::invokeMethod(m_window, "filesSingleItemSelected",
+                                          Q_ARG(QStringList, QStringList({path, sensor})));
+                for (const char* text :
+                     {"Signals", "K-values", "Calculations", "Flux density", "Sap velocity", "Flow rate"}) {
+                    QPushButton* pressed = button(central, text);
+                    if (!pressed)
+                        continue;
+                    pressed->click();
+                    QCoreApplication::processEvents();
+                    // Hidden pages hold no visible graph: only the shown one is measured.
+                    cut << cutTitles(central, sensor + " " + QString(text));
+                    shoot(QString("%1 %2 %3 %4x%5")
+                              .arg(project, sensor, text)
+                              .arg(size.width())
+                              .arg(size.height()));
+                    auto* evolution = m_window->findChild<QPushButton*>("m_kValuesVisualizePushButton");
+                    if (QString(text) == "K-values" && evolution && evolution->isVisible()) {
+                        evolution->click();
+                        QCoreApplication::processEvents();
+                        cut << cutTitles(central, sensor + " K-values evolution");
+                        shoot(QString("%1 %2 evolution %3x%4")
+                                  .arg(project, sensor)
+                                  .arg(size.width())
+                                  .arg(size.height()));
+                    }
+                }
+            }
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
     }
 };
 

@@ -10,6 +10,8 @@
 #include "SettingsDockWidget.h"
 #include "TestMain.h"
 
+#include <QComboBox>
+#include <QScrollArea>
 #include <cmath>
 
 // An edit in the Settings window reaches the numbers: the main window
@@ -27,6 +29,30 @@ class TestSettingsWindow : public QObject
     }
 
 private slots:
+    // At the first start the wood page's dimension type shows its longest
+    // choice whole, inside the page's visible part.
+    void woodTypeShowsWhole()
+    {
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.show();
+        window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
+        auto* pane = window.findChild<SettingsDockWidget*>();
+        pane->show();
+        pane->raise();
+        pane->m_tabWidget->setCurrentWidget(pane->m_woodProperties);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QComboBox* type = pane->m_dimensionsTypeComboBox;
+        QVERIFY(type->isVisible());
+        QCOMPARE(type->itemText(0), QString("Fixed for entire dataset"));
+        QVERIFY2(type->width() >= type->sizeHint().width(), qPrintable(QString::number(type->width())));
+        auto* area = pane->m_woodProperties->findChild<QScrollArea*>();
+        const QRect shown = area->viewport()->rect();
+        const QRect field(type->mapTo(area->viewport(), QPoint(0, 0)), type->size());
+        QVERIFY2(shown.contains(field),
+                 qPrintable(QString("%1 px wide, %2 shown").arg(field.right()).arg(shown.right())));
+    }
+
     // With the sapwood ending within the outer thermocouple's ring (first
     // depth 0.75 cm, distance 1.5 cm), the flow is that position's flux
     // density times pi * s * (2r - s): a new s scales every rate and every

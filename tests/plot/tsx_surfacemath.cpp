@@ -72,6 +72,12 @@ private slots:
         QVector<QDateTime> times = steps(4, 600);
         times[3] = times[2].addSecs(86400);
         QCOMPARE(SurfaceMath::columnTimes(times, 100), (QVector<double>{0, 600, 1200, 87600}));
+        // The samples' own time line (seconds from the file's first
+        // measurement, here 300 s before them) gives the same columns; one
+        // of another length is not theirs and is passed over.
+        QCOMPARE(SurfaceMath::columnTimes(times, 100, {300, 900, 1500, 87900}),
+                 (QVector<double>{0, 600, 1200, 87600}));
+        QCOMPARE(SurfaceMath::columnTimes(times, 100, {300, 900}), (QVector<double>{0, 600, 1200, 87600}));
     }
 
     void fluxDensityGrid()

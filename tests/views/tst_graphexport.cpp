@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 namespace
@@ -236,6 +237,26 @@ private slots:
         QCOMPARE(image.copy(0, time->height(), w, profile->height()),
                  GraphImage::render(profile, w, profile->height()));
         image.save(shotPath("corvane-combined-export.png"));
+    }
+
+    // The dialog is wider than its title written in bold with room for the
+    // title bar's icon and buttons, for either quantity's texts.
+    void selectDialogShowsItsTitle_data()
+    {
+        QTest::addColumn<bool>("fluxDensity");
+        QTest::newRow("flux density") << true;
+        QTest::newRow("sap velocity") << false;
+    }
+    void selectDialogShowsItsTitle()
+    {
+        QFETCH(bool, fluxDensity);
+        FluxDensityGraphSelectDialog dialog(nullptr, fluxDensity);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int buttons = 3 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        QCOMPARE(dialog.windowTitle(), QString("Select graph"));
+        QVERIFY(dialog.width() >= QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + buttons);
     }
 
     // A file that cannot be written, a format without a writer, a Visualise

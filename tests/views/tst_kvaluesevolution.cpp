@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <qwt_scale_draw.h>
 #include <qwt_symbol.h>
 
@@ -81,6 +82,34 @@ private slots:
         draw(&view, &sensor);
         QCOMPARE(view.curves.size(), 2);
         QCOMPARE(int(view.curves[0]->dataSize()), 0);
+    }
+
+    // Round K-values at the ends of the autoscaled axis: each line is drawn
+    // inside the plot, not on its bottom or top edge.
+    void linesStayOffTheEdges_data()
+    {
+        QTest::addColumn<QVector<double>>("manual");
+        QTest::newRow("lowest is round") << QVector<double>({0.8, 1.1, 1.3});
+        QTest::newRow("highest is round") << QVector<double>({0.2, 0.35, 1.0});
+        QTest::newRow("all equal") << QVector<double>({0.5, 0.5});
+        QTest::newRow("negative") << QVector<double>({-1.0, -0.4});
+    }
+    void linesStayOffTheEdges()
+    {
+        QFETCH(QVector<double>, manual);
+        SensorFixture sensor(SensorKind::Hfd, manual.size(), 3);
+        Period* period = sensor.settings.periods.current();
+        for (int p = 0; p < manual.size(); ++p) {
+            period->kValue(p)->type = KValueType::Manual;
+            period->kValue(p)->manualValue = manual.at(p);
+        }
+        KValuesVisualizeView view;
+        view.resize(600, 400);
+        draw(&view, &sensor);
+        const QwtScaleDiv& axis = view.kValuesVisualizePlotWidget->plot->axisScaleDiv(QwtPlot::yLeft);
+        const auto [low, high] = std::minmax_element(manual.begin(), manual.end());
+        QVERIFY2(axis.lowerBound() < *low, qPrintable(QString::number(axis.lowerBound())));
+        QVERIFY2(axis.upperBound() > *high, qPrintable(QString::number(axis.upperBound())));
     }
 
     void lineStyles_data()

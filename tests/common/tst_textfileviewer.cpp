@@ -1,0 +1,40 @@
+#include "TestMain.h"
+#include "TextFileViewer.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+// The program's own viewer of the change log and the licence.
+class TestTextFileViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each line of the file fits the viewer's width when it opens, so no
+    // line of a list item or paragraph is wrapped once more.
+    void linesShowWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("change log") << "Changelog.txt";
+        QTest::newRow("licence") << "License.txt";
+    }
+    void linesShowWhole()
+    {
+        QFETCH(QString, file);
+        const QString path = qEnvironmentVariable("CORVANE_RESOURCE_DIR") + "/" + file;
+        TextFileViewer* viewer = TextFileViewer::showFile(path);
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto* edit = viewer->findChild<QPlainTextEdit*>();
+        const QFontMetrics metrics(edit->font());
+        const int room = edit->viewport()->width() - 2 * int(edit->document()->documentMargin());
+        for (const QString& line : viewer->text().split('\n'))
+            QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
+        viewer->close();
+    }
+};
+
+CORVANE_TEST_MAIN(TestTextFileViewer)
+#include "tst_textfileviewer.moc"

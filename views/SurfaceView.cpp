@@ -8,8 +8,13 @@
 #include "SurfaceMath.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <qwt3d_openglhelper.h>
 #include <qwt_plot.h>
 
 // The settings members each surface keeps its view in.
@@ -34,6 +39,25 @@ const Qwt3D::AXIS ValueAxes[] = {Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4};
 bool isFluxDensityKind(int kind)
 {
     return kind == SensorKind::Hfd || kind == SensorKind::Tdp;
+}
+
+// The library draws a label only when its corner lies inside the widget: a
+// title beside an axis near the widget's edge vanishes whole. Each axis keeps
+// the matrices it was last drawn with, which place its ends on the screen.
+struct DrawnMatrices : Qwt3D::Drawable {
+    static constexpr GLdouble (Qwt3D::Drawable::*model)[16] = &DrawnMatrices::modelMatrix;
+    static constexpr GLdouble (Qwt3D::Drawable::*projection)[16] = &DrawnMatrices::projMatrix;
+    static constexpr GLint (Qwt3D::Drawable::*port)[4] = &DrawnMatrices::viewport;
+};
+
+// Window x of a point of the axis' world.
+double screenX(const Qwt3D::Axis& axis, const Qwt3D::Triple& point)
+{
+    const Qwt3D::Drawable& drawn = axis;
+    double x = 0.0, y = 0.0, z = 0.0;
+    gluProject(point.x, point.y, point.z, drawn.*DrawnMatrices::model, drawn.*DrawnMatrices::projection,
+               drawn.*DrawnMatrices::port, &x, &y, &z);
+    return x;
 }
 
 // The point grid in the library's layout: one array of rows per column.
@@ -162,8 +186,71 @@ void SurfaceView::setAxes(const QDateTime& origin)
         value = tr("Velocity (%1)").arg(preferences->velocityUnit());
     for (Qwt3D::AXIS a : DepthAxes)
         axes[a].setLabelString(tr("Depth (cm)"));
-    for (Qwt3D::AXIS a : ValueAxes)
+    // The value axis meets the depth axis at a corner where both write a
+    // number on the same side: the value numbers stand further out, beyond
+    // the widest depth number, so "0" and the last depth do not overlap.
+    const QFontMetrics depthNumbers(axes[DepthAxes[0]].numberFont());
+    const int widestDepth = depthNumbers.horizontalAdvance(QStringLiteral("00.00"));
+    for (Qwt3D::AXIS a : ValueAxes) {
         axes[a].setLabelString(value);
+        axes[a].adjustNumbers(5 + widestDepth);
+    }
+    valueTitle = value;
+}
+
+int SurfaceView::valueTitleOverhang() const
+{
+    // The library offers its coordinate system to writers only.
+    const std::vector<Qwt3D::Axis>& axes = const_cast<SurfaceView*>(this)->coordinates()->axes;
+    // The library numbers one value axis, the one it drew last with its
+    // matrices; the others keep none to go by.
+    const Qwt3D::Axis* drawn = nullptr;
+    for (Qwt3D::AXIS a : ValueAxes)
+        if (axes[a].numbers())
+            drawn = &axes[a];
+    if (!drawn || valueTitle.isEmpty())
+        return 0;
+    const Qwt3D::Axis& axis = *drawn;
+    const double x = screenX(axis, axis.begin() + (axis.end() - axis.begin()) * 0.5);
+    // Numbers and title go outwards: leftwards from an axis in the left half.
+    const bool left = x < width() / 2.0;
+    double low = 0.0, high = 0.0;
+    axis.limits(low, high);
+    const QFontMetrics numbers(axis.numberFont());
+    const int numberWidth = std::max(numbers.horizontalAdvance(QString::number(low, 'g', 4)),
+                                     numbers.horizontalAdvance(QString::number(high, 'g', 4)));
+    const QFontMetrics title(axis.labelFont());
+    // Numbers' gap, tics and title gap with some room to spare.
+    const int reach =
+        5 + QFontMetrics(axes[DepthAxes[0]].numberFont()).horizontalAdvance(QStringLiteral("00.00")) +
+        numberWidth + title.horizontalAdvance(valueTitle) + 40;
+    if (left && x - reach < 0)
+        return int(std::ceil(reach - x));
+    if (!left && x + reach > width())
+        return -int(std::ceil(x + reach - width()));
+    return 0;
+}
+
+void SurfaceView::resizeGL(int width, int height)
+{
+    Qwt3D::SurfacePlot::resizeGL(width, height);
+    fitRounds = 4;
+}
+
+void SurfaceView::paintGL()
+{
+    Qwt3D::SurfacePlot::paintGL();
+    if (fitRounds <= 0)
+        return;
+    --fitRounds;
+    const int overhang = valueTitleOverhang();
+    if (overhang == 0 || width() <= 0) {
+        fitRounds = 0;
+        return;
+    }
+    // Moving the view repaints it: not from within a paint.
+    const double shift = xViewportShift() + double(overhang) / width();
+    QTimer::singleShot(0, this, [this, shift] { setViewportShift(shift, yViewportShift()); });
 }
 
 void SurfaceView::colourSurface(double zMin, double zMax)
@@ -278,6 +365,10 @@ void SurfaceView::load()
     }
     colourSurface(grid.zMin(), grid.zMax());
     pendingGrid = SurfaceMath::Grid();
+    // A new surface starts centred and is moved only as far as its value
+    // title needs.
+    setViewportShift(0.0, 0.0);
+    fitRounds = 4;
     setUpdatesEnabled(true);
     update();
 }
@@ -293,6 +384,7 @@ void SurfaceView::applyScale(const double baseScale[3])
 
 void SurfaceView::showDefaultView()
 {
+    fitRounds = 4;
     setRotation(45, 0, 15);
     setZoom(0.2);
     updateGL();
@@ -300,6 +392,7 @@ void SurfaceView::showDefaultView()
 
 void SurfaceView::showTopView()
 {
+    fitRounds = 4;
     setRotation(90, 0, 0);
     updateGL();
 }

@@ -57,8 +57,17 @@ public:
     // Whether the widget has a GL context to draw in.
     bool canDraw() const;
 
+    // Pixels by which the value axis' title and numbers, drawn beside the
+    // axis the library picked, reach past the widget's left (positive) or
+    // right (negative) edge at the last paint; 0 when they fit.
+    int valueTitleOverhang() const;
+    // The value axis' title, "Flux (unit)", "Velocity (unit)" or "Rate (unit)".
+    QString valueAxisTitle() const { return valueTitle; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintGL() override;
+    void resizeGL(int width, int height) override;
 
 private:
     // Hands the last rebuilt grid to the library and restores the stored view.
@@ -76,6 +85,10 @@ private:
     QDateTime pendingOrigin;
     double pendingScale[3] = {1.0, 1.0, 1.0};
     bool loadPending = false;
+    QString valueTitle;
+    // Paints left in which the view may still be moved sideways to bring the
+    // value axis' title into the widget.
+    int fitRounds = 0;
     Settings* settings = nullptr;
     DataContainer* container = nullptr;
 };

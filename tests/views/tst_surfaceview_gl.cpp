@@ -1,4 +1,5 @@
 #include "CentralWidget.h"
+#include "Preferences.h"
 #include "ScriptedPrompts.h"
 #include "SensorFixture.h"
 #include "SurfaceView.h"
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace
 {
@@ -165,6 +168,44 @@ private slots:
         QCOMPARE(surface->xScale(), 6.0);
         QCOMPARE(surface->yScale(), base[1] * 0.5);
         QCOMPARE(surface->zScale(), base[2] * 3.0);
+    }
+
+    // The value axis carries its quantity and unit, and the view moves just
+    // enough for that title to be drawn inside the widget, at a small central
+    // widget as at a large one, for each quantity.
+    void valueTitleShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("flowRate");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("title");
+        const QString flux = "Flux (" + Preferences::instance()->fluxDensityUnit() + ")";
+        QTest::addRow("flux density, small") << 0 << false << QSize(640, 420) << flux;
+        QTest::addRow("flux density, large") << 0 << false << QSize(1200, 800) << flux;
+        QTest::addRow("sap velocity")
+            << 1 << false << QSize(640, 420) << "Velocity (" + Preferences::instance()->velocityUnit() + ")";
+        QTest::addRow("flow rate") << 0 << true << QSize(640, 420)
+                                   << "Rate (" + Preferences::instance()->flowRateUnit() + ")";
+    }
+    void valueTitleShown()
+    {
+        const Qwt3D::AXIS valueAxes[] = {Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4};
+        QFETCH(int, kind);
+        QFETCH(bool, flowRate);
+        QFETCH(QSize, size);
+        QFETCH(QString, title);
+        Shown shown(kind, &visualize);
+        shown.central.resize(size);
+        shown.showSurface(flowRate);
+        SurfaceView* surface = shown.surface(flowRate);
+        QCOMPARE(surface->valueAxisTitle(), title);
+        // Drawn: the library has numbered one of the value axes.
+        QTRY_VERIFY(std::any_of(std::begin(valueAxes), std::end(valueAxes),
+                                [&](Qwt3D::AXIS a) { return surface->coordinates()->axes[a].numbers(); }));
+        QTRY_COMPARE(surface->valueTitleOverhang(), 0);
+        surface->grabFrameBuffer().save(shotPath(QString("corvane-value-title-%1.png")
+                                                     .arg(QTest::currentDataTag())
+                                                     .replace(QRegularExpression("[^a-z0-9.-]+"), "-")));
     }
 
     // The surface on screen saved in each format at the central widget's

@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QScrollArea>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -333,12 +332,6 @@ void MainWindow::keepDocksReadable()
         int width = 0;
         for (const QTabBar* bar : dock->findChildren<QTabBar*>())
             width = qMax(width, bar->sizeHint().width() + indentation);
-        // A page's fields (the wood page's dimension type with its longest
-        // choice) show whole without scrolling sideways.
-        for (const QScrollArea* area : dock->findChildren<QScrollArea*>())
-            if (area->widget())
-                width = qMax(width, area->widget()->minimumSizeHint().width() +
-                                        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * indentation);
         if (width > 0)
             dock->setMinimumWidth(qMin(width, MaxDockMinimumWidth));
     }

@@ -22,7 +22,7 @@ SettingsDockWidget::SettingsDockWidget(QWidget* parent, Settings* settings, Data
     // The wood page's choices are read whole: a narrow window scrolls the page
     // rather than cutting "Fixed for entire dataset".
     for (QComboBox* choice : {m_dimensionsTypeComboBox, m_beyondLastThermistorComboBox})
-        choice->setMinimumWidth(choice->sizeHint().width());
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     makeConnections();
 }
 

@@ -76,6 +76,7 @@ bool ModuleManager::isNewer(int major, int minor, int patch)
 void ModuleManager::checkForUpdates(bool silent)
 {
     m_silent = silent;
+    m_told = false;
     m_ids.clear();
     m_majors.clear();
     m_minors.clear();
@@ -173,7 +174,8 @@ bool ModuleManager::parseEndElement(QString name, QXmlStreamAttributes attribute
 
 void ModuleManager::compareVersions()
 {
-    if (m_majors.isEmpty())
+    // One box per check, however many version lists or errors the reply holds.
+    if (m_majors.isEmpty() || m_told)
         return;
     // Walked backwards so that the first newer entry in the reply's order wins.
     QString result;
@@ -183,10 +185,12 @@ void ModuleManager::compareVersions()
     }
     const QString page = QLatin1String(DownloadPage);
     if (!result.isEmpty()) {
+        m_told = true;
         emit showUpdatesDialogSignal(QStringLiteral("A new version of Corvane is available (") + result +
                                      QStringLiteral(").\nDownload it <a href=\"") + page +
                                      QStringLiteral("\">here</a> or visit <br/>") + page);
     } else if (!m_silent) {
+        m_told = true;
         emit showUpdatesDialogSignal(QStringLiteral("This version of Corvane (") +
                                      versionText(VersionMajor, VersionMinor, VersionPatch) +
                                      QStringLiteral(") is the latest version."));
@@ -207,5 +211,8 @@ void ModuleManager::reportError(const QString& text, const QString& details)
         qWarning().noquote() << "Update check:" << text << details;
         return;
     }
+    if (m_told)
+        return;
+    m_told = true;
     Prompts::instance()->critical(QStringLiteral("Error"), asPlainText(text), details);
 }

@@ -61,6 +61,8 @@ private:
 
     QNetworkAccessManager* m_network;
     bool m_silent = true;
+    // Whether this check has shown (or queued) its one message box.
+    bool m_told = false;
     QList<int> m_ids;
     QList<int> m_majors;
     QList<int> m_minors;

@@ -15,6 +15,8 @@
 
 #include <QTabWidget>
 
+#include <cmath>
+
 // Assembling a Visualise graph: every curve's series fetched from the data
 // files, placed on the graph's time axis and run through the graph's filters;
 // and drawing it on the Visualise page, from the request to the replot.
@@ -133,6 +135,32 @@ void BM_VisualiseDraw(benchmark::State& state)
     state.counters["samples"] = double(samples);
 }
 BENCHMARK(BM_VisualiseDraw)->Unit(benchmark::kMillisecond);
+
+// A 365-day moving average over a year of ten-minute samples: every window
+// holds most of the year.
+void BM_VisualiseMovingAverageYear(benchmark::State& state)
+{
+    QVector<QDateTime> dateTimes;
+    QVector<double> seconds, values;
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < Samples; ++i) {
+        dateTimes << start.addSecs(600 * i);
+        seconds << 600.0 * i;
+        values << 20 + 5 * std::sin(i * 2 * M_PI / 144) + (i % 7) * 0.1;
+    }
+    VisualizeDataFilter filter;
+    filter.type = VisualizeDataFilterType::MovingAverage;
+    filter.movingAverageTimeWindowSize = 365;
+    filter.movingAverageTimeWindowUnit = WindowUnit::Day;
+    for (auto _ : state) {
+        QVector<QDateTime> t = dateTimes;
+        QVector<double> x = seconds, y = values;
+        filter.apply(&t, &x, &y);
+        benchmark::DoNotOptimize(y.constData());
+    }
+    state.counters["samples"] = double(Samples);
+}
+BENCHMARK(BM_VisualiseMovingAverageYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -49,20 +49,20 @@ bool PlotProperties::parseElement(QString elementName, QXmlStreamAttributes attr
 {
     if (elementName == QLatin1String("PlotProperties")) {
         name = attributes.value("Name").toString();
-        readPresent(attributes, "TitleFontSize", &titleFontSize);
+        readFontSize(attributes, "TitleFontSize", &titleFontSize);
         lineStyle = readInt(attributes, "LineStyle");
         enableGrid = readBool(attributes, "EnableGrid");
         xAxisAutoscale = readBool(attributes, "XAxisAutoscale");
         xAxisMinimum = readDate(attributes, "XAxisMinimum");
         xAxisMaximum = readDate(attributes, "XAxisMaximum");
-        readPresent(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
-        readPresent(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
+        readFontSize(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
+        readFontSize(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
         readPresent(attributes, "XAxisShowDOY", &xAxisShowDOY);
         yAxisAutoscale = readBool(attributes, "YAxisAutoscale");
         yAxisMinimum = readDouble(attributes, "YAxisMinimum");
         yAxisMaximum = readDouble(attributes, "YAxisMaximum");
-        readPresent(attributes, "YAxisTitleFontSize", &yAxisTitleFontSize);
-        readPresent(attributes, "YAxisLabelsFontSize", &yAxisLabelsFontSize);
+        readFontSize(attributes, "YAxisTitleFontSize", &yAxisTitleFontSize);
+        readFontSize(attributes, "YAxisLabelsFontSize", &yAxisLabelsFontSize);
         curveVisibility.clear();
     } else if (elementName == QLatin1String("PlotPropertiesCurveVisibility")) {
         bool visible = false;

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 Xml::Xml() = default;
 
 // Nothing of a parse is copied: a copy starts between parses.
@@ -213,6 +215,18 @@ bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& nam
     if (!attributes.hasAttribute(name))
         return false;
     *member = readInt(attributes, name);
+    return true;
+}
+
+bool Xml::readFontSize(const QXmlStreamAttributes& attributes, const QString& name, int* member)
+{
+    if (!attributes.hasAttribute(name))
+        return false;
+    // Read as a number of any size, so that "99999999999" is the largest size
+    // and not the 0 of an int that does not convert; text that is no number
+    // at all reads 0, hence the smallest size.
+    const double size = readDouble(attributes, name);
+    *member = int(std::clamp(size, double(MinimumFontSize), double(MaximumFontSize)));
     return true;
 }
 

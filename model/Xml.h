@@ -68,6 +68,12 @@ public:
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, bool* member);
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDate* member);
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDateTime* member);
+    // A font size is held to the range the properties dialogs offer; one
+    // outside it is read as the nearest bound. Qt lays out every label at the
+    // size it is given, and a size of thousands takes minutes and gigabytes.
+    static const int MinimumFontSize = 1;
+    static const int MaximumFontSize = 99;
+    static bool readFontSize(const QXmlStreamAttributes& attributes, const QString& name, int* member);
     static QString readText(const QXmlStreamAttributes& attributes, const QString& name);
     static int readInt(const QXmlStreamAttributes& attributes, const QString& name);
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);

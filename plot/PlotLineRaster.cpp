@@ -147,11 +147,60 @@ bool PlotLineRaster::canDraw(const QPainter* painter, const QPen& pen)
            transform.dy() == std::floor(transform.dy());
 }
 
-bool PlotLineRaster::draw(QPainter* painter, const QPolygonF& points, const QPen& pen)
+namespace
+{
+// A point that is not a number, or so far out that its pixel is no int,
+// has no place in the coverage cells.
+bool placeable(const QPolygonF& points)
+{
+    const double limit = 1e9;
+    for (const QPointF& p : points)
+        if (!(std::abs(p.x()) < limit && std::abs(p.y()) < limit))
+            return false;
+    return true;
+}
+
+// The points without repeats: a segment of no length has no direction for
+// its rectangle, its cap or its joins, and the painter's stroker passes over
+// it, capping and joining the segments on either side instead.
+QPolygonF withoutRepeats(const QPolygonF& points)
 {
     const int n = points.size();
-    if (n < 2)
+    int k = 1;
+    while (k < n && points[k] != points[k - 1])
+        ++k;
+    if (k >= n)
+        return points;
+    QPolygonF kept;
+    kept.reserve(n);
+    kept << points[0];
+    for (int i = 1; i < n; ++i)
+        if (points[i] != kept.last())
+            kept << points[i];
+    return kept;
+}
+} // namespace
+
+bool PlotLineRaster::draw(QPainter* painter, const QPolygonF& drawn, const QPen& pen)
+{
+    if (drawn.size() < 2)
         return true;
+    // The painter's own stroke, in the pen given, for what has no shape here.
+    auto stroke = [&] {
+        painter->save();
+        painter->setPen(pen);
+        painter->drawPolyline(drawn);
+        painter->restore();
+        return true;
+    };
+    // The curves hand over points rounded and clipped to the canvas; for
+    // any others the painter decides what the line looks like.
+    if (!placeable(drawn))
+        return stroke();
+    const QPolygonF points = withoutRepeats(drawn);
+    const int n = points.size();
+    if (n < 2) // one point repeated: a square of the pen's caps, or nothing
+        return stroke();
     const QPointF* p = points.constData();
     const double half = pen.widthF() / 2;
 

@@ -161,27 +161,27 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
 {
     if (name == QLatin1String("VisualizeGraph")) {
         readPresent(attributes, "Title", &title);
-        readPresent(attributes, "TitleFontSize", &titleFontSize);
+        readFontSize(attributes, "TitleFontSize", &titleFontSize);
         readPresent(attributes, "GridEnabled", &gridEnabled);
         readPresent(attributes, "XAxisLabel", &xAxisLabel);
         readPresent(attributes, "XAxisShowDOY", &xAxisShowDOY);
         readPresent(attributes, "XAxisAutoScale", &xAxisAutoScale);
         readPresent(attributes, "XAxisMinimum", &xAxisMinimum);
         readPresent(attributes, "XAxisMaximum", &xAxisMaximum);
-        readPresent(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
-        readPresent(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
+        readFontSize(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
+        readFontSize(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
         readPresent(attributes, "FirstYAxisLabel", &firstYAxisLabel);
         readPresent(attributes, "FirstYAxisAutoScale", &firstYAxisAutoScale);
         readPresent(attributes, "FirstYAxisMinimum", &firstYAxisMinimum);
         readPresent(attributes, "FirstYAxisMaximum", &firstYAxisMaximum);
-        readPresent(attributes, "FirstYAxisTitleFontSize", &firstYAxisTitleFontSize);
-        readPresent(attributes, "FirstYAxisLabelsFontSize", &firstYAxisLabelsFontSize);
+        readFontSize(attributes, "FirstYAxisTitleFontSize", &firstYAxisTitleFontSize);
+        readFontSize(attributes, "FirstYAxisLabelsFontSize", &firstYAxisLabelsFontSize);
         readPresent(attributes, "SecondYAxisLabel", &secondYAxisLabel);
         readPresent(attributes, "SecondYAxisAutoScale", &secondYAxisAutoScale);
         readPresent(attributes, "SecondYAxisMinimum", &secondYAxisMinimum);
         readPresent(attributes, "SecondYAxisMaximum", &secondYAxisMaximum);
-        readPresent(attributes, "SecondYAxisTitleFontSize", &secondYAxisTitleFontSize);
-        readPresent(attributes, "SecondYAxisLabelsFontSize", &secondYAxisLabelsFontSize);
+        readFontSize(attributes, "SecondYAxisTitleFontSize", &secondYAxisTitleFontSize);
+        readFontSize(attributes, "SecondYAxisLabelsFontSize", &secondYAxisLabelsFontSize);
         readPresent(attributes, "CurvesShowMerged", &curvesShowMerged);
     } else if (name == QLatin1String("VisualizeGraphCurve")) {
         // A curve needs both its series and its identity.

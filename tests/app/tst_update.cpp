@@ -181,6 +181,27 @@ private slots:
         QTest::newRow("malformed xml, silent")
             << 200 << QByteArray("<Versions><Version Major=\"2\"") << true << ""
             << "";
+        // However many lists or errors a reply holds, a check shows one box.
+        QByteArray manyLists = "<Reply>";
+        QByteArray manyErrors = "<Versions>";
+        for (int i = 0; i < 200; ++i) {
+            manyLists += "<Versions><Version Major=\"1\" Minor=\"8\"/></Versions>";
+            manyErrors += "<Error Message=\"Service closed for maintenance\"/>";
+        }
+        QTest::newRow("many version lists") << 200 << manyLists + "</Reply>" << true << "information"
+                                            << "available (1.8).";
+        QTest::newRow("many version lists, latest")
+            << 200 << manyLists.replace("Minor=\"8\"", "Minor=\"2\"") + "</Reply>" << false << "information"
+            << latest;
+        QTest::newRow("many errors") << 500 << manyErrors + "</Versions>" << false << "critical"
+                                     << "Service closed for maintenance" + support;
+        QTest::newRow("error, then cut off")
+            << 500 << error.left(error.size() - 11) + "<Versions" << false << "critical"
+            << "Service closed for maintenance" + support;
+        QTest::newRow("result, then cut off")
+            << 200 << QByteArray("<Reply><Versions><Version Major=\"1\" Minor=\"8\"/></Versions><Vers")
+            << false << "information"
+            << "available (1.8).";
         QTest::newRow("other elements ignored")
             << 200
             << QByteArray("<Reply><Note Message=\"x\"/><Versions><Version Major=\"1\" Minor=\"8\"/>"

@@ -542,6 +542,34 @@ private slots:
         QCOMPARE(actual.toString(), expected.toString());
     }
 
+    // A module graph's font sizes from a project are held to the 1 to 99 of
+    // its properties dialog; a size outside is read as the nearest bound.
+    void plotFontSizesWithinTheDialogRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("inside") << "14" << 14;
+        QTest::newRow("largest") << "99" << 99;
+        QTest::newRow("30000") << "30000" << 99;
+        QTest::newRow("zero") << "0" << 1;
+        QTest::newRow("negative") << "-3" << 1;
+        QTest::newRow("not a number") << "x" << 1;
+    }
+    void plotFontSizesWithinTheDialogRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        PlotProperties p;
+        QString element = "<PlotProperties Name=\"Signals\"";
+        for (const char* name : {"TitleFontSize", "XAxisTitleFontSize", "XAxisLabelsFontSize",
+                                 "YAxisTitleFontSize", "YAxisLabelsFontSize"})
+            element += QString(" %1=\"%2\"").arg(name, text);
+        QVERIFY(parseText(p, element + "/>"));
+        for (int size : {p.titleFontSize, p.xAxisTitleFontSize, p.xAxisLabelsFontSize, p.yAxisTitleFontSize,
+                         p.yAxisLabelsFontSize})
+            QCOMPARE(size, expected);
+    }
+
     void legacyBadDataRemoveSharesItsSpan()
     {
         Settings s;

@@ -37,6 +37,19 @@ QImage rastered(const QPolygonF& points, const QPen& pen)
     return image;
 }
 
+// The largest difference of a colour channel between two images.
+int worstDifference(const QImage& expected, const QImage& actual)
+{
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
+            worst = qMax(worst, qMax(qAbs(qRed(e) - qRed(a)), qAbs(qBlue(e) - qBlue(a))));
+        }
+    }
+    return worst;
+}
+
 } // namespace
 
 class TestPlotLineRaster : public QObject
@@ -45,6 +58,8 @@ class TestPlotLineRaster : public QObject
 private slots:
     void coversWhatThePainterStrokes_data();
     void coversWhatThePainterStrokes();
+    void degenerateCurvesPaintAsThePainterDoes_data();
+    void degenerateCurvesPaintAsThePainterDoes();
     void canDrawOnlyPlainWideLinesOnARasterPainter_data();
     void canDrawOnlyPlainWideLinesOnARasterPainter();
 };
@@ -89,6 +104,32 @@ void TestPlotLineRaster::coversWhatThePainterStrokes()
         }
     }
     QVERIFY(painted > 20);
+    QVERIFY2(worst <= 6, qPrintable(QString("a pixel differs by %1").arg(worst)));
+}
+
+// Points that are not numbers and segments of no length give no direction:
+// the line is still the painter's own, pixel for pixel.
+void TestPlotLineRaster::degenerateCurvesPaintAsThePainterDoes_data()
+{
+    const double nan = qQNaN();
+    QTest::addColumn<QPolygonF>("points");
+    QTest::newRow("first point not a number") << QPolygonF(QVector<QPointF>{{nan, nan}, {10, 10}, {30, 20}});
+    QTest::newRow("last point not a number") << QPolygonF(QVector<QPointF>{{10, 10}, {30, 20}, {nan, 5}});
+    QTest::newRow("first two coincide") << QPolygonF(QVector<QPointF>{{10, 10}, {10, 10}, {30, 20}});
+    QTest::newRow("last two coincide") << QPolygonF(QVector<QPointF>{{5, 5}, {30, 20}, {30, 20}});
+    QTest::newRow("first two coincide, then a column")
+        << QPolygonF(QVector<QPointF>{{10, 10}, {10, 10}, {10, 30}, {25, 30}});
+    QTest::newRow("a column ending in a repeat")
+        << QPolygonF(QVector<QPointF>{{5, 40}, {20, 10}, {20, 30}, {20, 30}});
+    QTest::newRow("repeated bend") << QPolygonF(QVector<QPointF>{{5, 30}, {20, 10}, {20, 10}, {40, 30}});
+    QTest::newRow("one point twice") << QPolygonF(QVector<QPointF>{{20, 20}, {20, 20}});
+}
+
+void TestPlotLineRaster::degenerateCurvesPaintAsThePainterDoes()
+{
+    QFETCH(QPolygonF, points);
+    const QPen pen(QColor(20, 90, 200), 2);
+    const int worst = worstDifference(stroked(points, pen), rastered(points, pen));
     QVERIFY2(worst <= 6, qPrintable(QString("a pixel differs by %1").arg(worst)));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -294,6 +295,107 @@ private slots:
         filter(type, "10:30", "10:30").apply(&s.t, &s.x, &s.y);
         QCOMPARE(s.y, QVector<double>({1, 2, 3}));
         QCOMPARE(s.x, QVector<double>({0, 1800, 3600}));
+    }
+
+    // The moving average of a sample is the mean of the range's samples
+    // within half the window before and after it, whatever the window's length
+    // against the record, the spacing of the samples or the size of their values.
+    void movingAverageMatchesAPlainMean_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("unit");
+        const struct {
+            const char* name;
+            double size;
+            int unit;
+        } windows[] = {{"5 minutes", 5, WindowUnit::Minute},
+                       {"20 minutes", 20, WindowUnit::Minute},
+                       {"1.5 hours", 1.5, WindowUnit::Hour},
+                       {"1 day", 1, WindowUnit::Day},
+                       {"3 days, the record is 2", 3, WindowUnit::Day},
+                       {"a million days", 1e6, WindowUnit::Day},
+                       {"0 days", 0, WindowUnit::Day}};
+        for (const char* shape : {"ten-minute", "uneven", "spike", "not finite", "part of the series"})
+            for (const auto& w : windows)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(shape, w.name))) << shape << w.size << w.unit;
+    }
+
+    void movingAverageMatchesAPlainMean()
+    {
+        QFETCH(QString, shape);
+        QFETCH(double, size);
+        QFETCH(int, unit);
+        QVector<double> seconds, values;
+        for (int i = 0; i < 288; ++i) {
+            // Uneven: gaps of an hour and pairs of samples at one instant.
+            seconds << (shape == "uneven" ? 600.0 * i + (i % 9 == 0 ? 3000 : 0) - (i % 5 == 1 ? 600 : 0)
+                                          : 600.0 * i);
+            values << 1 + std::sin(i * 0.1) + (i % 3) * 0.01;
+        }
+        if (shape == "uneven")
+            std::sort(seconds.begin(), seconds.end());
+        if (shape == "spike") // leaves rounding behind in a running sum that does not compensate
+            values[40] = 1e12;
+        if (shape == "not finite") {
+            values[30] = qQNaN();
+            values[100] = qInf();
+            values[200] = -qInf();
+        }
+        Series s = bySeconds(seconds, values);
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::MovingAverage);
+        f.beginDateTime = f.endDateTime = QDateTime();
+        int b = 0, e = s.x.size() - 1;
+        if (shape == "part of the series") {
+            b = 50;
+            e = 200;
+            f.beginDateTime = s.t[b];
+            f.endDateTime = s.t[e];
+        }
+        f.movingAverageTimeWindowSize = size;
+        f.movingAverageTimeWindowUnit = unit;
+        const double half = size *
+                            (unit == WindowUnit::Day    ? 86400
+                             : unit == WindowUnit::Hour ? 3600
+                                                        : 60) /
+                            2;
+        QVector<double> expected = s.y;
+        for (int i = b; i <= e; ++i) {
+            double sum = 0;
+            int count = 0;
+            for (int j = b; j <= e; ++j) {
+                if (std::abs(s.x[j] - s.x[i]) <= half) {
+                    sum += s.y[j];
+                    ++count;
+                }
+            }
+            expected[i] = sum / count;
+        }
+        f.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const double a = s.y[i], r = expected[i];
+            const bool same =
+                std::isnan(r)
+                    ? std::isnan(a)
+                    : (std::isinf(r) ? a == r : std::abs(a - r) <= 1e-9 * std::max(1.0, std::abs(r)));
+            QVERIFY2(same, qPrintable(QString("sample %1: %2, a plain mean gives %3")
+                                          .arg(i)
+                                          .arg(a, 0, 'g', 17)
+                                          .arg(r, 0, 'g', 17)));
+        }
+    }
+
+    // A series that runs back on itself (two joined files overlapping) keeps
+    // the walk out from each sample, which stops at the first one too far away.
+    void movingAverageOverASeriesRunningBack()
+    {
+        Series s = bySeconds({0, 600, 1200, 300, 900}, {1, 2, 3, 4, 5});
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::MovingAverage);
+        f.movingAverageTimeWindowSize = 20;
+        f.movingAverageTimeWindowUnit = WindowUnit::Minute;
+        f.apply(&s.t, &s.x, &s.y);
+        QCOMPARE(s.y, QVector<double>({1.5, 3, 3.5, 3, 3.5}));
     }
 
     void filtersRunInListOrder()

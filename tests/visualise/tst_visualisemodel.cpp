@@ -517,6 +517,49 @@ private slots:
         QCOMPARE(visualize.graph(0)->name, defaults.name);
     }
 
+    // Font sizes read from a project are held to the 1 to 99 of the
+    // properties dialog: a size of thousands made Qt lay out every label at it.
+    void fontSizesWithinTheDialogRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("inside") << "14" << 14;
+        QTest::newRow("smallest") << "1" << 1;
+        QTest::newRow("largest") << "99" << 99;
+        QTest::newRow("30000") << "30000" << 99;
+        QTest::newRow("beyond an int") << "99999999999" << 99;
+        QTest::newRow("zero") << "0" << 1;
+        QTest::newRow("negative") << "-40" << 1;
+        QTest::newRow("not a number") << "large" << 1;
+    }
+
+    void fontSizesWithinTheDialogRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const char* const names[] = {"TitleFontSize",
+                                     "XAxisTitleFontSize",
+                                     "XAxisLabelsFontSize",
+                                     "FirstYAxisTitleFontSize",
+                                     "FirstYAxisLabelsFontSize",
+                                     "SecondYAxisTitleFontSize",
+                                     "SecondYAxisLabelsFontSize"};
+        QString element = "<VisualizeGraph Name=\"g\"";
+        for (const char* name : names)
+            element += QString(" %1=\"%2\"").arg(name, text);
+        VisualizeGraph graph("g");
+        QVERIFY(parseText(&graph, element + "/>"));
+        const int sizes[] = {graph.titleFontSize,
+                             graph.xAxisTitleFontSize,
+                             graph.xAxisLabelsFontSize,
+                             graph.firstYAxisTitleFontSize,
+                             graph.firstYAxisLabelsFontSize,
+                             graph.secondYAxisTitleFontSize,
+                             graph.secondYAxisLabelsFontSize};
+        for (int size : sizes)
+            QCOMPARE(size, expected);
+    }
+
     void cutOffElementIsReported()
     {
         Visualize visualize;

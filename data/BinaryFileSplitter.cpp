@@ -7,9 +7,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -106,9 +106,14 @@ BinaryFileSplitter::BinaryFileSplitter(const QString& path) : m_path(path) {}
 
 int BinaryFileSplitter::partCount(qint64 size, int partSize)
 {
-    if (partSize <= 0)
+    return partSize <= 0 ? 0 : partCountInBytes(size, qint64(partSize) * Unit);
+}
+
+int BinaryFileSplitter::partCountInBytes(qint64 size, qint64 partBytes)
+{
+    if (partBytes <= 0 || size <= 0)
         return 0;
-    return int(std::ceil(double(size / Unit) / partSize));
+    return int(std::min<qint64>((size - 1) / partBytes + 1, std::numeric_limits<int>::max()));
 }
 
 QString BinaryFileSplitter::partPath(const QString& path, int k)
@@ -124,6 +129,12 @@ QString BinaryFileSplitter::partPath(const QString& path, int k)
 
 BinaryFileSplitter::Status BinaryFileSplitter::split(int partSize,
                                                      const std::function<void(int part, int parts)>& progress)
+{
+    return splitInBytes(partSize <= 0 ? 0 : qint64(partSize) * Unit, progress);
+}
+
+BinaryFileSplitter::Status
+BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int part, int parts)>& progress)
 {
     m_partsWritten = 0;
     m_failedPath.clear();
@@ -142,7 +153,7 @@ BinaryFileSplitter::Status BinaryFileSplitter::split(int partSize,
                        ? Format::TokenSize
                        : Format::TokenSize + 1);
     const qint64 size = in.size();
-    const int parts = partCount(size, partSize);
+    const int parts = partCountInBytes(size, partBytes);
     if (parts <= 1)
         return Status::NotNeeded;
 
@@ -154,7 +165,7 @@ BinaryFileSplitter::Status BinaryFileSplitter::split(int partSize,
         qint64 end = size;
         if (k < parts) {
             // Past the start of this part, so that no part is ever empty.
-            end = finder.next(std::max(qint64(k) * partSize * Unit, start + 1));
+            end = finder.next(std::max(qint64(k) * partBytes, start + 1));
             if (end < 0)
                 return Status::SeekFailed;
         }

@@ -28,8 +28,12 @@ public:
     explicit BinaryFileSplitter(const QString& path);
 
     // Number of parts of `partSize` units a file of `size` bytes is cut into:
-    // its whole units divided by the part size, rounded up.
+    // its size divided by the part size, rounded up, so that a file even a
+    // little larger than one part is split and no part but the last grows
+    // past the part size by more than the block its cut falls in.
     static int partCount(qint64 size, int partSize);
+    // The same for parts of `partBytes` bytes.
+    static int partCountInBytes(qint64 size, qint64 partBytes);
     // Part k (from 1) of a file: in the file's folder, its name without the
     // ".bin" suffix, "_part", k and ".bin".
     static QString partPath(const QString& path, int k);
@@ -37,6 +41,9 @@ public:
     // Splits into parts of `partSize` units. `progress` is told the number of
     // each part before it is written and the planned number of parts.
     Status split(int partSize, const std::function<void(int part, int parts)>& progress = {});
+    // The same with the part size in bytes, so that small files can be cut
+    // as large ones are (the fuzz target does).
+    Status splitInBytes(qint64 partBytes, const std::function<void(int part, int parts)>& progress = {});
 
     int partsWritten() const { return m_partsWritten; }
     QString failedPath() const { return m_failedPath; }

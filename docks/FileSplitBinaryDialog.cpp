@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 FileSplitBinaryDialog::FileSplitBinaryDialog(QWidget* parent, QString path) : QDialog(parent), m_path(path)
 {
@@ -15,7 +16,10 @@ FileSplitBinaryDialog::FileSplitBinaryDialog(QWidget* parent, QString path) : QD
     if (!info.exists())
         return;
     const qint64 units = info.size() / BinaryFileSplitter::Unit;
-    m_totalSizelineEdit->setText(units == 0 ? "< 1" : QString::number(units));
+    // Two decimals: a whole number would show a 1.9 MB file as 1, which
+    // splitting in parts of 1 then cuts in two.
+    m_totalSizelineEdit->setText(
+        units == 0 ? "< 1" : QLocale().toString(double(info.size()) / BinaryFileSplitter::Unit, 'f', 2));
     m_partSizeSpinBox->setValue(units >= 10 ? 10 : 1);
 }
 
@@ -35,6 +39,8 @@ void FileSplitBinaryDialog::split()
     QApplication::restoreOverrideCursor();
     switch (status) {
     case BinaryFileSplitter::Status::Done:
+        // The last cut may reach the end of the file before the planned last part.
+        m_progressBar->setValue(m_progressBar->maximum());
         prompts->information(title, tr("File was split successfully into %n parts. \n"
                                        "The parts can now be loaded individually.",
                                        nullptr, splitter.partsWritten()));

@@ -95,11 +95,16 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<int>("partSize");
         QTest::addColumn<int>("parts");
-        QTest::newRow("25.3 units in parts of 5") << qint64(25.3 * MiB) << 5 << 5;
+        // Rounded up: the rest of a file after its whole parts is a part of its own.
+        QTest::newRow("25.3 units in parts of 5") << qint64(25.3 * MiB) << 5 << 6;
         QTest::newRow("30 in 10") << 30 * MiB << 10 << 3;
-        QTest::newRow("10.9 in 10") << qint64(10.9 * MiB) << 10 << 1;
-        QTest::newRow("0.5 in 1") << MiB / 2 << 1 << 0;
+        QTest::newRow("a byte over 30 in 10") << 30 * MiB + 1 << 10 << 4;
+        QTest::newRow("10.9 in 10") << qint64(10.9 * MiB) << 10 << 2;
+        QTest::newRow("1.53 in 1") << qint64(1.53 * MiB) << 1 << 2;
+        QTest::newRow("2.56 in 1") << qint64(2.56 * MiB) << 1 << 3;
+        QTest::newRow("0.5 in 1") << MiB / 2 << 1 << 1;
         QTest::newRow("100 in 1") << 100 * MiB << 1 << 100;
+        QTest::newRow("empty") << qint64(0) << 1 << 0;
     }
 
     void partCount()
@@ -151,28 +156,32 @@ private slots:
         QList<int> progress;
         QCOMPARE(splitter.split(2, [&](int part, int parts) { progress << part * 100 + parts; }),
                  BinaryFileSplitter::Status::Done);
-        QCOMPARE(splitter.partsWritten(), 5);
-        QCOMPARE(progress, (QList<int>{105, 205, 305, 405, 505}));
+        // 10.3 units in parts of 2: five whole parts and the rest.
+        QCOMPARE(splitter.partsWritten(), 6);
+        QCOMPARE(progress, (QList<int>{106, 206, 306, 406, 506, 606}));
         QByteArray joined;
         const QByteArray head = bytes.left(revision == BinFileWriter::R1_0123 ? 4 : 5);
-        for (int k = 1; k <= 5; ++k) {
+        const qint64 blockSize = 150 * 17 + 200;
+        for (int k = 1; k <= 6; ++k) {
             const QByteArray part = read(dir.filePath(QString("Log_part%1.bin").arg(k)));
             QVERIFY(part.startsWith(head));
             QVERIFY(part.endsWith(RawTemperatureFormat::endToken()));
-            // Each cut lies at the first block start at or after its mark.
+            // Each cut lies at the first block start at or after its mark, so
+            // no part is larger than asked by more than a block.
             if (k > 1) {
                 const qint64 mark = (k - 1) * 2 * MiB;
                 QVERIFY(joined.size() >= mark);
-                QVERIFY(joined.size() - mark < 150 * 17 + 200);
+                QVERIFY(joined.size() - mark < blockSize);
             }
+            QVERIFY(part.size() < 2 * MiB + blockSize);
             joined += part;
         }
         QCOMPARE(joined.size(), bytes.size());
         QVERIFY(joined == bytes);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 7);
 
         // The first and the last part read like any file of the kind.
-        for (int k : {1, 5}) {
+        for (int k : {1, 6}) {
             ScriptedPrompts prompts;
             File file(dir.filePath(QString("Log_part%1.bin").arg(k)));
             QVERIFY(file.load());
@@ -182,6 +191,35 @@ private slots:
             QVERIFY(data->dateTimesAll.size() > 100);
             VERIFY_PROMPTS_DONE(prompts);
         }
+    }
+
+    // Parts of 1 unit: a file under two units is split too, and the rest of
+    // the file after the whole parts is a part of its own, not added to the last.
+    void splitsIntoPartsOfAboutTheSizeAsked_data()
+    {
+        QTest::addColumn<double>("units");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("1.53 units") << 1.53 << 2;
+        QTest::newRow("2.56 units") << 2.56 << 3;
+    }
+
+    void splitsIntoPartsOfAboutTheSizeAsked()
+    {
+        QFETCH(double, units);
+        QFETCH(int, parts);
+        QTemporaryDir dir;
+        const QByteArray bytes = rawFile(BinFileWriter::R1_5, qint64(units * MiB));
+        const QString path = write(dir, "raw.bin", bytes);
+        BinaryFileSplitter splitter(path);
+        QCOMPARE(splitter.split(1), BinaryFileSplitter::Status::Done);
+        QCOMPARE(splitter.partsWritten(), parts);
+        qint64 total = 0;
+        for (int k = 1; k <= parts; ++k) {
+            const qint64 size = read(BinaryFileSplitter::partPath(path, k)).size();
+            QVERIFY2(size < MiB + 150 * 17 + 200, qPrintable(QString::number(size)));
+            total += size;
+        }
+        QCOMPARE(total, qint64(bytes.size()));
     }
 
     // An end and a start token inside sample data are no block start: the
@@ -253,7 +291,7 @@ private slots:
         write(dir, "raw_part1.bin", "old");
         BinaryFileSplitter splitter(path);
         QCOMPARE(splitter.split(1), BinaryFileSplitter::Status::Done);
-        QCOMPARE(splitter.partsWritten(), 2);
+        QCOMPARE(splitter.partsWritten(), 3);
         QVERIFY(read(dir.filePath("raw_part1.bin")).size() > MiB);
 
         // A folder where a part should go: that part cannot be created.

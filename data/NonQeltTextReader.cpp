@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -452,8 +453,14 @@ QVector<QStringList> NonQeltTextReader::preview(File* file)
             table.append(cells);
     }
     if (!s.columnTitlesFromFile && !table.isEmpty()) {
+        // As many titles as the longest row has fields: a short first line
+        // (a title or a note) must not hide the columns of the data below.
+        int columns = 0;
+        for (const QStringList& row : qAsConst(table))
+            columns = std::max(columns, int(row.size()));
         QStringList titles;
-        for (int k = 1; k <= table.first().size(); ++k)
+        titles.reserve(columns);
+        for (int k = 1; k <= columns; ++k)
             titles.append(QStringLiteral("Column") + QString::number(k));
         table.prepend(titles);
     }

@@ -5,6 +5,8 @@
 
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 FileNonQeltDialog::FileNonQeltDialog(QWidget* parent, File* file)
     : QDialog(parent), m_file(file), m_settings(&file->nonQeltSettings)
 {
@@ -280,15 +282,28 @@ void FileNonQeltDialog::updatePreview()
         m_previewTableWidget->clear();
         return;
     }
-    m_previewGroupBox->setTitle(tr("Preview (limited to 100 rows)"));
     m_previewTableWidget->hide();
-    const int columns = rows.first().size();
+    // Every column of the data rows, also where the titles line has fewer
+    // fields; but no more than a person reads, as a line of thousands of
+    // delimiters would otherwise cost a table item for each.
+    int fileColumns = 0;
+    for (const QStringList& row : rows)
+        fileColumns = std::max(fileColumns, int(row.size()));
+    const int columns = std::min(fileColumns, MaxPreviewColumns);
+    m_previewGroupBox->setTitle(columns < fileColumns
+                                    ? tr("Preview (limited to 100 rows and to the first %1 of %2 columns)")
+                                          .arg(columns)
+                                          .arg(fileColumns)
+                                    : tr("Preview (limited to 100 rows)"));
     if (columns == 0)
         return;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled;
     m_previewTableWidget->setColumnCount(columns);
+    const QStringList& titles = rows.first();
     for (int c = 0; c < columns; ++c) {
-        auto* header = new QTableWidgetItem(rows.first().at(c));
+        // Columns past the titles are named as the reader names an untitled column.
+        auto* header = new QTableWidgetItem(
+            c < titles.size() ? titles.at(c) : QStringLiteral("Column") + QString::number(c + 1));
         header->setFlags(flags);
         m_previewTableWidget->setHorizontalHeaderItem(c, header);
     }

@@ -22,6 +22,9 @@ class FileNonQeltDialog : public QDialog, public Ui::FileNonQeltDialog
 public:
     FileNonQeltDialog(QWidget* parent, File* file);
 
+    // The preview shows at most this many columns; loading reads them all.
+    static constexpr int MaxPreviewColumns = 200;
+
 private slots:
     void delimiterClicked(bool checked);
     void delimiterOtherTextEdited(QString text);

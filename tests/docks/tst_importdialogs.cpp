@@ -74,22 +74,93 @@ private slots:
         QVERIFY(!file.nonQeltSettings.delimiterComma);
     }
 
-    // A 3-line file with titles on row 1: two data rows under the file's titles.
+    // A 3-line file with titles on row 1: two data rows under the file's
+    // titles; a short row shows empty cells, a long one all its fields.
     void preview()
     {
         File file(m_text);
         FileNonQeltDialog dialog(nullptr, &file);
         QTableWidget* table = dialog.m_previewTableWidget;
         QCOMPARE(dialog.m_previewGroupBox->title(), QString("Preview (limited to 100 rows)"));
-        QCOMPARE(headers(table), (QStringList{"Date", "Time", "Temp"}));
+        QCOMPARE(headers(table), (QStringList{"Date", "Time", "Temp", "Column4"}));
         QCOMPARE(table->rowCount(), 2);
-        QCOMPARE(row(table, 0), (QStringList{"1/6/2020", "10:00", ""}));
-        QCOMPARE(row(table, 1), (QStringList{"1/6/2020", "11:00", "21"}));
+        QCOMPARE(row(table, 0), (QStringList{"1/6/2020", "10:00", "", ""}));
+        QCOMPARE(row(table, 1), (QStringList{"1/6/2020", "11:00", "21", "99"}));
         QCOMPARE(table->item(0, 0)->flags(), Qt::ItemIsEnabled);
         // Titles not from the file: numbered columns, the first line is data.
         dialog.m_columnTitlesFromFileCheckBox->click();
-        QCOMPARE(headers(table), (QStringList{"Column1", "Column2", "Column3"}));
+        QCOMPARE(headers(table), (QStringList{"Column1", "Column2", "Column3", "Column4"}));
         QCOMPARE(table->rowCount(), 3);
+    }
+
+    // A titles line shorter than the data rows hides none of their columns,
+    // whether its fields are the titles or a first data line.
+    void previewShowsEveryColumnOfTheRows_data()
+    {
+        QTest::addColumn<bool>("titlesFromFile");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("titles from the file")
+            << true << QStringList{"Date", "Time", "Temp", "Column4", "Column5", "Column6", "Column7"} << 2;
+        QTest::newRow("numbered columns")
+            << false
+            << QStringList{"Column1", "Column2", "Column3", "Column4", "Column5", "Column6", "Column7"} << 3;
+    }
+
+    void previewShowsEveryColumnOfTheRows()
+    {
+        QFETCH(bool, titlesFromFile);
+        QFETCH(QStringList, titles);
+        QFETCH(int, rows);
+        File file(writeFile(m_dir, "short-titles.txt",
+                            "Date\tTime\tTemp\n1/6/2020\t10:00:00\t1\t2\t3\t4\t5\n1/6/2020\t11:00:00\t6\n"));
+        file.nonQeltSettings.columnTitlesFromFile = titlesFromFile;
+        FileNonQeltDialog dialog(nullptr, &file);
+        QTableWidget* table = dialog.m_previewTableWidget;
+        QCOMPARE(headers(table), titles);
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(row(table, rows - 2), (QStringList{"1/6/2020", "10:00:00", "1", "2", "3", "4", "5"}));
+        QCOMPARE(row(table, rows - 1), (QStringList{"1/6/2020", "11:00:00", "6", "", "", "", ""}));
+        QCOMPARE(dialog.m_previewGroupBox->title(), QString("Preview (limited to 100 rows)"));
+    }
+
+    // A line of thousands of delimiters: the preview shows the first columns
+    // and says that more exist; loading still reads every column.
+    void previewOfAWideFileIsCapped_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("fileColumns");
+        QTest::addColumn<int>("loadedColumns");
+        QTest::newRow("20000 tabs on the first line") << QByteArray(20000, '\t') + "\n" << 20001 << 0;
+        QByteArray dated = "Date\tTime";
+        QByteArray values = "1/6/2020\t10:00:00";
+        for (int c = 1; c <= 298; ++c) {
+            dated += "\tT" + QByteArray::number(c);
+            values += "\t" + QByteArray::number(c);
+        }
+        QTest::newRow("300 titled columns") << dated + "\n" + values + "\n" << 300 << 298;
+    }
+
+    void previewOfAWideFileIsCapped()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, fileColumns);
+        QFETCH(int, loadedColumns);
+        const int shown = FileNonQeltDialog::MaxPreviewColumns;
+        QVERIFY(shown >= 50 && shown < fileColumns);
+        ScriptedPrompts prompts;
+        File file(writeFile(m_dir, "wide.txt", content));
+        file.nonQeltSettings.dateTimeTimeColumn = 2;
+        FileNonQeltDialog dialog(nullptr, &file);
+        QTableWidget* table = dialog.m_previewTableWidget;
+        QCOMPARE(table->columnCount(), shown);
+        QCOMPARE(dialog.m_previewGroupBox->title(),
+                 QString("Preview (limited to 100 rows and to the first %1 of %2 columns)")
+                     .arg(shown)
+                     .arg(fileColumns));
+        QVERIFY(file.loadNonQelt());
+        QCOMPARE(file.columns.size(), loadedColumns);
+        VERIFY_PROMPTS_DONE(prompts);
     }
 
     void delimitersAndSeparator()
@@ -173,8 +244,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("partSize");
         QTest::newRow("half a unit") << MiB / 2 << "< 1" << 1;
-        QTest::newRow("9.99 units") << qint64(9.99 * MiB) << "9" << 1;
-        QTest::newRow("15 units") << 15 * MiB << "15" << 10;
+        QTest::newRow("1.53 units") << qint64(1.53 * MiB) << "1.53" << 1;
+        QTest::newRow("9.99 units") << qint64(9.99 * MiB) << "9.99" << 1;
+        QTest::newRow("15 units") << 15 * MiB << "15.00" << 10;
     }
 
     void splitDialogSizes()
@@ -200,7 +272,7 @@ private slots:
         for (int i = 0; i < 200; ++i)
             b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
         QByteArray bytes;
-        while (bytes.size() < 3 * MiB)
+        while (bytes.size() < 3 * MiB - MiB / 2)
             bytes += BinFileWriter::block(BinFileWriter::R1_5, b);
         QVERIFY(BinFileWriter::write(dir.filePath("raw.bin"), bytes));
         ScriptedPrompts prompts;
@@ -215,7 +287,7 @@ private slots:
 
         prompts.expect(Prompts::Kind::Information, "Split binary file");
         FileSplitBinaryDialog small(nullptr, dir.filePath("raw.bin"));
-        small.m_partSizeSpinBox->setValue(5);
+        small.m_partSizeSpinBox->setValue(3);
         small.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(prompts.records().last().text,
                  QString("File was not split because the file size is smaller than the part size."));

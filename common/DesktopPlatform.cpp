@@ -98,9 +98,22 @@ bool DesktopPlatform::showTextFile(const QString& path)
     return TextFileViewer::showFile(path) != nullptr;
 }
 
-bool DesktopPlatform::openUrl(const QUrl& url) { return openWithDesktop(url); }
+bool DesktopPlatform::showDataFile(const QString& path)
+{
+    if (openWithDesktop(QUrl::fromLocalFile(path)))
+        return true;
+    return TextFileViewer::showFile(path, TextFileViewer::Encoding::Latin1) != nullptr;
+}
 
-bool DesktopPlatform::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopPlatform::openUrl(const QUrl& url)
+{
+    return openWithDesktop(url);
+}
+
+bool DesktopPlatform::openWithDesktop(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 QUrl DesktopPlatform::updateCheckUrl() const
 {

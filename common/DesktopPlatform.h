@@ -14,6 +14,7 @@ public:
     QString resourceFolder() const override;
     int copySamples(const QString& targetFolder) override;
     bool showTextFile(const QString& path) override;
+    bool showDataFile(const QString& path) override;
     bool openUrl(const QUrl& url) override;
     QUrl updateCheckUrl() const override;
     bool updateCheckEnabled() const override;

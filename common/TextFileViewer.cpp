@@ -51,15 +51,16 @@ QString TextFileViewer::text() const
     return m_textEdit->toPlainText();
 }
 
-TextFileViewer* TextFileViewer::showFile(const QString& path)
+TextFileViewer* TextFileViewer::showFile(const QString& path, Encoding encoding)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return nullptr;
-    auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), QString::fromUtf8(file.readAll()),
-                                      QApplication::activeWindow());
+    const QByteArray bytes = file.readAll();
+    const QString text = encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), text, QApplication::activeWindow());
     viewer->show();
     viewer->raise();
     return viewer;

@@ -16,9 +16,12 @@ public:
 
     QString text() const;
 
+    // The program's own texts are UTF-8; data files are read as ISO 8859-1.
+    enum class Encoding { Utf8, Latin1 };
+
     // Shows the file's text in a new viewer titled with the file's name; null
     // when the file cannot be read (or the process has no widgets).
-    static TextFileViewer* showFile(const QString& path);
+    static TextFileViewer* showFile(const QString& path, Encoding encoding = Encoding::Utf8);
 
 private:
     int widthForLongestLine(const QString& text) const;

@@ -100,7 +100,7 @@ void FilesDockWidget::dataFilePushButtonClicked()
     if (!fileItem)
         return;
     // The desktop's own viewer; no command line is ever built from a path.
-    Platform::instance()->showTextFile(filePathOf(fileItem));
+    Platform::instance()->showDataFile(filePathOf(fileItem));
 }
 
 void FilesDockWidget::settingsPushButtonClicked()

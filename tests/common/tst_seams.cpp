@@ -5,11 +5,35 @@
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "TextFileViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace
+{
+// A desktop without a program to open text files with: the program's own viewer shows them.
+class NoOpenerPlatform : public DesktopPlatform
+{
+protected:
+    bool openWithDesktop(const QUrl&) override { return false; }
+};
+
+QString viewerText()
+{
+    QString text;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<TextFileViewer*>(widget)) {
+            text = viewer->text();
+            viewer->close(); // deletes it
+        }
+    return text;
+}
+} // namespace
 
 class TestSeams : public QObject
 {
@@ -97,6 +121,30 @@ private slots:
         QVERIFY(!Platform::instance()->updateCheckEnabled());
         QVERIFY(Platform::instance()->showTextFile("/x/License.txt"));
         QCOMPARE(platform.shownFiles, QStringList{"/x/License.txt"});
+    }
+
+    // A data file reads as the data readers read it (a logger writes "°C" as
+    // the single byte B0); the program's own texts are UTF-8.
+    void viewerDecodesDataFilesAsTheReaders()
+    {
+        QTemporaryDir dir;
+        QFile data(dir.filePath("logger.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("Date,T (\xb0"
+                   "C)\n");
+        data.close();
+        QFile notes(dir.filePath("Changelog.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("T (\xc2\xb0"
+                    "C)\n");
+        notes.close();
+        NoOpenerPlatform platform;
+        Platform::setInstance(&platform);
+        QVERIFY(Platform::instance()->showDataFile(data.fileName()));
+        QCOMPARE(viewerText(), QString("Date,T (\u00b0C)\n"));
+        QVERIFY(Platform::instance()->showTextFile(notes.fileName()));
+        QCOMPARE(viewerText(), QString("T (\u00b0C)\n"));
+        Platform::setInstance(nullptr);
     }
 };
 

@@ -360,10 +360,10 @@ private slots:
         FilesDockWidget window(nullptr, Files::instance());
         addFile("/data/my \"quoted\" file.csv", {{"H", 0}});
         window.updateGui();
-        m_platform.shownFiles.clear();
+        m_platform.shownDataFiles.clear();
         window.m_treeWidget->setCurrentItem(window.m_treeWidget->topLevelItem(0));
         QMetaObject::invokeMethod(&window, "dataFilePushButtonClicked");
-        QCOMPARE(m_platform.shownFiles, QStringList{"/data/my \"quoted\" file.csv"});
+        QCOMPARE(m_platform.shownDataFiles, QStringList{"/data/my \"quoted\" file.csv"});
     }
 
     // Cancel puts every import setting back; OK re-reads the file.

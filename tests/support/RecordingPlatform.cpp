@@ -1,12 +1,24 @@
 #include "RecordingPlatform.h"
 
-RecordingPlatform::RecordingPlatform() { Platform::setInstance(this); }
+RecordingPlatform::RecordingPlatform()
+{
+    Platform::setInstance(this);
+}
 
-RecordingPlatform::~RecordingPlatform() { Platform::setInstance(nullptr); }
+RecordingPlatform::~RecordingPlatform()
+{
+    Platform::setInstance(nullptr);
+}
 
 bool RecordingPlatform::showTextFile(const QString& path)
 {
     shownFiles.append(path);
+    return true;
+}
+
+bool RecordingPlatform::showDataFile(const QString& path)
+{
+    shownDataFiles.append(path);
     return true;
 }
 

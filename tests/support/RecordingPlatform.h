@@ -10,15 +10,17 @@
 class RecordingPlatform : public DesktopPlatform
 {
 public:
-    RecordingPlatform();  // installs itself
+    RecordingPlatform(); // installs itself
     ~RecordingPlatform() override;
 
     bool showTextFile(const QString& path) override;
+    bool showDataFile(const QString& path) override;
     bool openUrl(const QUrl& url) override;
     QUrl updateCheckUrl() const override { return updateUrl; }
     bool updateCheckEnabled() const override { return updateEnabled; }
 
     QStringList shownFiles;
+    QStringList shownDataFiles;
     QList<QUrl> openedUrls;
     QUrl updateUrl = QUrl("http://127.0.0.1:1/Corvane/v1/Versions");
     bool updateEnabled = false;

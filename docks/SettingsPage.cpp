@@ -45,15 +45,17 @@ bool SettingsPage::takeNumber(QLineEdit* edit, double inEffect, Rule rule, const
     if (ok && value == inEffect)
         return false;
     // A text that is no number would be stored as 0, and NaN or infinity
-    // would spoil every later stage: refused like a value out of range.
-    const bool finite = ok && std::isfinite(value);
-    const bool refused = !finite || (rule == Rule::NotNegative && value < 0.0) ||
-                         (rule == Rule::LargerThanZero && value <= 0.0);
+    // would spoil every later stage. It is told as such: the rule's message
+    // ("cannot be negative") would send the user looking for a minus sign.
+    if (!ok || !std::isfinite(value)) {
+        critical(title.isEmpty() ? tr("Input problem") : title, tr("Please type a number."));
+        setNumber(edit, inEffect);
+        return false;
+    }
+    const bool refused =
+        (rule == Rule::NotNegative && value < 0.0) || (rule == Rule::LargerThanZero && value <= 0.0);
     if (refused) {
-        if (rule == Rule::None)
-            critical(tr("Input problem"), tr("Please type a number."));
-        else
-            critical(title, text);
+        critical(title, text);
         setNumber(edit, inEffect);
         return false;
     }

@@ -33,9 +33,9 @@ protected:
 
     // The first steps of every number edit. Reads the field; when it reads as
     // `inEffect` nothing happens and the result is false. A text that is not a
-    // finite number, or a number the rule refuses, shows the critical box
-    // (`title`, `text`; fields without a rule get a box of their own for a
-    // text that is no number), writes `inEffect` back and gives false.
+    // finite number shows "Please type a number." (under `title`, or "Input
+    // problem" when there is none), a number the rule refuses the critical box
+    // (`title`, `text`); both write `inEffect` back and give false.
     // Otherwise `*number` is what was typed and the result is true.
     bool takeNumber(QLineEdit* edit, double inEffect, Rule rule, const QString& title, const QString& text,
                     double* number) const;

@@ -210,14 +210,13 @@ private slots:
             {"Stem circumference problem|The stem circumference cannot be negative."}, {});
         row("circumference no number", 0, {}, "m_stemCircumferenceLineEdit", "abc",
             {{"stemCircumference", 6.3}, {"fixedStemDiameter", 2.0}},
-            {{"m_stemCircumferenceLineEdit", "6.3"}},
-            {"Stem circumference problem|The stem circumference cannot be negative."}, {});
+            {{"m_stemCircumferenceLineEdit", "6.3"}}, {"Stem circumference problem|Please type a number."},
+            {});
         row("circumference nan", 0, {}, "m_stemCircumferenceLineEdit", "nan", {{"stemCircumference", 6.3}},
-            {{"m_stemCircumferenceLineEdit", "6.3"}},
-            {"Stem circumference problem|The stem circumference cannot be negative."}, {});
+            {{"m_stemCircumferenceLineEdit", "6.3"}}, {"Stem circumference problem|Please type a number."},
+            {});
         row("diameter inf", 0, {}, "m_stemDiameterLineEdit", "inf", {{"fixedStemDiameter", 2.0}},
-            {{"m_stemDiameterLineEdit", "2"}},
-            {"Stem diameter problem|The stem diameter cannot be negative."}, {});
+            {{"m_stemDiameterLineEdit", "2"}}, {"Stem diameter problem|Please type a number."}, {});
         row("negative radius", 0, {}, "m_xylemRadiusLineEdit", "-0.5", {{"fixedXylemRadius", 1.0}},
             {{"m_xylemRadiusLineEdit", "1"}}, {"Xylem radius problem|The xylem radius cannot be negative."},
             {});
@@ -238,6 +237,8 @@ private slots:
         row("negative sapwood", 0, {}, "m_sapWoodDepthLineEdit", "-1", {{"sapWoodDepth", 1.0}},
             {{"m_sapWoodDepthLineEdit", "1"}},
             {"Sapwood depth problem|The sapwood depth cannot be negative."}, {});
+        row("sapwood no number", 0, {}, "m_sapWoodDepthLineEdit", "abc", {{"sapWoodDepth", 1.0}},
+            {{"m_sapWoodDepthLineEdit", "1"}}, {"Sapwood depth problem|Please type a number."}, {});
         row("dimensions from file", 0, {}, "m_dimensionsTypeComboBox", "1", {}, {}, {},
             dimensions("recalculateFromFlowRate"));
         row("Dynagage dimensions from file", 3, {}, "m_dimensionsTypeComboBox", "1", {}, {}, {},
@@ -257,8 +258,7 @@ private slots:
             {{"m_sapWoodDryWeightLineEdit", "0.5"}},
             {"Input problem|Sap wood dry weight must be larger than 0."}, {});
         row("fresh volume empty", 0, {}, "m_sapWoodFreshVolumeLineEdit", "", {{"sapWoodFreshVolume", 1.0}},
-            {{"m_sapWoodFreshVolumeLineEdit", "1"}},
-            {"Input problem|Sap wood fresh volume must be larger than 0."}, {});
+            {{"m_sapWoodFreshVolumeLineEdit", "1"}}, {noNumber}, {});
         row("Kst", 3, {}, "m_dynagageKstLineEdit", "0.42", {{"dynagageKst", 0.42}}, {}, {}, Dynagage);
         row("Kst 0", 3, {{"dynagageKst", 0.54}}, "m_dynagageKstLineEdit", "0", {{"dynagageKst", 0.54}},
             {{"m_dynagageKstLineEdit", "0.54"}}, {"Input problem|Kst must be larger than 0."}, {});
@@ -304,7 +304,7 @@ private slots:
         row("R 0", 3, {{"dynagageR", 80.0}}, "m_dynagageRLineEdit", "0", {{"dynagageR", 80.0}},
             {{"m_dynagageRLineEdit", "80"}}, {"Input problem|R must be larger than 0."}, {});
         row("R no number", 3, {{"dynagageR", 80.0}}, "m_dynagageRLineEdit", "abc", {{"dynagageR", 80.0}},
-            {{"m_dynagageRLineEdit", "80"}}, {"Input problem|R must be larger than 0."}, {});
+            {{"m_dynagageRLineEdit", "80"}}, {noNumber}, {});
         row("dX negative", 3, {{"dynagageDx", 4.0}}, "m_dynagageDxLineEdit", "-4", {{"dynagageDx", 4.0}},
             {{"m_dynagageDxLineEdit", "4"}}, {"Input problem|dX must be larger than 0."}, {});
         row("initial Ksh 0", 3, {{"dynagageKshInitial", 0.8}}, "m_dynagageKshLineEdit", "0",

@@ -883,8 +883,37 @@ void CentralWidget::visualizeApplyGraphPreferences()
     visualizePage->applyGraphPreferences();
 }
 
+namespace
+{
+// Every font size that applying the preferences may change, so that only a
+// real change marks the project modified.
+QVector<int> fontSizes(const Settings* settings, Visualize* visualize)
+{
+    QVector<int> sizes;
+    if (settings) {
+        for (const PlotProperties* p :
+             {&settings->signalsPlotProperties, &settings->kValuesVisualizePlotProperties,
+              &settings->calculationsPlotProperties, &settings->fluxDensityPlotProperties,
+              &settings->flowRatePlotProperties})
+            sizes << p->titleFontSize << p->xAxisTitleFontSize << p->xAxisLabelsFontSize
+                  << p->yAxisTitleFontSize << p->yAxisLabelsFontSize;
+    }
+    if (visualize) {
+        for (int g = 0; g < visualize->graphs.size(); ++g) {
+            const VisualizeGraph* graph = visualize->graph(g);
+            sizes << graph->titleFontSize << graph->xAxisTitleFontSize << graph->xAxisLabelsFontSize
+                  << graph->firstYAxisTitleFontSize << graph->firstYAxisLabelsFontSize
+                  << graph->secondYAxisTitleFontSize << graph->secondYAxisLabelsFontSize;
+        }
+    }
+    return sizes;
+}
+} // namespace
+
 void CentralWidget::preferencesApplyGraphPropertiesToAll()
 {
+    // The sizes are stored in the project: a change must be saved, or closing loses it.
+    const QVector<int> before = fontSizes(settings, visualizeModel);
     signalsApplyGraphPreferences();
     kValuesApplyGraphPreferences();
     kValuesVisualizeApplyGraphPreferences();
@@ -892,6 +921,8 @@ void CentralWidget::preferencesApplyGraphPropertiesToAll()
     fluxDensityApplyGraphPreferences();
     flowRateApplyGraphPreferences();
     visualizeApplyGraphPreferences();
+    if (fontSizes(settings, visualizeModel) != before)
+        emit saveRequired();
 }
 
 void CentralWidget::preferencesUnitsChanged()

@@ -277,7 +277,11 @@ private slots:
         QCOMPARE(sensor.settings.signalsPlotProperties.titleFontSize, 17);
         QCOMPARE(sensor.settings.kValuesVisualizePlotProperties.titleFontSize, 17);
         QCOMPARE(sensor.settings.flowRatePlotProperties.titleFontSize, 17);
-        QCOMPARE(save.count(), 0);
+        // Stored sizes changed: the project must be saved, or closing loses them.
+        QCOMPARE(save.count(), 1);
+        // Applied again, nothing changes and nothing is to be saved.
+        central.preferencesApplyGraphPropertiesToAll();
+        QCOMPARE(save.count(), 1);
         Preferences::instance()->graphTitleFontSize = 12;
     }
 

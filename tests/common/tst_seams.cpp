@@ -29,7 +29,7 @@ QString viewerText()
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* viewer = qobject_cast<TextFileViewer*>(widget)) {
             text = viewer->text();
-            viewer->close(); // deletes it
+            delete viewer; // at once: a closed one would still be listed for the next call
         }
     return text;
 }

@@ -54,5 +54,11 @@ function(corvane_add_test area name)
         list(APPEND env "QT_QUICK_BACKEND=software" "QTWEBENGINE_DISABLE_SANDBOX=1")
     endif()
     list(APPEND env ${T_ENV})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    # GL tests draw with a software renderer and take minutes when every core
+    # is busy with other tests; the limits only catch a hang.
+    set(timeout 600)
+    if(T_GL)
+        set(timeout 1200)
+    endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(window.m_treeWidget->selectedItems(),
                  QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"a", "H"})});
         ScriptedPrompts prompts;
-        m_platform.shownFiles.clear();
+        m_platform.shownDataFiles.clear();
         if (command == "removePushButtonClicked")
             prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
         if (command == "renamePushButtonClicked")
@@ -231,7 +231,7 @@ private slots:
             QVERIFY(QFile::exists(b));
         }
         if (command == "dataFilePushButtonClicked")
-            QCOMPARE(m_platform.shownFiles, QStringList{a});
+            QCOMPARE(m_platform.shownDataFiles, QStringList{a});
     }
 
     // A file the user adds that cannot be read leaves no entry behind, and

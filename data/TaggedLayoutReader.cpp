@@ -1,5 +1,7 @@
 #include "TaggedLayoutReader.h"
 
+#include <QRegularExpression>
+
 #include "DataContainer.h"
 #include "LoadMessages.h"
 #include "TextLayoutContext.h"
@@ -102,7 +104,9 @@ bool TaggedLayoutReader::readSectionHeader(Identity* identity)
     bool dataStart = false;
     while (!dataStart && !reader->atEnd()) {
         const QString line = reader->readLine();
-        dataStart = line.contains(QLatin1String("#DATA_START"));
+        // A quoted name may hold the marker's words; only the line's own marker counts.
+        static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+        dataStart = QString(line).remove(quoted).contains(QLatin1String("#DATA_START"));
         if (!dataStart)
             readIdentity(line, m_context->delimiter, &identity->serial, &identity->instrument);
     }

@@ -401,8 +401,8 @@ void TestSignalFiles::reloadKeepsSensor_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("autumn");
     QTest::addColumn<int>("positions");
-    const QStringList parts{"Pine 4, north", "Pine 4; north",      "Pine \"4\" north",
-                            "O'Brien's oak", "Instrument Name: 7", "Serial # 7"};
+    const QStringList parts{"Pine 4, north",      "Pine 4; north", "Pine \"4\" north", "O'Brien's oak",
+                            "Instrument Name: 7", "Serial # 7",    "Vine#DATA_START 7"};
     for (const QString& layout : layouts().keys()) {
         for (const QString& part : parts)
             QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;

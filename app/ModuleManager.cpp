@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTextDocument>
+#include <QTimer>
 
 const char* const ModuleManager::DownloadPage = "https://www.corvane.example/download";
 const char* const ModuleManager::SupportAddress = "support@corvane.example";
@@ -22,10 +23,20 @@ namespace
 // A reply that hangs after connecting must not keep the check open forever.
 constexpr int TransferTimeoutMs = 30000;
 
+// Marks a reply that a limit ended, so that it reads as an unreachable service.
+const char* const OverLimitProperty = "corvaneOverLimit";
+
 QString supportLine()
 {
     return QStringLiteral("\n\nIf you continue to experience problems, please contact %1.")
         .arg(QLatin1String(ModuleManager::SupportAddress));
+}
+
+QString unreachable()
+{
+    return QStringLiteral(
+               "The update server cannot be reached.\nDo you have an active internet connection?") +
+           supportLine();
 }
 
 // Message boxes guess the text format; text that would be taken for HTML is
@@ -73,7 +84,13 @@ bool ModuleManager::isNewer(int major, int minor, int patch)
     return patch > VersionPatch;
 }
 
-void ModuleManager::checkForUpdates(bool silent)
+void ModuleManager::setLimits(qint64 replyBytes, int checkMs)
+{
+    m_replyLimit = replyBytes;
+    m_checkLimitMs = checkMs;
+}
+
+void ModuleManager::reset(bool silent)
 {
     m_silent = silent;
     m_told = false;
@@ -81,7 +98,11 @@ void ModuleManager::checkForUpdates(bool silent)
     m_majors.clear();
     m_minors.clear();
     m_patches.clear();
+}
 
+void ModuleManager::checkForUpdates(bool silent)
+{
+    reset(silent);
     Platform* platform = Platform::instance();
     if (!platform->updateCheckEnabled()) {
         if (silent)
@@ -99,39 +120,67 @@ void ModuleManager::checkForUpdates(bool silent)
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     request.setTransferTimeout(TransferTimeoutMs);
-    m_network->get(request);
+    // Bytes as they come over the wire, so that the reply's cap is what it keeps.
+    request.setRawHeader("Accept-Encoding", "identity");
+    watchLimits(m_network->get(request));
+}
+
+void ModuleManager::watchLimits(QNetworkReply* reply)
+{
+    const qint64 limit = m_replyLimit;
+    const auto end = [reply] {
+        if (reply->isRunning()) {
+            reply->setProperty(OverLimitProperty, true);
+            reply->abort();
+        }
+    };
+    // The announced length ends the check before the body comes; the bytes
+    // received end one that announces none or too few.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [=](qint64 received, qint64 total) {
+        if (received > limit || total > limit)
+            end();
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [=] {
+        if (reply->bytesAvailable() > limit)
+            end();
+    });
+    QTimer::singleShot(m_checkLimitMs, reply, end);
 }
 
 void ModuleManager::networkReplyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+    if (reply->property(OverLimitProperty).toBool()) {
+        reportError(unreachable(), QStringLiteral("The answer was too long or too slow."));
+    } else if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
         reportError(
             QStringLiteral("The identity of the update server could not be verified, so its answer was "
                            "not read.") +
                 supportLine(),
             reply->errorString());
     } else if (!status.isValid()) {
-        reportError(QStringLiteral("The update server cannot be reached.\nDo you have an active internet "
-                                   "connection?") +
-                        supportLine(),
-                    reply->errorString());
+        reportError(unreachable(), reply->errorString());
     } else {
-        const int code = status.toInt();
-        if (code == 200 || code == 400 || code == 500) {
-            QBuffer body;
-            body.setData(reply->readAll());
-            body.open(QIODevice::ReadOnly);
-            if (!parse(&body))
-                reportError(QStringLiteral("The server returned data which could not be parsed properly.") +
-                            supportLine());
-        } else {
-            reportError(QStringLiteral("Network error while accessing the server (%1).").arg(code) +
-                        supportLine());
-        }
+        readReply(status.toInt(), reply->readAll(), m_silent);
     }
     emit checkFinished();
+}
+
+void ModuleManager::readReply(int status, const QByteArray& body, bool silent)
+{
+    reset(silent);
+    if (status == 200 || status == 400 || status == 500) {
+        QBuffer buffer;
+        buffer.setData(body);
+        buffer.open(QIODevice::ReadOnly);
+        if (!parse(&buffer))
+            reportError(QStringLiteral("The server returned data which could not be parsed properly.") +
+                        supportLine());
+    } else {
+        reportError(QStringLiteral("Network error while accessing the server (%1).").arg(status) +
+                    supportLine());
+    }
 }
 
 void ModuleManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)

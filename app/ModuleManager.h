@@ -33,6 +33,16 @@ public:
 
     // Starts a check and returns at once.
     void checkForUpdates(bool silent);
+    // What a check makes of the service's answer: its HTTP status and body.
+    // The network side calls it; the reply's fuzz target feeds it directly.
+    void readReply(int status, const QByteArray& body, bool silent);
+
+    // A longer answer, or a check that takes longer, fails as an unreachable
+    // service does: nobody waits a minute or keeps megabytes for a version list.
+    static constexpr qint64 MaxReplyBytes = 1024 * 1024;
+    static constexpr int MaxCheckMs = 60000;
+    // Tests shorten the limits of the checks that follow.
+    void setLimits(qint64 replyBytes, int checkMs);
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
@@ -56,10 +66,14 @@ private slots:
 
 private:
     explicit ModuleManager(QObject* parent);
+    void reset(bool silent);
+    void watchLimits(QNetworkReply* reply);
     void reportError(const QString& text, const QString& details = QString());
     void compareVersions();
 
     QNetworkAccessManager* m_network;
+    qint64 m_replyLimit = MaxReplyBytes;
+    int m_checkLimitMs = MaxCheckMs;
     bool m_silent = true;
     // Whether this check has shown (or queued) its one message box.
     bool m_told = false;

@@ -25,7 +25,9 @@
 #include <QTimer>
 
 // A one-answer web server on 127.0.0.1: every request gets the same status
-// and body. With a certificate and key it speaks TLS.
+// and body. With a certificate and key it speaks TLS. An endless server
+// announces no length and follows the body with spaces for as long as the
+// client reads, as fast as it reads or, with a pause, a byte at a time.
 class VersionServer : public QTcpServer
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ class VersionServer : public QTcpServer
 public:
     int status = 200;
     QByteArray body;
+    bool endless = false;
+    int pauseMs = 0;
     QList<QByteArray> requests;
     QSslCertificate certificate;
     QSslKey key;
@@ -73,9 +77,24 @@ private:
         m_pending.remove(socket);
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
         reply += "Content-Type: application/xml\r\nConnection: close\r\n";
+        if (endless) {
+            socket->write(reply + "\r\n" + body);
+            keepSending(socket);
+            return;
+        }
         reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         socket->write(reply);
         socket->disconnectFromHost();
+    }
+
+    void keepSending(QTcpSocket* socket)
+    {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket] {
+            if (socket->bytesToWrite() < 256 * 1024)
+                socket->write(QByteArray(pauseMs > 0 ? 1 : 64 * 1024, ' '));
+        });
+        timer->start(pauseMs);
     }
 
     QHash<QTcpSocket*, QByteArray> m_pending;
@@ -376,6 +395,78 @@ private slots:
                          text.endsWith("please contact support@corvane.example."),
                      qPrintable(text));
         }
+    }
+
+    // However long the answer, a check keeps at most a megabyte of it; past
+    // that it fails as an unreachable service does.
+    void replyIsCapped_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("kind"); // "", "information" or "critical"
+        const int cap = ModuleManager::MaxReplyBytes;
+        QTest::newRow("at the cap") << cap << false << false << "information";
+        QTest::newRow("over the cap, asked") << cap + 1 << false << false << "critical";
+        QTest::newRow("over the cap, silent") << cap + 1 << false << true << "";
+        QTest::newRow("endless, asked") << 0 << true << false << "critical";
+        QTest::newRow("endless, silent") << 0 << true << true << "";
+    }
+
+    void replyIsCapped()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, endless);
+        QFETCH(bool, silent);
+        QFETCH(QString, kind);
+        VersionServer server;
+        server.body = versions({{1, 7, 0}});
+        server.body += QByteArray(qMax(0, length - server.body.size()), ' ');
+        server.endless = endless;
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        if (kind == "information")
+            prompts.expect(Prompts::Kind::Information, "Check for Updates");
+        else if (kind == "critical")
+            prompts.expect(Prompts::Kind::Critical, "Error");
+        runCheck(silent);
+        VERIFY_PROMPTS_DONE(prompts);
+        if (kind == "critical")
+            QVERIFY2(prompts.records().first().text.contains("cannot be reached"),
+                     qPrintable(prompts.records().first().text));
+        else if (kind == "information")
+            QVERIFY(prompts.records().first().text.contains("(1.7)"));
+    }
+
+    void checkIsTimed_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("asked") << false;
+        QTest::newRow("silent") << true;
+    }
+
+    // A service that answers a byte at a time never lets the transfer stall,
+    // yet the check ends at its time limit (shortened here) as an unreachable
+    // service does.
+    void checkIsTimed()
+    {
+        QFETCH(bool, silent);
+        VersionServer server;
+        server.body = versions({{1, 7, 0}});
+        server.endless = true;
+        server.pauseMs = 20;
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        if (!silent)
+            prompts.expect(Prompts::Kind::Critical, "Error");
+        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, 1000);
+        runCheck(silent);
+        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, ModuleManager::MaxCheckMs);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(server.requests.size(), 1);
+        if (!silent)
+            QVERIFY2(prompts.records().first().text.contains("cannot be reached"),
+                     qPrintable(prompts.records().first().text));
     }
 
     void switchedOff_data()

@@ -23,8 +23,10 @@ FilesDockWidget::FilesDockWidget(QWidget* parent, Files* files)
     m_removePushButton->setMinimumHeight(32);
     m_toolButtonLayout->setSpacing(14);
 
-    // Only a click counts as a selection, never a programmatic change.
+    // A click or a key counts as a selection, never a programmatic change.
     connect(m_treeWidget, &QTreeWidget::itemClicked, this, &FilesDockWidget::itemSelectionChanged);
+    connect(m_treeWidget, &FilesTreeWidget::selectionChangedByKey, this,
+            &FilesDockWidget::itemSelectionChanged);
     connect(m_treeWidget, &FilesTreeWidget::filesDropped, this, &FilesDockWidget::addFiles);
     m_treeWidget->setFocus();
     connect(m_addPushButton, &QPushButton::clicked, this, &FilesDockWidget::addPushButtonClicked);

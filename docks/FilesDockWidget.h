@@ -15,9 +15,9 @@ class QTreeWidgetItem;
 // The Files window: the tree of the project's data files, their sensors and
 // the series of each sensor, with the labels every stored path is made of,
 // and the commands that add, remove, rename, open, re-import and reorder the
-// files. A click on an item makes it the selection, stored in Files and
-// reported to the main window; the main window makes the matching sensor
-// current. The form's widgets are members under their object names.
+// files. A click, or a key that moves the highlight, makes an item the
+// selection, stored in Files and reported to the main window; the main window
+// makes the matching sensor current. The form's widgets are members under their object names.
 class FilesDockWidget : public QDockWidget, public Ui::FilesDockWidget
 {
     Q_OBJECT

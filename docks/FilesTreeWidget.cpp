@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QUrl>
 
 FilesTreeWidget::FilesTreeWidget(QWidget* parent) : QTreeWidget(parent)
@@ -55,6 +57,17 @@ QStringList FilesTreeWidget::dataFiles(const QList<QUrl>& urls)
             paths << path;
     }
     return paths;
+}
+
+void FilesTreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Compared as sets: the same items selected in another order are no move.
+    const QList<QTreeWidgetItem*> before = selectedItems();
+    QTreeWidget::keyPressEvent(event);
+    const QList<QTreeWidgetItem*> after = selectedItems();
+    if (QSet<QTreeWidgetItem*>(after.begin(), after.end()) !=
+        QSet<QTreeWidgetItem*>(before.begin(), before.end()))
+        emit selectionChangedByKey();
 }
 
 void FilesTreeWidget::mousePressEvent(QMouseEvent* event)

@@ -7,7 +7,9 @@
 // The tree of the Files window. Dragging items out carries the item paths of
 // every series below them as plain text, which the plot widgets and the
 // Settings window's stem-diameter field accept; data files dropped from a
-// file manager are handed to the Files window to be added.
+// file manager are handed to the Files window to be added. A key that moves
+// the highlight (arrows, Home, End, Page Up and Down, typing a name) reports
+// the new selection as a click does.
 class FilesTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -26,8 +28,11 @@ public:
 
 signals:
     void filesDropped(QStringList fileNames);
+    // The selection a key press left differs from the one before it.
+    void selectionChangedByKey();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -876,7 +878,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         for (const char* action : {"add", "add with split", "locate on open", "import settings", "rename",
-                                   "up", "down", "filter", "remove"})
+                                   "up", "down", "filter", "filter hiding it, cleared", "remove"})
             QTest::newRow(action) << QString(action);
     }
 
@@ -945,6 +947,14 @@ private slots:
                     } else if (action == "filter") {
                         files->m_filterLineEdit->setText(sensor.left(3));
                         QMetaObject::invokeMethod(files, "filterTimeout");
+                    } else if (action == "filter hiding it, cleared") {
+                        QTest::keyClicks(files->m_filterLineEdit, "hfd");
+                        QTRY_VERIFY(files->m_treeWidget->topLevelItem(1)->isHidden());
+                        files->m_filterLineEdit->selectAll();
+                        QTest::keyClick(files->m_filterLineEdit, Qt::Key_Backspace);
+                        QTRY_VERIFY(!files->m_treeWidget->topLevelItem(1)->isHidden());
+                        QCOMPARE(Files::instance()->selectedItemPath, (QStringList{tdp, sensor}));
+                        QCOMPARE(files->selectedItemCount(), 1);
                     } else if (action == "remove") {
                         prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
                         QMetaObject::invokeMethod(files, "removePushButtonClicked");
@@ -955,6 +965,52 @@ private slots:
             }
             VERIFY_PROMPTS_DONE(prompts);
             verifyHighlightedIsShown(&window);
+        }
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
+    // Keys that move the Files tree's highlight select as a click does: after
+    // each, every window shows the highlighted item and Export > Signals
+    // proposes the highlighted sensor's name.
+    void keysSelect()
+    {
+        QTemporaryDir dir;
+        const QString hfd = copyData(dir, "files_hfd.csv", "hfd.csv");
+        const QString tdp = copyData(dir, "files_tdp.csv", "tdp.csv");
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* files = window.findChild<FilesDockWidget*>();
+            emit files->m_treeWidget->filesDropped({hfd, tdp});
+            QTreeWidget* tree = files->m_treeWidget;
+            // Every series in reach, so that a page is less than the whole tree.
+            tree->expandAll();
+            QStringList visited;
+            for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp,
+                                Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Home}) {
+                QTest::keyClick(tree, key);
+                const QString where = QKeySequence(key).toString() + " to " + tree->currentItem()->text(0);
+                visited << where;
+                verifyHighlightedIsShown(&window);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(where));
+                QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{tree->currentItem()});
+                const QStringList path = Files::instance()->selectedItemPath;
+                File* file = Files::instance()->file(path.first());
+                if (path.size() < 2 || !file->sensorNames.contains(path.at(1)))
+                    continue;
+                ScriptedPrompts prompts;
+                prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::No);
+                prompts.expectFile(Prompts::Kind::SaveFile, QString());
+                action(&window, "m_actionSignals")->trigger();
+                VERIFY_PROMPTS_DONE(prompts);
+                QVERIFY2(QFileInfo(prompts.records().last().text).fileName().startsWith(path.at(1)),
+                         qPrintable(where + ": " + prompts.records().last().text));
+            }
+            // The walk went through files, sensors and series.
+            QVERIFY2(QSet<QString>(visited.begin(), visited.end()).size() >= 6,
+                     qPrintable(visited.join(", ")));
         }
         Files::instance()->init();
         Files::instance()->releaseDropped();

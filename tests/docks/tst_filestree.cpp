@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include <QDropEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -421,6 +422,85 @@ private slots:
                  QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"a"})});
         QVERIFY(window.m_removePushButton->isEnabled());
         QCOMPARE(Files::instance()->selectedItemPath, QStringList{"/data/a.csv"});
+    }
+
+    // A key that moves the highlight reports the item it lands on, once, as
+    // a click does; a key that moves nothing reports nothing.
+    void keysSelect()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/alpha.csv", {{"H", 0}});
+        addFile("/data/omega.csv", {{"T", 4}});
+        window.updateGui();
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilesTreeWidget* tree = window.m_treeWidget;
+        QSignalSpy single(&window, &FilesDockWidget::singleItemSelected);
+        QSignalSpy saved(&window, &FilesDockWidget::saveRequired);
+        // Sensors start collapsed: the last item shown is the last sensor.
+        const QTreeWidgetItem* last = find(tree, {"omega", "T"});
+        const QList<QPair<Qt::Key, const QTreeWidgetItem*>> moves{{Qt::Key_Home, find(tree, {"alpha"})},
+                                                                  {Qt::Key_Down, find(tree, {"alpha", "H"})},
+                                                                  {Qt::Key_End, last},
+                                                                  {Qt::Key_PageUp, nullptr},
+                                                                  {Qt::Key_PageDown, nullptr},
+                                                                  {Qt::Key_Up, nullptr},
+                                                                  {Qt::Key_Home, find(tree, {"alpha"})}};
+        QTreeWidgetItem* before = tree->currentItem();
+        for (const auto& move : moves) {
+            const QString key = QKeySequence(move.first).toString();
+            QTest::keyClick(tree, move.first);
+            QTreeWidgetItem* item = tree->currentItem();
+            QVERIFY2(item != before, qPrintable(key));
+            if (move.second)
+                QVERIFY2(item == move.second, qPrintable(key));
+            QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
+            QStringList path;
+            for (QTreeWidgetItem* up = item; up; up = up->parent())
+                path.prepend(up->parent() ? up->text(0) : up->toolTip(0).section('\n', 0, 0));
+            QVERIFY2(single.size() == 1, qPrintable(key));
+            QCOMPARE(single.takeFirst().first().toStringList(), path);
+            QCOMPARE(Files::instance()->selectedItemPath, path);
+            before = item;
+        }
+        // Home on the first item moves nothing.
+        QTest::keyClick(tree, Qt::Key_Home);
+        QCOMPARE(single.size(), 0);
+        QCOMPARE(saved.size(), 0);
+    }
+
+    // A filter that hides the highlighted series, then cleared, shows the
+    // highlight again where the user left it: on screen, its groups open.
+    void clearedFilterGivesTheHighlightBack()
+    {
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/alpha.csv", {{"H", 0}});
+        addFile("/data/omega.csv", {{"T", 4}});
+        window.updateGui();
+        window.resize(300, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FilesTreeWidget* tree = window.m_treeWidget;
+        const QStringList series{"H", withUnits("K-values ({T})"), "1.5 cm (inner)"};
+        window.selectItem(QStringList{"/data/alpha.csv"} + series);
+        QSignalSpy single(&window, &FilesDockWidget::singleItemSelected);
+        QSignalSpy none(&window, &FilesDockWidget::noItemSelected);
+        QTest::keyClicks(window.m_filterLineEdit, "omega");
+        QMetaObject::invokeMethod(&window, "filterTimeout");
+        QVERIFY(find(tree, {"alpha"})->isHidden());
+        window.m_filterLineEdit->selectAll();
+        QTest::keyClick(window.m_filterLineEdit, Qt::Key_Delete);
+        QMetaObject::invokeMethod(&window, "filterTimeout");
+        QTreeWidgetItem* item = find(tree, QStringList{"alpha"} + series);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
+        QCOMPARE(tree->currentItem(), item);
+        const QRect shown = tree->visualItemRect(item);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(tree->viewport()->rect().contains(shown.center()));
+        // The windows never left the series: nothing to report.
+        QCOMPARE(single.size() + none.size(), 0);
+        QCOMPARE(Files::instance()->selectedItemPath, QStringList{"/data/alpha.csv"} + series);
     }
 
     void multipleSelectionTests_data()

@@ -23,8 +23,9 @@ void FilesDockWidget::addFiles(QStringList fileNames)
 {
     if (fileNames.isEmpty())
         return;
+    bool added = false;
     for (const QString& path : fileNames)
-        addFile(path);
+        added = addFile(path) || added;
     updateGui();
     // The first chosen file the project holds becomes the selection, so that
     // every window shows the sensor the tree highlights.
@@ -40,6 +41,10 @@ void FilesDockWidget::addFiles(QStringList fileNames)
         }
         break;
     }
+    // A file refused or not taken (a cancelled split or import) leaves the
+    // project as it was, and so unmodified.
+    if (!added)
+        return;
     // Graphs may hold curves of a file that has just come (back) into the project.
     emit updateVisualizeRequired();
     emit saveRequired();

@@ -1047,6 +1047,44 @@ private slots:
         Files::instance()->releaseDropped();
     }
 
+    // Adding that ends with no file taken (the split dialog, the load-or-split
+    // question or the import settings cancelled) leaves the project unmodified.
+    void cancelledAddLeavesProjectUnmodified_data()
+    {
+        QTest::addColumn<QString>("cancelled");
+        for (const char* cancelled : {"split dialog", "load or split", "import settings"})
+            QTest::newRow(cancelled) << QString(cancelled);
+    }
+    void cancelledAddLeavesProjectUnmodified()
+    {
+        QFETCH(QString, cancelled);
+        QTemporaryDir dir;
+        const QString bin =
+            writeData(dir, "raw.bin", QByteArray("\xFF\xEF\xCD\xAB", 4) + QByteArray(2 * 1048576, '\0'));
+        const QString txt = writeData(dir, "logger.txt", "Date\tTime\tTemp\n1/6/2020\t10:0:0\t20.5\n");
+        {
+            ScriptedPrompts prompts;
+            MainWindow window;
+            auto* files = window.findChild<FilesDockWidget*>();
+            if (cancelled == "import settings") {
+                onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) { dialog->reject(); });
+                emit files->m_treeWidget->filesDropped({txt});
+            } else {
+                const bool split = cancelled == "split dialog";
+                prompts.expect(Prompts::Kind::Question, "Add data file",
+                               split ? Prompts::No : Prompts::Cancel);
+                if (split)
+                    onModal<FileSplitBinaryDialog>([](FileSplitBinaryDialog* dialog) { dialog->reject(); });
+                emit files->m_treeWidget->filesDropped({bin});
+            }
+            VERIFY_PROMPTS_DONE(prompts);
+            QCOMPARE(files->m_treeWidget->topLevelItemCount(), 0);
+            QVERIFY(!window.isWindowModified());
+        }
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
     // Renaming a data file rewrites the curve paths that name it, and only those.
     void dataFileRenamed()
     {

@@ -16,10 +16,9 @@ FileSplitBinaryDialog::FileSplitBinaryDialog(QWidget* parent, QString path) : QD
     if (!info.exists())
         return;
     const qint64 units = info.size() / BinaryFileSplitter::Unit;
-    // Two decimals: a whole number would show a 1.9 MB file as 1, which
-    // splitting in parts of 1 then cuts in two.
-    m_totalSizelineEdit->setText(
-        units == 0 ? "< 1" : QLocale().toString(double(info.size()) / BinaryFileSplitter::Unit, 'f', 2));
+    // Two decimals, below 1 MB too: a whole number would show a 1.9 MB file
+    // as 1, which splitting in parts of 1 then cuts in two.
+    m_totalSizelineEdit->setText(QLocale().toString(double(info.size()) / BinaryFileSplitter::Unit, 'f', 2));
     m_partSizeSpinBox->setValue(units >= 10 ? 10 : 1);
 }
 

@@ -243,7 +243,8 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("partSize");
-        QTest::newRow("half a unit") << MiB / 2 << "< 1" << 1;
+        QTest::newRow("half a unit") << MiB / 2 << "0.50" << 1;
+        QTest::newRow("a hundredth of a unit") << MiB / 100 << "0.01" << 1;
         QTest::newRow("1.53 units") << qint64(1.53 * MiB) << "1.53" << 1;
         QTest::newRow("9.99 units") << qint64(9.99 * MiB) << "9.99" << 1;
         QTest::newRow("15 units") << 15 * MiB << "15.00" << 10;

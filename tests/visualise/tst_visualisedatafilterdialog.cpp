@@ -3,7 +3,9 @@
 #include "VisualizeGraph.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace
 {
@@ -145,6 +147,37 @@ private slots:
         QCOMPARE(f.filter.beginDateTime, editorDefault);
         QCOMPARE(f.filter.endDateTime, QDateTime(QDate(2024, 6, 2), QTime(11, 0)));
         QCOMPARE(f.filter.curveIds, QList<int>{1});
+    }
+
+    // The moving average's description tells the window the filter averages
+    // over: centred on each sample. A spike at 02:00 under a window of 2 hours
+    // reaches 01:00 and 03:00, and neither 00:00 nor 04:00.
+    void movingAverageDescribedAsComputed()
+    {
+        Fixture f;
+        f.filter.curveIds = {1};
+        f.filter.type = VisualizeDataFilterType::MovingAverage;
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        d.m_movingAverageTimeWindowSizeLineEdit->setText("2");
+        d.m_movingAverageTimeWindowUnitComboBox->setCurrentIndex(WindowUnit::Hour);
+        QTextDocument shown;
+        shown.setHtml(d.findChild<QLabel*>("movingAveragePageDescription")->text());
+        QVERIFY2(shown.toPlainText().contains("centred on each data point") &&
+                     shown.toPlainText().contains("a time window of 2 hours") &&
+                     shown.toPlainText().contains("from 1 hour before to 1 hour after it"),
+                 qPrintable(shown.toPlainText()));
+        d.accept();
+        // The span over the whole series.
+        f.filter.beginDateTime = f.filter.endDateTime = QDateTime();
+        QVector<QDateTime> times;
+        QVector<double> seconds;
+        for (int h = 0; h < 5; ++h) {
+            times << QDateTime(QDate(2024, 6, 2), QTime(h, 0), Qt::UTC);
+            seconds << h * 3600.0;
+        }
+        QVector<double> values{0, 0, 6, 0, 0};
+        f.filter.apply(&times, &seconds, &values);
+        QCOMPARE(values, (QVector<double>{0, 2, 2, 2, 0}));
     }
 
     // Text that is no finite number never reaches the filter as 0: OK waits.

@@ -10,6 +10,8 @@
 #include <QDropEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -361,6 +363,41 @@ private slots:
         const QString text = tree->dragText();
         QVERIFY(!text.endsWith('\n'));
         QCOMPARE(text.split('\n'), paths + paths);
+    }
+
+    // The manual names the buttons that act on a data file's own line and
+    // are greyed on a sensor line and the lines below it: they are so.
+    void fileButtonsAsTheManualSays()
+    {
+        QFile manual(":/html/manual.html");
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(manual.readAll()).simplified();
+        const QRegularExpressionMatch said =
+            QRegularExpression("<p>([A-Za-z, ]+) act on a data file: they work when the file's own line is "
+                               "highlighted\\. On a sensor line, or on a group or series line below it, they "
+                               "are greyed")
+                .match(html);
+        QVERIFY2(said.hasMatch(), "The manual says nothing of the file buttons on a sensor line");
+        QStringList named = said.captured(1).split(QRegularExpression(",\\s*|\\s+and\\s+"));
+        named.sort();
+        QCOMPARE(named, (QStringList{"Data file", "Down", "Remove", "Rename", "Settings", "Up"}));
+
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile("/data/a.csv", {{"H", 0}});
+        addFile("/data/b.TXT", {}, 0, DataFileKind::NonQelt);
+        window.updateGui();
+        const QList<QPushButton*> buttons{window.m_removePushButton,   window.m_renamePushButton,
+                                          window.m_dataFilePushButton, window.m_settingsPushButton,
+                                          window.m_upPushButton,       window.m_downPushButton};
+        for (const QStringList& line : {QStringList{"/data/a.csv", "H"},
+                                        QStringList{"/data/a.csv", "H", withUnits("K-values ({T})")}}) {
+            window.selectItem(line);
+            for (QPushButton* button : buttons)
+                QVERIFY2(!button->isEnabled(), qPrintable(line.join('/') + ": " + button->toolTip()));
+        }
+        window.selectItem({"/data/b.TXT"});
+        for (QPushButton* button : buttons)
+            QVERIFY2(button->isEnabled(), qPrintable(button->toolTip()));
     }
 
     // A click: the selection path, then the modified mark, every time.

@@ -206,9 +206,21 @@ void FluxDensityView::draw()
         radialProfilePlotWidget->hide();
         plot->replot();
         fluxDensityPlotWidget->enableCustomOne(false);
-        return;
+    } else {
+        buildRadialProfile();
     }
-    buildRadialProfile();
+    keepTitlesWhole();
+}
+
+void FluxDensityView::keepTitlesWhole()
+{
+    // Two graphs one above the other need more height than a small main
+    // window gives a page: this page holds the window as high as both need
+    // for their value titles, rather than cut them.
+    ModuleGraph::keepValueAxisTitlesWhole(fluxDensityPlotWidget->plot);
+    if (radialProfilePlotWidget->isVisibleTo(this))
+        ModuleGraph::keepValueAxisTitlesWhole(radialProfilePlotWidget->plot);
+    setMinimumHeight(splitter->minimumSizeHint().height());
 }
 
 void FluxDensityView::buildRadialProfile()

@@ -70,6 +70,7 @@ private:
     QVector<QVector<double>> shownSeries() const;
     double multiplier() const;
     void buildRadialProfile();
+    void keepTitlesWhole();
 
     bool drawing = false;
 };

@@ -87,6 +87,22 @@ void setAxisFontSize(Plot* plot, QwtPlot::Axis axis, int pointSize)
     plot->setAxisFont(axis, font);
 }
 
+void keepValueAxisTitlesWhole(Plot* plot)
+{
+    plot->updateLayout();
+    int minimum = 0;
+    for (const int axis : {QwtPlot::yLeft, QwtPlot::yRight}) {
+        const QwtScaleWidget* scale = plot->axisWidget(axis);
+        const QwtText title = scale->title();
+        if (!plot->axisEnabled(axis) || title.isEmpty())
+            continue;
+        const int room = scale->contentsRect().height() - scale->startBorderDist() - scale->endBorderDist();
+        const int needed = QFontMetrics(title.usedFont(scale->font())).horizontalAdvance(title.text());
+        minimum = qMax(minimum, plot->height() - room + needed);
+    }
+    plot->setMinimumHeight(minimum);
+}
+
 QDate storedDay(QDate day)
 {
     return day.isValid() && day.year() <= 1949 ? day.addYears(100) : day;

@@ -39,6 +39,12 @@ void setTitle(Plot* plot, const QString& text, int pointSize);
 void setAxisTitle(Plot* plot, QwtPlot::Axis axis, const QString& text, int pointSize);
 void setAxisFontSize(Plot* plot, QwtPlot::Axis axis, int pointSize);
 
+// Holds the plot at least as high as the titles of its value axes need: a
+// scale widget writes its title along its length less the distances it keeps
+// free at both ends, and the plot's title, bottom axis and margins keep the
+// height the plot's layout gives them. Called once the titles are set.
+void keepValueAxisTitlesWhole(Plot* plot);
+
 // A stored axis day: two-digit years before 1950 were read a century early.
 QDate storedDay(QDate day);
 

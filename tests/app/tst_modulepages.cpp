@@ -181,15 +181,16 @@ private slots:
         QVERIFY(!m_window->isWindowModified());
     }
 
-    // One sample of each sensor kind, every module page, the size of a first
-    // start and a maximised window: no graph or axis title is cut.
+    // One sample of each sensor kind, every module page, the size a first
+    // start asks for (the window's minimum may hold it larger), a middling
+    // and a maximised window: no graph or axis title is cut.
     void titlesShowWhole_data()
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QSize>("size");
         for (const char* project :
              {"sample1.jxw", "sample3.jxw", "sample5.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
-            for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)})
+            for (const QSize size : {QSize(1000, 400), QSize(1000, 700), QSize(1600, 1000)})
                 QTest::addRow("%s %dx%d", project, size.width(), size.height()) << QString(project) << size;
     }
     void titlesShowWhole()

@@ -18,6 +18,10 @@ TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidge
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     m_textEdit->setReadOnly(true);
+    // The change log and the licence are wrapped by hand to list items and
+    // paragraphs, a data file's lines are its records: a line broken once
+    // more by the window's edge would read as two. A long line scrolls.
+    m_textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_textEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_textEdit->setPlainText(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -28,9 +32,8 @@ TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidge
     resize(qMax(700, widthForLongestLine(text)), 550);
 }
 
-// The change log and the licence are wrapped by hand to list items and
-// paragraphs; a window narrower than their longest line would break that
-// line once more, inside its item. The screen's width is the limit.
+// The window opens as wide as the longest line, so that no line needs the
+// scroll bar; the screen's width is the limit.
 int TextFileViewer::widthForLongestLine(const QString& text) const
 {
     const QFontMetrics metrics(m_textEdit->font());

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 // The program's own viewer of the change log and the licence.
 class TestTextFileViewer : public QObject
@@ -27,6 +30,25 @@ private slots:
         for (const QString& line : viewer->text().split('\n'))
             QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
         viewer->close();
+    }
+
+    // A window narrower than a line (a narrow screen, or the user's own
+    // resize) scrolls sideways and never breaks the line in two.
+    void narrowWindowKeepsLinesWhole()
+    {
+        const QString longLine = "- " + QString(40, 'x') + " " + QString(40, 'y') + " " + QString(40, 'z');
+        TextFileViewer viewer("Changelog.txt", "Version 1\n" + longLine + "\n- short\n");
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.resize(300, 300);
+        QCoreApplication::processEvents();
+        auto* edit = viewer.findChild<QPlainTextEdit*>();
+        QVERIFY(QFontMetrics(edit->font()).horizontalAdvance(longLine) > edit->viewport()->width());
+        QTextBlock block = edit->document()->findBlockByNumber(1);
+        QCOMPARE(block.text(), longLine);
+        QVERIFY(block.layout());
+        QCOMPARE(block.layout()->lineCount(), 1);
+        QVERIFY(edit->horizontalScrollBar()->isVisible());
     }
 };
 

@@ -212,6 +212,9 @@ void MainWindow::makeConnections()
          SLOT(visualizeDataFilterClicked(int))},
         {contextDockWidget, SIGNAL(visualizeDataFiltersChanged()), centralPane,
          SLOT(visualizeDataFiltersChanged())},
+        // After the page: a graph added or removed changes what there is to save.
+        {contextDockWidget, SIGNAL(visualizeGraphAdded(QString)), this, SLOT(updateExportMenu())},
+        {contextDockWidget, SIGNAL(visualizeGraphRemoved(QString)), this, SLOT(updateExportMenu())},
 
         {centralPane, SIGNAL(buttonClicked(int)), contextDockWidget, SLOT(switchContext(int))},
         {centralPane, SIGNAL(buttonClicked(int)), this, SLOT(updateExportMenu())},

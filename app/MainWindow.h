@@ -88,6 +88,7 @@ private slots:
     void updateExportMenu();
     void updateExportMenuSingleItem();
     void updateExportMenuMultipleItems();
+    void updateExportMenuNoItem();
     void dataFileRenamed(QString oldPath, QString newPath);
 
     void recalculateFromKValues();
@@ -117,6 +118,9 @@ private:
     QList<QAction*> singleSensorExportActions() const;
     QList<QAction*> batchExportActions() const;
     QList<QAction*> exportActions() const;
+    // Shows and enables the commands that save the Visualise graph on screen;
+    // false, with its data command hidden, when no such graph shows.
+    bool showVisualizeGraphCommands();
     void setWaitCursor(bool busy);
     // Drops the current pair back to the blank one (the borrowed pair goes with its file).
     void resetCurrentPair();

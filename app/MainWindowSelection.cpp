@@ -61,17 +61,16 @@ void MainWindow::resetToVisualize()
     clearPanes();
     m_menuExport->setEnabled(false);
     centralPane->updateVisualizeQuickViewRequired();
+    // Showing the page updates the Export menu: a file's own item or an
+    // unknown one has only the Visualise graph to export.
     centralPane->setCurrentModule("visualize");
-    // Showing the page runs the export-menu update for the one selected tree
-    // item, which enables the menu; a file's own item or an unknown one has nothing to export.
-    m_menuExport->setEnabled(false);
 }
 
 void MainWindow::filesNoItemSelected()
 {
     // Nothing selected: no window keeps pointing into a sensor, whose file may be about to go.
     clearPanes();
-    m_menuExport->setEnabled(false);
+    updateExportMenuNoItem();
     // A series of a file that has just left the project is no longer found: the quick view goes blank.
     centralPane->updateVisualizeQuickViewRequired();
 }
@@ -159,14 +158,36 @@ void MainWindow::updateExportMenu()
         updateExportMenuSingleItem();
     else if (selected > 1)
         updateExportMenuMultipleItems();
+    else
+        updateExportMenuNoItem();
+}
+
+bool MainWindow::showVisualizeGraphCommands()
+{
+    // The Visualise graphs belong to the project, not to the highlighted
+    // item: while the page shows one, it can be saved whatever the tree highlights.
+    const bool shown = centralPane->currentPageName() == "visualize" && centralPane->hasVisualizeGraph();
+    m_actionCurrentGraphData->setVisible(shown);
+    m_actionCurrentGraphData->setEnabled(shown);
+    if (shown) {
+        m_actionCurrentGraph->setVisible(true);
+        m_actionCurrentGraph->setEnabled(true);
+    }
+    return shown;
+}
+
+void MainWindow::updateExportMenuNoItem()
+{
+    for (QAction* action : exportActions())
+        action->setVisible(false);
+    m_menuExport->setEnabled(showVisualizeGraphCommands());
 }
 
 void MainWindow::updateExportMenuSingleItem()
 {
-    m_menuExport->setEnabled(true);
     File* file = selectionPath.isEmpty() ? nullptr : Files::instance()->file(selectionPath.first());
     if (!file) {
-        m_menuExport->setEnabled(false);
+        updateExportMenuNoItem();
         return;
     }
     for (QAction* action : singleSensorExportActions()) {
@@ -189,16 +210,12 @@ void MainWindow::updateExportMenuSingleItem()
             action->setEnabled(false);
     }
 
-    if (centralPane->currentPageName() == "visualize") {
-        if (!centralPane->hasVisualizeGraph()) {
-            m_actionCurrentGraph->setEnabled(false);
-        } else {
-            m_actionCurrentGraph->setVisible(true);
-            m_actionCurrentGraph->setEnabled(true);
-            m_actionCurrentGraphData->setVisible(true);
-            m_actionCurrentGraphData->setEnabled(true);
-        }
-    }
+    // The Visualise page without a graph has no graph to save.
+    if (centralPane->currentPageName() == "visualize")
+        m_actionCurrentGraph->setEnabled(false);
+    const bool graph = showVisualizeGraphCommands();
+    // A data file's own item has no sensor commands, only the graph on screen.
+    m_menuExport->setEnabled(selectionPath.size() > 1 || graph);
 }
 
 void MainWindow::updateExportMenuMultipleItems()
@@ -224,10 +241,7 @@ void MainWindow::updateExportMenuMultipleItems()
         m_actionBatchKValues->setEnabled(true);
 
     m_actionCurrentGraph->setEnabled(false);
-    if (centralPane->currentPageName() == "visualize" && centralPane->hasVisualizeGraph()) {
-        m_actionCurrentGraph->setEnabled(true);
-        m_actionCurrentGraphData->setVisible(true);
-    }
+    showVisualizeGraphCommands();
 }
 
 void MainWindow::dataFileRenamed(QString oldPath, QString newPath)

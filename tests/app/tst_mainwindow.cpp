@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -130,7 +132,9 @@ void verifyHighlightedIsShown(MainWindow* window)
         QVERIFY(!ownedByAFile(central->currentSettings()));
         QVERIFY(!ownedByAFile(settingsWindow->currentSettings()));
         QVERIFY(!ownedByAFile(context->currentSettings()));
-        QVERIFY(!window->findChild<QMenu*>("m_menuExport")->isEnabled());
+        // Only a Visualise graph on screen has something to export.
+        QCOMPARE(window->findChild<QMenu*>("m_menuExport")->isEnabled(),
+                 central->currentPageName() == "visualize" && central->hasVisualizeGraph());
     }
     // The hint to add files shows only while there is none.
     QVERIFY(!central->findChild<QWidget*>("m_getStartedWidget")->isVisibleTo(central));
@@ -871,6 +875,103 @@ private slots:
         QVERIFY(action(&window, "m_actionCurrentGraph")->isEnabled());
         QVERIFY(action(&window, "m_actionCurrentGraphData")->isVisible());
         Files::instance()->remove("/data/v.csv");
+    }
+
+    // The Visualise graph on screen is saved as an image and as data whatever
+    // the Files tree highlights.
+    void visualiseGraphExportsWhateverIsHighlighted_data()
+    {
+        QTest::addColumn<QString>("highlight");
+        for (const char* highlight : {"data file", "text file column", "channel group", "nothing", "sensor"})
+            QTest::newRow(highlight) << QString(highlight);
+    }
+
+    void visualiseGraphExportsWhateverIsHighlighted()
+    {
+        QFETCH(QString, highlight);
+        QTemporaryDir out;
+        {
+            MainWindow window;
+            const QString samples = g_documentsFolder + "/Corvane/samples";
+            const QString field = samples + "/sample6_field.csv";
+            ScriptedPrompts prompts;
+            window.openProject(samples + "/sample6.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            auto* files = window.findChild<FilesDockWidget*>();
+            auto* central = window.findChild<CentralWidget*>();
+            if (highlight == "data file") {
+                files->selectItem({field});
+            } else if (highlight == "text file column") {
+                files->selectItem({samples + "/sample6_nonqelt.txt", "VPD (kPa)"});
+            } else if (highlight == "channel group") {
+                files->selectItem(
+                    {samples + "/sample6_psychrometer.csv", "Stem psychrometer Beech 12 (PSY-0412)"});
+            } else if (highlight == "sensor") {
+                files->selectItem({field, "Beech 12 (HFD8-3110)"});
+            } else {
+                files->m_treeWidget->clearSelection();
+                QVERIFY(QMetaObject::invokeMethod(files, "itemSelectionChanged"));
+            }
+            QCOMPARE(files->selectedItemCount(), highlight == "nothing" ? 0 : 1);
+            // The Visualise button, where the highlight brought up another page or none.
+            if (central->currentPageName() != "visualize")
+                central->setCurrentModule("visualize");
+            central->visualizeGraphSelected("Sap flow and VPD");
+            QVERIFY(window.findChild<QMenu*>("m_menuExport")->isEnabled());
+            for (const char* name : {"m_actionCurrentGraph", "m_actionCurrentGraphData"}) {
+                QVERIFY2(action(&window, name)->isVisible(), name);
+                QVERIFY2(action(&window, name)->isEnabled(), name);
+            }
+            prompts.expectFile(Prompts::Kind::SaveFile, out.filePath("graph.jpg"));
+            action(&window, "m_actionCurrentGraph")->trigger();
+            prompts.expectFile(Prompts::Kind::SaveFile, out.filePath("graph.txt"))
+                .expect(Prompts::Kind::Warning, "Multiple files created");
+            action(&window, "m_actionCurrentGraphData")->trigger();
+            VERIFY_PROMPTS_DONE(prompts);
+        }
+        QImage image(out.filePath("graph.jpg"));
+        QVERIFY(!image.isNull());
+        QCOMPARE(QDir(out.path()).entryList({"*.txt"}), (QStringList{"graph_Sap flow.txt", "graph_VPD.txt"}));
+        QFile vpd(out.filePath("graph_VPD.txt"));
+        QVERIFY(vpd.open(QIODevice::ReadOnly));
+        QCOMPARE(vpd.readLine(), QByteArray("Date\tDOY\tTime\tVPD\n"));
+        QVERIFY(!vpd.readLine().isEmpty());
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
+    // Removing the last Visualise graph leaves nothing to save; adding one
+    // offers it at once, with another logger's column highlighted.
+    void graphCommandsFollowTheGraphs()
+    {
+        MainWindow window;
+        const QString samples = g_documentsFolder + "/Corvane/samples";
+        ScriptedPrompts prompts;
+        window.openProject(samples + "/sample6.jxw");
+        window.findChild<FilesDockWidget*>()->selectItem({samples + "/sample6_nonqelt.txt", "VPD (kPa)"});
+        const auto graphCommands = [&window] {
+            return QString("%1%2%3")
+                .arg(window.findChild<QMenu*>("m_menuExport")->isEnabled())
+                .arg(action(&window, "m_actionCurrentGraph")->isEnabled())
+                .arg(action(&window, "m_actionCurrentGraphData")->isVisible());
+        };
+        QCOMPARE(graphCommands(), QString("111"));
+        auto* remove = window.findChild<QAbstractButton*>("m_visualizeGraphsRemovePushButton");
+        auto* graphs = window.findChild<QListWidget*>("m_visualizeGraphsListWidget");
+        graphs->setCurrentRow(0);
+        remove->click();
+        QCOMPARE(graphCommands(), QString("111"));
+        graphs->setCurrentRow(0);
+        remove->click();
+        QCOMPARE(graphs->count(), 0);
+        // The column's own commands stay in the menu, disabled.
+        QCOMPARE(graphCommands(), QString("100"));
+        prompts.expectText(Prompts::Kind::Text, "Transpiration");
+        window.findChild<QAbstractButton*>("m_visualizeGraphsAddPushButton")->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(graphCommands(), QString("111"));
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
     }
 
     // After every Files-window action the tree's highlight and the windows agree.

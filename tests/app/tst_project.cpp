@@ -202,8 +202,9 @@ private slots:
                                        << "visualize" << true;
         QTest::newRow("column of a text file") << "column"
                                                << "visualize" << true;
+        // The project's Visualise graphs can be exported whatever is highlighted.
         QTest::newRow("data file") << "file"
-                                   << "visualize" << false;
+                                   << "visualize" << true;
     }
 
     void selectionRoundTrip()

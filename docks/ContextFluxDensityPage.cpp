@@ -85,6 +85,11 @@ void ContextFluxDensityPage::setGraphToolTips(bool velocities)
         m_2DPushButton->setToolTip("Show the sap flux density in 2D");
         m_3DPushButton->setToolTip("Show the sap flux density in 3D");
     }
+    // The value scale names the quantity the surface shows.
+    m_3DZScaleLabel->setText(velocities ? tr("Scale sap velocity") : tr("Scale flux density"));
+    m_3DZScaleDoubleSpinBox->setToolTip(
+        (velocities ? tr("Scale the sap velocity axis") : tr("Scale the flux density axis")) + " " +
+        scalingNote());
 }
 
 bool ContextFluxDensityPage::hasRadialProfile() const

@@ -126,6 +126,11 @@ QDoubleSpinBox* ContextGraphPage::scaleSpinBox(const char* axis, const QString& 
     return spinBox;
 }
 
+QString ContextGraphPage::scalingNote()
+{
+    return tr("(0.5 = 50% of default scaling; 2.0 = 200% of default scaling)");
+}
+
 void ContextGraphPage::addGraphProperties(const QString& twoDimensionalName,
                                           const QString& threeDimensionalName, const QString& zLabel,
                                           const QString& zToolTip, int scaleLabelWidth)
@@ -152,7 +157,7 @@ void ContextGraphPage::addGraphProperties(const QString& twoDimensionalName,
     grid->addWidget(new QLabel(tr("Orientation"), group), 0, 0);
     grid->addWidget(m_3DDefaultViewPushButton, 0, 1);
     grid->addWidget(m_3DTopViewPushButton, 0, 2);
-    const QString scaling = tr("(0.5 = 50% of default scaling; 2.0 = 200% of default scaling)");
+    const QString scaling = scalingNote();
     m_3DXScaleDoubleSpinBox = scaleSpinBox("X", tr("Scale the date axis ") + scaling, group);
     m_3DYScaleDoubleSpinBox = scaleSpinBox("Y", tr("Scale the depth axis ") + scaling, group);
     m_3DZScaleDoubleSpinBox = scaleSpinBox("Z", zToolTip + " " + scaling, group);
@@ -160,8 +165,11 @@ void ContextGraphPage::addGraphProperties(const QString& twoDimensionalName,
     const QList<QDoubleSpinBox*> scales{m_3DXScaleDoubleSpinBox, m_3DYScaleDoubleSpinBox,
                                         m_3DZScaleDoubleSpinBox};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(labels.at(i), group), i + 1, 0);
+        auto* label = new QLabel(labels.at(i), group);
+        grid->addWidget(label, i + 1, 0);
         grid->addWidget(scales.at(i), i + 1, 1, 1, 2);
+        if (scales.at(i) == m_3DZScaleDoubleSpinBox)
+            m_3DZScaleLabel = label;
     }
     threeDimensionalLayout->addWidget(group);
     threeDimensionalLayout->addStretch(1);

@@ -54,6 +54,7 @@ public:
     QDoubleSpinBox* m_3DXScaleDoubleSpinBox = nullptr;
     QDoubleSpinBox* m_3DYScaleDoubleSpinBox = nullptr;
     QDoubleSpinBox* m_3DZScaleDoubleSpinBox = nullptr;
+    QLabel* m_3DZScaleLabel = nullptr;
 
 protected:
     Settings* settings() const;
@@ -75,6 +76,8 @@ protected:
     // The wound and Vs correction factors, shown and filled or hidden.
     void showCorrectionFactors(bool shown);
     void setScales(double x, double y, double z);
+    // What the scale fields' tool tips say of their values.
+    static QString scalingNote();
     // Stores the manual K-values typed in the rows. A text that is no finite
     // number is refused and its row shows the stored value again. True when
     // a stored value changed.

@@ -375,6 +375,43 @@ private slots:
                          "flowRate3DDefaultViewPushButtonClicked", "flowRate3DTopViewPushButtonClicked"}));
     }
 
+    // The value scale of the surface is named after what the surface shows,
+    // also when the sensor selected before showed the other quantity.
+    void valueScaleNamed_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("HRM after HFD") << 0 << 1 << "Scale sap velocity";
+        QTest::addRow("HRM raw temperatures after TDP") << 4 << 2 << "Scale sap velocity";
+        QTest::addRow("HFD after HRM") << 1 << 0 << "Scale flux density";
+        QTest::addRow("TDP after HRM") << 1 << 4 << "Scale flux density";
+    }
+    void valueScaleNamed()
+    {
+        QFETCH(int, before);
+        QFETCH(int, kind);
+        QFETCH(QString, label);
+        SensorFixture first(before);
+        SensorFixture second(kind);
+        ContextDockWidget window(nullptr, &visualize, &blank, &blankData);
+        window.setSettingsAndData(&first.settings, &first.data);
+        window.setSettingsAndData(&second.settings, &second.data);
+        ContextFluxDensityPage* flux = window.fluxDensityPage();
+        flux->m_3DPushButton->click();
+        // The label the user reads beside the field.
+        QWidget* field = flux->m_3DZScaleDoubleSpinBox;
+        auto* grid = qobject_cast<QGridLayout*>(field->parentWidget()->layout());
+        QVERIFY(grid);
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+        auto* shown = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), label);
+        QVERIFY(field->toolTip().startsWith(label.replace("Scale ", "Scale the ") + " axis"));
+        shoot(window, 4, QString("scale ") + QTest::currentDataTag());
+    }
+
     // One scale changed stores the page's three scales and asks once for
     // them to be applied; a refresh shows the sensor's scales and asks for
     // nothing; clear() shows 1 and keeps what the sensor stores.

@@ -397,76 +397,60 @@ private slots:
         }
     }
 
-    // However long the answer, a check keeps at most a megabyte of it; past
-    // that it fails as an unreachable service does.
-    void replyIsCapped_data()
+    // A check keeps at most a megabyte of the answer and ends after a minute
+    // (shortened here); past either it fails as an unreachable service does.
+    // An answer that comes a byte at a time never lets the transfer stall.
+    void replyIsBounded_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("endless");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("checkMs");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("kind"); // "", "information" or "critical"
         const int cap = ModuleManager::MaxReplyBytes;
-        QTest::newRow("at the cap") << cap << false << false << "information";
-        QTest::newRow("over the cap, asked") << cap + 1 << false << false << "critical";
-        QTest::newRow("over the cap, silent") << cap + 1 << false << true << "";
-        QTest::newRow("endless, asked") << 0 << true << false << "critical";
-        QTest::newRow("endless, silent") << 0 << true << true << "";
+        const int minute = ModuleManager::MaxCheckMs;
+        QTest::newRow("at the cap") << cap << false << 0 << minute << false << "information";
+        QTest::newRow("over the cap, asked") << cap + 1 << false << 0 << minute << false << "critical";
+        QTest::newRow("over the cap, silent") << cap + 1 << false << 0 << minute << true << "";
+        QTest::newRow("endless, asked") << 0 << true << 0 << minute << false << "critical";
+        QTest::newRow("endless, silent") << 0 << true << 0 << minute << true << "";
+        QTest::newRow("slow, asked") << 0 << true << 20 << 1000 << false << "critical";
+        QTest::newRow("slow, silent") << 0 << true << 20 << 1000 << true << "";
     }
 
-    void replyIsCapped()
+    void replyIsBounded()
     {
         QFETCH(int, length);
         QFETCH(bool, endless);
+        QFETCH(int, pauseMs);
+        QFETCH(int, checkMs);
         QFETCH(bool, silent);
         QFETCH(QString, kind);
         VersionServer server;
         server.body = versions({{1, 7, 0}});
         server.body += QByteArray(qMax(0, length - server.body.size()), ' ');
         server.endless = endless;
+        server.pauseMs = pauseMs;
         m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
         ScriptedPrompts prompts;
         if (kind == "information")
             prompts.expect(Prompts::Kind::Information, "Check for Updates");
         else if (kind == "critical")
             prompts.expect(Prompts::Kind::Critical, "Error");
-        runCheck(silent);
-        VERIFY_PROMPTS_DONE(prompts);
-        if (kind == "critical")
-            QVERIFY2(prompts.records().first().text.contains("cannot be reached"),
-                     qPrintable(prompts.records().first().text));
-        else if (kind == "information")
-            QVERIFY(prompts.records().first().text.contains("(1.7)"));
-    }
-
-    void checkIsTimed_data()
-    {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("asked") << false;
-        QTest::newRow("silent") << true;
-    }
-
-    // A service that answers a byte at a time never lets the transfer stall,
-    // yet the check ends at its time limit (shortened here) as an unreachable
-    // service does.
-    void checkIsTimed()
-    {
-        QFETCH(bool, silent);
-        VersionServer server;
-        server.body = versions({{1, 7, 0}});
-        server.endless = true;
-        server.pauseMs = 20;
-        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
-        ScriptedPrompts prompts;
-        if (!silent)
-            prompts.expect(Prompts::Kind::Critical, "Error");
-        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, 1000);
+        else // the start-up check keeps its failure in the log
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^Update check: The update server cannot be reached"));
+        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, checkMs);
         runCheck(silent);
         ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, ModuleManager::MaxCheckMs);
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
-        if (!silent)
-            QVERIFY2(prompts.records().first().text.contains("cannot be reached"),
-                     qPrintable(prompts.records().first().text));
+        const QString shown = kind.isEmpty() ? QString() : prompts.records().first().text;
+        QVERIFY2(shown.contains(kind == "critical" ? "cannot be reached"
+                                : kind.isEmpty()   ? ""
+                                                   : "(1.7)"),
+                 qPrintable(shown));
     }
 
     void switchedOff_data()

@@ -5,23 +5,14 @@
 // it never shows more columns than its cap.
 #include "File.h"
 #include "FileNonQeltDialog.h"
-#include "FileNonQeltSettings.h"
 #include "FuzzSupport.h"
-
-#include <QBuffer>
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray settings, text;
-    FuzzSupport::splitFirstLine(FuzzSupport::bytes(data, size), &settings, &text);
-    File file(FuzzSupport::writeInput(text, "input.txt"));
-    file.fileKind = DataFileKind::NonQelt;
-    QBuffer element(&settings);
-    element.open(QIODevice::ReadOnly);
-    file.nonQeltSettings.parse(&element);
-    FileNonQeltDialog dialog(nullptr, &file);
+    const std::unique_ptr<File> file = FuzzSupport::nonQeltInput(data, size);
+    FileNonQeltDialog dialog(nullptr, file.get());
     if (dialog.m_previewTableWidget->columnCount() > FileNonQeltDialog::MaxPreviewColumns)
         std::abort();
     dialog.m_columnTitlesFromFileCheckBox->click();

@@ -14,6 +14,7 @@
 #include "WidgetBenchMain.h"
 
 #include <QTabWidget>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -136,18 +137,15 @@ void BM_VisualiseDraw(benchmark::State& state)
 }
 BENCHMARK(BM_VisualiseDraw)->Unit(benchmark::kMillisecond);
 
-// A 365-day moving average over a year of ten-minute samples: every window
-// holds most of the year.
-void BM_VisualiseMovingAverageYear(benchmark::State& state)
+double dailyValue(int i)
 {
-    QVector<QDateTime> dateTimes;
-    QVector<double> seconds, values;
-    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
-    for (int i = 0; i < Samples; ++i) {
-        dateTimes << start.addSecs(600 * i);
-        seconds << 600.0 * i;
-        values << 20 + 5 * std::sin(i * 2 * M_PI / 144) + (i % 7) * 0.1;
-    }
+    return 20 + 5 * std::sin(i * 2 * M_PI / 144) + (i % 7) * 0.1;
+}
+
+// A 365-day moving average over a series, run again and again.
+void runMovingAverageYear(benchmark::State& state, const QVector<QDateTime>& dateTimes,
+                          const QVector<double>& seconds, const QVector<double>& values)
+{
     VisualizeDataFilter filter;
     filter.type = VisualizeDataFilterType::MovingAverage;
     filter.movingAverageTimeWindowSize = 365;
@@ -158,9 +156,62 @@ void BM_VisualiseMovingAverageYear(benchmark::State& state)
         filter.apply(&t, &x, &y);
         benchmark::DoNotOptimize(y.constData());
     }
-    state.counters["samples"] = double(Samples);
+    state.counters["samples"] = double(seconds.size());
+}
+
+// A 365-day moving average over a year of ten-minute samples: every window
+// holds most of the year.
+void BM_VisualiseMovingAverageYear(benchmark::State& state)
+{
+    QVector<QDateTime> dateTimes;
+    QVector<double> seconds, values;
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < Samples; ++i) {
+        dateTimes << start.addSecs(600 * i);
+        seconds << 600.0 * i;
+        values << dailyValue(i);
+    }
+    runMovingAverageYear(state, dateTimes, seconds, values);
 }
 BENCHMARK(BM_VisualiseMovingAverageYear)->Unit(benchmark::kMillisecond);
+
+// The same over a year of a logger on local time in Brussels, which reads
+// every ten minutes of its clock: its spring readings from 02:00 to 02:50 are
+// taken an hour forward and its autumn hour, written twice, at its first
+// pass, so the series runs back an hour at both clock changes.
+void BM_VisualiseMovingAverageLocalYear(benchmark::State& state)
+{
+    const QTimeZone brussels("Europe/Brussels");
+    QVector<QDateTime> dateTimes;
+    QVector<double> seconds, values;
+    const QDateTime start(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime autumn(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC);
+    QVector<QDateTime> clock;
+    for (int i = 0; i < Samples; ++i) {
+        clock << start.addSecs(600 * i);
+        if (clock.last() == autumn.addSecs(3000))
+            for (int k = 0; k < 6; ++k)
+                clock << autumn.addSecs(600 * k);
+    }
+    for (int i = 0; i < clock.size(); ++i) {
+        // The offset in force two hours (the largest offset) before the
+        // reading taken as UTC: the offset before a change for the readings
+        // of the hour that the change moves, the right one for all others.
+        const qint64 at = clock[i].toSecsSinceEpoch() - brussels.offsetFromUtc(clock[i].addSecs(-7200));
+        dateTimes << QDateTime::fromSecsSinceEpoch(at, brussels);
+        seconds << double(at - start.toSecsSinceEpoch());
+        values << dailyValue(i);
+    }
+    int stepsBack = 0;
+    for (int i = 1; i < seconds.size(); ++i)
+        stepsBack += seconds[i] < seconds[i - 1];
+    if (stepsBack != 2) {
+        state.SkipWithError("the series does not run back at both clock changes");
+        return;
+    }
+    runMovingAverageYear(state, dateTimes, seconds, values);
+}
+BENCHMARK(BM_VisualiseMovingAverageLocalYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

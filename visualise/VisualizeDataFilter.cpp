@@ -1,5 +1,8 @@
 #include "VisualizeDataFilter.h"
 
+#include "RunningSum.h"
+#include "WalkedMovingAverage.h"
+
 #include <QStringList>
 #include <QTimeZone>
 
@@ -135,75 +138,6 @@ private:
     int m_offset = 0;
     qint64 m_from = 0;
     qint64 m_until = 0;
-};
-
-// The sum of a sliding window of values, kept as samples enter and leave
-// it. The finite values are summed with a compensation term, so that a large
-// value that has left the window leaves no rounding behind in the small ones
-// that follow; values that are not finite are counted instead of summed, so
-// that one NaN spoils only the windows that hold it, as a plain sum would.
-class RunningSum
-{
-public:
-    void add(double v) { change(v, 1); }
-    void remove(double v) { change(v, -1); }
-
-    // False once the finite values have overflowed: the running total then
-    // says nothing about the window, which is summed afresh.
-    bool isFinite() const { return std::isfinite(m_sum + m_compensation); }
-
-    void rebuild(const QVector<double>& values, int lo, int hi)
-    {
-        *this = RunningSum();
-        for (int j = lo; j <= hi; ++j)
-            add(values[j]);
-    }
-
-    double value() const
-    {
-        if (m_nan > 0 || (m_positiveInfinity > 0 && m_negativeInfinity > 0))
-            return std::numeric_limits<double>::quiet_NaN();
-        if (m_positiveInfinity > 0)
-            return std::numeric_limits<double>::infinity();
-        if (m_negativeInfinity > 0)
-            return -std::numeric_limits<double>::infinity();
-        return m_sum + m_compensation;
-    }
-
-    // The window summed in order, as when no running total can hold it.
-    static double plain(const QVector<double>& values, int lo, int hi)
-    {
-        double sum = 0;
-        for (int j = lo; j <= hi; ++j)
-            sum += values[j];
-        return sum;
-    }
-
-private:
-    void change(double v, int sign)
-    {
-        if (std::isnan(v)) {
-            m_nan += sign;
-        } else if (std::isinf(v)) {
-            (v > 0 ? m_positiveInfinity : m_negativeInfinity) += sign;
-        } else {
-            // Neumaier's summation: the low bits lost in each addition are
-            // gathered apart and added back at the end.
-            const double term = sign * v;
-            const double total = m_sum + term;
-            if (std::abs(m_sum) >= std::abs(term))
-                m_compensation += (m_sum - total) + term;
-            else
-                m_compensation += (term - total) + m_sum;
-            m_sum = total;
-        }
-    }
-
-    double m_sum = 0;
-    double m_compensation = 0;
-    int m_nan = 0;
-    int m_positiveInfinity = 0;
-    int m_negativeInfinity = 0;
 };
 
 double millisecondsTo(const QDateTime& from, const QDateTime& to)
@@ -450,31 +384,25 @@ void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
 {
     const int b = beginIndex, e = endIndex;
     const qint64 unit = unitSeconds(movingAverageTimeWindowUnit);
-    if (e <= b || unit == 0)
-        return;
     const double half = movingAverageTimeWindowSize * double(unit) * 0.5;
-    const Numbers original = *y;
+    // A negative window, or one that is not a number (both only from an
+    // edited project file), holds each sample alone.
+    if (e <= b || unit == 0 || !(half >= 0))
+        return;
     const Numbers& xs = *x;
     // A series in time order has windows whose both ends only move forwards,
     // so a running sum averages a year of ten-minute samples over a year's
-    // window in one pass. A series that runs back on itself (joined files
-    // overlapping) or holds a position that is not a number keeps the walk
-    // out from each sample, which stops at the first sample too far away.
+    // window in one pass. A series that runs back on itself (a local clock
+    // set back, joined files overlapping) or holds a position that is not a
+    // number has windows that step back with it.
     bool ordered = true;
     for (int i = b; i <= e && ordered; ++i)
         ordered = std::isfinite(xs[i]) && (i == b || xs[i - 1] <= xs[i]);
     if (!ordered) {
-        for (int i = b; i <= e; ++i) {
-            double sum = original[i];
-            int count = 1;
-            for (int j = i - 1; j >= b && xs[i] - xs[j] <= half; --j, ++count)
-                sum += original[j];
-            for (int j = i + 1; j <= e && xs[j] - xs[i] <= half; ++j, ++count)
-                sum += original[j];
-            (*y)[i] = sum / count;
-        }
+        WalkedMovingAverage(xs, *y, b, e).apply(half, y);
         return;
     }
+    const Numbers original = *y;
     RunningSum sum;
     int lo = b, hi = b - 1; // the window last averaged: lo..hi
     for (int i = b; i <= e; ++i) {

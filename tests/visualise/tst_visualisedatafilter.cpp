@@ -59,6 +59,24 @@ QStringList hhmm(const QVector<QDateTime>& t)
     return result;
 }
 
+// The first sample whose mean differs from the one summed in another order
+// beyond rounding, or that is not finite where the other is or not alike;
+// empty when there is none.
+QString firstUnequalMean(const QVector<double>& actual, const QVector<double>& expected)
+{
+    if (actual.size() != expected.size())
+        return QString("%1 samples, %2 expected").arg(actual.size()).arg(expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const double a = actual[i], r = expected[i];
+        const bool same =
+            std::isnan(r) ? std::isnan(a)
+                          : (std::isinf(r) ? a == r : std::abs(a - r) <= 1e-9 * std::max(1.0, std::abs(r)));
+        if (!same)
+            return QString("sample %1: %2, expected %3").arg(i).arg(a, 0, 'g', 17).arg(r, 0, 'g', 17);
+    }
+    return QString();
+}
+
 VisualizeDataFilter read(const QString& element)
 {
     VisualizeDataFilter f;
@@ -372,18 +390,8 @@ private slots:
             expected[i] = sum / count;
         }
         f.apply(&s.t, &s.x, &s.y);
-        QCOMPARE(s.y.size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            const double a = s.y[i], r = expected[i];
-            const bool same =
-                std::isnan(r)
-                    ? std::isnan(a)
-                    : (std::isinf(r) ? a == r : std::abs(a - r) <= 1e-9 * std::max(1.0, std::abs(r)));
-            QVERIFY2(same, qPrintable(QString("sample %1: %2, a plain mean gives %3")
-                                          .arg(i)
-                                          .arg(a, 0, 'g', 17)
-                                          .arg(r, 0, 'g', 17)));
-        }
+        const QString unequal = firstUnequalMean(s.y, expected);
+        QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
     }
 
     // A series that runs back on itself (two joined files overlapping) keeps
@@ -396,6 +404,69 @@ private slots:
         f.movingAverageTimeWindowUnit = WindowUnit::Minute;
         f.apply(&s.t, &s.x, &s.y);
         QCOMPARE(s.y, QVector<double>({1.5, 3, 3.5, 3, 3.5}));
+    }
+
+    // Where a series runs back (a logger on local time reading its spring
+    // hour an hour forward, or writing its autumn hour twice at one offset;
+    // joined files overlapping) each window is still the walk out from its
+    // sample, over windows long and short against the step back.
+    void movingAverageAcrossAStepBack_data()
+    {
+        QTest::addColumn<QVector<double>>("seconds");
+        QTest::addColumn<double>("hours");
+        QVector<double> spring, autumn, overlapping, notANumber;
+        for (int i = 0; i < 288; ++i) {
+            // Rows 02:00 to 02:50 read as 03:00 to 03:50, then the real 03:00.
+            spring << 600.0 * i + (i >= 12 && i < 18 ? 3600 : 0);
+            // The hour from 02:00 written again after 02:50 at the same instants.
+            autumn << 600.0 * (i < 18 ? i : i - 6);
+            // A second file of a day that starts 20 minutes after the first.
+            overlapping << 600.0 * (i < 144 ? i : i - 144 + 2);
+            notANumber << (i == 150 ? qQNaN() : 600.0 * i);
+        }
+        for (double hours : {0.0, 1.0 / 3, 1.5, 24.0, 24e6}) {
+            const QString window = QString(", %1 hours").arg(hours);
+            QTest::newRow(qPrintable("spring" + window)) << spring << hours;
+            QTest::newRow(qPrintable("autumn" + window)) << autumn << hours;
+            QTest::newRow(qPrintable("overlapping files" + window)) << overlapping << hours;
+            QTest::newRow(qPrintable("a position not a number" + window)) << notANumber << hours;
+        }
+    }
+
+    void movingAverageAcrossAStepBack()
+    {
+        QFETCH(QVector<double>, seconds);
+        QFETCH(double, hours);
+        QVector<double> values;
+        for (int i = 0; i < seconds.size(); ++i)
+            values << 1 + std::sin(i * 0.1) + (i % 3) * 0.01;
+        values[40] = 1e12;
+        values[200] = qQNaN();
+        QVector<double> stamped = seconds;
+        std::replace_if(
+            stamped.begin(), stamped.end(), [](double x) { return std::isnan(x); }, 0.0);
+        Series s = bySeconds(stamped, values);
+        s.x = seconds;
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::MovingAverage);
+        f.beginDateTime = f.endDateTime = QDateTime();
+        f.movingAverageTimeWindowSize = hours;
+        f.movingAverageTimeWindowUnit = WindowUnit::Hour;
+        const double half = hours * 3600 / 2;
+        QVector<double> expected = values;
+        for (int i = 0; i < values.size(); ++i) {
+            int lo = i, hi = i;
+            while (lo > 0 && s.x[i] - s.x[lo - 1] <= half)
+                --lo;
+            while (hi + 1 < values.size() && s.x[hi + 1] - s.x[i] <= half)
+                ++hi;
+            double sum = 0;
+            for (int j = lo; j <= hi; ++j)
+                sum += values[j];
+            expected[i] = sum / (hi - lo + 1);
+        }
+        f.apply(&s.t, &s.x, &s.y);
+        const QString unequal = firstUnequalMean(s.y, expected);
+        QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
     }
 
     void filtersRunInListOrder()

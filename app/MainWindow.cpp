@@ -17,6 +17,7 @@
 #include "Settings.h"
 #include "SettingsDockWidget.h"
 #include "StitchFilesDialog.h"
+#include "Xml.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -366,8 +367,12 @@ void MainWindow::readGuiState()
 
     Preferences* preferences = Preferences::instance();
     store.beginGroup("PreferencesGraphProperties");
+    // Held to the range of the dialogs, as the sizes of a project are: a
+    // settings file of sizes in thousands would make every graph drawn
+    // afterwards cost a minute and gigabytes.
     const auto readFontSize = [&store](const char* key, int* value) {
-        *value = store.value(key, *value).toString().toInt(nullptr, 10);
+        if (store.contains(key))
+            *value = Xml::fontSize(store.value(key).toString());
     };
     readFontSize("GraphTitleFontSize", &preferences->graphTitleFontSize);
     readFontSize("XAxisTitleFontSize", &preferences->xAxisTitleFontSize);

@@ -8,6 +8,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 Xml::Xml() = default;
 
@@ -222,12 +223,20 @@ bool Xml::readFontSize(const QXmlStreamAttributes& attributes, const QString& na
 {
     if (!attributes.hasAttribute(name))
         return false;
+    *member = fontSize(attributes.value(name).toString());
+    return true;
+}
+
+int Xml::fontSize(const QString& text)
+{
     // Read as a number of any size, so that "99999999999" is the largest size
     // and not the 0 of an int that does not convert; text that is no number
-    // at all reads 0, hence the smallest size.
-    const double size = readDouble(attributes, name);
-    *member = int(std::clamp(size, double(MinimumFontSize), double(MaximumFontSize)));
-    return true;
+    // at all ("nan" included) reads 0, hence the smallest size.
+    bool ok = false;
+    double size = text.toDouble(&ok);
+    if (!ok || std::isnan(size))
+        size = 0;
+    return int(std::clamp(size, double(MinimumFontSize), double(MaximumFontSize)));
 }
 
 bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, double* member)

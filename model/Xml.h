@@ -74,6 +74,8 @@ public:
     static const int MinimumFontSize = 1;
     static const int MaximumFontSize = 99;
     static bool readFontSize(const QXmlStreamAttributes& attributes, const QString& name, int* member);
+    // The font size a text from outside (a project, the settings file) gives.
+    static int fontSize(const QString& text);
     static QString readText(const QXmlStreamAttributes& attributes, const QString& name);
     static int readInt(const QXmlStreamAttributes& attributes, const QString& name);
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);

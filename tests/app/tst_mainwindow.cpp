@@ -6,9 +6,12 @@
 #include "FileSplitBinaryDialog.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
+#include "FontSizeRows.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
+#include "Plot.h"
+#include "PlotWidget.h"
 #include "Preferences.h"
 #include "PreferencesDialog.h"
 #include "RecordingPlatform.h"
@@ -16,6 +19,7 @@
 #include "Sensor.h"
 #include "Settings.h"
 #include "SettingsDockWidget.h"
+#include "SignalsView.h"
 #include "TestMain.h"
 #include "ui_MainWindow.h"
 
@@ -34,6 +38,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <qwt_text_label.h>
 
 namespace
 {
@@ -459,7 +465,7 @@ private slots:
             QCOMPARE(recent.first()->text(), QString("a.jxw"));
             QCOMPARE(recent.first()->statusTip(), QString("/projects/a.jxw"));
             QCOMPARE(window.findChild<CentralWidget*>()->quickViewDockWidget->size(), QSize(321, 123));
-            QCOMPARE(Preferences::instance()->graphTitleFontSize, 0);
+            QCOMPARE(Preferences::instance()->graphTitleFontSize, 1);
             QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
             QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
             // Above the height the Files window's column of buttons needs.
@@ -470,12 +476,62 @@ private slots:
         QCOMPARE(store.value("MainWindow/RecentFiles").toStringList(), QStringList{"/projects/a.jxw"});
         QCOMPARE(store.value("MainWindow/Size").toSize(), QSize(1200, 520));
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
-        QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 0);
+        QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 1);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
         QCOMPARE(store.value("QuickViewGraph/Size").toSize(), QSize(321, 123));
         Preferences::instance()->graphTitleFontSize = 12;
         Preferences::instance()->xAxisTitleFontSize = 11;
         Preferences::instance()->currentVelocityUnit = "cm.h^-1";
+    }
+
+    // Graph font sizes from the settings file are held to the 1 to 99 of the
+    // dialogs, as a project's are: a data file opened afterwards draws its
+    // graph at the held sizes.
+    void settingsFileFontSizesDrawn_data() { addFontSizeRows(); }
+
+    void settingsFileFontSizesDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        Preferences* p = Preferences::instance();
+        int* const sizes[] = {&p->graphTitleFontSize,       &p->xAxisTitleFontSize,
+                              &p->xAxisLabelsFontSize,      &p->firstYAxisTitleFontSize,
+                              &p->firstYAxisLabelsFontSize, &p->secondYAxisTitleFontSize,
+                              &p->secondYAxisLabelsFontSize};
+        QVector<int> before;
+        for (int* size : sizes)
+            before << *size;
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            store.beginGroup("PreferencesGraphProperties");
+            for (const char* key : {"GraphTitleFontSize", "XAxisTitleFontSize", "XAxisLabelsFontSize",
+                                    "FirstYAxisTitleFontSize", "FirstYAxisLabelsFontSize",
+                                    "SecondYAxisTitleFontSize", "SecondYAxisLabelsFontSize"})
+                store.setValue(key, text);
+        }
+        QTemporaryDir dir;
+        const QString hfd = copyData(dir, "files_hfd.csv", "hfd.csv");
+        {
+            ScriptedPrompts prompts;
+            MainWindow window;
+            window.show();
+            emit window.findChild<FilesDockWidget*>()->m_treeWidget->filesDropped({hfd});
+            QCoreApplication::processEvents();
+            VERIFY_PROMPTS_DONE(prompts);
+            Plot* plot = window.findChild<CentralWidget*>()->signalsView->signalsPlotWidget->plot;
+            QVERIFY(!plot->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty());
+            QVERIFY(!window.grab().isNull());
+            QCOMPARE(plot->title().font().pointSize(), expected);
+            QCOMPARE(plot->axisFont(QwtPlot::xBottom).pointSize(), expected);
+            QCOMPARE(plot->axisFont(QwtPlot::yLeft).pointSize(), expected);
+            QCOMPARE(plot->axisTitle(QwtPlot::yLeft).font().pointSize(), expected);
+            // The title takes a line of its own, not the graph's whole height.
+            QVERIFY(plot->titleLabel()->height() < plot->height() / 2);
+        }
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+        for (int k = 0; k < before.size(); ++k)
+            *sizes[k] = before[k];
     }
 
     void closing_data()

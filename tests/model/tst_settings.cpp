@@ -2,6 +2,7 @@
 #include "DataFilterPositionInterpolate.h"
 #include "DataFilterRemoveData.h"
 #include "DataFilterTimeInterpolate.h"
+#include "FontSizeRows.h"
 #include "Globals.h"
 #include "SeriesLookup.h"
 #include "Settings.h"
@@ -544,17 +545,7 @@ private slots:
 
     // A module graph's font sizes from a project are held to the 1 to 99 of
     // its properties dialog; a size outside is read as the nearest bound.
-    void plotFontSizesWithinTheDialogRange_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("inside") << "14" << 14;
-        QTest::newRow("largest") << "99" << 99;
-        QTest::newRow("30000") << "30000" << 99;
-        QTest::newRow("zero") << "0" << 1;
-        QTest::newRow("negative") << "-3" << 1;
-        QTest::newRow("not a number") << "x" << 1;
-    }
+    void plotFontSizesWithinTheDialogRange_data() { addFontSizeRows(); }
     void plotFontSizesWithinTheDialogRange()
     {
         QFETCH(QString, text);

@@ -1,3 +1,4 @@
+#include "FontSizeRows.h"
 #include "Globals.h"
 #include "Preferences.h"
 #include "TestMain.h"
@@ -519,19 +520,7 @@ private slots:
 
     // Font sizes read from a project are held to the 1 to 99 of the
     // properties dialog: a size of thousands made Qt lay out every label at it.
-    void fontSizesWithinTheDialogRange_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("inside") << "14" << 14;
-        QTest::newRow("smallest") << "1" << 1;
-        QTest::newRow("largest") << "99" << 99;
-        QTest::newRow("30000") << "30000" << 99;
-        QTest::newRow("beyond an int") << "99999999999" << 99;
-        QTest::newRow("zero") << "0" << 1;
-        QTest::newRow("negative") << "-40" << 1;
-        QTest::newRow("not a number") << "large" << 1;
-    }
+    void fontSizesWithinTheDialogRange_data() { addFontSizeRows(); }
 
     void fontSizesWithinTheDialogRange()
     {

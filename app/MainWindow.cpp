@@ -26,7 +26,14 @@
 #include <QTabBar>
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), recalculation([this](bool busy) { setWaitCursor(busy); })
+    : QMainWindow(parent),
+      recalculation([this](bool busy) { setWaitCursor(busy); }, Recalculation::StageRunner(),
+                    [this](Settings* settings, DataContainer*) {
+                        // Fitted again after a filter edit, by the page shown next or
+                        // by an export: the Context window shows the K-values in use.
+                        if (contextDockWidget && settings == currentSettings)
+                            contextDockWidget->updateKValuesInUse();
+                    })
 {
     setupUi(this);
 

@@ -28,10 +28,11 @@ const StageInfo Stages[] = {
 };
 } // namespace
 
-Recalculation::Recalculation(BusyIndicator busy, StageRunner runner)
+Recalculation::Recalculation(BusyIndicator busy, StageRunner runner, KValuesFitted kValuesFitted)
     : busy(std::move(busy)),
       runner(runner ? std::move(runner)
-                    : StageRunner([](Stage stage, DataContainer* data) { runStage(stage, data); }))
+                    : StageRunner([](Stage stage, DataContainer* data) { runStage(stage, data); })),
+      kValuesFitted(std::move(kValuesFitted))
 {
 }
 
@@ -110,10 +111,13 @@ void Recalculation::fromKValues(Settings* settings, DataContainer* data) const
     if (!settings || !data)
         return;
     // The K-values are fitted again only after the signals changed.
-    if (data->recalculationRequired)
+    const bool refit = data->recalculationRequired && appliesTo(Stage::KValues, settings->sensorKind);
+    if (refit)
         run(Stage::KValues, settings, data, true);
     run(Stage::KCorrectedSignals, settings, data);
     tail(settings, data);
+    if (refit && kValuesFitted)
+        kValuesFitted(settings, data);
 }
 
 void Recalculation::fromRawVelocity(Settings* settings, DataContainer* data) const

@@ -28,8 +28,12 @@ public:
     using StageRunner = std::function<void(Stage, DataContainer*)>;
     // Told true before and false after each slow stage (the wait cursor).
     using BusyIndicator = std::function<void(bool)>;
+    // Told, once the chain has run to its end, of a pair whose K-values it
+    // fitted again (the windows that show K-values follow).
+    using KValuesFitted = std::function<void(Settings*, DataContainer*)>;
 
-    explicit Recalculation(BusyIndicator busy = BusyIndicator(), StageRunner runner = StageRunner());
+    explicit Recalculation(BusyIndicator busy = BusyIndicator(), StageRunner runner = StageRunner(),
+                           KValuesFitted kValuesFitted = KValuesFitted());
 
     void fromPeriod(Settings* settings, DataContainer* data) const;
     void fromKValues(Settings* settings, DataContainer* data) const;
@@ -49,4 +53,5 @@ private:
 
     BusyIndicator busy;
     StageRunner runner;
+    KValuesFitted kValuesFitted;
 };

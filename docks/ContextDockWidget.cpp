@@ -45,6 +45,16 @@ void ContextDockWidget::updateFlowRate3DGui()
     m_flowRatePage->update3DGui();
 }
 
+void ContextDockWidget::updateKValuesInUse()
+{
+    if (m_settings && m_settings->sensorKind == SensorKind::Hfd)
+        updateKValuesGui();
+    updateFluxDensityGui();
+    updateFluxDensity3DGui();
+    updateFlowRateGui();
+    updateFlowRate3DGui();
+}
+
 void ContextDockWidget::emitKValuesEdited()
 {
     emit recalculateFromKValues();
@@ -100,12 +110,7 @@ void ContextDockWidget::clear()
 void ContextDockWidget::updateGui()
 {
     updateSignalsGui();
-    if (m_settings && m_settings->sensorKind == SensorKind::Hfd)
-        updateKValuesGui();
-    updateFluxDensityGui();
-    updateFluxDensity3DGui();
-    updateFlowRateGui();
-    updateFlowRate3DGui();
+    updateKValuesInUse();
 }
 
 void ContextDockWidget::updateSignalsGui()

@@ -50,6 +50,9 @@ public:
     ContextFlowRatePage* flowRatePage() const { return m_flowRatePage; }
     ContextVisualizePage* visualizePage() const { return m_visualizePage; }
 
+    // The K-values page and the K-value rows of the flux density and flow
+    // rate pages show the bound sensor's K-values as they now stand.
+    void updateKValuesInUse();
     // A K-value edit of any page: the recalculation from the K-values, every
     // view that shows them, and the modified mark, in that order.
     void emitKValuesEdited();

@@ -170,16 +170,6 @@ void ContextSignalsPage::modifyClicked()
     emit window->saveRequired();
 }
 
-void ContextSignalsPage::refreshOtherPages()
-{
-    if (window->currentSettings()->sensorKind == SensorKind::Hfd)
-        window->updateKValuesGui();
-    window->updateFluxDensityGui();
-    window->updateFluxDensity3DGui();
-    window->updateFlowRateGui();
-    window->updateFlowRate3DGui();
-}
-
 void ContextSignalsPage::removeClicked()
 {
     if (!bound())
@@ -191,7 +181,7 @@ void ContextSignalsPage::removeClicked()
     filters.rerun();
     window->m_activeDataFilterItem = nullptr;
     window->updateSignalsGui();
-    refreshOtherPages();
+    window->updateKValuesInUse();
     emit window->updateSignalsGuiRequiredNoZoomOut();
     if (kind == SensorKind::Dynagage)
         emit window->updateCalculationsGuiRequired();
@@ -220,7 +210,7 @@ void ContextSignalsPage::move(int step)
         return;
     filters.rerun();
     window->updateSignalsGui();
-    refreshOtherPages();
+    window->updateKValuesInUse();
     if (window->currentSettings()->sensorKind == SensorKind::Dynagage)
         emit window->updateCalculationsGuiRequired();
     emit window->updateSignalsGuiRequiredNoZoomOut();

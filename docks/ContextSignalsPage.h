@@ -39,8 +39,6 @@ private:
     bool bound() const;
     // Reorders the filter of the current row one step, then the refreshes.
     void move(int step);
-    // The other pages that show results of the filtered period.
-    void refreshOtherPages();
 
     ContextDockWidget* window;
 };

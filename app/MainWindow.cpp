@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -348,6 +349,20 @@ void MainWindow::keepDocksReadable()
     }
 }
 
+namespace
+{
+// A size the settings file holds, held to the free area of the widget's
+// screen: a window thousands of pixels wide and high costs gigabytes to paint.
+QSize storedSize(const QSettings& store, const QString& key, const QWidget* widget, const QSize& fallback)
+{
+    if (!store.contains(key))
+        return fallback;
+    const QSize size = store.value(key).toSize();
+    const QScreen* screen = widget->screen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
+}
+} // namespace
+
 void MainWindow::readGuiState()
 {
     QSettings store("Qelt / Brenvik", "Corvane");
@@ -355,7 +370,7 @@ void MainWindow::readGuiState()
     const QByteArray state = store.value("State").toByteArray();
     if (!state.isEmpty())
         restoreState(state, 0);
-    resize(store.value("Size", QSize(1000, 400)).toSize());
+    resize(storedSize(store, "Size", this, QSize(1000, 400)));
     // Without a stored layout the Files tree and the tabbed Settings and
     // Context windows share the width the central widget leaves them.
     if (state.isEmpty())
@@ -367,7 +382,7 @@ void MainWindow::readGuiState()
 
     store.beginGroup("QuickViewGraph");
     if (store.contains("Size")) {
-        centralPane->quickViewDockWidget->resize(store.value("Size").toSize());
+        centralPane->quickViewDockWidget->resize(storedSize(store, "Size", this, QSize()));
         centralPane->quickViewDockWidget->move(store.value("Position", QPoint(0, 0)).toPoint());
     }
     store.endGroup();

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -445,11 +446,31 @@ private slots:
         QVERIFY(changed.readAll().startsWith("<?xml"));
     }
 
+    // A settings file can name any size; the windows come back no larger
+    // than the screen, which would otherwise cost gigabytes to paint.
+    void storedSizesFitTheScreen()
+    {
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            store.setValue("MainWindow/Size", QSize(30000, 30000));
+            store.setValue("QuickViewGraph/Size", QSize(30000, 30000));
+        }
+        MainWindow window;
+        const QSize screen = window.screen()->availableGeometry().size();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.size(), window.size().boundedTo(screen));
+        QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
+        window.findChild<QPushButton*>("m_quickViewPushButton")->click();
+        QVERIFY(quickView->isVisible());
+        QCOMPARE(quickView->size(), quickView->size().boundedTo(screen));
+        quickView->close();
+    }
+
     void settingsStoreRoundTrip()
     {
         {
             QSettings store("Qelt / Brenvik", "Corvane");
-            store.setValue("MainWindow/Size", QSize(1100, 500));
+            store.setValue("MainWindow/Size", QSize(780, 500)); // within the offscreen platform's screen
             store.setValue("MainWindow/Position", QPoint(20, 30));
             store.setValue("MainWindow/RecentFiles", QStringList{"", "/projects/a.jxw"});
             store.setValue("QuickViewGraph/Size", QSize(321, 123));
@@ -459,7 +480,7 @@ private slots:
         }
         {
             MainWindow window;
-            QCOMPARE(window.size(), QSize(1100, 500));
+            QCOMPARE(window.size(), QSize(780, 500));
             const QList<QAction*> recent = window.findChild<QMenu*>("m_recentMenu")->actions();
             QCOMPARE(recent.size(), 1);
             QCOMPARE(recent.first()->text(), QString("a.jxw"));

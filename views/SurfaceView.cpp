@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPolygonF>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
@@ -50,14 +51,30 @@ struct DrawnMatrices : Qwt3D::Drawable {
     static constexpr GLint (Qwt3D::Drawable::*port)[4] = &DrawnMatrices::viewport;
 };
 
-// Window x of a point of the axis' world.
-double screenX(const Qwt3D::Axis& axis, const Qwt3D::Triple& point)
+// Where the colour legend goes, relative to the widget (y up): the library's
+// own place, kept here so the surface can be fitted beside it.
+const double LegendLeft = 0.94, LegendRight = 0.97, LegendBottom = 0.6, LegendTop = 0.96;
+// The plot title's top, relative to the widget's height from its bottom.
+const double TitleTop = 0.97;
+// Pixels kept clear at the widget's edges and between the parts.
+const double Margin = 8.0;
+// Pixels between an axis and its numbers, and between the numbers and the
+// axis' title.
+const int NumberGap = 5;
+const int LabelGap = 10;
+// Paints in which a changed view is fitted again; a step or two suffices,
+// the others catch the text the library moves to another axis.
+const int FitRounds = 6;
+
+// Window point (y down) of a point of the axis' world, by the matrices the
+// axis was last drawn with.
+QPointF screenPoint(const Qwt3D::Axis& axis, const Qwt3D::Triple& point, int height)
 {
     const Qwt3D::Drawable& drawn = axis;
     double x = 0.0, y = 0.0, z = 0.0;
     gluProject(point.x, point.y, point.z, drawn.*DrawnMatrices::model, drawn.*DrawnMatrices::projection,
                drawn.*DrawnMatrices::port, &x, &y, &z);
-    return x;
+    return QPointF(x, height - y);
 }
 
 // The point grid in the library's layout: one array of rows per column.
@@ -90,6 +107,8 @@ SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlo
     if (!canDraw())
         setVisible(false);
     setMinimumSize(1, 1);
+    legend()->setRelPosition(Qwt3D::Tuple(LegendLeft, LegendBottom), Qwt3D::Tuple(LegendRight, LegendTop));
+    setTitlePosition(TitleTop);
 }
 
 SurfaceView::~SurfaceView() = default;
@@ -148,6 +167,7 @@ void SurfaceView::applyFonts(const QwtPlot* graph)
     const PlotProperties& p = properties();
     const QString text = QApplication::font().family();
     setTitleFont(text, p.titleFontSize, QFont::Normal, false);
+    plotTitleFont = QFont(text, p.titleFontSize);
     std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
     const QString timeNumbers = graph ? graph->axisFont(QwtPlot::xBottom).family() : text;
     const QString valueNumbers = graph ? graph->axisFont(QwtPlot::yLeft).family() : text;
@@ -174,8 +194,8 @@ void SurfaceView::setAxes(const QDateTime& origin)
         axis.setMajors(5);
         axis.setMinors(5);
     }
-    coordinates()->adjustNumbers(5);
-    coordinates()->adjustLabels(10);
+    coordinates()->adjustNumbers(NumberGap);
+    coordinates()->adjustLabels(LabelGap);
     const Preferences* preferences = Preferences::instance();
     QString value;
     if (quantity == FlowRate)
@@ -185,78 +205,172 @@ void SurfaceView::setAxes(const QDateTime& origin)
     else
         value = tr("Velocity (%1)").arg(preferences->velocityUnit());
     for (Qwt3D::AXIS a : DepthAxes)
-        axes[a].setLabelString(tr("Depth (cm)"));
+        axes[a].setLabelString(depthTitle());
     // The value axis meets the depth axis at a corner where both write a
     // number on the same side: the value numbers stand further out, beyond
     // the widest depth number, so "0" and the last depth do not overlap.
     const QFontMetrics depthNumbers(axes[DepthAxes[0]].numberFont());
     const int widestDepth = depthNumbers.horizontalAdvance(QStringLiteral("00.00"));
+    valueNumberGap = NumberGap + widestDepth;
+    // The library puts the title beside the widest number, not beside
+    // where the gap pushed the numbers: it goes out as far again.
+    const int valueLabelGap = LabelGap + valueNumberGap;
     for (Qwt3D::AXIS a : ValueAxes) {
         axes[a].setLabelString(value);
-        axes[a].adjustNumbers(5 + widestDepth);
+        axes[a].adjustNumbers(valueNumberGap);
+        axes[a].adjustLabel(valueLabelGap);
     }
     valueTitle = value;
 }
 
-int SurfaceView::valueTitleOverhang() const
+void SurfaceView::drawnExtent(QRectF* box, QRectF* whole) const
 {
+    *box = *whole = QRectF();
     // The library offers its coordinate system to writers only.
     const std::vector<Qwt3D::Axis>& axes = const_cast<SurfaceView*>(this)->coordinates()->axes;
-    // The library numbers one value axis, the one it drew last with its
-    // matrices; the others keep none to go by.
-    const Qwt3D::Axis* drawn = nullptr;
-    for (Qwt3D::AXIS a : ValueAxes)
-        if (axes[a].numbers())
-            drawn = &axes[a];
-    if (!drawn || valueTitle.isEmpty())
-        return 0;
-    const Qwt3D::Axis& axis = *drawn;
-    const double x = screenX(axis, axis.begin() + (axis.end() - axis.begin()) * 0.5);
-    // Numbers and title go outwards: leftwards from an axis in the left half.
-    const bool left = x < width() / 2.0;
-    double low = 0.0, high = 0.0;
-    axis.limits(low, high);
-    const QFontMetrics numbers(axis.numberFont());
-    const int numberWidth = std::max(numbers.horizontalAdvance(QString::number(low, 'g', 4)),
-                                     numbers.horizontalAdvance(QString::number(high, 'g', 4)));
-    const QFontMetrics title(axis.labelFont());
-    // Numbers' gap, tics and title gap with some room to spare.
-    const int reach =
-        5 + QFontMetrics(axes[DepthAxes[0]].numberFont()).horizontalAdvance(QStringLiteral("00.00")) +
-        numberWidth + title.horizontalAdvance(valueTitle) + 40;
-    if (left && x - reach < 0)
-        return int(std::ceil(reach - x));
-    if (!left && x + reach > width())
-        return -int(std::ceil(x + reach - width()));
-    return 0;
+    const Qwt3D::Axis* reference = nullptr;
+    for (const Qwt3D::Axis& axis : axes)
+        if (axis.numbers())
+            reference = &axis;
+    if (!reference)
+        return;
+    const int h = height();
+    // The box's corners: every axis' ends.
+    QPolygonF ends;
+    for (const Qwt3D::Axis& axis : axes)
+        ends << screenPoint(*reference, axis.begin(), h) << screenPoint(*reference, axis.end(), h);
+    const QRectF corners = ends.boundingRect();
+    QRectF all = corners;
+    // The library numbers one axis of each direction and writes numbers and
+    // title outwards from it, away from the box: below or above an axis
+    // that runs across the screen, beside one that runs up or down.
+    for (int i = 0; i < int(axes.size()); ++i) {
+        const Qwt3D::Axis& axis = axes[i];
+        if (!axis.numbers())
+            continue;
+        const bool isTime = std::find(std::begin(TimeAxes), std::end(TimeAxes), i) != std::end(TimeAxes);
+        const bool isValue = std::find(std::begin(ValueAxes), std::end(ValueAxes), i) != std::end(ValueAxes);
+        const QPointF first = screenPoint(axis, axis.begin(), h);
+        const QPointF direction = screenPoint(axis, axis.end(), h) - first;
+        const bool across = std::abs(direction.y()) < 0.7071 * std::hypot(direction.x(), direction.y());
+        const QPointF mid = first + direction / 2;
+        const double side = across ? (mid.y() >= corners.center().y() ? 1.0 : -1.0)
+                                   : (mid.x() >= corners.center().x() ? 1.0 : -1.0);
+        // From `p`, `out` pixels away from the box and `half` either way along it.
+        const auto outwardsFrom = [&](const QPointF& p, double out, double half) {
+            return across ? QRectF(QPointF(p.x() - half, p.y()), QPointF(p.x() + half, p.y() + side * out))
+                                .normalized()
+                          : QRectF(QPointF(p.x(), p.y() - half), QPointF(p.x() + side * out, p.y() + half))
+                                .normalized();
+        };
+        const QFontMetrics numbers(axis.numberFont());
+        double major = 0.0, minor = 0.0;
+        axis.ticLength(major, minor);
+        const Qwt3D::Triple outwards = axis.ticOrientation() * major;
+        const double gap = isValue ? valueNumberGap : NumberGap;
+        double widest = 0.0;
+        for (const Qwt3D::Triple& tic : axis.majorPositions()) {
+            const double value = isTime ? tic.x : isValue ? tic.z : tic.y;
+            const QString text =
+                isTime ? SurfaceMath::timeLabel(origin, value) : QString::number(value, 'g', 6);
+            const double w = numbers.horizontalAdvance(text);
+            widest = std::max(widest, w);
+            const QPointF end = screenPoint(axis, tic + outwards, h);
+            // Along an axis across the screen a number may start, centre or end at its tic.
+            all |= across ? outwardsFrom(end, numbers.height() + gap, w)
+                          : outwardsFrom(end, w + gap, numbers.height());
+        }
+        const QString title = isTime ? QString() : isValue ? valueTitle : depthTitle();
+        if (title.isEmpty())
+            continue;
+        const QFontMetrics titleFont(axis.labelFont());
+        const QPointF middle =
+            screenPoint(axis, axis.begin() + (axis.end() - axis.begin()) * 0.5 + outwards, h);
+        const double labelGap = isValue ? LabelGap + valueNumberGap : LabelGap;
+        const double titleWidth = titleFont.horizontalAdvance(title);
+        all |= across ? outwardsFrom(middle, numbers.height() + gap + labelGap + titleFont.height(),
+                                     titleWidth / 2)
+                      : outwardsFrom(middle, widest + gap + labelGap + titleWidth, titleFont.height());
+    }
+    *box = corners;
+    *whole = all;
+}
+
+QRectF SurfaceView::freeArea() const
+{
+    // The legend's numbers stand left of its bar; the widest of them is no
+    // wider than the widest limit with a sign and a digit to spare.
+    const QFontMetrics numbers(QApplication::font());
+    const int legendNumbers = std::max(numbers.horizontalAdvance(QString::number(legendLow, 'g', 4) + "-0"),
+                                       numbers.horizontalAdvance(QString::number(legendHigh, 'g', 4) + "-0"));
+    const double right = LegendLeft * width() - legendNumbers - 2 * Margin;
+    const QFontMetrics title(plotTitleFont);
+    const double top = (1.0 - TitleTop) * height() + title.height() + Margin;
+    return QRectF(QPointF(Margin, top), QPointF(right, height() - Margin));
+}
+
+void SurfaceView::fitStep()
+{
+    QRectF box, whole;
+    drawnExtent(&box, &whole);
+    const QRectF free = freeArea();
+    // Nothing to measure before the library has numbered its axes.
+    if (whole.isNull() || box.width() <= 0 || box.height() <= 0 || free.width() <= 0 || free.height() <= 0)
+        return;
+    // The box scales with the zoom about the point the view centres on;
+    // the text beside it keeps its size.
+    const double textWidth = whole.width() - box.width();
+    const double textHeight = whole.height() - box.height();
+    double step =
+        std::min((free.width() - textWidth) / box.width(), (free.height() - textHeight) / box.height());
+    step = std::max(step, 0.05);
+    const double newFit = std::min(1.0, fitFactor * step);
+    step = newFit / fitFactor;
+    const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
+    const QPointF fittedCentre = centre + (box.center() - centre) * step + (whole.center() - box.center());
+    const QPointF move = free.center() - fittedCentre;
+    if (std::abs(step - 1.0) < 0.005 && std::abs(move.x()) < 1.0 && std::abs(move.y()) < 1.0) {
+        fitRounds = 0;
+        return;
+    }
+    // Changing the view repaints it: not from within a paint. Paints until
+    // then measure nothing.
+    --fitRounds;
+    fitPending = true;
+    QTimer::singleShot(0, this, [this, newFit, move] {
+        {
+            // Fitting is no change of the stored view.
+            const QSignalBlocker blocker(this);
+            const double stored = zoom() / fitFactor;
+            fitFactor = newFit;
+            setZoom(stored * fitFactor);
+            setViewportShift(xViewportShift() + move.x() / width(), yViewportShift() - move.y() / height());
+        }
+        fitPending = false;
+        updateGL();
+    });
 }
 
 void SurfaceView::resizeGL(int width, int height)
 {
     Qwt3D::SurfacePlot::resizeGL(width, height);
-    fitRounds = 4;
+    fitRounds = FitRounds;
 }
 
 void SurfaceView::paintGL()
 {
     Qwt3D::SurfacePlot::paintGL();
-    if (fitRounds <= 0)
+    if (fitPending || fitRounds <= 0 || width() <= 0 || height() <= 0)
         return;
-    --fitRounds;
-    const int overhang = valueTitleOverhang();
-    if (overhang == 0 || width() <= 0) {
-        fitRounds = 0;
-        return;
-    }
-    // Moving the view repaints it: not from within a paint.
-    const double shift = xViewportShift() + double(overhang) / width();
-    QTimer::singleShot(0, this, [this, shift] { setViewportShift(shift, yViewportShift()); });
+    fitStep();
 }
 
 void SurfaceView::colourSurface(double zMin, double zMax)
 {
     auto* colour = new Plot3DColor(this, 100);
     legend()->setLimits(zMin, zMax);
+    legendLow = zMin;
+    legendHigh = zMax;
     Qwt3D::ColorVector vector;
     for (int i = 0; i < 200; ++i) {
         const SurfaceMath::Rgb c = SurfaceMath::colour(zMin + i * (zMax - zMin) / 200.0, zMin, zMax);
@@ -360,15 +474,16 @@ void SurfaceView::load()
     {
         // Restoring the stored view is no change to save.
         const QSignalBlocker blocker(this);
+        fitFactor = 1.0;
         setZoom(settings->*(fields().zoom));
         setRotation(settings->*(fields().xAngle), settings->*(fields().yAngle), settings->*(fields().zAngle));
     }
     colourSurface(grid.zMin(), grid.zMax());
     pendingGrid = SurfaceMath::Grid();
-    // A new surface starts centred and is moved only as far as its value
-    // title needs.
+    // A new surface starts centred at the stored zoom, then is shrunk and
+    // centred as far as it needs to fit beside the legend.
     setViewportShift(0.0, 0.0);
-    fitRounds = 4;
+    fitRounds = FitRounds;
     setUpdatesEnabled(true);
     update();
 }
@@ -379,12 +494,14 @@ void SurfaceView::applyScale(const double baseScale[3])
         return;
     setScale(baseScale[0] * (settings->*(fields().xScale)), baseScale[1] * (settings->*(fields().yScale)),
              baseScale[2] * (settings->*(fields().zScale)));
+    fitRounds = FitRounds;
     updateGL();
 }
 
 void SurfaceView::showDefaultView()
 {
-    fitRounds = 4;
+    fitRounds = FitRounds;
+    fitFactor = 1.0;
     setRotation(45, 0, 15);
     setZoom(0.2);
     updateGL();
@@ -392,7 +509,7 @@ void SurfaceView::showDefaultView()
 
 void SurfaceView::showTopView()
 {
-    fitRounds = 4;
+    fitRounds = FitRounds;
     setRotation(90, 0, 0);
     updateGL();
 }
@@ -408,8 +525,9 @@ void SurfaceView::storeRotation(double xAngle, double yAngle, double zAngle)
 
 void SurfaceView::storeZoom(double zoom)
 {
+    // The view draws a share of the stored zoom where it has to shrink.
     if (settings)
-        settings->*(fields().zoom) = zoom;
+        settings->*(fields().zoom) = zoom / fitFactor;
 }
 
 QImage SurfaceView::renderImage(int width, int height)
@@ -418,7 +536,11 @@ QImage SurfaceView::renderImage(int width, int height)
         return QImage();
     if (loadPending)
         load();
+    // The picture is drawn as the view is fitted on screen.
+    const bool pending = fitPending;
+    fitPending = true;
     QImage image = renderPixmap(width, height).toImage();
+    fitPending = pending;
     if (image.isNull())
         image = grabFrameBuffer().scaled(width, height);
     // Drawing off screen used a context of its own: the widget's display

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRectF>
 #include <qwt3d_surfaceplot.h>
 
 class DataContainer;
@@ -57,10 +58,6 @@ public:
     // Whether the widget has a GL context to draw in.
     bool canDraw() const;
 
-    // Pixels by which the value axis' title and numbers, drawn beside the
-    // axis the library picked, reach past the widget's left (positive) or
-    // right (negative) edge at the last paint; 0 when they fit.
-    int valueTitleOverhang() const;
     // The value axis' title, "Flux (unit)", "Velocity (unit)" or "Rate (unit)".
     QString valueAxisTitle() const { return valueTitle; }
 
@@ -80,15 +77,36 @@ private:
     void colourSurface(double zMin, double zMax);
     void loadEmpty();
 
+    // The screen rectangle (pixels, y down) of the coordinate box alone and
+    // of the box with the numbers and titles the library drew beside it.
+    void drawnExtent(QRectF* box, QRectF* whole) const;
+    // Where the drawing may go: the widget less margins, the title's band
+    // and the colour legend's column.
+    QRectF freeArea() const;
+    // One step of fitting the drawn extent into the free area: shrinks the
+    // view (never beyond the stored zoom) and centres it.
+    void fitStep();
+    static QString depthTitle() { return tr("Depth (cm)"); }
+
     Quantity quantity;
     SurfaceMath::Grid pendingGrid;
     QDateTime pendingOrigin;
+    QDateTime origin;
     double pendingScale[3] = {1.0, 1.0, 1.0};
     bool loadPending = false;
     QString valueTitle;
-    // Paints left in which the view may still be moved sideways to bring the
-    // value axis' title into the widget.
+    // The share of the stored zoom drawn: below 1 where the stored zoom
+    // would draw past the free area. The stored zoom stays the user's.
+    double fitFactor = 1.0;
+    // Paints left in which the view may still be fitted, and whether a fit
+    // step waits to change the view (paints until then measure nothing).
     int fitRounds = 0;
+    bool fitPending = false;
+    // What the fit measures the text by.
+    QFont plotTitleFont;
+    int valueNumberGap = 0;
+    double legendLow = 0.0;
+    double legendHigh = 0.0;
     Settings* settings = nullptr;
     DataContainer* container = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "ModalDriver.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
+#include "SensorFixture.h"
+#include "SurfaceShot.h"
 #include "SurfaceView.h"
 #include "TestMain.h"
 
@@ -12,6 +14,7 @@
 #include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -40,6 +43,12 @@ class TestSurfacesGl : public QObject
 {
     Q_OBJECT
 
+public:
+    // A table draws each surface several times with a software renderer:
+    // on a busy machine that may take longer than Qt Test's five minutes.
+    TestSurfacesGl() { qputenv("QTEST_FUNCTION_TIMEOUT", "1100000"); }
+
+private:
     // What the display shows: a widget grab leaves GL views black.
     static void screenShot(QWidget& window, const QString& name)
     {
@@ -98,6 +107,103 @@ private slots:
         QCOMPARE(combined.width(), central->width());
         QVERIFY(combined.height() > central->height() / 2);
         QVERIFY(!window.isWindowModified());
+    }
+
+    // Each kind's surfaces in the main window at its first-start size and
+    // at the whole screen's: the surface, its numbers and dates inside the
+    // widget, the colour legend beside the surface and not over it, and
+    // the axis titles clear of the numbers. The top view likewise.
+    void surfaceWholeFirstStart_data() { surfaceWhole_data(false); }
+    void surfaceWholeFirstStart() { surfaceWhole(); }
+    void surfaceWholeMaximised_data() { surfaceWhole_data(true); }
+    void surfaceWholeMaximised() { surfaceWhole(); }
+
+private:
+    static void surfaceWhole_data(bool maximised)
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("flowRate");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("topView");
+        // HRM sensors of raw temperatures draw their surfaces as those of
+        // velocities do, and a TDP sensor its flow rate as an HFD sensor.
+        const struct {
+            const char* name;
+            int kind;
+            bool flowRate;
+        } surfaces[] = {{"HFD flux density", 0, false},  {"HFD flow rate", 0, true},
+                        {"HRM sap velocity", 1, false},  {"HRM flow rate", 1, true},
+                        {"Dynagage flow rate", 3, true}, {"TDP flux density", 4, false}};
+        for (const auto& surface : surfaces)
+            QTest::addRow("%s", surface.name) << surface.kind << surface.flowRate << maximised << false;
+        QTest::addRow("HFD flux density top view") << 0 << false << maximised << true;
+    }
+    static void surfaceWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, flowRate);
+        QFETCH(bool, maximised);
+        QFETCH(bool, topView);
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        if (maximised)
+            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        if (!central->fluxDensity3DPlot->canDraw())
+            QSKIP("no GL context on this display");
+        // Eighteen days of ten-minute data over four positions, as a season's
+        // download gives.
+        SensorFixture sensor(kind, 4, 18, 600, QDateTime(QDate(2021, 6, 1), QTime(0, 0)));
+        central->setSettingsAndData(&sensor.settings, &sensor.data);
+        const QString module = flowRate                 ? "Flow rate"
+                               : kind == 1 || kind == 2 ? "Sap velocity"
+                                                        : "Flux density";
+        for (QPushButton* b : central->findChildren<QPushButton*>())
+            if (b->text() == module)
+                b->click();
+        if (flowRate)
+            central->flowRateGraphPushButtonClicked(1);
+        else
+            central->fluxDensityGraphPushButtonClicked(1);
+        if (topView && flowRate)
+            central->flowRate3DTopViewPushButtonClicked();
+        else if (topView)
+            central->fluxDensity3DTopViewPushButtonClicked();
+        SurfaceView* surface = flowRate ? central->flowRate3DPlot : central->fluxDensity3DPlot;
+        QVERIFY(surface->isVisible());
+        QVERIFY(surface->hasData());
+        const SurfaceShot shot(surface);
+        shot.shown.save(shotPath(QString("corvane-whole-%1-%2.png")
+                                     .arg(maximised ? "maximised" : "first-start", QTest::currentDataTag())
+                                     .replace(QRegularExpression("[^A-Za-z0-9.-]+"), "-")));
+
+        QVERIFY2(shot.edgeClear(2), "drawn up to the widget's edge");
+        QVERIFY(!shot.legend.isEmpty());
+        QVERIFY(!shot.surface.isEmpty());
+        QVERIFY2(
+            shot.surfacePixelsIn(shot.legend.adjusted(-2, -2, 2, 2)) == 0,
+            qPrintable(
+                QString("surface under the legend at %1,%2").arg(shot.legend.left()).arg(shot.legend.top())));
+        // The surface is shrunk no further than the text beside it needs.
+        QVERIFY(shot.surface.width() > shot.shown.width() / 4);
+        for (const QRect& title : {shot.valueTitle, shot.depthTitle}) {
+            if (title.isEmpty())
+                continue; // an axis seen end on (the top view's value axis) has none
+            QVERIFY(shot.shown.rect().adjusted(2, 2, -2, -2).contains(title));
+            QVERIFY2(shot.numberPixelsIn(title) == 0,
+                     qPrintable(QString("numbers under the title at %1,%2 %3x%4")
+                                    .arg(title.x())
+                                    .arg(title.y())
+                                    .arg(title.width())
+                                    .arg(title.height())));
+        }
+        if (!topView) {
+            QVERIFY(!shot.valueTitle.isEmpty() && !shot.depthTitle.isEmpty());
+            QVERIFY(!window.isWindowModified());
+        }
     }
 };
 

@@ -2,17 +2,18 @@
 #include "Preferences.h"
 #include "ScriptedPrompts.h"
 #include "SensorFixture.h"
+#include "SurfaceShot.h"
 #include "SurfaceView.h"
 #include "TestMain.h"
 #include "Visualize.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <algorithm>
 
 namespace
 {
@@ -111,7 +112,10 @@ private slots:
         QCOMPARE(surface->xRotation(), 30.0);
         QCOMPARE(surface->yRotation(), 10.0);
         QCOMPARE(surface->zRotation(), 20.0);
-        QCOMPARE(surface->zoom(), 0.5);
+        // Drawn no larger than stored: shrunk where it would not fit.
+        QVERIFY(surface->zoom() <= 0.5);
+        QTest::qWait(200);
+        QCOMPARE(flowRate ? s.flowRateZoom : s.fluxDensityZoom, 0.5);
         QCOMPARE(saves.count(), 0);
         // A redraw asked for by a change rebuilds, again without a save.
         if (flowRate)
@@ -147,7 +151,7 @@ private slots:
             shown.central.fluxDensity3DTopViewPushButtonClicked();
         QCOMPARE(stored(), (QVector<double>{90, 0, 0, 0.2}));
         QVERIFY(saves.count() > 0);
-        QCOMPARE(surface->zoom(), 0.2);
+        QVERIFY(surface->zoom() <= 0.2);
 
         // A scale typed in the Context window: base factors times the stored
         // multipliers, and a change to save.
@@ -170,9 +174,9 @@ private slots:
         QCOMPARE(surface->zScale(), base[2] * 3.0);
     }
 
-    // The value axis carries its quantity and unit, and the view moves just
-    // enough for that title to be drawn inside the widget, at a small central
-    // widget as at a large one, for each quantity.
+    // The value axis carries its quantity and unit, drawn whole inside the
+    // widget and clear of the axis numbers, at a small central widget as at
+    // a large one, for each quantity.
     void valueTitleShown_data()
     {
         QTest::addColumn<int>("kind");
@@ -189,7 +193,6 @@ private slots:
     }
     void valueTitleShown()
     {
-        const Qwt3D::AXIS valueAxes[] = {Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4};
         QFETCH(int, kind);
         QFETCH(bool, flowRate);
         QFETCH(QSize, size);
@@ -199,13 +202,19 @@ private slots:
         shown.showSurface(flowRate);
         SurfaceView* surface = shown.surface(flowRate);
         QCOMPARE(surface->valueAxisTitle(), title);
-        // Drawn: the library has numbered one of the value axes.
-        QTRY_VERIFY(std::any_of(std::begin(valueAxes), std::end(valueAxes),
-                                [&](Qwt3D::AXIS a) { return surface->coordinates()->axes[a].numbers(); }));
-        QTRY_COMPARE(surface->valueTitleOverhang(), 0);
-        surface->grabFrameBuffer().save(shotPath(QString("corvane-value-title-%1.png")
-                                                     .arg(QTest::currentDataTag())
-                                                     .replace(QRegularExpression("[^a-z0-9.-]+"), "-")));
+        const SurfaceShot shot(surface);
+        shot.shown.save(shotPath(QString("corvane-value-title-%1.png")
+                                     .arg(QTest::currentDataTag())
+                                     .replace(QRegularExpression("[^a-z0-9.-]+"), "-")));
+        // Drawn: taking the title away changes the picture, by about as
+        // many pixels as the title is wide.
+        QVERIFY2(
+            shot.valueTitle.width() >
+                QFontMetrics(surface->coordinates()->axes[Qwt3D::Z1].labelFont()).horizontalAdvance(title) *
+                    8 / 10,
+            qPrintable(QString("title drawn over %1 px").arg(shot.valueTitle.width())));
+        QVERIFY(shot.shown.rect().adjusted(1, 1, -1, -1).contains(shot.valueTitle));
+        QCOMPARE(shot.numberPixelsIn(shot.valueTitle), 0);
     }
 
     // The surface on screen saved in each format at the central widget's

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "SurfaceView.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTest>
+#include <functional>
+
+// A 3D surface as drawn on screen, taken apart by drawing it again with one
+// part left out: the legend hidden, the axis titles blank, the numbers in
+// the background colour. What differs between two pictures is the left-out
+// part's pixels. Header-only: for the tests that link the views.
+class SurfaceShot
+{
+public:
+    QImage shown;          // the view as the user sees it
+    QImage withoutLegend;  // the same view, the colour legend hidden
+    QImage withoutTitles;  // without the legend and the axis titles
+    QImage withoutNumbers; // without the legend, the titles and the axis numbers
+    QImage withoutValue;   // without the legend and the value axis' title
+    QImage withoutDepth;   // without the legend and the depth axis' title
+    QRect legend;          // the legend's bar, frame and numbers
+    QRect surface;         // the surface's own colours
+    QRect valueTitle;
+    QRect depthTitle;
+
+    // Waits until the view has settled (it fits itself over a few paints),
+    // then draws it part by part.
+    explicit SurfaceShot(SurfaceView* view)
+    {
+        shown = settled(view);
+        view->showColorLegend(false);
+        withoutLegend = redrawn(view);
+        std::vector<Qwt3D::Axis>& axes = view->coordinates()->axes;
+        // A title left out is drawn as blanks: a label not drawn at all
+        // would change how the library blends the text after it.
+        const Qwt3D::RGBA background = view->backgroundRGBAColor();
+        const Qwt3D::RGBA black(0, 0, 0, 1);
+        const auto blanked = [&](std::initializer_list<Qwt3D::AXIS> list, const QString& title) {
+            return without(view, [&](bool off) {
+                for (Qwt3D::AXIS a : list)
+                    axes[a].setLabelString(off ? QString(title.size(), ' ') : title);
+            });
+        };
+        withoutValue = blanked({Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4}, view->valueAxisTitle());
+        withoutDepth = blanked({Qwt3D::Y1, Qwt3D::Y2, Qwt3D::Y3, Qwt3D::Y4}, SurfaceView::tr("Depth (cm)"));
+        // The numbers are measured with both titles blank, so that what
+        // their colour changes in the titles does not count.
+        const auto blankTitles = [&](bool off) {
+            for (Qwt3D::AXIS a : {Qwt3D::Z1, Qwt3D::Z2, Qwt3D::Z3, Qwt3D::Z4})
+                axes[a].setLabelString(off ? QString(view->valueAxisTitle().size(), ' ')
+                                           : view->valueAxisTitle());
+            for (Qwt3D::AXIS a : {Qwt3D::Y1, Qwt3D::Y2, Qwt3D::Y3, Qwt3D::Y4})
+                axes[a].setLabelString(off ? QString(SurfaceView::tr("Depth (cm)").size(), ' ')
+                                           : SurfaceView::tr("Depth (cm)"));
+        };
+        blankTitles(true);
+        withoutTitles = redrawn(view);
+        withoutNumbers = without(view, [&](bool off) {
+            for (Qwt3D::Axis& axis : axes)
+                axis.setNumberColor(off ? background : black);
+        });
+        blankTitles(false);
+        view->showColorLegend(true);
+        view->updateGL();
+        // The legend: its coloured bar, and what else goes with it beside
+        // the bar (frame, numbers). Text elsewhere may blend a shade
+        // differently without it.
+        const auto inBar = [&](int x, int y) {
+            return y >= 0 && y < shown.height() && coloured(row(shown, y)[x]) &&
+                   differ(row(shown, y)[x], row(withoutLegend, y)[x], 120);
+        };
+        // A run down the bar, not a stray pixel at the edge of some text.
+        const QRect bar = boxOf(shown, [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                if (!inBar(x, y + dy))
+                    return false;
+            return true;
+        });
+        const QRect beside = bar.adjusted(-80, -10, 10, 10);
+        legend = boxOf(
+            shown, [&](int x, int y) { return beside.contains(x, y) && stroke(shown, withoutLegend, x, y); });
+        surface = colouredBox(withoutLegend);
+        valueTitle = largestCluster(withoutLegend, withoutValue);
+        depthTitle = largestCluster(withoutLegend, withoutDepth);
+    }
+
+    // Pixels of the axis numbers inside a rectangle (a title's).
+    int numberPixelsIn(const QRect& rect) const { return differences(withoutTitles, withoutNumbers, rect); }
+    // Pixels of the surface's colours inside a rectangle (the legend's).
+    int surfacePixelsIn(const QRect& rect) const
+    {
+        int count = 0;
+        const QRect area = rect & withoutLegend.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += coloured(row(withoutLegend, y)[x]);
+        return count;
+    }
+    // Anything but the background within `band` pixels of the picture's
+    // edge: something drawn runs past it.
+    bool edgeClear(int band) const
+    {
+        const QRect inner = shown.rect().adjusted(band, band, -band, -band);
+        const QRgb background = row(shown, band / 2)[inner.center().x()];
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!inner.contains(x, y) && row(shown, y)[x] != background)
+                    return false;
+        return true;
+    }
+    // The bounding box of what differs between two pictures.
+    static QRect differences(const QImage& a, const QImage& b)
+    {
+        return boxOf(a, [&](int x, int y) { return stroke(a, b, x, y); });
+    }
+
+private:
+    static bool differ(QRgb a, QRgb b, int by)
+    {
+        return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by ||
+               std::abs(qBlue(a) - qBlue(b)) > by;
+    }
+    // The surface's colours run from green through yellow and red to white:
+    // strongly saturated, unlike the black and grey of lines and text.
+    static bool coloured(QRgb c)
+    {
+        const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+        const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+        return high - low > 80;
+    }
+    // A pixel of text or line there in one picture and not in the other: a
+    // clear difference that goes on above or below (a stroke), not a pixel
+    // at the rim of some other text that blends a shade differently.
+    static bool stroke(const QImage& a, const QImage& b, int x, int y)
+    {
+        const auto at = [&](int row_) {
+            return row_ >= 0 && row_ < a.height() && differ(row(a, row_)[x], row(b, row_)[x], 120);
+        };
+        return at(y) && (at(y - 1) || at(y + 1));
+    }
+    // The bounding box of the largest group of differing strokes lying
+    // within a few pixels of each other: a title, not the odd pixel that
+    // other text blends differently without it.
+    static QRect largestCluster(const QImage& a, const QImage& b)
+    {
+        // Words of a title lie further apart than its lines.
+        const int w = a.width(), h = a.height(), reach = 6, wordReach = 14;
+        std::vector<char> open(size_t(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                open[size_t(y) * w + x] = stroke(a, b, x, y);
+        QRect best;
+        int bestCount = 0;
+        for (int start = 0; start < w * h; ++start) {
+            if (!open[start])
+                continue;
+            open[start] = 0;
+            std::vector<int> todo{start};
+            QRect box;
+            int count = 0;
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                const int x = at % w, y = at / w;
+                box |= QRect(x, y, 1, 1);
+                ++count;
+                for (int ny = std::max(0, y - reach); ny <= std::min(h - 1, y + reach); ++ny)
+                    for (int nx = std::max(0, x - wordReach); nx <= std::min(w - 1, x + wordReach); ++nx)
+                        if (open[size_t(ny) * w + nx]) {
+                            open[size_t(ny) * w + nx] = 0;
+                            todo.push_back(ny * w + nx);
+                        }
+            }
+            if (count > bestCount) {
+                bestCount = count;
+                best = box;
+            }
+        }
+        return best;
+    }
+    static QRect colouredBox(const QImage& image)
+    {
+        return boxOf(image, [&](int x, int y) { return coloured(row(image, y)[x]); });
+    }
+    static const QRgb* row(const QImage& image, int y)
+    {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    }
+    // The bounding box of the pixels that pass.
+    template <typename Test> static QRect boxOf(const QImage& image, Test test)
+    {
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (test(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    static int differences(const QImage& a, const QImage& b, const QRect& rect)
+    {
+        int count = 0;
+        const QRect area = rect & a.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += stroke(a, b, x, y);
+        return count;
+    }
+    static QImage redrawn(SurfaceView* view)
+    {
+        view->updateGL();
+        return view->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage settled(SurfaceView* view)
+    {
+        QTest::qWait(200);
+        QImage last = redrawn(view);
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(200);
+            const QImage next = redrawn(view);
+            if (next == last)
+                break;
+            last = next;
+        }
+        return last;
+    }
+    // The view drawn with a part switched off, then with it back.
+    static QImage without(SurfaceView* view, const std::function<void(bool)>& off)
+    {
+        off(true);
+        const QImage image = redrawn(view);
+        off(false);
+        return image;
+    }
+};

@@ -1,5 +1,6 @@
 #include "BinaryFileSplitter.h"
 
+#include "DataFilePath.h"
 #include "RawTemperatureFormat.h"
 
 #include <QFile>
@@ -121,7 +122,7 @@ QString BinaryFileSplitter::partPath(const QString& path, int k)
     // Only the file's own suffix goes: a folder named "x.bin.d" stays where it is.
     const QFileInfo info(path);
     QString name = info.fileName();
-    if (name.endsWith(".bin", Qt::CaseInsensitive))
+    if (DataFilePath::hasSuffix(name, DataFilePath::Suffix::Bin))
         name.chop(4);
     const QString folder = path.contains('/') ? info.path() + "/" : QString();
     return folder + name + "_part" + QString::number(k) + ".bin";
@@ -142,7 +143,7 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
     if (!QFileInfo::exists(m_path))
         return Status::Missing;
     QFile in(m_path);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!DataFilePath::openRegular(&in, &m_errorString))
         return Status::Unopenable;
     const QByteArray first = in.read(Format::TokenSize + 1);
     const Format::Revision revision = Format::revision(first);

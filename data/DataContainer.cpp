@@ -1,5 +1,6 @@
 #include "DataContainer.h"
 
+#include "DataFilePath.h"
 #include "Period.h"
 #include "Preferences.h"
 #include "RawTemperatureReader.h"
@@ -76,9 +77,10 @@ bool DataContainer::load()
     }
     bool ok = false;
     const QString& name = settings->dataFileName;
-    if (name.contains(QLatin1String(".csv"), Qt::CaseInsensitive))
+    const DataFilePath::Suffix suffix = DataFilePath::suffix(name);
+    if (suffix == DataFilePath::Suffix::Csv)
         ok = TextDataReader(this).read();
-    else if (name.contains(QLatin1String(".bin"), Qt::CaseInsensitive))
+    else if (suffix == DataFilePath::Suffix::Bin)
         ok = RawTemperatureReader(this).read();
     else
         errorString = tr("Unknown kind of data file (neither .csv nor .bin): %1").arg(name);

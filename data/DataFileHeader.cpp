@@ -1,5 +1,6 @@
 #include "DataFileHeader.h"
 
+#include "DataFilePath.h"
 #include "GenericDateTimeLayout.h"
 #include "RawTemperatureFormat.h"
 #include "Sensor.h"
@@ -64,13 +65,13 @@ bool labelledValue(const QString& line, const QString& label, const QString& del
 
 QString DataFileHeader::closingNote(const QString& path)
 {
-    // The same test by name as File::load uses to choose its reader.
-    if (!path.contains(QLatin1String(".csv"), Qt::CaseInsensitive) &&
-        path.contains(QLatin1String(".bin"), Qt::CaseInsensitive))
+    // The same suffix as File::load chooses its reader by.
+    const DataFilePath::Suffix suffix = DataFilePath::suffix(path);
+    if (suffix == DataFilePath::Suffix::Bin)
         return QString();
     const QString excel = QStringLiteral(
         "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data files.");
-    if (path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+    if (suffix == DataFilePath::Suffix::Txt)
         return excel;
     return excel +
            QStringLiteral("\n\nIf you want to load non-Qelt data files, please change their extension "

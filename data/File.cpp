@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "DataFileHeader.h"
+#include "DataFilePath.h"
 #include "FolderPlaceholders.h"
 #include "Globals.h"
 #include "NonQeltTextReader.h"
@@ -250,6 +251,9 @@ bool File::load()
         fileName = QFileInfo(g_projectFileName).absolutePath() + "/" + fileName;
     if (!QFileInfo::exists(fileName))
         locateMissingFile();
+    // Never opened: a device may be read forever, a pipe block the open.
+    if (DataFilePath::isSpecial(fileName))
+        return failCritical("Unable to open:\n" + fileName + "\nError: " + DataFilePath::notRegularText());
 
     TextLineReader reader(fileName);
     if (!reader.open())
@@ -262,7 +266,8 @@ bool File::load()
 
     DataFileHeader::Sensors found;
     QString error;
-    if (fileName.contains(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+    const DataFilePath::Suffix suffix = DataFilePath::suffix(fileName);
+    if (suffix == DataFilePath::Suffix::Csv) {
         TextRules::Marker marker = TextRules::Marker::None;
         QString line;
         QString asWritten; // the marker line with its quotes, whose fields may hold the delimiter
@@ -282,10 +287,10 @@ bool File::load()
         } else {
             found = DataFileHeader::instrument(line, &reader, delimiter);
         }
-    } else if (fileName.contains(QLatin1String(".bin"), Qt::CaseInsensitive)) {
+    } else if (suffix == DataFilePath::Suffix::Bin) {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return failCritical("Unable to open:\n" + fileName + "\nError: " + file.errorString() +
+        if (!DataFilePath::openRegular(&file, &error))
+            return failCritical("Unable to open:\n" + fileName + "\nError: " + error +
                                 DataFileHeader::closingNote(fileName));
         if (!DataFileHeader::rawTemperatures(file.readAll(), &found, &error))
             return failCritical(error);

@@ -1,5 +1,7 @@
 #include "FileStitcher.h"
 
+#include "DataFilePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -100,17 +102,17 @@ bool appendWhole(QFile* input, QFile* output, QByteArray* buffer)
 
 FileStitcher::Mode FileStitcher::modeFor(const QString& firstEntry)
 {
-    return firstEntry.contains(QLatin1String(".bin"), Qt::CaseInsensitive) ? Mode::Binary : Mode::Text;
+    return DataFilePath::hasSuffix(firstEntry, DataFilePath::Suffix::Bin) ? Mode::Binary : Mode::Text;
 }
 
 QString FileStitcher::withSuffix(const QString& name, const QString& firstEntry)
 {
-    for (const QLatin1String suffix : {QLatin1String(".csv"), QLatin1String(".txt")}) {
-        if (!firstEntry.contains(suffix, Qt::CaseInsensitive))
-            continue;
-        return name.endsWith(suffix, Qt::CaseInsensitive) ? name : name + suffix;
-    }
-    return name;
+    const DataFilePath::Suffix first = DataFilePath::suffix(firstEntry);
+    if (first != DataFilePath::Suffix::Csv && first != DataFilePath::Suffix::Txt)
+        return name;
+    if (DataFilePath::suffix(name) == first)
+        return name;
+    return name + (first == DataFilePath::Suffix::Csv ? QStringLiteral(".csv") : QStringLiteral(".txt"));
 }
 
 FileStitcher::FileStitcher(const QStringList& inputs, const QString& output)
@@ -144,9 +146,10 @@ FileStitcher::Status FileStitcher::stitch()
     LineJoiner joiner(&output);
     for (const QString& path : qAsConst(m_inputs)) {
         QFile input(path);
-        if (!input.open(QIODevice::ReadOnly)) {
+        QString error;
+        if (!DataFilePath::openRegular(&input, &error)) {
             if (inputSkipped)
-                inputSkipped(path, input.errorString());
+                inputSkipped(path, error);
             continue;
         }
         const bool copied =

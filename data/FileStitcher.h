@@ -24,12 +24,12 @@ public:
         WriteFailed,    // the output refused a write or failed to close
     };
 
-    // Binary when the first entry holds ".bin" anywhere, in any case; every
-    // entry is then copied in that mode.
+    // Binary when the first entry's file name ends in ".bin", in any case;
+    // every entry is then copied in that mode.
     static Mode modeFor(const QString& firstEntry);
     // The output name with the first entry's suffix added when it lacks it:
-    // ".csv" when the first entry holds ".csv", else ".txt" when it holds
-    // ".txt" (any case); a ".bin" entry or an empty list adds nothing.
+    // ".csv" or ".txt" when the first entry's file name ends so (any case);
+    // a ".bin" entry, another suffix or an empty list adds nothing.
     static QString withSuffix(const QString& name, const QString& firstEntry);
 
     FileStitcher(const QStringList& inputs, const QString& output);

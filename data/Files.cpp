@@ -1,5 +1,6 @@
 #include "Files.h"
 
+#include "DataFilePath.h"
 #include "File.h"
 #include "FolderPlaceholders.h"
 #include "SeriesByPath.h"
@@ -36,11 +37,6 @@ QString decodedAttributeText(const QString& raw)
     QXmlStreamReader reader("<a v=\"" + raw + "\"/>");
     reader.readNextStartElement();
     return reader.hasError() ? raw : reader.attributes().value("v").toString();
-}
-
-bool endsWithTxt(const QString& path)
-{
-    return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -191,7 +187,7 @@ bool Files::parseElement(QString name, QXmlStreamAttributes attributes)
         noteLocated(f, path);
         if (!f->parse(extract(name)))
             return false;
-        if (endsWithTxt(path)) {
+        if (DataFilePath::hasSuffix(path, DataFilePath::Suffix::Txt)) {
             f->fileKind = DataFileKind::NonQelt;
             f->loadNonQelt();
         }

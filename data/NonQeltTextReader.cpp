@@ -1,8 +1,10 @@
 #include "NonQeltTextReader.h"
 #include "LoggerDateRange.h"
 
+#include "DataFilePath.h"
 #include "DateTimeFormatReader.h"
 #include "File.h"
+#include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
@@ -337,7 +339,7 @@ bool NonQeltTextReader::load(File* file)
     file->secondsTimeLine.clear();
     file->columnTitles.clear();
     file->columns.clear();
-    if (!file->fileName.contains(QLatin1String(".txt"), Qt::CaseInsensitive))
+    if (!DataFilePath::hasSuffix(file->fileName, DataFilePath::Suffix::Txt))
         return true;
     TextLineReader reader(file->fileName);
     if (!reader.open()) {
@@ -362,7 +364,8 @@ bool NonQeltTextReader::load(File* file)
     bool titlesKept = false;
     bool fixed = false;
     int valueColumns = 0;
-    QStringList messages;
+    LoadMessages messages;
+    reader.setMessages(&messages);
     do {
         line = reader.readLine();
         splitter.split(&line, &cells);
@@ -382,7 +385,7 @@ bool NonQeltTextReader::load(File* file)
         qint64 msecs = 0;
         const QDateTime stamp = layout.timeStamp(cells, &msecs, &message);
         if (!stamp.isValid()) {
-            messages.append("Line " + QString::number(n) + message);
+            messages.addLine(n, message);
             continue;
         }
         if (!fixed) {
@@ -399,10 +402,9 @@ bool NonQeltTextReader::load(File* file)
         }
         const int m = cells.size() - layout.count();
         if (m != valueColumns) {
-            messages.append("Line " + QString::number(n) +
-                            (m < valueColumns ? QStringLiteral(": Not enough columns")
-                                              : QStringLiteral(": Too many columns")) +
-                            Skipped);
+            messages.addLine(n, (m < valueColumns ? QStringLiteral(": Not enough columns")
+                                                  : QStringLiteral(": Too many columns")) +
+                                    Skipped);
             continue;
         }
         if (file->dateTimes.isEmpty())
@@ -425,7 +427,7 @@ bool NonQeltTextReader::load(File* file)
                                      "Problem loading data file\n" + file->fileName +
                                          "\nSome data lines could not be processed\n(see details for more "
                                          "information)",
-                                     messages.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+                                     messages.messages().join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
     return true;
 }
@@ -434,13 +436,24 @@ QVector<QStringList> NonQeltTextReader::preview(File* file)
 {
     if (file->previewLines.isEmpty()) {
         QFile data(file->fileName);
-        if (!data.open(QIODevice::ReadOnly)) {
-            reportUnopened(file->fileName, data.errorString());
+        QString error;
+        if (!DataFilePath::openRegular(&data, &error)) {
+            reportUnopened(file->fileName, error);
             return {};
         }
         QTextStream stream(&data);
-        while (!stream.atEnd() && file->previewLines.size() < 100)
-            file->previewLines.append(stream.readLine().remove(QLatin1Char('"')).remove(QLatin1Char('\'')));
+        constexpr int Cap = TextLineReader::MaxLineLength;
+        while (!stream.atEnd() && file->previewLines.size() < 100) {
+            QString line = stream.readLine(Cap);
+            // A line too long to keep is damaged: its rest is passed over and
+            // its row left empty, so the rows below keep their numbers.
+            if (line.size() == Cap) {
+                while (stream.readLine(Cap).size() == Cap) {
+                }
+                line.clear();
+            }
+            file->previewLines.append(line.remove(QLatin1Char('"')).remove(QLatin1Char('\'')));
+        }
     }
     const FileNonQeltSettings& s = file->nonQeltSettings;
     QVector<QStringList> table;

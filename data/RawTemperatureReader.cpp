@@ -2,6 +2,7 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
+#include "DataFilePath.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
@@ -77,10 +78,8 @@ bool RawTemperatureReader::read()
 {
     Settings* settings = m_data->settings;
     QFile file(settings->dataFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_data->errorString = file.errorString();
+    if (!DataFilePath::openRegular(&file, &m_data->errorString))
         return false;
-    }
     m_data->numPositions = 2;
     m_data->rawTemperaturesDownstreamAll = DataContainer::Series(2);
     m_data->rawTemperaturesUpstreamAll = DataContainer::Series(2);

@@ -141,6 +141,7 @@ bool Sensor::load()
     ProgressScope progress(QStringLiteral("Loading data\nFile: %1\nSensor: %2").arg(m_fileName, m_name), 0,
                            lineCount, QStringLiteral("Loading data"));
     pass.reader = &reader;
+    reader.setMessages(&pass.messages);
     pass.progress = &progress;
     m_dateTimes.clear();
     m_secondsTimeLine.clear();

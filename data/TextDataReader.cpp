@@ -74,6 +74,7 @@ bool TextDataReader::read()
                                .arg(settings->dataFileName, settings->sensorName),
                            0, lineCount, QStringLiteral("Loading data"));
     LoadMessages messages;
+    reader.setMessages(&messages);
     TextLayoutContext context(m_data, &reader, &messages, &progress, lineCount);
     context.delimiter = delimiter;
 

@@ -1,5 +1,8 @@
 #include "TextLineReader.h"
 
+#include "DataFilePath.h"
+#include "LoadMessages.h"
+
 #include <cstring>
 
 namespace
@@ -11,7 +14,7 @@ TextLineReader::TextLineReader(const QString& path) : m_file(path) {}
 
 bool TextLineReader::open()
 {
-    return m_file.open(QIODevice::ReadOnly);
+    return DataFilePath::openRegular(&m_file, &m_error);
 }
 
 bool TextLineReader::fill()
@@ -33,29 +36,48 @@ bool TextLineReader::atEnd()
 
 const char* TextLineReader::nextLine(int* length)
 {
-    ++m_lineNumber;
+    for (;;) {
+        ++m_lineNumber;
+        bool tooLong = false;
+        const char* line = scanLine(length, &tooLong);
+        if (!tooLong)
+            return line;
+        if (m_messages)
+            m_messages->addLine(
+                m_lineNumber,
+                QStringLiteral(": Longer than %1 MB, line skipped").arg(MaxLineLength / (1024 * 1024)));
+        if (atEnd()) {
+            *length = 0;
+            return m_long.constData();
+        }
+    }
+}
+
+const char* TextLineReader::scanLine(int* length, bool* tooLong)
+{
     m_long.clear();
     bool spans = false;
     while (fill()) {
         const char* start = m_chunk.constData() + m_position;
         const char* end = static_cast<const char*>(std::memchr(start, '\n', size_t(m_filled - m_position)));
-        if (!end) {
-            // The line goes on in the next chunk.
-            m_long.append(start, m_filled - m_position);
-            m_position = m_filled;
-            spans = true;
-            continue;
-        }
-        m_position = int(end - m_chunk.constData()) + 1;
-        int size = int(end - start);
-        if (!spans) {
-            if (size > 0 && start[size - 1] == '\r')
-                --size;
-            *length = size;
+        const int size = end ? int(end - start) : m_filled - m_position;
+        m_position = end ? int(end - m_chunk.constData()) + 1 : m_filled;
+        if (end && !spans) {
+            // The whole line lies in the chunk: handed out where it is.
+            *length = size > 0 && start[size - 1] == '\r' ? size - 1 : size;
             return start;
         }
-        m_long.append(start, size);
-        break;
+        // The line runs over chunks: gathered up to the cap, then only
+        // looked through for its end.
+        if (!*tooLong && m_long.size() + qint64(size) > MaxLineLength) {
+            *tooLong = true;
+            m_long.clear();
+        } else if (!*tooLong) {
+            m_long.append(start, size);
+        }
+        if (end)
+            break;
+        spans = true;
     }
     // A "\r" is dropped only right before a "\n".
     int size = m_long.size();

@@ -8,15 +8,24 @@
 // character). Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
 // line. Keeps the 1-based number of the line last read. The file is read in
-// large chunks and never held whole.
+// large chunks and never held whole. A line longer than MaxLineLength is
+// damaged (no logger writes one): it is skipped, never kept, and reported to
+// the load messages when the reader has them.
+class LoadMessages;
+
 class TextLineReader
 {
 public:
+    static constexpr int MaxLineLength = 4 * 1024 * 1024;
+
     explicit TextLineReader(const QString& path);
 
-    // False with errorString() set when the file cannot be opened.
+    // False with errorString() set when the file cannot be opened; only a
+    // regular file is opened.
     bool open();
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_error; }
+    // Where skipped lines are reported from now on (nothing when null).
+    void setMessages(LoadMessages* messages) { m_messages = messages; }
 
     bool atEnd();
     // The next line; an empty string at the end of the file.
@@ -33,9 +42,12 @@ public:
 private:
     // Refills the chunk when it is used up; false at the end of the file.
     bool fill();
-    // The next line in the chunk (or in m_long when it spans chunks):
-    // its first byte and its length without the line break.
+    // The next line that is not too long, skipping and reporting those that are.
     const char* nextLine(int* length);
+    // The next line in the chunk (or in m_long when it spans chunks): its
+    // first byte and its length without the line break; `tooLong` set (and
+    // nothing kept) when it runs past MaxLineLength.
+    const char* scanLine(int* length, bool* tooLong);
 
     QFile m_file;
     QByteArray m_chunk;
@@ -43,4 +55,6 @@ private:
     int m_filled = 0;   // bytes of the chunk that hold file data
     QByteArray m_long;  // a line that runs past the end of a chunk
     int m_lineNumber = 0;
+    QString m_error;
+    LoadMessages* m_messages = nullptr;
 };

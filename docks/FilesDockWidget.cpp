@@ -1,6 +1,7 @@
 #include "FilesDockWidget.h"
 
 #include "DataContainer.h"
+#include "DataFilePath.h"
 #include "File.h"
 #include "Files.h"
 #include "FilesTreeWidget.h"
@@ -311,7 +312,7 @@ void FilesDockWidget::updateButtons()
     // The tree shows the list's order only while nothing is filtered out.
     m_upPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
     m_downPushButton->setEnabled(m_filterLineEdit->text().isEmpty());
-    m_settingsPushButton->setEnabled(filePathOf(item).endsWith(".txt", Qt::CaseInsensitive));
+    m_settingsPushButton->setEnabled(DataFilePath::hasSuffix(filePathOf(item), DataFilePath::Suffix::Txt));
 }
 
 void FilesDockWidget::itemSelectionChanged()

@@ -1,6 +1,7 @@
 // Adding data files to the project, by the Add button or by a drop on the tree.
 #include "FilesDockWidget.h"
 
+#include "DataFilePath.h"
 #include "File.h"
 #include "FileNonQeltDialog.h"
 #include "FileSplitBinaryDialog.h"
@@ -54,15 +55,15 @@ bool FilesDockWidget::addFile(const QString& path)
 {
     if (m_files->exists(path))
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != "csv" && suffix != "txt" && suffix != "bin") {
+    const DataFilePath::Suffix suffix = DataFilePath::suffix(path);
+    if (suffix == DataFilePath::Suffix::Other) {
         // Nothing would read it: a binary file without ".bin" would stay as an empty entry.
         Prompts::instance()->critical(
             tr("Problem loading data file"),
             tr("Not a data file:\n%1\nData files end in .csv, .bin or .txt.").arg(path));
         return false;
     }
-    if (path.endsWith(".bin", Qt::CaseInsensitive)) {
+    if (suffix == DataFilePath::Suffix::Bin) {
         const Prompts::Button answer = Prompts::instance()->choice(
             tr("Add data file"), tr("You are about to load a binary raw temperatures file."),
             tr("Do you want to load the entire file or split it in smaller pieces?"),
@@ -80,7 +81,7 @@ bool FilesDockWidget::addFile(const QString& path)
     File* file = m_files->add(path);
     if (!file)
         return false;
-    if (path.endsWith(".txt", Qt::CaseInsensitive)) {
+    if (suffix == DataFilePath::Suffix::Txt) {
         file->fileKind = DataFileKind::NonQelt;
         FileNonQeltDialog dialog(this, file);
         if (dialog.exec() != QDialog::Accepted) {

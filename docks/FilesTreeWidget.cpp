@@ -1,5 +1,7 @@
 #include "FilesTreeWidget.h"
 
+#include "DataFilePath.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -52,8 +54,7 @@ QStringList FilesTreeWidget::dataFiles(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         // The local path decoded, so that names holding "%" or "#" arrive as they are on disk.
         const QString path = url.toLocalFile();
-        if (path.endsWith(".txt", Qt::CaseInsensitive) || path.endsWith(".csv", Qt::CaseInsensitive) ||
-            path.endsWith(".bin", Qt::CaseInsensitive))
+        if (DataFilePath::suffix(path) != DataFilePath::Suffix::Other)
             paths << path;
     }
     return paths;

@@ -1,5 +1,6 @@
 #include "QuickView.h"
 
+#include "DataFilePath.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotCurve.h"
@@ -43,7 +44,7 @@ bool QuickView::namesSeries(const QStringList& path)
 {
     if (path.size() < 2)
         return false;
-    return path.size() > 2 || path.first().endsWith(".txt", Qt::CaseInsensitive);
+    return path.size() > 2 || DataFilePath::hasSuffix(path.first(), DataFilePath::Suffix::Txt);
 }
 
 void QuickView::redraw(const QStringList& path)

@@ -334,11 +334,10 @@ private slots:
             << "Did not find a valid comma separated header line with \n(1) 'date' and "
                "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
                    Note;
-        QTest::newRow("raw name in a text folder")
-            << "data.csv/run.bin" << QByteArray("\xff\xef\xcd\xab\x01")
-            << "Did not find a valid comma separated header line with \n(1) 'date' and "
-               "'time'; (2) 'Device Serial'; (3) 'Serial Number' in it for:\n%1" +
-                   Note;
+        QTest::newRow("zero bytes raw in a folder named like text")
+            << "data.csv/empty.bin" << QByteArray() << "Empty data file:\n%1";
+        QTest::newRow("zero bytes of another logger in a folder named like text")
+            << "data.CSV/empty.txt" << QByteArray() << "Empty data file:\n%1" + ExcelNote;
         QTest::newRow("binary of another format") << "run.bin" << QByteArray("\x01\x02\x03\x04\x05\x06")
                                                   << "Unknown start token, new binary file format?";
     }

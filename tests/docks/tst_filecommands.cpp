@@ -1,3 +1,4 @@
+#include "BinFileWriter.h"
 #include "FileNonQeltDialog.h"
 #include "FileSplitBinaryDialog.h"
 #include "FilesDockWidget.h"
@@ -9,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QCompleter>
 #include <QDir>
 #include <QSignalSpy>
@@ -353,6 +355,34 @@ private slots:
                  QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"north", "H"})});
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().toStringList(), (QStringList{expected, "H"}));
+    }
+
+    // Typing another data suffix as the new name keeps the file's own: the
+    // renamed file still loads as what it is when the project is opened again.
+    void renameTypingAnotherSuffixKeepsTheKind()
+    {
+        QTemporaryDir dir;
+        const QString old = dir.filePath("walnut.bin");
+        QVERIFY(BinFileWriter::write(old, BinFileWriter::twoRecords()));
+        ScriptedPrompts prompts;
+        QVERIFY(Files::instance()->add(old)->load());
+        FilesDockWidget window(nullptr, Files::instance());
+        window.updateGui();
+        window.selectItem({old, "Oak (SN42)"});
+        prompts.expectText(Prompts::Kind::Text, "walnut.csv");
+        QMetaObject::invokeMethod(&window, "renamePushButtonClicked");
+        const QString renamed = dir.filePath("walnut.csv.bin");
+        QVERIFY(QFile::exists(renamed));
+        QByteArray project = Files::instance()->stream().toUtf8();
+        clearFiles();
+        QBuffer buffer(&project);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(Files::instance()->parse(&buffer));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{renamed});
+        const File* file = Files::instance()->file(renamed);
+        QCOMPARE(file->sensorNames, QStringList{"Oak (SN42)"});
+        QCOMPARE(file->sensorDataList.first()->rawTemperaturesDownstreamAll.value(0).size(), 40);
     }
 
     void openInTextEditor()

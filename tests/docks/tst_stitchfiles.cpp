@@ -6,9 +6,13 @@
 #include "StitchFilesDialog.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -39,6 +43,7 @@ class TestStitchFiles : public QObject
 
     QString write(const QString& name, const QByteArray& bytes)
     {
+        QDir().mkpath(QFileInfo(m_dir.filePath(name)).path());
         QFile file(m_dir.filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
@@ -73,6 +78,9 @@ private slots:
             << QStringList{"a.BIN", "b.bin", "c.csv"}
             << QList<QByteArray>{QByteArray("\x00\r\n\x01", 4), QByteArray("\xEF\xBB\xBF\xFF"), "last"}
             << QByteArray("\x00\r\n\x01\xEF\xBB\xBF\xFFlast", 12);
+        QTest::newRow("text in a folder named like raw: joined as text")
+            << QStringList{"raw.bin/a.csv", "raw.bin/b.csv"} << QList<QByteArray>{"h\r\n1\r\n", "h\r\n2"}
+            << QByteArray("h\n1\nh\n2\n");
         QTest::newRow("the same file twice is joined twice")
             << QStringList{"a.csv", "a.csv"} << QList<QByteArray>{"1\n", "1\n"} << QByteArray("1\n1\n");
     }
@@ -109,8 +117,26 @@ private slots:
         QVERIFY(contents(m_dir.filePath("long.out")) == one + one);
     }
 
-    void missingInputIsSkipped()
+    // An entry that is gone, or that is no regular file (a pipe would hold
+    // the open, a device give bytes for ever), is passed over unopened.
+    void unreadableInputIsSkipped_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("gone") << "gone"
+                              << "No such file or directory";
+        QTest::newRow("a folder")
+            << "folder"
+            << "Not a regular file (a folder, a device, a pipe or a socket holds no data)";
+        QTest::newRow("a pipe")
+            << "pipe"
+            << "Not a regular file (a folder, a device, a pipe or a socket holds no data)";
+    }
+
+    void unreadableInputIsSkipped()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, error);
         const QString first = write("first.csv", "1\n");
         const QString gone = write("gone.csv", "2\n");
         const QString last = write("last.csv", "3\n");
@@ -118,12 +144,18 @@ private slots:
         ScriptedPrompts prompts;
         fill(dialog, prompts, {first, gone, last}, m_dir.filePath("out.csv"));
         QVERIFY(QFile::remove(gone));
+        if (what == "folder")
+            QVERIFY(QDir(m_dir.path()).mkdir("gone.csv"));
+        if (what == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(gone).constData(), 0600), 0);
         prompts.expect(Prompts::Kind::Warning, "Stitch data files");
         dialog.m_stitchPushButton->click();
         VERIFY_PROMPTS_DONE(prompts);
-        QVERIFY(prompts.records().last().text.startsWith("Cannot open input file " + gone + ":\n"));
-        QVERIFY(prompts.records().last().text.endsWith("\nThis file will be skipped."));
+        QCOMPARE(prompts.records().last().text,
+                 "Cannot open input file " + gone + ":\n" + error + "\nThis file will be skipped.");
         QCOMPARE(contents(m_dir.filePath("out.csv")), QByteArray("1\n3\n"));
+        QFile::remove(gone);
+        QDir(m_dir.path()).rmdir("gone.csv");
     }
 
     void refusals_data()
@@ -184,9 +216,15 @@ private slots:
         QTest::newRow("bin never") << "/data/day1.bin"
                                    << "/o/merged"
                                    << "/o/merged";
-        QTest::newRow("csv anywhere in the entry") << "/data.csv/day1.bin"
-                                                   << "/o/merged"
-                                                   << "/o/merged.csv";
+        QTest::newRow("bin in a folder named like text") << "/data.csv/day1.bin"
+                                                         << "/o/merged"
+                                                         << "/o/merged";
+        QTest::newRow("txt in a folder with a text suffix inside") << "/site.CSV.backup/day1.txt"
+                                                                   << "/o/merged"
+                                                                   << "/o/merged.txt";
+        QTest::newRow("csv in a folder named like raw") << "/raw.bin/day1.csv"
+                                                        << "/o/merged"
+                                                        << "/o/merged.csv";
     }
 
     void suffix()

@@ -107,10 +107,11 @@ private slots:
         StoreFixture f(1);
         QVERIFY(!f.loadPath(f.dir.filePath("missing.csv")));
         QVERIFY(f.data.errorString.contains("No such file", Qt::CaseInsensitive));
-        // A file that cannot be read: a folder under the data file's name.
+        // A folder under the data file's name is never opened.
         QVERIFY(QDir(f.dir.path()).mkdir("folder.csv"));
         QVERIFY(!f.loadPath(f.dir.filePath("folder.csv")));
-        QVERIFY(f.data.errorString.contains("directory", Qt::CaseInsensitive));
+        QCOMPARE(f.data.errorString,
+                 QString("Not a regular file (a folder, a device, a pipe or a socket holds no data)"));
         QVERIFY(f.settings.periods.periods.isEmpty());
     }
 

@@ -85,9 +85,9 @@ private slots:
         prompts.expectFiles({hfd});
         window.addPushButtonClicked();
         QCOMPARE(prompts.records().last().text, dir.path());
-        // Already in the project: passed over, and still marked modified.
+        // Already in the project: passed over, and nothing changed to save.
         QCOMPARE(Files::instance()->files.size(), 2);
-        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.size(), 1);
         VERIFY_PROMPTS_DONE(prompts);
     }
 

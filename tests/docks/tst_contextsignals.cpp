@@ -15,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace
 {
@@ -93,6 +94,36 @@ class TestContextSignals : public QObject
     };
 
 private slots:
+    // A filter's text, its span of dates and times, shows whole in the list
+    // of a window as narrow as the Context window at a first start: a long
+    // text wraps onto more lines, none runs past the list's edge.
+    void filterTextsShowWhole()
+    {
+        Bound b(&visualize, &blank, &blankData, SensorKind::Hfd);
+        ContextDockWidget& w = b.window;
+        w.switchContext(1);
+        QCOMPARE(w.m_stackedWidget->currentWidget()->objectName(), QString("rawSignals"));
+        w.updateSignalsGui();
+        w.resize(345, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QListWidget* list = b.list();
+        QCOMPARE(list->count(), 2);
+        const QFontMetrics metrics(list->font());
+        const int room = list->viewport()->width();
+        QVERIFY(metrics.horizontalAdvance(list->item(0)->text()) > room);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const QRect shown = list->visualItemRect(item);
+            QVERIFY2(shown.left() >= 0 && shown.right() < room, qPrintable(item->text()));
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, shown.width(), 1000), Qt::TextWordWrap, item->text());
+            QVERIFY2(needed.width() <= shown.width() && needed.height() <= shown.height(),
+                     qPrintable(item->text()));
+        }
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+    }
+
     void refreshPerKind_data()
     {
         QTest::addColumn<int>("kind");

@@ -1,16 +1,19 @@
 #include "WidgetPrompts.h"
 
 #include "Progress.h"
+#include "TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
 // Every prompt asks for its parent first: a progress dialog still open would
 // stay on top of the prompt, so it is ended here.
@@ -18,6 +21,19 @@ QWidget* parentWidget()
 {
     Progress::endAll();
     return QApplication::activeWindow();
+}
+
+// A message box sizes itself to its text and buttons, and so a short text
+// under a long title ("Stem diameter problem") would have its title cut; a
+// row as wide as the title needs holds the box wider. Added last: a box lays
+// itself out anew when its texts change.
+Prompts::Button exec(QMessageBox* box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(TitleBar::widthFor(box, box->windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return Prompts::Button(box->exec());
 }
 
 Prompts::Button messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
@@ -28,7 +44,7 @@ Prompts::Button messageBox(QMessageBox::Icon icon, const QString& title, const Q
         box.setDetailedText(details);
     if (defaultButton != Prompts::NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
-    return Prompts::Button(box.exec());
+    return exec(&box);
 }
 
 } // namespace
@@ -57,7 +73,8 @@ Prompts::Button WidgetPrompts::question(const QString& title, const QString& tex
     return messageBox(QMessageBox::Question, title, text, QString(), buttons, defaultButton);
 }
 
-Prompts::Button WidgetPrompts::choice(const QString& title, const QString& text, const QString& informativeText,
+Prompts::Button WidgetPrompts::choice(const QString& title, const QString& text,
+                                      const QString& informativeText,
                                       const QList<QPair<Button, QString>>& buttonTexts, Buttons buttons,
                                       Button defaultButton)
 {
@@ -69,7 +86,7 @@ Prompts::Button WidgetPrompts::choice(const QString& title, const QString& text,
             button->setText(buttonText.second);
     if (defaultButton != Prompts::NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(int(defaultButton)));
-    return Prompts::Button(box.exec());
+    return exec(&box);
 }
 
 Prompts::Button WidgetPrompts::notice(const QString& title, const QString& richText, const QString& iconPath)
@@ -80,7 +97,7 @@ Prompts::Button WidgetPrompts::notice(const QString& title, const QString& richT
     box.setText(richText);
     box.setIconPixmap(QPixmap(iconPath).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     box.setStandardButtons(QMessageBox::Ok);
-    return Prompts::Button(box.exec());
+    return exec(&box);
 }
 
 QString WidgetPrompts::openFileName(const QString& caption, const QString& dir, const QString& filter)

@@ -1,6 +1,6 @@
 #include "FluxDensityGraphSelectDialog.h"
 
-#include <QStyle>
+#include "TitleBar.h"
 
 FluxDensityGraphSelectDialog::FluxDensityGraphSelectDialog(QWidget* parent, bool fluxDensity)
     : QDialog(parent)
@@ -8,15 +8,8 @@ FluxDensityGraphSelectDialog::FluxDensityGraphSelectDialog(QWidget* parent, bool
     setupUi(this);
     if (!fluxDensity)
         m_fluxDensityRadioButton->setText(tr("Sap velocity graph"));
-    // The dialog's few radio buttons would leave it narrower than its title,
-    // which the title bar then cuts; the bar also holds the window's icon and
-    // buttons, about a bar's height each.
-    // Title bars often write in bold.
-    QFont title = font();
-    title.setBold(true);
-    const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    setMinimumWidth(
-        qMax(minimumSizeHint().width(), QFontMetrics(title).horizontalAdvance(windowTitle()) + 4 * bar));
+    // The dialog's few radio buttons would leave it narrower than its title.
+    setMinimumWidth(qMax(minimumSizeHint().width(), TitleBar::widthFor(this, windowTitle())));
 }
 
 FluxDensityGraphSelectDialog::~FluxDensityGraphSelectDialog() = default;

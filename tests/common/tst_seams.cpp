@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "Platform.h"
 #include "Progress.h"
 #include "Prompts.h"
@@ -6,10 +7,13 @@
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "TextFileViewer.h"
+#include "TitleBarNeeds.h"
+#include "WidgetPrompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +44,40 @@ class TestSeams : public QObject
     Q_OBJECT
 
 private slots:
+    // The toolkit's message boxes show their titles whole, a long title over
+    // a short text too, as the Settings window's number checks give them.
+    void messageBoxShowsItsTitle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"critical", "question", "choice", "notice"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    void messageBoxShowsItsTitle()
+    {
+        QFETCH(QString, kind);
+        const QString title = "Stem diameter problem";
+        int width = 0;
+        int needed = -1;
+        onModal<QMessageBox>([&](QMessageBox* box) {
+            QCOMPARE(box->windowTitle(), title);
+            width = box->width();
+            needed = titleBarNeeds(box);
+            box->reject();
+        });
+        WidgetPrompts prompts;
+        if (kind == "critical")
+            prompts.critical(title, "Please type a number.", QString(), Prompts::Ok, Prompts::NoButton);
+        else if (kind == "question")
+            prompts.question(title, "Go on?", Prompts::Yes | Prompts::No, Prompts::No);
+        else if (kind == "choice")
+            prompts.choice(title, "Load?", "Or split?", {{Prompts::Yes, "Load"}}, Prompts::Yes | Prompts::No,
+                           Prompts::Yes);
+        else
+            prompts.notice(title, "<b>Hi</b>", ":/icons/32x32/play.png");
+        QVERIFY2(needed > 0 && width >= needed,
+                 qPrintable(QString("%1 px wide, the title bar needs %2").arg(width).arg(needed)));
+    }
+
     void scriptedPromptsAnswerInOrder()
     {
         ScriptedPrompts prompts;

@@ -11,6 +11,7 @@
 #include "SensorFixture.h"
 #include "SignalsView.h"
 #include "TestMain.h"
+#include "TitleBarNeeds.h"
 #include "Visualize.h"
 
 #include <QDir>
@@ -239,8 +240,8 @@ private slots:
         image.save(shotPath("corvane-combined-export.png"));
     }
 
-    // The dialog is wider than its title written in bold with room for the
-    // title bar's icon and buttons, for either quantity's texts.
+    // The dialog is as wide as a title bar needs to show its title whole,
+    // for either quantity's texts.
     void selectDialogShowsItsTitle_data()
     {
         QTest::addColumn<bool>("fluxDensity");
@@ -252,11 +253,12 @@ private slots:
         QFETCH(bool, fluxDensity);
         FluxDensityGraphSelectDialog dialog(nullptr, fluxDensity);
         dialog.show();
-        QFont bold = dialog.font();
-        bold.setBold(true);
-        const int buttons = 3 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QString("Select graph"));
-        QVERIFY(dialog.width() >= QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + buttons);
+        QVERIFY2(dialog.width() >= titleBarNeeds(&dialog),
+                 qPrintable(QString("%1 px wide, the title bar needs %2")
+                                .arg(dialog.width())
+                                .arg(titleBarNeeds(&dialog))));
     }
 
     // A file that cannot be written, a format without a writer, a Visualise

@@ -3,6 +3,8 @@
 #include "File.h"
 #include "FileNonQeltSettings.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -100,6 +102,19 @@ FileNonQeltDialog::FileNonQeltDialog(QWidget* parent, File* file)
 
     updateExamples();
     updatePreview();
+    keepPreviewRowsInView();
+}
+
+void FileNonQeltDialog::keepPreviewRowsInView()
+{
+    // The form's fields would leave the preview room for a row or two: enough
+    // rows to judge how the lines split, under the titles and above a
+    // sideways scroll bar. The dialog opens as high as that needs.
+    QTableWidget* table = m_previewTableWidget;
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
+                            PreviewRowsInView * table->verticalHeader()->defaultSectionSize() +
+                            table->horizontalScrollBar()->sizeHint().height() + 2 * table->frameWidth());
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void FileNonQeltDialog::updateExamples()

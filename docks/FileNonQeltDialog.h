@@ -24,6 +24,8 @@ public:
 
     // The preview shows at most this many columns; loading reads them all.
     static constexpr int MaxPreviewColumns = 200;
+    // The preview shows at least this many rows without scrolling.
+    static constexpr int PreviewRowsInView = 6;
 
 private slots:
     void delimiterClicked(bool checked);
@@ -51,6 +53,7 @@ private slots:
 private:
     void updateSettings();
     void updatePreview();
+    void keepPreviewRowsInView();
     // Widgets to settings, then the preview: how every slot ends.
     void settingsChanged();
     void updateExamples();

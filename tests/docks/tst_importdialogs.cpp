@@ -61,7 +61,7 @@ private slots:
         const QString before = file.nonQeltSettings.stream();
         FileNonQeltDialog dialog(nullptr, &file);
         QCOMPARE(dialog.windowTitle(), QString("Non-Qelt Data File"));
-        QCOMPARE(dialog.size(), QSize(664, 496));
+        QVERIFY(dialog.width() >= 664 && dialog.height() >= 496);
         QVERIFY(dialog.m_separatorCommaRadioButton->isChecked());
         QVERIFY(!dialog.m_delimiterCommaCheckBox->isChecked());
         QVERIFY(!dialog.m_delimiterCommaCheckBox->isEnabled());
@@ -91,6 +91,28 @@ private slots:
         dialog.m_columnTitlesFromFileCheckBox->click();
         QCOMPARE(headers(table), (QStringList{"Column1", "Column2", "Column3", "Column4"}));
         QCOMPARE(table->rowCount(), 3);
+    }
+
+    // At the size it opens with, the preview shows more than a glimpse of a
+    // long file: six whole rows under the titles.
+    void previewShowsRowsAtFirstSize()
+    {
+        QTemporaryDir dir;
+        QByteArray text = "Date\tTime\tTemp\n";
+        for (int hour = 0; hour < 20; ++hour)
+            text += "1/6/2020\t" + QByteArray::number(hour) + ":00\t21\n";
+        File file(writeFile(dir, "long.txt", text));
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTableWidget* table = dialog.m_previewTableWidget;
+        QCOMPARE(table->rowCount(), 20);
+        int whole = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->viewport()->rect().contains(table->visualItemRect(table->item(r, 0))))
+                ++whole;
+        QVERIFY2(whole >= 6,
+                 qPrintable(QString("%1 rows in a dialog of %2 px").arg(whole).arg(dialog.height())));
     }
 
     // A titles line shorter than the data rows hides none of their columns,

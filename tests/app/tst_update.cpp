@@ -130,6 +130,15 @@ class TestUpdate : public QObject
         return xml + "</Versions>\n";
     }
 
+    // The one box a check shows: "information", "critical" or none ("").
+    static void expectBox(ScriptedPrompts* prompts, const QString& kind)
+    {
+        if (kind == "information")
+            prompts->expect(Prompts::Kind::Information, "Check for Updates");
+        else if (kind == "critical")
+            prompts->expect(Prompts::Kind::Critical, "Error");
+    }
+
     // What a message box shows for this text: rich text for the result box,
     // else the format guessed as Qt does.
     static QString shownText(const QString& text, bool rich = false)
@@ -242,10 +251,7 @@ private slots:
         server.body = body;
         m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
         ScriptedPrompts prompts;
-        if (kind == "information")
-            prompts.expect(Prompts::Kind::Information, "Check for Updates");
-        else if (kind == "critical")
-            prompts.expect(Prompts::Kind::Critical, "Error");
+        expectBox(&prompts, kind);
 
         runCheck(silent);
 
@@ -434,11 +440,8 @@ private slots:
         server.pauseMs = pauseMs;
         m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
         ScriptedPrompts prompts;
-        if (kind == "information")
-            prompts.expect(Prompts::Kind::Information, "Check for Updates");
-        else if (kind == "critical")
-            prompts.expect(Prompts::Kind::Critical, "Error");
-        else // the start-up check keeps its failure in the log
+        expectBox(&prompts, kind);
+        if (kind.isEmpty()) // the start-up check keeps its failure in the log
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("^Update check: The update server cannot be reached"));
         ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, checkMs);

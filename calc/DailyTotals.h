@@ -12,9 +12,10 @@
 // gap of more than a month between two samples are left out with their share,
 // so the totals stay as many as the days that hold data.
 //
-// A day that a stretch without measurements covers in part (a gap in the
-// record, or measurements a data filter removed) has no total: the straight
-// line across the stretch is no measure of the water the tree used then.
+// A day that a gap covers in part has no total: the straight line across a
+// gap is no measure of the water the tree used then. A gap is two
+// consecutive measurements more than GapFactor times the usual interval
+// apart, whether the logger missed them or a data filter took them out.
 class DailyTotals
 {
 public:

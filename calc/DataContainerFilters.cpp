@@ -94,18 +94,6 @@ void interpolateLine(QVector<double>& row, const QVector<QDateTime>& t, int a, i
 
 void DataContainer::removeMeasurements(const QVector<bool>& remove, bool rawSamples)
 {
-    // The daily totals need to know where measurements went missing.
-    const int samples = std::min(remove.size(), m_dateTimes.size());
-    for (int i = 0; i < samples; ++i) {
-        if (!remove[i])
-            continue;
-        int last = i;
-        while (last + 1 < samples && remove[last + 1])
-            ++last;
-        removedSpans.append(
-            {m_dateTimes[i > 0 ? i - 1 : i], m_dateTimes[last + 1 < m_dateTimes.size() ? last + 1 : last]});
-        i = last;
-    }
     if (rawSamples) {
         // Measurement m owns rawTemperaturesSampleCounts[m] raw samples, one
         // record after the other from raw index 0; samples after the last

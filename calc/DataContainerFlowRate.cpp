@@ -112,9 +112,10 @@ void DataContainer::calculateFlowRate()
     }
     DailyTotals::split(m_dateTimes, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
                        &m_flowRateDaily, &m_flowRateDailyPlus);
-    // The cumulated volumes go on across a stretch without measurements; the
-    // days it touches have no total.
-    QVector<DailyTotals::Span> holes = DailyTotals::gaps(m_dateTimes, intervals);
-    holes += removedSpans;
-    DailyTotals::clearDays(holes, flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
+    // The cumulated volumes go on across a gap; the days it touches have no
+    // total. The intervals are those the data filters left, so a removal is
+    // a gap only where it leaves its neighbours as far apart as a logger
+    // that was off: a spike taken out is bridged as a missed sample is.
+    DailyTotals::clearDays(DailyTotals::gaps(m_dateTimes, intervals), flowRateDailyDates, &m_flowRateDaily,
+                           &m_flowRateDailyPlus);
 }

@@ -56,7 +56,6 @@ void DataContainer::extractCurrentPeriod()
 
     m_dateTimes.clear();
     m_secondsTimeLine.clear();
-    removedSpans.clear();
     m_rawTemperaturesDateTimes.clear();
     m_rawTemperaturesSecondsTimeLine.clear();
     // Rows are emptied in place, so that their buffers serve the next extraction.

@@ -30,7 +30,6 @@ void DataContainer::init()
         v->clear();
     datesAll.clear();
     dates.clear();
-    removedSpans.clear();
     for (Series* s : {&symmetricVoltAll,
                       &m_symmetricVolt,
                       &symmetricDegreesAll,

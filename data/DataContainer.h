@@ -153,10 +153,6 @@ public:
     QVector<double> secondsTimeLineAll; // s from the first measurement of the file
     QVector<QDateTime> m_dateTimes;
     QVector<double> m_secondsTimeLine; // the whole-file seconds of the period's samples
-    // Where remove-data filters took measurements out of the period: from the
-    // kept sample before each run of removed ones to the kept sample after it
-    // (the run's own first or last time at an end of the period).
-    QVector<QPair<QDateTime, QDateTime>> removedSpans;
     QList<QDate> datesAll;
     QList<QDate> dates;
 

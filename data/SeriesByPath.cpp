@@ -1,11 +1,13 @@
 #include "SeriesByPath.h"
 
+#include "DailyStepPoints.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -179,24 +181,15 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     return true;
 }
 
-bool SeriesByPath::dailySteps(const QList<QDate>& allDays, const QVector<double>& allTotals,
+bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& totals,
                               QVector<QDateTime>* dateTimes, QVector<double>* values,
                               QVector<double>* seconds)
 {
-    if (allDays.isEmpty() || allTotals.size() < allDays.size())
-        return false;
-    // A day without a total (NaN: the record does not cover it) gives no
-    // point: the steps go down to nothing over it, as over a long gap.
-    QList<QDate> days;
-    QVector<double> totals;
-    for (int k = 0; k < allDays.size(); ++k) {
-        if (!std::isnan(allTotals[k])) {
-            days.append(allDays[k]);
-            totals.append(allTotals[k]);
-        }
-    }
     const int m = days.size();
-    if (m == 0)
+    if (m == 0 || totals.size() < m)
+        return false;
+    // Days without a total (NaN: a gap covers them) only; nothing to draw.
+    if (std::all_of(totals.cbegin(), totals.cbegin() + m, [](double v) { return std::isnan(v); }))
         return false;
     const QDateTime t0 = dateTimes->first();
     const QDateTime tL = dateTimes->last();
@@ -205,7 +198,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& allDays, const QVector<double>
     *dateTimes = QVector<QDateTime>();
     *seconds = QVector<double>();
     *values = QVector<double>();
-    if (allDays.size() == 1) {
+    if (m == 1) {
         *values = {0.0, totals[0], totals[0], 0.0};
         *dateTimes = {t0, t0, tL, tL};
         *seconds = {s0, s0, sL, sL};
@@ -247,19 +240,6 @@ bool SeriesByPath::dailySteps(const QList<QDate>& allDays, const QVector<double>
     dateTimes->reserve(3 * m);
     seconds->reserve(3 * m);
     values->reserve(3 * m);
-    point(starts[0], 0.0);
-    point(starts[0], totals[0]);
-    for (int k = 0; k + 1 < m; ++k) {
-        point(ends[k], totals[k]);
-        if (k > 0)
-            point(ends[k], totals[k]);
-        if (starts[k + 1] != ends[k]) { // down to nothing over the gap
-            point(ends[k], 0.0);
-            point(starts[k + 1], 0.0);
-        }
-        point(starts[k + 1], totals[k + 1]);
-    }
-    point(ends[m - 1], totals[m - 1]);
-    point(ends[m - 1], 0.0);
+    DailyStepPoints::walk(starts, ends, totals, point);
     return true;
 }

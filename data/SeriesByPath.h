@@ -19,7 +19,8 @@ public:
     static bool get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
                     QVector<double>* values, QVector<double>* seconds);
     // The daily totals of `days` as steps over the time line whose first and
-    // last points `dateTimes` and `seconds` hold on entry; false without days.
+    // last points `dateTimes` and `seconds` hold on entry, a NaN point where
+    // the steps break; false without a day that has a total.
     static bool dailySteps(const QList<QDate>& days, const QVector<double>& totals,
                            QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
 

@@ -124,9 +124,11 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         const QDateTime at = dateTimeAt(x.at(j));
         stream << ExportText::shortDate(at.date()) << '\t' << at.date().dayOfYear() << '\t'
                << ExportText::shortTime(at.time());
+        // A point without a value (a break, such as a day without a daily
+        // total) leaves its field empty rather than writing "nan".
         for (const Column& column : columns) {
             stream << '\t';
-            if (j < column.y.size())
+            if (j < column.y.size() && !std::isnan(column.y.at(j)))
                 stream << column.y.at(j);
         }
         stream << '\n';

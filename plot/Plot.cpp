@@ -8,6 +8,7 @@
 #include "PlotTracker.h"
 #include "PlotZoomer.h"
 
+#include <cmath>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
@@ -175,7 +176,9 @@ void Plot::valueInspectorUpdate()
         QwtText title = curve->title();
         const QString text = title.text();
         const int cut = text.indexOf('\n');
-        title.setText((cut >= 0 ? text.left(cut) : text) + "\n" + QString::number(y, 'g', 6));
+        // Over a break in the curve (a day without a total) there is no value to show.
+        const QString value = std::isnan(y) ? QString() : QString::number(y, 'g', 6);
+        title.setText((cut >= 0 ? text.left(cut) : text) + "\n" + value);
         curve->setTitle(title);
     }
     setAutoReplot(autoReplotOn);

@@ -4,6 +4,7 @@
 #include "PlotLineRaster.h"
 
 #include <QPainter>
+#include <cmath>
 #include <qwt_clipper.h>
 #include <qwt_legend.h>
 #include <qwt_painter.h>
@@ -36,6 +37,24 @@ void PlotCurve::attach(Plot* plot)
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(widget, &QWidget::customContextMenuRequested, plot,
                          qOverload<const QPoint&>(&Plot::curveContextMenuRequested), Qt::UniqueConnection);
+    }
+}
+
+void PlotCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                           const QRectF& canvasRect, int from, int to) const
+{
+    const int size = int(dataSize());
+    if (to < 0 || to >= size)
+        to = size - 1;
+    int run = -1; // the first point of the run being walked
+    for (int i = qMax(0, from); i <= to + 1; ++i) {
+        const bool known = i <= to && std::isfinite(sample(size_t(i)).y());
+        if (known && run < 0) {
+            run = i;
+        } else if (!known && run >= 0) {
+            QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, run, i - 1);
+            run = -1;
+        }
     }
 }
 

@@ -18,6 +18,11 @@ public:
     virtual void attach(Plot* plot);
 
 protected:
+    // A point without a value (NaN) is a break: the runs of points between
+    // such points are drawn each on its own, and nothing over the break.
+    void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                    const QRectF& canvasRect, int from, int to) const override;
+
     // Wide antialiased lines on screen are drawn as one image of their
     // coverage rather than stroked segment by segment; everything else as
     // the library draws it.

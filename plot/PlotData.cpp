@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 PlotData::PlotData(QVector<double> x, QVector<double> y, double resolution)
     : unfilteredX(x), unfilteredY(y), displayedX(x), displayedY(y), resolution(resolution), lastIndex(-1)
@@ -38,13 +39,20 @@ QRectF PlotData::fullBoundingRect() const
         return QRectF(1.0, 1.0, -2.0, -2.0);
     const double* xs = unfilteredX.constData();
     const double* ys = unfilteredY.constData();
-    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
-    for (int i = 1; i < n; ++i) {
+    // Points without a value (NaN, breaks in the curve) take no part in
+    // the extent; a first one must not make every comparison false.
+    const double inf = std::numeric_limits<double>::infinity();
+    double minX = xs[0], maxX = xs[0], minY = inf, maxY = -inf;
+    for (int i = 0; i < n; ++i) {
         minX = std::min(minX, xs[i]);
         maxX = std::max(maxX, xs[i]);
+        if (std::isnan(ys[i]))
+            continue;
         minY = std::min(minY, ys[i]);
         maxY = std::max(maxY, ys[i]);
     }
+    if (minY > maxY)
+        return QRectF(1.0, 1.0, -2.0, -2.0);
     return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 

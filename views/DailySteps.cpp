@@ -1,6 +1,6 @@
 #include "DailySteps.h"
 
-#include <cmath>
+#include "DailyStepPoints.h"
 
 namespace
 {
@@ -23,36 +23,20 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
     const int count = qMin(days.size(), volumes.size());
     if (times.isEmpty() || count == 0)
         return;
-    // A day without a total has no step: the curve lies on the axis over it.
-    QVector<double> heights(count);
-    for (int i = 0; i < count; ++i)
-        heights[i] = std::isnan(volumes.at(i)) ? 0.0 : volumes.at(i);
     const QDateTime& first = times.first();
     const double span = first.msecsTo(times.last()) / 1000.0;
     auto point = [&](double seconds, double value) {
         x->append(x0 + seconds);
         y->append(value);
     };
-    if (count == 1) {
-        point(0.0, 0.0);
-        point(0.0, heights.at(0));
-        point(span, heights.at(0));
-        point(span, 0.0);
-        return;
-    }
-    // Every boundary is read up to three times below; a local midnight's
-    // instant costs a time-zone lookup, so each is worked out once.
+    // Where each day's part of the data ends. A local midnight's instant
+    // costs a time-zone lookup, so each is worked out once.
     QVector<double> ends(count, span);
     const qint64 firstMSecs = first.toMSecsSinceEpoch();
     for (int day = 0; day < count - 1; ++day)
         ends[day] = qBound(0.0, (endOfDay(days.at(day)).toMSecsSinceEpoch() - firstMSecs) / 1000.0, span);
-    auto boundary = [&](int day) { return ends.at(day); };
-    point(0.0, 0.0);
-    point(0.0, heights.at(0));
-    for (int i = 0; i < count - 1; ++i) {
-        point(boundary(i), heights.at(i));
-        point(boundary(i), heights.at(i + 1));
-        point(boundary(i + 1), heights.at(i + 1));
-    }
-    point(boundary(count - 1), 0.0);
+    QVector<double> starts(count, 0.0);
+    for (int day = 1; day < count; ++day)
+        starts[day] = ends.at(day - 1);
+    DailyStepPoints::walk(starts, ends, volumes.mid(0, count), point);
 }

@@ -10,7 +10,7 @@
 // its day, day by day at real local midnights (days of 23 and 25 hours
 // included), the last ending at the last sample. x is on the time line of
 // the samples, whose first sample has the value x0. A day without a total
-// (NaN) has no step: the curve lies on the axis over that day.
+// (NaN) has no step: the curve breaks over that day.
 class DailySteps
 {
 public:

@@ -25,6 +25,8 @@ struct Expected {
     int kind;
     double minLitresPerDay;
     double maxLitresPerDay;
+    // The days a gap covers in part: the only ones without a total.
+    QList<QDate> withoutTotal = {};
 };
 
 } // namespace
@@ -119,7 +121,9 @@ private slots:
         QTest::newRow("HFD text layout")
             << "sample1.jxw" << QList<Expected>{{"Oak Plot A (HFD8-1042)", 0, 15.0, 100.0}};
         QTest::newRow("generic layout, filters, moving window")
-            << "sample2.jxw" << QList<Expected>{{"HFD8-2001", 0, 8.0, 75.0}, {"HFD8-2002", 0, 5.0, 50.0}};
+            << "sample2.jxw"
+            << QList<Expected>{{"HFD8-2001", 0, 8.0, 75.0, {QDate(2021, 6, 12)}},
+                               {"HFD8-2002", 0, 5.0, 50.0}};
         QTest::newRow("meter file") << "sample3.jxw" << QList<Expected>{{"Chestnut 3 (2107)", 1, 6.0, 80.0}};
         QTest::newRow("serial header, decimal commas")
             << "sample4.jxw" << QList<Expected>{{"Pine 4 (WZK3307)", 1, 4.0, 60.0}};
@@ -176,15 +180,10 @@ private slots:
                 const QVector<double> daily = data->flowRateDaily();
                 const QList<QDate> days = data->flowRateDailyDates;
                 QVERIFY2(daily.size() >= 3 && days.size() == daily.size(), qPrintable(name));
-                // Only a day from which a filter removed measurements has no total.
-                auto removedFrom = [data](const QDate& day) {
-                    for (const auto& span : data->removedSpans)
-                        if (span.first.date() <= day && day <= span.second.date())
-                            return true;
-                    return false;
-                };
+                // Only a day that a gap covers has no total: sample2's first
+                // sensor has three hours of 12 June removed.
                 for (int d = 0; d < daily.size(); ++d)
-                    QVERIFY2(std::isfinite(daily.at(d)) != removedFrom(days.at(d)),
+                    QVERIFY2(std::isfinite(daily.at(d)) != match->withoutTotal.contains(days.at(d)),
                              qPrintable(QString("%1 %2").arg(name, days.at(d).toString())));
                 // First and last days may be cut short; the whole days in between must suit the tree.
                 for (int d = 1; d + 1 < daily.size(); ++d) {

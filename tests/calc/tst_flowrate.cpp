@@ -224,8 +224,9 @@ private slots:
 
     // Hourly samples from 1 June 00:00 to 6 June 00:00 at 1 cm3/h, with
     // `count` samples from index `first` missing from the record or taken out
-    // by a remove-data filter: the days the stretch touches have no total, the
-    // others keep their 24 cm3, and the cumulated volume goes on across it.
+    // by a remove-data filter: the days a gap (more than three hours between
+    // samples) touches have no total, the others keep their 24 cm3, and the
+    // cumulated volume goes on across it.
     void daysWithoutRecordHaveNoTotal_data()
     {
         QTest::addColumn<int>("first");
@@ -237,8 +238,7 @@ private slots:
         QTest::addRow("logger off across midnight") << day2 + 23 << 4 << false << QList<int>{2, 3};
         QTest::addRow("logger back at midnight") << day2 + 21 << 3 << false << QList<int>{2};
         QTest::addRow("one missed sample is bridged") << day3 + 12 << 1 << false << QList<int>{};
-        QTest::addRow("filter removes two samples") << day3 + 12 << 2 << true << QList<int>{3};
-        QTest::addRow("filter removes the first samples") << 0 << 3 << true << QList<int>{1};
+        QTest::addRow("filter removes two samples, bridged") << day3 + 12 << 2 << true << QList<int>{};
         QTest::addRow("filter removes two nights and a day") << day2 + 4 << 47 << true << QList<int>{2, 3, 4};
     }
     void daysWithoutRecordHaveNoTotal()

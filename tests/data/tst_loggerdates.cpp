@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace
 {
 const QByteArray HfdHeader = "x\ndate,time,HFD1,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C,A C\n";
@@ -215,8 +217,9 @@ private slots:
         QVERIFY(qAbs(daily.last() - lastShare) < 1e-6);
     }
 
-    // The daily steps fall to nothing over days without a total and rise
-    // again at the midnight that starts the next day with one.
+    // The daily steps break over days the list leaves out (a point without
+    // a value, never a step on the axis) and go on at the midnight that
+    // starts the next day with a total.
     void dailyStepsOverAGapInTheDays()
     {
         const QDate d1(2020, 6, 1), d9(2020, 9, 1);
@@ -225,9 +228,11 @@ private slots:
         QVERIFY(SeriesByPath::dailySteps({d1, d9}, {6, 6}, &times, &values, &seconds));
         const QDateTime midnight2(d1.addDays(1), QTime(0, 0)), midnight9(d9, QTime(0, 0));
         const QDateTime start(d1, QTime(18, 0)), end(d9, QTime(6, 0));
-        QCOMPARE(times,
-                 (QVector<QDateTime>{start, start, midnight2, midnight2, midnight9, midnight9, end, end}));
-        QCOMPARE(values, (QVector<double>{0, 6, 6, 0, 0, 6, 6, 0}));
+        QCOMPARE(times, (QVector<QDateTime>{start, start, midnight2, midnight2, midnight9, end, end}));
+        QCOMPARE(values.size(), 7);
+        QVERIFY(std::isnan(values[3]));
+        values[3] = -1;
+        QCOMPARE(values, (QVector<double>{0, 6, 6, -1, 6, 6, 0}));
         QCOMPARE(seconds[2], 6 * 3600.0);
     }
 };

@@ -578,17 +578,31 @@ private slots:
         QVERIFY(!lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
         data->flowRateDailyDates = days;
 
-        // A day without a total gives no point: the steps lie on the axis
-        // over it, and a first day without one starts them at the next midnight.
+        // A day without a total is a break: one point without a value (NaN)
+        // at its start, never a step on the axis; a first or last day without
+        // one starts or ends the steps with the break.
         const QVector<double> totals = data->m_flowRateDaily;
-        data->m_flowRateDaily = {1, qQNaN(), 3};
+        const double nan = qQNaN();
+        auto sameValues = [](const QVector<double>& found, const QVector<double>& expected) {
+            if (found.size() != expected.size())
+                return false;
+            for (int i = 0; i < found.size(); ++i)
+                if (!(found[i] == expected[i] || (std::isnan(found[i]) && std::isnan(expected[i]))))
+                    return false;
+            return true;
+        };
+        data->m_flowRateDaily = {1, nan, 3};
         QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
-        QCOMPARE(dates, (QVector<QDateTime>{first, first, d2, d2, d3, d3, last, last}));
-        QCOMPARE(values, (QVector<double>{0, 1, 1, 0, 0, 3, 3, 0}));
-        data->m_flowRateDaily = {qQNaN(), 2, 3};
+        QCOMPARE(dates, (QVector<QDateTime>{first, first, d2, d2, d3, last, last}));
+        QVERIFY(sameValues(values, {0, 1, 1, nan, 3, 3, 0}));
+        data->m_flowRateDaily = {nan, 2, 3};
         QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
-        QCOMPARE(dates, (QVector<QDateTime>{d2, d2, d3, d3, last, last}));
-        QCOMPARE(values, (QVector<double>{0, 2, 2, 3, 3, 0}));
+        QCOMPARE(dates, (QVector<QDateTime>{first, d2, d3, d3, d3, last, last}));
+        QVERIFY(sameValues(values, {nan, 2, 2, 2, 3, 3, 0}));
+        data->m_flowRateDaily = {1, 2, nan};
+        QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
+        QCOMPARE(dates, (QVector<QDateTime>{first, first, d2, d2, d3, d3, d3}));
+        QVERIFY(sameValues(values, {0, 1, 1, 2, 2, 2, nan}));
         data->m_flowRateDaily = {qQNaN(), qQNaN(), qQNaN()};
         QVERIFY(!lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
         data->m_flowRateDaily = totals;

@@ -1,3 +1,4 @@
+#include "CurveOnCanvas.h"
 #include "DailySteps.h"
 #include "FlowRateView.h"
 #include "ModuleGraph.h"
@@ -8,6 +9,8 @@
 #include "ViewChecks.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace ViewChecks;
 
@@ -171,17 +174,46 @@ private slots:
         }
     }
 
-    // A day without a total (NaN) has no step: the curve lies on the axis
-    // over it and never takes NaN, which the plot cannot draw.
-    void dailyStepsSkipDaysWithoutTotal()
+    // A day without a total breaks the daily steps: nothing of the curve is
+    // drawn over that day, on the axis or anywhere, while every other day
+    // shows its step.
+    void dayWithoutTotalIsABreak_data()
     {
-        const QDateTime first(QDate(2024, 6, 1), QTime(6, 0)), last(QDate(2024, 6, 3), QTime(18, 0));
-        const QList<QDate> days{first.date(), first.date().addDays(1), last.date()};
-        QVector<double> x, y;
-        DailySteps::build({first, last}, 0.0, days, {1, qQNaN(), 3}, &x, &y);
-        QCOMPARE(x, (QVector<double>{0, 0, 18 * 3600, 18 * 3600, 42 * 3600, 42 * 3600, 42 * 3600, 60 * 3600,
-                                     60 * 3600}));
-        QCOMPARE(y, (QVector<double>{0, 1, 1, 0, 0, 0, 3, 3, 0}));
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("emptyDay");
+        QTest::addRow("Daily, second day") << "Daily" << 1;
+        QTest::addRow("Daily+, second day") << "Daily+" << 1;
+        QTest::addRow("Daily+, first day") << "Daily+" << 0;
+        QTest::addRow("Daily+, last day") << "Daily+" << 2;
+    }
+    void dayWithoutTotalIsABreak()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, emptyDay);
+        FlowRateView view;
+        view.resize(900, 500);
+        view.show();
+        SensorFixture sensor(0, 2); // three days from 1 June 00:00
+        const double top = *std::max_element(sensor.data.m_flowRateDailyPlus.cbegin(),
+                                             sensor.data.m_flowRateDailyPlus.cend());
+        sensor.data.m_flowRateDaily[emptyDay] = sensor.data.m_flowRateDailyPlus[emptyDay] = qQNaN();
+        draw(view, sensor);
+
+        // The steps alone on the canvas, with the axis's zero inside it.
+        Plot* plot = view.flowRatePlotWidget->plot;
+        PlotCurve* steps = curve(plot, title);
+        QVERIFY(steps);
+        const QImage canvas = CurveOnCanvas::render(plot, steps, -top, 2 * top);
+        const double x0 = sensor.data.m_secondsTimeLine.first();
+        const double end = sensor.data.m_secondsTimeLine.last();
+        for (int day = 0; day < 3; ++day) {
+            const int drawn = CurveOnCanvas::drawnBetween(plot, canvas, x0 + day * 86400.0,
+                                                          std::min(x0 + (day + 1) * 86400.0, end));
+            if (day == emptyDay)
+                QVERIFY2(drawn == 0, qPrintable(QString("%1 pixels drawn on day %2").arg(drawn).arg(day)));
+            else
+                QVERIFY2(drawn > 0, qPrintable(QString("day %1 without its step").arg(day)));
+        }
     }
 
     void dailyStepsWithoutDays()

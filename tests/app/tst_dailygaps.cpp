@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -78,10 +79,10 @@ class TestDailyGaps : public QObject
         m_window->resize(1000, 400);
         QTest::qWait(300);
         m_window->grab().save(QDir(shots).filePath(name + "_first_start.png"));
-        m_window->showMaximized();
+        // As a maximised window, also on a display without a window manager.
+        m_window->setGeometry(m_window->screen()->availableGeometry());
         QTest::qWait(300);
         m_window->grab().save(QDir(shots).filePath(name + "_maximised.png"));
-        m_window->showNormal();
         m_window->resize(1500, 900);
         QTest::qWait(300);
     }

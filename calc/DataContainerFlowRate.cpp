@@ -114,8 +114,8 @@ void DataContainer::calculateFlowRate()
                        &m_flowRateDaily, &m_flowRateDailyPlus);
     // The cumulated volumes go on across a gap; the days it touches have no
     // total. The intervals are those the data filters left, so a removal is
-    // a gap only where it leaves its neighbours as far apart as a logger
-    // that was off: a spike taken out is bridged as a missed sample is.
+    // a gap only where it leaves its neighbours as far apart as a gap in the
+    // record would be: a spike taken out is bridged as a missed sample is.
     DailyTotals::clearDays(DailyTotals::gaps(m_dateTimes, intervals), flowRateDailyDates, &m_flowRateDaily,
                            &m_flowRateDailyPlus);
 }

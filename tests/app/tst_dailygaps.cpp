@@ -20,6 +20,7 @@
 #include "PlotCurve.h"
 #include "PlotWidget.h"
 #include "Preferences.h"
+#include "QuickView.h"
 #include "Recalculation.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
@@ -40,6 +41,11 @@
 namespace
 {
 const QDate June12(2021, 6, 12);
+
+QString volume()
+{
+    return "Sap flow volume (" + Preferences::instance()->volumeUnit() + ")";
+}
 } // namespace
 
 class TestDailyGaps : public QObject
@@ -87,34 +93,13 @@ class TestDailyGaps : public QObject
         QTest::qWait(300);
     }
 
-private slots:
-    void initTestCase()
+    // `steps` alone on the canvas from 11 to 13 June: nothing over 12 June,
+    // on the axis or anywhere; the days either side show their steps.
+    void breakOver12June(Plot* plot, PlotCurve* steps, const DataContainer* data)
     {
-        m_window = new MainWindow;
-        m_window->resize(1500, 900);
-        m_window->show();
-    }
-
-    void cleanupTestCase() { delete m_window; }
-
-    // The Daily+ steps alone on the canvas, 11 to 13 June: nothing over 12
-    // June, on the axis or anywhere; the days either side show their steps.
-    void sample2FlowRatePageBreaksOver12June()
-    {
-        QVERIFY(!open("sample2.jxw", "HFD8-2001").isEmpty());
-        press("Flow rate");
-        const DataContainer* data = context()->currentDataContainer();
-        QVERIFY(std::isnan(data->flowRateDaily().at(data->flowRateDailyDates.indexOf(June12))));
-        shoot("flowrate_sample2");
-        Plot* plot = m_window->findChild<CentralWidget*>()->flowRateView->flowRatePlotWidget->plot;
-        PlotCurve* steps = nullptr;
-        for (QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
-            if (item->title().text().section('\n', 0, 0) == "Daily+")
-                steps = static_cast<PlotCurve*>(item);
-        QVERIFY(steps);
-        const QVector<double> totals = data->flowRateDailyPlus();
-        const double top = *std::max_element(totals.cbegin(), totals.cend(),
-                                             [](double a, double b) { return std::isnan(a) || a < b; });
+        double top = 0;
+        for (double total : data->flowRateDailyPlus())
+            top = total > top ? total : top;
         auto xAt = [data](const QDate& day) {
             return data->secondsTimeLine().first() +
                    data->dateTimes().first().msecsTo(QDateTime(day, QTime(0, 0))) / 1000.0;
@@ -131,6 +116,47 @@ private slots:
         }
     }
 
+private slots:
+    void initTestCase()
+    {
+        m_window = new MainWindow;
+        m_window->resize(1500, 900);
+        m_window->show();
+    }
+
+    void cleanupTestCase() { delete m_window; }
+
+    // The Daily+ steps of the flow-rate page: a break over 12 June.
+    void sample2FlowRatePageBreaksOver12June()
+    {
+        QVERIFY(!open("sample2.jxw", "HFD8-2001").isEmpty());
+        press("Flow rate");
+        const DataContainer* data = context()->currentDataContainer();
+        QVERIFY(std::isnan(data->flowRateDaily().at(data->flowRateDailyDates.indexOf(June12))));
+        shoot("flowrate_sample2");
+        Plot* plot = m_window->findChild<CentralWidget*>()->flowRateView->flowRatePlotWidget->plot;
+        PlotCurve* steps = nullptr;
+        for (QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
+            if (item->title().text().section('\n', 0, 0) == "Daily+")
+                steps = static_cast<PlotCurve*>(item);
+        QVERIFY(steps);
+        breakOver12June(plot, steps, data);
+    }
+
+    // The Quick view of the Files window's "Daily+" series: the same break.
+    void sample2QuickViewBreaksOver12June()
+    {
+        const QString file = open("sample2.jxw", "HFD8-2001");
+        QVERIFY(!file.isEmpty());
+        QuickView view;
+        view.resize(900, 500);
+        view.show();
+        view.updateRequired = true;
+        view.redraw({file, "HFD8-2001", volume(), "Daily+"});
+        QCOMPARE(view.curve->plot(), view.plotWidget->plot);
+        breakOver12June(view.plotWidget->plot, view.curve, context()->currentDataContainer());
+    }
+
     // Visualise's graph data of the Daily+ series: 12 June's fields empty,
     // never "nan" and never 0; 11 and 13 June hold their totals.
     void sample2GraphDataBreaksOver12June()
@@ -138,8 +164,7 @@ private slots:
         const QString file = open("sample2.jxw", "HFD8-2001");
         QVERIFY(!file.isEmpty());
         VisualizeGraph graph("Volumes");
-        const QString volume = "Sap flow volume (" + Preferences::instance()->volumeUnit() + ")";
-        graph.addCurve({file, "HFD8-2001", volume, "Daily+"})->title = "Daily+";
+        graph.addCurve({file, "HFD8-2001", volume(), "Daily+"})->title = "Daily+";
         const QString path = m_folder.filePath("daily.txt");
         ScriptedPrompts prompts;
         QCOMPARE(GraphDataExport(&graph, QDateTime(), 0.0).write(path), QStringList{path});

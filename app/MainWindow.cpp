@@ -367,16 +367,21 @@ void MainWindow::readGuiState()
 {
     QSettings store("Qelt / Brenvik", "Corvane");
     store.beginGroup("MainWindow");
+    // The toolkit's own record of the window: where its frame was, on which
+    // screen, maximised or not. A store written before it was kept holds the
+    // size and the position of the window instead.
+    if (!restoreGeometry(store.value("Geometry").toByteArray())) {
+        resize(storedSize(store, "Size", this, QSize(1000, 400)));
+        move(store.value("Position", QPoint(0, 0)).toPoint());
+    }
     const QByteArray state = store.value("State").toByteArray();
     if (!state.isEmpty())
         restoreState(state, 0);
-    resize(storedSize(store, "Size", this, QSize(1000, 400)));
     // Without a stored layout the Files tree and the tabbed Settings and
     // Context windows share the width the central widget leaves them.
     if (state.isEmpty())
         resizeDocks({filesDockWidget, contextDockWidget}, {width() * 19 / 100, width() * 20 / 100},
                     Qt::Horizontal);
-    move(store.value("Position", QPoint(0, 0)).toPoint());
     recentFiles = store.value("RecentFiles", QString("")).toStringList();
     store.endGroup();
 
@@ -423,6 +428,8 @@ void MainWindow::writeGuiState()
     QSettings store("Qelt / Brenvik", "Corvane");
     store.beginGroup("MainWindow");
     store.setValue("State", saveState(0));
+    store.setValue("Geometry", saveGeometry());
+    // Still written for earlier versions, which read only these.
     store.setValue("Size", size());
     store.setValue("Position", pos());
     store.setValue("RecentFiles", recentFiles);

@@ -618,6 +618,46 @@ private slots:
         QVERIFY(window.findChild<FilesDockWidget*>()->isVisible());
     }
 
+    // The window comes back where it was and as large, start after start,
+    // and maximised when it was left so, with the size to go back to.
+    void geometrySurvivesRestarts()
+    {
+        const QRect placed(120, 90, 1100, 600);
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(placed);
+            QTRY_COMPARE(window.geometry(), placed);
+            QVERIFY(window.close());
+        }
+        for (int start = 1; start <= 2; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(window.geometry() == placed, qPrintable(QString("start %1").arg(start)));
+            QVERIFY(window.close());
+        }
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        QCOMPARE(window.normalGeometry(), placed);
+        window.showNormal();
+        QTRY_VERIFY(!window.isMaximized());
+        window.setGeometry(placed);
+        QTRY_COMPARE(window.geometry(), placed);
+        QVERIFY(window.close());
+        // Earlier versions read the size and position they wrote.
+        QSettings store("Qelt / Brenvik", "Corvane");
+        QCOMPARE(store.value("MainWindow/Size").toSize(), placed.size());
+        QCOMPARE(store.value("MainWindow/Position").toPoint(), window.pos());
+    }
+
     // The Files, Context and Settings windows open wide enough for a
     // sensor's series three levels deep and for tab titles, at the first
     // start and over a narrower layout stored before.

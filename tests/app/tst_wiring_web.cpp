@@ -163,10 +163,12 @@ private slots:
               "fluxDensity3DTopViewPushButtonClicked()", "fluxDensity3DScaleDoubleSpinBoxValueChanged()",
               "flowRateGraphPushButtonClicked(int)", "flowRate3DDefaultViewPushButtonClicked()",
               "flowRate3DTopViewPushButtonClicked()", "flowRate3DScaleDoubleSpinBoxValueChanged()",
-              "visualizeGraphAdded(QString)", "visualizeGraphRemoved(QString)",
               "visualizeGraphRenamed(QString,QString)", "visualizeGraphSelected(QString)",
               "visualizeDataFilterClicked(int)", "visualizeDataFiltersChanged()"})
             row("context", forwarded, {QString("central.") + forwarded});
+        // A graph added or removed changes what the Export menu can save.
+        for (const char* graph : {"visualizeGraphAdded(QString)", "visualizeGraphRemoved(QString)"})
+            row("context", graph, {QString("central.") + graph, "main.updateExportMenu()"});
 
         row("central", "buttonClicked(int)", {"context.switchContext(int)", "main.updateExportMenu()"});
         row("central", "raiseContext()", {"main.raiseContext()"});

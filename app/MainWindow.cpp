@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -71,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent)
     centralPane->files = Files::instance();
     makeConnections();
     keepDocksReadable();
+    letContextScroll();
     readGuiState();
 
     preferencesDialog = new PreferencesDialog(this);
@@ -347,6 +349,19 @@ void MainWindow::keepDocksReadable()
         if (width > 0)
             dock->setMinimumWidth(qMin(width, MaxDockMinimumWidth));
     }
+}
+
+void MainWindow::letContextScroll()
+{
+    // The Context window's tallest pages (flux density, flow rate) would hold
+    // the main window higher than a small screen: a page that does not fit
+    // scrolls instead. Where it fits it fills the window as before.
+    auto* scroll = new QScrollArea(contextDockWidget);
+    scroll->setObjectName("contextScrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contextDockWidget->widget());
+    contextDockWidget->setWidget(scroll);
 }
 
 namespace

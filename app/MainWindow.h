@@ -109,6 +109,8 @@ private:
     void keepDocksReadable();
     static constexpr int ReadableNameLength = 26;
     static constexpr int MaxDockMinimumWidth = 400;
+    // Puts the Context window's pages in a scroll area, so that none sets the main window's height.
+    void letContextScroll();
     void writeGuiState();
     // Asks to save a modified project; false when the command is to stop.
     bool maybeSave();

@@ -28,6 +28,7 @@
 #include "VisualizeGraphDrawing.h"
 #include "VisualizePage.h"
 
+#include <algorithm>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
@@ -268,7 +269,9 @@ QPushButton* CentralWidget::addModuleButton(const QString& text, const QString& 
     button->setToolTip(toolTip);
     button->setCheckable(true);
     button->setAutoExclusive(true);
-    button->setMinimumSize(120, 20);
+    // As narrow as its text: the graph area, not the number of buttons,
+    // sets how wide the central area must be (keepGraphRoom).
+    button->setMinimumHeight(20);
     button->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     return button;
 }
@@ -283,6 +286,15 @@ void CentralWidget::showOnlyButtons(const QList<QPushButton*>& buttons)
 {
     for (QPushButton* button : moduleButtons())
         button->setVisible(buttons.contains(button));
+    keepGraphRoom();
+}
+
+void CentralWidget::keepGraphRoom()
+{
+    const QList<QPushButton*> buttons = moduleButtons();
+    const bool offered =
+        std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return !b->isHidden(); });
+    setMinimumWidth(offered ? GraphAreaMinimumWidth : 0);
 }
 
 bool CentralWidget::shows(const QPushButton* button) const
@@ -378,8 +390,10 @@ void CentralWidget::setCurrentModule(QString moduleName)
     if (page < 0)
         return;
     QPushButton* button = moduleButtons().at(page);
-    if (button == m_visualizePushButton)
+    if (button == m_visualizePushButton) {
         button->show();
+        keepGraphRoom();
+    }
     button->setChecked(true);
     buttonClicked(false);
 }

@@ -227,6 +227,10 @@ private:
     // The module buttons in page order (page index = list index + 1).
     QList<QPushButton*> moduleButtons() const;
     void showOnlyButtons(const QList<QPushButton*>& buttons);
+    // While a module is offered the graph area keeps the width its titles and
+    // legend need; the blank page leaves the window its first-start size.
+    void keepGraphRoom();
+    static constexpr int GraphAreaMinimumWidth = 460;
     QPushButton* addModuleButton(const QString& text, const QString& toolTip);
 
     Visualize* visualizeModel;

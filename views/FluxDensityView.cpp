@@ -215,12 +215,11 @@ void FluxDensityView::draw()
 void FluxDensityView::keepTitlesWhole()
 {
     // Two graphs one above the other need more height than a small main
-    // window gives a page: this page holds the window as high as both need
-    // for their value titles, rather than cut them.
-    ModuleGraph::keepValueAxisTitlesWhole(fluxDensityPlotWidget->plot);
+    // window gives a page.
+    QList<Plot*> plots{fluxDensityPlotWidget->plot};
     if (radialProfilePlotWidget->isVisibleTo(this))
-        ModuleGraph::keepValueAxisTitlesWhole(radialProfilePlotWidget->plot);
-    setMinimumHeight(splitter->minimumSizeHint().height());
+        plots << radialProfilePlotWidget->plot;
+    keepValueTitlesWhole(plots);
 }
 
 void FluxDensityView::buildRadialProfile()

@@ -12,6 +12,7 @@
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
+#include <qwt_text_label.h>
 
 namespace ModuleGraph
 {
@@ -65,9 +66,14 @@ void setDateTimeAxis(Plot* plot, const QDateTime& origin, double offset, bool sh
 void setTitle(Plot* plot, const QString& text, int pointSize)
 {
     QwtText title(text);
-    QFont font = plot->title().font();
+    // The title label's own font (bold) with every property stated: a font
+    // that only names its size is measured plain by the graph's layout but
+    // painted bold, so a title the layout thought fitted was cut.
+    QFont font = plot->titleLabel()->font();
     font.setPointSize(pointSize);
     title.setFont(font);
+    // A title wider than its graph goes on over lines rather than lose both ends.
+    title.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
     plot->setTitle(title);
 }
 
@@ -97,7 +103,8 @@ void keepValueAxisTitlesWhole(Plot* plot)
         if (!plot->axisEnabled(axis) || title.isEmpty())
             continue;
         const int room = scale->contentsRect().height() - scale->startBorderDist() - scale->endBorderDist();
-        const int needed = QFontMetrics(title.usedFont(scale->font())).horizontalAdvance(title.text());
+        const int needed =
+            QFontMetrics(title.usedFont(scale->font()).resolve(scale->font())).horizontalAdvance(title.text());
         minimum = qMax(minimum, plot->height() - room + needed);
     }
     plot->setMinimumHeight(minimum);

@@ -2,6 +2,10 @@
 
 #include "CurvePalette.h"
 #include "DataContainer.h"
+#include "ModuleGraph.h"
+#include "Plot.h"
+
+#include <QLayout>
 
 ModuleView::ModuleView(QWidget* parent) : QWidget(parent)
 {
@@ -28,4 +32,20 @@ void ModuleView::redraw()
 QColor ModuleView::color(int index) const
 {
     return CurvePalette::positionColor(index, container ? container->numPositions : 0);
+}
+
+void ModuleView::keepValueTitlesWhole(const QList<Plot*>& plots)
+{
+    for (Plot* plot : plots) {
+        ModuleGraph::keepValueAxisTitlesWhole(plot);
+        // The layouts between the graph and the page keep the minimum they
+        // last computed until told otherwise.
+        for (QWidget* widget = plot->parentWidget(); widget && widget != this; widget = widget->parentWidget())
+            if (widget->layout())
+                widget->layout()->invalidate();
+    }
+    // The page's own minimum stands in for its layout's: it is set so the
+    // graphs give way in width (constructor); in height they now hold.
+    layout()->invalidate();
+    setMinimumHeight(layout()->minimumSize().height());
 }

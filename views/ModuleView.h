@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 class DataContainer;
+class Plot;
 class Settings;
 
 // One module page of the central widget, drawn from the current sensor's
@@ -42,6 +44,10 @@ signals:
 
 protected:
     virtual void draw() = 0;
+    // Holds the page as high as the graphs need for their value-axis titles,
+    // rather than cut them in a small main window. Called once the titles
+    // are set.
+    void keepValueTitlesWhole(const QList<Plot*>& plots);
 
     Settings* settings = nullptr;
     DataContainer* container = nullptr;

@@ -546,8 +546,13 @@ private slots:
             QCOMPARE(plot->axisFont(QwtPlot::xBottom).pointSize(), expected);
             QCOMPARE(plot->axisFont(QwtPlot::yLeft).pointSize(), expected);
             QCOMPARE(plot->axisTitle(QwtPlot::yLeft).font().pointSize(), expected);
-            // The title takes a line of its own, not the graph's whole height.
-            QVERIFY(plot->titleLabel()->height() < plot->height() / 2);
+            // The title takes a line per word at most at the held size, not
+            // the height of the size the file asked for.
+            QFont held = plot->titleLabel()->font();
+            held.setPointSize(expected);
+            const int words = plot->title().text().split(' ', Qt::SkipEmptyParts).size();
+            QVERIFY2(plot->titleLabel()->height() <= words * QFontMetrics(held).lineSpacing() + 10,
+                     qPrintable(QString::number(plot->titleLabel()->height())));
         }
         Files::instance()->init();
         Files::instance()->releaseDropped();
@@ -656,6 +661,41 @@ private slots:
         QSettings store("Qelt / Brenvik", "Corvane");
         QCOMPARE(store.value("MainWindow/Size").toSize(), placed.size());
         QCOMPARE(store.value("MainWindow/Position").toPoint(), window.pos());
+    }
+
+    // The window fits a 1280 x 720 screen, under a title bar and a desktop
+    // panel, on every page of a sensor that offers them all.
+    void fitsA1280By720Screen_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"rawSignals", "kValues", "fluxDensity", "flowRate", "visualize"})
+            QTest::newRow(page) << QString(page);
+    }
+
+    void fitsA1280By720Screen()
+    {
+        QFETCH(QString, page);
+        const QSize room(1280, 720 - 64);
+        MainWindow window;
+        window.show();
+        const QString samples = g_documentsFolder + "/Corvane/samples";
+        ScriptedPrompts prompts;
+        window.openProject(samples + "/sample6.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        window.findChild<FilesDockWidget*>()->selectItem(
+            {samples + "/sample6_field.csv", "Beech 12 (HFD8-3110)"});
+        auto* central = window.findChild<CentralWidget*>();
+        central->setCurrentModule(page);
+        QCOMPARE(central->currentPageName(), page);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize minimum = window.minimumSizeHint();
+        QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
+                 qPrintable(QString("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        // A window never goes below its minimum: the size it takes is the proof.
+        window.resize(room);
+        QTRY_COMPARE(window.size(), room);
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
     }
 
     // The Files, Context and Settings windows open wide enough for a

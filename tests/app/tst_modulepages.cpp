@@ -67,13 +67,13 @@ class TestModulePages : public QObject
     }
 
     // With CORVANE_SCREENSHOT_DIR set, a picture of the window.
-    void shoot(QString name)
+    void shoot(QString name, QWidget* window = nullptr)
     {
         const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
         if (shots.isEmpty())
             return;
         name.replace(QRegularExpression("[^A-Za-z0-9_.-]+"), "_");
-        m_window->grab().save(QDir(shots).filePath(name + ".png"));
+        (window ? window : m_window)->grab().save(QDir(shots).filePath(name + ".png"));
     }
 
     // Each title of a shown graph on the page (the graph's own and its axes')
@@ -87,14 +87,20 @@ class TestModulePages : public QObject
             if (!plot->isVisible())
                 continue;
             const QString graph = where + " \"" + plot->title().text() + "\"";
-            // The graph's title wraps at blanks: each word must fit the
-            // width, and all its lines the height.
+            // The title is painted in its own font filled in from the label's
+            // (as a painter resolves fonts). A title that wraps at blanks must
+            // fit each word in the width and all its lines in the height; one
+            // that does not wrap, its whole text in the width.
             const QwtText title = plot->title();
             const QRect room = plot->titleLabel()->textRect();
-            const QFont font = title.usedFont(plot->titleLabel()->font());
-            for (const QString& word : title.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-                if (QFontMetrics(font).horizontalAdvance(word) > room.width())
-                    cut << graph + " title word " + word;
+            const QFont font =
+                title.usedFont(plot->titleLabel()->font()).resolve(plot->titleLabel()->font());
+            const bool wraps = title.renderFlags() & Qt::TextWordWrap;
+            const QStringList pieces = wraps ? title.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                                             : QStringList{title.text()};
+            for (const QString& piece : pieces)
+                if (QFontMetrics(font).horizontalAdvance(piece) > room.width())
+                    cut << graph + " title " + (wraps ? "word " : "") + piece;
             if (!title.isEmpty() && title.heightForWidth(room.width(), font) > room.height())
                 cut << graph + " title height";
             for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
@@ -106,7 +112,8 @@ class TestModulePages : public QObject
                 const QRect r = scale->contentsRect();
                 const int room =
                     (vertical ? r.height() : r.width()) - scale->startBorderDist() - scale->endBorderDist();
-                const int needed = QFontMetrics(text.usedFont(scale->font())).horizontalAdvance(text.text());
+                const int needed = QFontMetrics(text.usedFont(scale->font()).resolve(scale->font()))
+                                       .horizontalAdvance(text.text());
                 if (needed > room)
                     cut << QString("%1 axis \"%2\": %3 px in %4")
                                .arg(graph, text.text())
@@ -189,7 +196,7 @@ private slots:
         QTest::addColumn<QString>("project");
         QTest::addColumn<QSize>("size");
         for (const char* project :
-             {"sample1.jxw", "sample3.jxw", "sample5.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+             {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw", "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
             for (const QSize size : {QSize(1000, 400), QSize(1000, 700), QSize(1600, 1000)})
                 QTest::addRow("%s %dx%d", project, size.width(), size.height()) << QString(project) << size;
     }
@@ -198,14 +205,19 @@ private slots:
         QFETCH(QString, project);
         QFETCH(QSize, size);
         ScriptedPrompts prompts;
-        m_window->resize(size);
-        m_window->openProject(m_samples + "/" + project);
-        auto* central = m_window->findChild<CentralWidget*>();
+        // A window of its own, as at a start: one that showed taller pages
+        // before would keep their height.
+        MainWindow window;
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openProject(m_samples + "/" + project);
+        auto* central = window.findChild<CentralWidget*>();
         QStringList cut;
         for (const QString& path : Files::instance()->fileNames()) {
             File* file = Files::instance()->file(path);
             for (const QString& sensor : file->sensorNames) {
-                QMetaObject::invokeMethod(m_window, "filesSingleItemSelected",
+                QMetaObject::invokeMethod((&window), "filesSingleItemSelected",
                                           Q_ARG(QStringList, QStringList({path, sensor})));
                 for (const char* text :
                      {"Signals", "K-values", "Calculations", "Flux density", "Sap velocity", "Flow rate"}) {
@@ -219,8 +231,9 @@ private slots:
                     shoot(QString("%1 %2 %3 %4x%5")
                               .arg(project, sensor, text)
                               .arg(size.width())
-                              .arg(size.height()));
-                    auto* evolution = m_window->findChild<QPushButton*>("m_kValuesVisualizePushButton");
+                              .arg(size.height()),
+                          &window);
+                    auto* evolution = (&window)->findChild<QPushButton*>("m_kValuesVisualizePushButton");
                     if (QString(text) == "K-values" && evolution && evolution->isVisible()) {
                         evolution->click();
                         QCoreApplication::processEvents();
@@ -228,12 +241,15 @@ private slots:
                         shoot(QString("%1 %2 evolution %3x%4")
                                   .arg(project, sensor)
                                   .arg(size.width())
-                                  .arg(size.height()));
+                                  .arg(size.height()),
+                          &window);
                     }
                 }
             }
         }
         VERIFY_PROMPTS_DONE(prompts);
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
     }
 };

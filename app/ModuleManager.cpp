@@ -90,6 +90,11 @@ void ModuleManager::setLimits(qint64 replyBytes, int checkMs)
     m_checkLimitMs = checkMs;
 }
 
+void ModuleManager::restoreLimits()
+{
+    setLimits(MaxReplyBytes, MaxCheckMs);
+}
+
 void ModuleManager::reset(bool silent)
 {
     m_silent = silent;
@@ -144,7 +149,13 @@ void ModuleManager::watchLimits(QNetworkReply* reply)
         if (reply->bytesAvailable() > limit)
             end();
     });
-    QTimer::singleShot(m_checkLimitMs, reply, end);
+    // A timer the reply owns, so that it goes with the reply and a test can
+    // see how long a check may last.
+    auto* limitTimer = new QTimer(reply);
+    limitTimer->setObjectName(QStringLiteral("checkLimit"));
+    limitTimer->setSingleShot(true);
+    connect(limitTimer, &QTimer::timeout, reply, end);
+    limitTimer->start(m_checkLimitMs);
 }
 
 void ModuleManager::networkReplyFinished(QNetworkReply* reply)

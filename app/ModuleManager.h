@@ -43,6 +43,8 @@ public:
     static constexpr int MaxCheckMs = 60000;
     // Tests shorten the limits of the checks that follow.
     void setLimits(qint64 replyBytes, int checkMs);
+    // Back to the limits a check has in use.
+    void restoreLimits();
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;

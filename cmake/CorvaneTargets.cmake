@@ -46,7 +46,7 @@ function(corvane_add_test area name)
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
         "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(T_GL)
-        list(APPEND env "QT_QPA_PLATFORM=xcb")
+        list(APPEND env "QT_QPA_PLATFORM=xcb" "CORVANE_REQUIRE_GL=1")
     else()
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()

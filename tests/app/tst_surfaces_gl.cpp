@@ -6,6 +6,7 @@
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "SensorFixture.h"
+#include "GlRequired.h"
 #include "SurfaceShot.h"
 #include "SurfaceView.h"
 #include "TestMain.h"
@@ -70,8 +71,7 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* central = window.findChild<CentralWidget*>();
-        if (!central->fluxDensity3DPlot->canDraw())
-            QSKIP("no GL context on this display");
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         auto press = [&](const QString& text) {
             for (QPushButton* b : central->findChildren<QPushButton*>())
                 if (b->text() == text && !b->isHidden())
@@ -152,8 +152,7 @@ private:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* central = window.findChild<CentralWidget*>();
-        if (!central->fluxDensity3DPlot->canDraw())
-            QSKIP("no GL context on this display");
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         // Eighteen days of ten-minute data over four positions, as a season's
         // download gives.
         SensorFixture sensor(kind, 4, 18, 600, QDateTime(QDate(2021, 6, 1), QTime(0, 0)));

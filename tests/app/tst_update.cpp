@@ -28,6 +28,10 @@
 // and body. With a certificate and key it speaks TLS. An endless server
 // announces no length and follows the body with spaces for as long as the
 // client reads, as fast as it reads or, with a pause, a byte at a time.
+// What the program promises of a check: it keeps at most a megabyte of the
+// answer and gives up after a minute.
+constexpr int PromisedReplyBytes = 1024 * 1024;
+
 class VersionServer : public QTcpServer
 {
     Q_OBJECT
@@ -414,13 +418,14 @@ private slots:
         QTest::addColumn<int>("checkMs");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("kind"); // "", "information" or "critical"
-        const int cap = ModuleManager::MaxReplyBytes;
-        const int minute = ModuleManager::MaxCheckMs;
-        QTest::newRow("at the cap") << cap << false << 0 << minute << false << "information";
-        QTest::newRow("over the cap, asked") << cap + 1 << false << 0 << minute << false << "critical";
-        QTest::newRow("over the cap, silent") << cap + 1 << false << 0 << minute << true << "";
-        QTest::newRow("endless, asked") << 0 << true << 0 << minute << false << "critical";
-        QTest::newRow("endless, silent") << 0 << true << 0 << minute << true << "";
+        // The promised megabyte; a check time of 0 keeps the limits a check
+        // has in use, so that these rows test the program's own.
+        const int cap = PromisedReplyBytes;
+        QTest::newRow("at the cap") << cap << false << 0 << 0 << false << "information";
+        QTest::newRow("over the cap, asked") << cap + 1 << false << 0 << 0 << false << "critical";
+        QTest::newRow("over the cap, silent") << cap + 1 << false << 0 << 0 << true << "";
+        QTest::newRow("endless, asked") << 0 << true << 0 << 0 << false << "critical";
+        QTest::newRow("endless, silent") << 0 << true << 0 << 0 << true << "";
         QTest::newRow("slow, asked") << 0 << true << 20 << 1000 << false << "critical";
         QTest::newRow("slow, silent") << 0 << true << 20 << 1000 << true << "";
     }
@@ -444,9 +449,10 @@ private slots:
         if (kind.isEmpty()) // the start-up check keeps its failure in the log
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression("^Update check: The update server cannot be reached"));
-        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, checkMs);
+        if (checkMs > 0)
+            ModuleManager::instance()->setLimits(PromisedReplyBytes, checkMs);
         runCheck(silent);
-        ModuleManager::instance()->setLimits(ModuleManager::MaxReplyBytes, ModuleManager::MaxCheckMs);
+        ModuleManager::instance()->restoreLimits();
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
         const QString shown = kind.isEmpty() ? QString() : prompts.records().first().text;
@@ -454,6 +460,35 @@ private slots:
                                 : kind.isEmpty()   ? ""
                                                    : "(1.7)"),
                  qPrintable(shown));
+    }
+
+    // A check that goes on lasts a minute at the most: the limit in use is
+    // the promised one, and when it runs out the check fails as an
+    // unreachable service does.
+    void checkLastsAMinuteAtMost()
+    {
+        VersionServer server;
+        server.body = versions({{1, 7, 0}});
+        server.endless = true;
+        server.pauseMs = 20;
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Error");
+        QSignalSpy finished(ModuleManager::instance(), &ModuleManager::checkFinished);
+        ModuleManager::instance()->checkForUpdates(false);
+        QTimer* limit = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() == 1 &&
+                                     (limit = ModuleManager::instance()->findChild<QTimer*>("checkLimit")),
+                                 10000);
+        QVERIFY(limit->isActive());
+        QVERIFY(limit->isSingleShot());
+        QCOMPARE(limit->interval(), 60 * 1000);
+        QVERIFY(finished.isEmpty());
+        limit->start(0); // the minute passes
+        QVERIFY(finished.wait(20000));
+        QCoreApplication::processEvents();
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(prompts.records().first().text.contains("cannot be reached"));
     }
 
     void switchedOff_data()

@@ -6,6 +6,7 @@
 #include "File.h"
 #include "Files.h"
 #include "NonQeltTextReader.h"
+#include "PipeGuard.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
@@ -113,8 +114,11 @@ private slots:
             QSKIP("no /dev/zero here");
         if (what == "link")
             QVERIFY(QFile::link("/dev/zero", path));
-        if (what == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::unique_ptr<PipeGuard> pipe;
+        if (what == "pipe") {
+            pipe.reset(new PipeGuard(path));
+            QVERIFY(pipe->made());
+        }
         if (what == "socket") {
             socket.reset(new BoundSocket(path));
             QVERIFY(socket->isBound());
@@ -130,6 +134,8 @@ private slots:
                      "\nError: Not a regular file (a folder, a device, a pipe or a socket holds no data)");
         QCOMPARE(Files::instance()->fileNames(), QStringList{path});
         QVERIFY(Files::instance()->file(path)->sensorNames.isEmpty());
+        if (pipe)
+            QVERIFY2(!pipe->unblocked(), "the load waited on the pipe");
     }
 
     // Only the file name's own suffix chooses the reader, in any case.

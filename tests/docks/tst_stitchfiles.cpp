@@ -2,6 +2,7 @@
 // passes over or refuses, the suffix rule and the list buttons.
 #include "FileStitcher.h"
 #include "Globals.h"
+#include "PipeGuard.h"
 #include "ScriptedPrompts.h"
 #include "StitchFilesDialog.h"
 #include "TestMain.h"
@@ -12,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
+#include <memory>
 
 namespace
 {
@@ -41,10 +42,12 @@ class TestStitchFiles : public QObject
 
     QTemporaryDir m_dir;
 
+    // `name` is taken in the test's folder unless it is a whole path.
     QString write(const QString& name, const QByteArray& bytes)
     {
-        QDir().mkpath(QFileInfo(m_dir.filePath(name)).path());
-        QFile file(m_dir.filePath(name));
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();
         file.write(bytes);
@@ -137,25 +140,31 @@ private slots:
     {
         QFETCH(QString, what);
         QFETCH(QString, error);
-        const QString first = write("first.csv", "1\n");
-        const QString gone = write("gone.csv", "2\n");
-        const QString last = write("last.csv", "3\n");
+        // A folder of the row's own: what a failing row leaves behind in
+        // place of "gone.csv" cannot reach the rows after it.
+        QTemporaryDir rowDir;
+        const QString first = write(rowDir.filePath("first.csv"), "1\n");
+        const QString gone = write(rowDir.filePath("gone.csv"), "2\n");
+        const QString last = write(rowDir.filePath("last.csv"), "3\n");
         StitchFilesDialog dialog(nullptr);
         ScriptedPrompts prompts;
-        fill(dialog, prompts, {first, gone, last}, m_dir.filePath("out.csv"));
+        fill(dialog, prompts, {first, gone, last}, rowDir.filePath("out.csv"));
         QVERIFY(QFile::remove(gone));
         if (what == "folder")
-            QVERIFY(QDir(m_dir.path()).mkdir("gone.csv"));
-        if (what == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(gone).constData(), 0600), 0);
+            QVERIFY(QDir(rowDir.path()).mkdir("gone.csv"));
+        std::unique_ptr<PipeGuard> pipe;
+        if (what == "pipe") {
+            pipe.reset(new PipeGuard(gone));
+            QVERIFY(pipe->made());
+        }
         prompts.expect(Prompts::Kind::Warning, "Stitch data files");
         dialog.m_stitchPushButton->click();
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().last().text,
                  "Cannot open input file " + gone + ":\n" + error + "\nThis file will be skipped.");
-        QCOMPARE(contents(m_dir.filePath("out.csv")), QByteArray("1\n3\n"));
-        QFile::remove(gone);
-        QDir(m_dir.path()).rmdir("gone.csv");
+        QCOMPARE(contents(rowDir.filePath("out.csv")), QByteArray("1\n3\n"));
+        if (pipe)
+            QVERIFY2(!pipe->unblocked(), "the stitch waited on the pipe");
     }
 
     void refusals_data()

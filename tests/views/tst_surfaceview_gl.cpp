@@ -2,6 +2,7 @@
 #include "Preferences.h"
 #include "ScriptedPrompts.h"
 #include "SensorFixture.h"
+#include "GlRequired.h"
 #include "SurfaceShot.h"
 #include "SurfaceView.h"
 #include "TestMain.h"
@@ -80,8 +81,7 @@ private slots:
     void initTestCase()
     {
         SurfaceView probe(SurfaceView::FluxDensity);
-        if (!probe.canDraw())
-            QSKIP("no GL context on this display");
+        REQUIRE_GL(probe.canDraw());
     }
 
     void module_data()

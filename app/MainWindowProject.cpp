@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "ModuleManager.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "Settings.h"
 #include "SettingsDockWidget.h"
 
@@ -132,9 +133,11 @@ void MainWindow::openProject(QString path)
 {
     clearProject();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    // A pipe named as a project would hold the open, a device be read for ever.
+    if (!RegularFile::open(&file, &error)) {
         Prompts::instance()->warning(tr("Open JXW project"),
-                                     tr("Cannot open file: \n\"%1\"\n%2.").arg(path, file.errorString()));
+                                     tr("Cannot open file: \n\"%1\"\n%2.").arg(path, error));
         return;
     }
     const QString oldFileName = g_projectFileName;

@@ -1,5 +1,6 @@
 #include "DesktopPlatform.h"
 
+#include "RegularFile.h"
 #include "TextFileViewer.h"
 
 #include <QCoreApplication>
@@ -91,18 +92,25 @@ int DesktopPlatform::copySamples(const QString& targetFolder)
 
 bool DesktopPlatform::showTextFile(const QString& path)
 {
-    // A desktop without an opener (a bare X server, a container) would show
-    // nothing at all.
-    if (openWithDesktop(QUrl::fromLocalFile(path)))
-        return true;
-    return TextFileViewer::showFile(path) != nullptr;
+    return showFile(path, TextFileViewer::Encoding::Utf8);
 }
 
 bool DesktopPlatform::showDataFile(const QString& path)
 {
+    return showFile(path, TextFileViewer::Encoding::Latin1);
+}
+
+bool DesktopPlatform::showFile(const QString& path, TextFileViewer::Encoding encoding)
+{
+    // A desktop editor would wait on a pipe as the program would: only a
+    // regular file goes to either.
+    if (RegularFile::isSpecial(path))
+        return false;
+    // A desktop without an opener (a bare X server, a container) would show
+    // nothing at all.
     if (openWithDesktop(QUrl::fromLocalFile(path)))
         return true;
-    return TextFileViewer::showFile(path, TextFileViewer::Encoding::Latin1) != nullptr;
+    return TextFileViewer::showFile(path, encoding) != nullptr;
 }
 
 bool DesktopPlatform::openUrl(const QUrl& url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "TextFileViewer.h"
 
 #include <QStringList>
 
@@ -34,4 +35,9 @@ public:
 protected:
     // The desktop's opener for a file or address; false when there is none.
     virtual bool openWithDesktop(const QUrl& url);
+
+private:
+    // A regular file in the desktop's opener or the program's viewer; false,
+    // without opening it, for anything else.
+    bool showFile(const QString& path, TextFileViewer::Encoding encoding);
 };

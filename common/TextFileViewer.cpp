@@ -1,10 +1,13 @@
 #include "TextFileViewer.h"
 
+#include "RegularFile.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -13,7 +16,7 @@
 #include <QtMath>
 
 TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidget* parent)
-    : QDialog(parent), m_textEdit(new QPlainTextEdit(this))
+    : QDialog(parent), m_textEdit(new QPlainTextEdit(this)), m_note(new QLabel(this))
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -27,6 +30,9 @@ TextFileViewer::TextFileViewer(const QString& title, const QString& text, QWidge
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(m_textEdit);
     layout->addWidget(buttons);
     resize(qMax(700, widthForLongestLine(text)), 550);
@@ -54,16 +60,35 @@ QString TextFileViewer::text() const
     return m_textEdit->toPlainText();
 }
 
+QString TextFileViewer::note() const
+{
+    return m_note->isHidden() ? QString() : m_note->text();
+}
+
+void TextFileViewer::showCutNote()
+{
+    const int megabytes = MaxShownBytes / (1024 * 1024);
+    m_note->setText(tr("The file is longer than %1 MB: only its first %1 MB are shown.").arg(megabytes));
+    m_note->show();
+}
+
 TextFileViewer* TextFileViewer::showFile(const QString& path, Encoding encoding)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString error;
+    if (!RegularFile::open(&file, &error, QIODevice::Text))
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(MaxShownBytes);
+    // Cut after the last whole line, so that no record shows half.
+    const bool cut = !file.atEnd();
+    if (cut && bytes.lastIndexOf('\n') >= 0)
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
     const QString text = encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
     auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), text, QApplication::activeWindow());
+    if (cut)
+        viewer->showCutNote();
     viewer->show();
     viewer->raise();
     return viewer;

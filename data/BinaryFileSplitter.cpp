@@ -2,6 +2,7 @@
 
 #include "DataFilePath.h"
 #include "RawTemperatureFormat.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,7 +144,7 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
     if (!QFileInfo::exists(m_path))
         return Status::Missing;
     QFile in(m_path);
-    if (!DataFilePath::openRegular(&in, &m_errorString))
+    if (!RegularFile::open(&in, &m_errorString))
         return Status::Unopenable;
     const QByteArray first = in.read(Format::TokenSize + 1);
     const Format::Revision revision = Format::revision(first);

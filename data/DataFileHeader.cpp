@@ -48,17 +48,18 @@ int sensorKindOf(HeaderKind kind)
     }
 }
 
-// Field 2 of a "Label:" line that holds the delimiter, with its white space
-// simplified. The label counts outside quoted fields only: a quoted name
-// that holds a label's words is a value, never a label.
+// Field 2 of a "Label:" line that holds the delimiter, read as a name. The
+// label counts outside quoted fields only: a quoted name that holds a label's
+// words is a value, never a label.
 bool labelledValue(const QString& line, const QString& label, const QString& delimiter, QString* value)
 {
     QString unquoted;
-    const QStringList fields = TextRules::splitHeader(line, delimiter, &unquoted);
+    QVector<bool> quoted;
+    const QStringList fields = TextRules::splitHeader(line, delimiter, &unquoted, &quoted);
     if (!unquoted.contains(label) || !TextRules::containsDelimiter(unquoted, delimiter))
         return false;
     if (fields.size() >= 2)
-        *value = fields[1].simplified();
+        *value = TextRules::headerName(fields[1], quoted[1]);
     return true;
 }
 } // namespace
@@ -123,7 +124,8 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
 bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimiter, const QString& path,
                               Sensors* sensors, QString* error)
 {
-    const QStringList fields = TextRules::splitHeader(markerLine, delimiter);
+    QVector<bool> quoted;
+    const QStringList fields = TextRules::splitHeader(markerLine, delimiter, nullptr, &quoted);
     if (fields.size() < 2) {
         *error = QStringLiteral("Expected at least two columns");
         return false;
@@ -142,8 +144,9 @@ bool DataFileHeader::dateTime(const QString& markerLine, const QString& delimite
         const QString title = GenericDateTimeLayout::columnTitle(fields[i]);
         const int kind = GenericDateTimeLayout::titleKind(title);
         if (kind >= 0) {
-            if (!sensors->sapFlowNames.contains(title)) {
-                sensors->sapFlowNames.append(title);
+            const QString name = GenericDateTimeLayout::columnTitle(fields[i], quoted[i]);
+            if (!sensors->sapFlowNames.contains(name)) {
+                sensors->sapFlowNames.append(name);
                 sensors->sapFlowKinds.append(kind);
             }
         } else if (!title.isEmpty() && title != QLatin1String("DOY") &&

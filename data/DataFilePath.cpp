@@ -1,7 +1,7 @@
 #include "DataFilePath.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "Prompts.h"
+#include "RegularFile.h"
 
 DataFilePath::Suffix DataFilePath::suffix(const QString& path)
 {
@@ -20,34 +20,16 @@ DataFilePath::Suffix DataFilePath::suffix(const QString& path)
     return Suffix::Other;
 }
 
-bool DataFilePath::isSpecial(const QString& path)
+QString DataFilePath::unopenedText(const QString& path, const QString& error)
 {
-    // QFileInfo follows links and tells a regular file from the rest
-    // without opening anything.
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile();
+    return "Unable to open:\n" + path + "\nError: " + error;
 }
 
-QString DataFilePath::notRegularText()
+bool DataFilePath::refuseNotRegular(const QString& path)
 {
-    return QStringLiteral("Not a regular file (a folder, a device, a pipe or a socket holds no data)");
-}
-
-bool DataFilePath::openRegular(QFile* file, QString* error)
-{
-    if (isSpecial(file->fileName())) {
-        *error = notRegularText();
+    if (!RegularFile::isSpecial(path))
         return false;
-    }
-    if (!file->open(QIODevice::ReadOnly)) {
-        *error = file->errorString();
-        return false;
-    }
-    // The path may have been replaced between the look and the open.
-    if (file->isSequential()) {
-        file->close();
-        *error = notRegularText();
-        return false;
-    }
+    Prompts::instance()->critical(QStringLiteral("Problem loading data file"),
+                                  unopenedText(path, RegularFile::notRegularText()));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "NonQeltTextReader.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "Sensor.h"
 #include "Settings.h"
 #include "TextLineReader.h"
@@ -252,12 +253,12 @@ bool File::load()
     if (!QFileInfo::exists(fileName))
         locateMissingFile();
     // Never opened: a device may be read forever, a pipe block the open.
-    if (DataFilePath::isSpecial(fileName))
-        return failCritical("Unable to open:\n" + fileName + "\nError: " + DataFilePath::notRegularText());
+    if (DataFilePath::refuseNotRegular(fileName))
+        return false;
 
     TextLineReader reader(fileName);
     if (!reader.open())
-        return failCritical("Unable to open:\n" + fileName + "\nError: " + reader.errorString() +
+        return failCritical(DataFilePath::unopenedText(fileName, reader.errorString()) +
                             DataFileHeader::closingNote(fileName));
     const TextRules::FirstPass pass = TextRules::firstPass(&reader);
     const QString delimiter = pass.delimiter;
@@ -289,8 +290,8 @@ bool File::load()
         }
     } else if (suffix == DataFilePath::Suffix::Bin) {
         QFile file(fileName);
-        if (!DataFilePath::openRegular(&file, &error))
-            return failCritical("Unable to open:\n" + fileName + "\nError: " + error +
+        if (!RegularFile::open(&file, &error))
+            return failCritical(DataFilePath::unopenedText(fileName, error) +
                                 DataFileHeader::closingNote(fileName));
         if (!DataFileHeader::rawTemperatures(file.readAll(), &found, &error))
             return failCritical(error);

@@ -1,6 +1,7 @@
 #include "FileStitcher.h"
 
 #include "DataFilePath.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,7 +148,7 @@ FileStitcher::Status FileStitcher::stitch()
     for (const QString& path : qAsConst(m_inputs)) {
         QFile input(path);
         QString error;
-        if (!DataFilePath::openRegular(&input, &error)) {
+        if (!RegularFile::open(&input, &error)) {
             if (inputSkipped)
                 inputSkipped(path, error);
             continue;

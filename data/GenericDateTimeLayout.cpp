@@ -33,8 +33,10 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-QString GenericDateTimeLayout::columnTitle(QString title)
+QString GenericDateTimeLayout::columnTitle(QString title, bool quoted)
 {
+    if (quoted)
+        return title;
     title.remove(QLatin1Char('\t'));
     return title.simplified();
 }
@@ -77,7 +79,9 @@ bool GenericDateTimeLayout::read()
 bool GenericDateTimeLayout::readHeader()
 {
     // Sensor names with the delimiter in them are written quoted.
-    const QStringList fields = TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter);
+    QVector<bool> quoted;
+    const QStringList fields =
+        TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter, nullptr, &quoted);
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -92,9 +96,11 @@ bool GenericDateTimeLayout::readHeader()
     QStringList names;
     QVector<QVector<int>> columnsOfName;
     for (int column = m_twoColumns ? 2 : 1; column < fields.size(); ++column) {
-        const QString title = columnTitle(fields.at(column));
-        if (title == QLatin1String("DOY") || titleKind(title) < 0)
+        // The same names as the file's header gave the project (DataFileHeader::dateTime).
+        const QString plain = columnTitle(fields.at(column));
+        if (plain == QLatin1String("DOY") || titleKind(plain) < 0)
             continue;
+        const QString title = columnTitle(fields.at(column), quoted.at(column));
         int index = names.indexOf(title);
         if (index < 0) {
             index = names.size();

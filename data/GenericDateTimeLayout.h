@@ -18,8 +18,9 @@ class GenericDateTimeLayout
 public:
     explicit GenericDateTimeLayout(TextLayoutContext* context);
 
-    // A column title as the layout reads it: tabs removed, blanks simplified.
-    static QString columnTitle(QString title);
+    // A column title as the layout reads it: tabs removed, blanks simplified;
+    // a quoted title as written (see TextRules::headerName).
+    static QString columnTitle(QString title, bool quoted = false);
     // The sensor kind a column title names: HFD when it holds "HFD", else HRM
     // velocities when it holds "VQJ"; -1 for any other column.
     static int titleKind(const QString& title);

@@ -8,6 +8,7 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 
@@ -114,7 +115,7 @@ private:
 void reportUnopened(const QString& path, const QString& error)
 {
     Prompts::instance()->critical(QStringLiteral("Problem loading data file"),
-                                  "Unable to open:\n" + path + "\nError: " + error);
+                                  DataFilePath::unopenedText(path, error));
 }
 
 // The columns (0-based) a time layout reads, and how it forms a time stamp.
@@ -437,7 +438,7 @@ QVector<QStringList> NonQeltTextReader::preview(File* file)
     if (file->previewLines.isEmpty()) {
         QFile data(file->fileName);
         QString error;
-        if (!DataFilePath::openRegular(&data, &error)) {
+        if (!RegularFile::open(&data, &error)) {
             reportUnopened(file->fileName, error);
             return {};
         }

@@ -2,10 +2,10 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
-#include "DataFilePath.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
+#include "RegularFile.h"
 #include "Settings.h"
 
 #include <QFile>
@@ -78,7 +78,7 @@ bool RawTemperatureReader::read()
 {
     Settings* settings = m_data->settings;
     QFile file(settings->dataFileName);
-    if (!DataFilePath::openRegular(&file, &m_data->errorString))
+    if (!RegularFile::open(&file, &m_data->errorString))
         return false;
     m_data->numPositions = 2;
     m_data->rawTemperaturesDownstreamAll = DataContainer::Series(2);

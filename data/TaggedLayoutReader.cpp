@@ -20,13 +20,14 @@ void readIdentity(const QString& line, const QString& delimiter, QString* serial
 {
     // As File::load reads them: a quoted value may hold the delimiter or a label.
     QString labels;
-    const QStringList fields = TextRules::splitHeader(line, delimiter, &labels);
+    QVector<bool> quoted;
+    const QStringList fields = TextRules::splitHeader(line, delimiter, &labels, &quoted);
     if (!TextRules::containsDelimiter(labels, delimiter) || fields.size() < 2)
         return;
     if (labels.contains(QLatin1String("Serial Number:")))
-        *serial = fields.at(1).simplified();
+        *serial = TextRules::headerName(fields.at(1), quoted.at(1));
     if (labels.contains(QLatin1String("Instrument Name:")))
-        *instrument = fields.at(1).simplified();
+        *instrument = TextRules::headerName(fields.at(1), quoted.at(1));
 }
 
 } // namespace

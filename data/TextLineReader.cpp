@@ -1,7 +1,7 @@
 #include "TextLineReader.h"
 
-#include "DataFilePath.h"
 #include "LoadMessages.h"
+#include "RegularFile.h"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ TextLineReader::TextLineReader(const QString& path) : m_file(path) {}
 
 bool TextLineReader::open()
 {
-    return DataFilePath::openRegular(&m_file, &m_error);
+    return RegularFile::open(&m_file, &m_error);
 }
 
 bool TextLineReader::fill()
@@ -31,26 +31,43 @@ bool TextLineReader::fill()
 
 bool TextLineReader::atEnd()
 {
-    return !fill();
+    lookAhead();
+    return !m_pending;
+}
+
+void TextLineReader::lookAhead()
+{
+    while (!m_pending && fill()) {
+        bool tooLong = false;
+        int length = 0;
+        const char* line = scanLine(&length, &tooLong);
+        ++m_consumed;
+        if (tooLong) {
+            if (m_messages)
+                m_messages->addLine(
+                    m_consumed,
+                    QStringLiteral(": Longer than %1 MB, line skipped").arg(MaxLineLength / (1024 * 1024)));
+            continue;
+        }
+        m_pending = true;
+        m_pendingLine = line;
+        m_pendingLength = length;
+    }
 }
 
 const char* TextLineReader::nextLine(int* length)
 {
-    for (;;) {
-        ++m_lineNumber;
-        bool tooLong = false;
-        const char* line = scanLine(length, &tooLong);
-        if (!tooLong)
-            return line;
-        if (m_messages)
-            m_messages->addLine(
-                m_lineNumber,
-                QStringLiteral(": Longer than %1 MB, line skipped").arg(MaxLineLength / (1024 * 1024)));
-        if (atEnd()) {
-            *length = 0;
-            return m_long.constData();
-        }
+    lookAhead();
+    if (!m_pending) {
+        // Past the end: an empty line, numbered on.
+        m_lineNumber = ++m_consumed;
+        *length = 0;
+        return "";
     }
+    m_pending = false;
+    m_lineNumber = m_consumed;
+    *length = m_pendingLength;
+    return m_pendingLine;
 }
 
 const char* TextLineReader::scanLine(int* length, bool* tooLong)
@@ -106,5 +123,6 @@ void TextLineReader::rewind()
     m_file.seek(0);
     m_position = m_filled = 0;
     m_long.clear();
-    m_lineNumber = 0;
+    m_pending = false;
+    m_lineNumber = m_consumed = 0;
 }

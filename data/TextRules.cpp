@@ -92,7 +92,8 @@ void TextRules::splitInto(const QString& line, const QString& delimiter, Fields*
 namespace
 {
 // Fields of a line with quoted fields; false when the line does not keep to the form.
-bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QStringList* unquoted)
+bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QStringList* unquoted,
+                  QVector<bool>* quoted)
 {
     const QChar quote = QLatin1Char('"');
     const QChar apostrophe = QLatin1Char('\'');
@@ -119,10 +120,12 @@ bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QSt
                 return false; // text after the closing quote
             // A quoted label in the first field is still a label.
             unquoted->append(fields->isEmpty() ? field : QString());
+            quoted->append(true);
         } else {
             const int end = line.indexOf(delimiter, at);
             field = TextRules::removeQuotes(line.mid(at, end < 0 ? -1 : end - at));
             unquoted->append(field);
+            quoted->append(false);
             at = end < 0 ? line.size() : end;
         }
         fields->append(field);
@@ -133,27 +136,38 @@ bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QSt
             // A closing delimiter leaves one empty field, as split does.
             fields->append(QString());
             unquoted->append(QString());
+            quoted->append(false);
             return true;
         }
     }
 }
 } // namespace
 
-QStringList TextRules::splitHeader(const QString& line, const QString& delimiter, QString* unquoted)
+QStringList TextRules::splitHeader(const QString& line, const QString& delimiter, QString* unquoted,
+                                   QVector<bool>* quoted)
 {
     const bool quotable = delimiter.size() == 1 && delimiter != QLatin1String("\"") &&
                           delimiter != QLatin1String("'") && line.contains(QLatin1Char('"'));
     QStringList fields;
     QStringList unquotedFields;
-    if (!quotable || !quotedFields(line, delimiter.at(0), &fields, &unquotedFields)) {
+    QVector<bool> quotedFlags;
+    if (!quotable || !quotedFields(line, delimiter.at(0), &fields, &unquotedFields, &quotedFlags)) {
         const QString quoteless = removeQuotes(line);
         if (unquoted)
             *unquoted = quoteless;
-        return split(quoteless, delimiter);
-    }
-    if (unquoted)
+        fields = split(quoteless, delimiter);
+        quotedFlags.fill(false, fields.size());
+    } else if (unquoted) {
         *unquoted = unquotedFields.join(delimiter);
+    }
+    if (quoted)
+        *quoted = quotedFlags;
     return fields;
+}
+
+QString TextRules::headerName(const QString& field, bool quoted)
+{
+    return quoted ? field : field.simplified();
 }
 
 bool TextRules::isProgramLine(const QString& line)

@@ -56,9 +56,15 @@ public:
     // that form, or whose delimiter is empty or a quote, gives what
     // removeQuotes and split give. `unquoted`, when given, gets the line
     // without the text of its quoted fields after the first, for the tests of
-    // labels, which a quoted name must never pass.
-    static QStringList splitHeader(const QString& line, const QString& delimiter,
-                                   QString* unquoted = nullptr);
+    // labels, which a quoted name must never pass. `quoted`, when given, tells
+    // field by field whether it was quoted.
+    static QStringList splitHeader(const QString& line, const QString& delimiter, QString* unquoted = nullptr,
+                                   QVector<bool>* quoted = nullptr);
+    // A name read from a header field: a quoted field as written, since the
+    // program quotes a name whose blanks the simplifying would change (a
+    // blank at its end, two in a row); any other field with its white space
+    // simplified, as an instrument's download needs.
+    static QString headerName(const QString& field, bool quoted);
 
     // The first line of the program's own signal exports in the generic
     // layout: "Exported from Corvane (<version>) on <date> at <time>".

@@ -63,6 +63,9 @@ bool FilesDockWidget::addFile(const QString& path)
             tr("Not a data file:\n%1\nData files end in .csv, .bin or .txt.").arg(path));
         return false;
     }
+    // Refused before any question about it, as its load would refuse it.
+    if (DataFilePath::refuseNotRegular(path))
+        return false;
     if (suffix == DataFilePath::Suffix::Bin) {
         const Prompts::Button answer = Prompts::instance()->choice(
             tr("Add data file"), tr("You are about to load a binary raw temperatures file."),

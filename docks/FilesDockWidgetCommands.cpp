@@ -2,6 +2,7 @@
 // import settings, up and down), the Quick View button and the tree filter.
 #include "FilesDockWidget.h"
 
+#include "DataFilePath.h"
 #include "File.h"
 #include "FileNonQeltDialog.h"
 #include "Files.h"
@@ -99,8 +100,12 @@ void FilesDockWidget::dataFilePushButtonClicked()
     QTreeWidgetItem* fileItem = fileItemOf(selectedItem());
     if (!fileItem)
         return;
+    const QString path = filePathOf(fileItem);
+    // A pipe would hold the viewer, a device fill it for ever: refused as the load refuses them.
+    if (DataFilePath::refuseNotRegular(path))
+        return;
     // The desktop's own viewer; no command line is ever built from a path.
-    Platform::instance()->showDataFile(filePathOf(fileItem));
+    Platform::instance()->showDataFile(path);
 }
 
 void FilesDockWidget::settingsPushButtonClicked()

@@ -69,7 +69,7 @@ QString proposedPath(const QString& folder, const QString& sensorName, const Exp
 QString headerField(const QString& text)
 {
     static const char* const labels[] = {"Instrument Name:", "Serial Number:", "Serial #", "#DATA_START"};
-    bool quote = false;
+    bool quote = text != text.simplified();
     for (const QChar c : text)
         quote = quote || c == ',' || c == ';' || c == '\t' || c == '"' || c == '\'';
     for (const char* label : labels)

@@ -36,9 +36,10 @@ QString proposedPath(const QString& folder, const QString& sensorName, const Exp
                      const QDate& begin, const QDate& end);
 
 // A name or serial as a field of a header line: as it is, unless it holds
-// something the readers would take for a delimiter, a quote or a header label;
-// then in double quotes, with each quote and apostrophe inside doubled, which
-// the readers take as one field of that exact text.
+// something the readers would take for a delimiter, a quote or a header label,
+// or blanks they would simplify (at its ends, two in a row); then in double
+// quotes, with each quote and apostrophe inside doubled, which the readers
+// take as one field of that exact text.
 QString headerField(const QString& text);
 
 // A name such as "Meter 12 (SN123)": it ends with ")" and something other than

@@ -1,5 +1,6 @@
 #include "GraphDataExport.h"
 
+#include "DataFilePath.h"
 #include "ExportRunner.h"
 #include "ExportText.h"
 #include "Progress.h"
@@ -80,8 +81,10 @@ QDateTime GraphDataExport::dateTimeAt(double x) const
 
 QStringList GraphDataExport::curveFileNames(const QString& fileName, const QStringList& titles)
 {
-    const int cut = fileName.lastIndexOf(QStringLiteral(".txt"));
-    const QString base = cut < 0 ? fileName : fileName.left(cut);
+    // Only the file name's own ".txt", in any case: a folder "my.txt.d" or a
+    // name "x.txt.csv" keeps its dots, and so every file stays in its folder.
+    const QString base =
+        DataFilePath::hasSuffix(fileName, DataFilePath::Suffix::Txt) ? fileName.chopped(4) : fileName;
     QStringList names;
     QSet<QString> given;
     for (const QString& title : titles) {

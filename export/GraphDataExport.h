@@ -39,8 +39,8 @@ public:
     // at all for a graph without curves. The paths written.
     QStringList write(const QString& fileName);
 
-    // The per-curve files of `fileName`: the name cut before its last ".txt"
-    // (the whole name when it has none), "_", the title and ".txt". A title's
+    // The per-curve files of `fileName`: the name without its own ".txt" suffix
+    // in any case (the whole name when it has none), "_", the title and ".txt". A title's
     // path separators and control characters become "-", so every file stays
     // beside the chosen one, and a name already given gets "_2", "_3" ...
     static QStringList curveFileNames(const QString& fileName, const QStringList& titles);

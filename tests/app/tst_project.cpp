@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "SettingsDockWidget.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace
 {
@@ -453,6 +456,42 @@ private slots:
         QVERIFY(prompts.records().first().text.startsWith("Cannot open file: \n\"" + m_folder +
                                                           "/nowhere.jxw\"\n"));
         QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+    }
+
+    // A project path that names a pipe (which would hold the open until
+    // something writes into it), a device (read for ever) or a folder is
+    // refused without being read, as a missing file is.
+    void projectMustBeARegularFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void projectMustBeARegularFile()
+    {
+        QFETCH(QString, what);
+        QString path = m_folder + "/site.jxw";
+        std::unique_ptr<WatchedPipe> pipe;
+        if (what == "pipe")
+            pipe.reset(new WatchedPipe(path));
+        else if (what == "device")
+            path = "/dev/zero";
+        else
+            QVERIFY(QDir().mkdir(path));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        if (what == "folder")
+            QDir(path).removeRecursively();
+        QCOMPARE(prompts.records().first().text,
+                 "Cannot open file: \n\"" + path +
+                     "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
+        QVERIFY(!pipe || !pipe->opened());
+        QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
+        QCOMPARE(g_projectFileName, QString());
     }
 
     // A project naming a data file that is gone still opens; the file stays listed.

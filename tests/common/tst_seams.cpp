@@ -8,24 +8,44 @@
 #include "TestMain.h"
 #include "TextFileViewer.h"
 #include "TitleBarNeeds.h"
+#include "WatchedPipe.h"
 #include "WidgetPrompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace
 {
 // A desktop without a program to open text files with: the program's own viewer shows them.
 class NoOpenerPlatform : public DesktopPlatform
 {
+public:
+    QList<QUrl> asked; // what the desktop's opener was asked to open
+
 protected:
-    bool openWithDesktop(const QUrl&) override { return false; }
+    bool openWithDesktop(const QUrl& url) override
+    {
+        asked.append(url);
+        return false;
+    }
 };
+
+QList<TextFileViewer*> viewers()
+{
+    QList<TextFileViewer*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<TextFileViewer*>(widget))
+            shown.append(viewer);
+    return shown;
+}
 
 QString viewerText()
 {
@@ -183,6 +203,85 @@ private slots:
         QVERIFY(Platform::instance()->showTextFile(notes.fileName()));
         QCOMPARE(viewerText(), QString("T (\u00b0C)\n"));
         Platform::setInstance(nullptr);
+    }
+
+    // Only a regular file reaches the desktop's opener or the viewer: a pipe
+    // would hold either until something writes into it, a device fill the
+    // viewer for ever, and a folder shows nothing.
+    void viewerShowsOnlyARegularFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void viewerShowsOnlyARegularFile()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        QString path = dir.filePath("logger.csv");
+        std::unique_ptr<WatchedPipe> pipe;
+        if (what == "pipe")
+            pipe.reset(new WatchedPipe(path));
+        else if (what == "device")
+            path = "/dev/zero";
+        else
+            QVERIFY(QDir().mkdir(path));
+        QVERIFY(QFileInfo::exists(path));
+        NoOpenerPlatform platform;
+        Platform::setInstance(&platform);
+        const bool shownAsData = platform.showDataFile(path);
+        const bool shownAsText = platform.showTextFile(path);
+        Platform::setInstance(nullptr);
+        const int shown = viewers().size();
+        qDeleteAll(viewers());
+        QVERIFY(!shownAsData);
+        QVERIFY(!shownAsText);
+        QCOMPARE(shown, 0);
+        QCOMPARE(platform.asked, QList<QUrl>());
+        QVERIFY(!pipe || !pipe->opened());
+    }
+
+    // A file longer than the viewer holds shows its first lines, each whole,
+    // and a note above them says that the rest is not shown.
+    void viewerShowsTheStartOfALongFile()
+    {
+        QTemporaryDir dir;
+        QFile data(dir.filePath("years.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        const int lineBytes = 100;
+        const int lines = TextFileViewer::MaxShownBytes / lineBytes + 500;
+        QByteArray line(lineBytes - 1, '5');
+        line.append('\n');
+        for (int i = 0; i < lines; ++i)
+            data.write(QByteArray::number(100000000 + i) + line.mid(9));
+        data.close();
+        NoOpenerPlatform platform;
+        QVERIFY(platform.showDataFile(data.fileName()));
+        QCOMPARE(viewers().size(), 1);
+        TextFileViewer* viewer = viewers().first();
+        const QString text = viewer->text();
+        const QString note = viewer->note();
+        const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && QTest::qWaitForWindowExposed(viewer))
+            viewer->grab().save(QDir(folder).filePath("textfileviewer_cut.png"));
+        delete viewer;
+        QVERIFY(text.size() <= TextFileViewer::MaxShownBytes);
+        const QStringList shown = text.split('\n');
+        QCOMPARE(shown.size(), TextFileViewer::MaxShownBytes / lineBytes + 1);
+        QCOMPARE(shown.last(), QString());
+        QCOMPARE(shown.at(shown.size() - 2),
+                 QString::number(100000000 + shown.size() - 2) + QString(lineBytes - 10, '5'));
+        QCOMPARE(note, QString("The file is longer than 4 MB: only its first 4 MB are shown."));
+
+        // A file that fits shows whole, without a note.
+        QVERIFY(data.resize(10 * lineBytes));
+        QVERIFY(platform.showDataFile(data.fileName()));
+        QCOMPARE(viewers().size(), 1);
+        QCOMPARE(viewers().first()->text().count('\n'), 10);
+        QCOMPARE(viewers().first()->note(), QString());
+        qDeleteAll(viewers());
     }
 };
 

@@ -189,29 +189,39 @@ private slots:
     }
 
     // A line longer than any logger writes is damaged: left out, and said so
-    // with its number among the load's messages; the lines around it load.
+    // once with its number among the load's messages; the lines around it
+    // load. The last line of a file is no different, with or without a line
+    // break after it.
     void overlongLineIsSkippedAndReported_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("lineNumber");
-        QTest::newRow("instrument text") << "files_meter.csv" << 8;
-        QTest::newRow("another logger's text") << "logger.txt" << 3;
+        QTest::addColumn<bool>("finalBreak");
+        QTest::newRow("instrument text") << "files_meter.csv" << 8 << true;
+        QTest::newRow("instrument text, last line") << "files_meter.csv" << 10 << true;
+        QTest::newRow("instrument text, last line without a break") << "files_meter.csv" << 10 << false;
+        QTest::newRow("another logger's text") << "logger.txt" << 3 << true;
+        QTest::newRow("another logger's text, last line") << "logger.txt" << 5 << true;
+        QTest::newRow("another logger's text, last line without a break") << "logger.txt" << 5 << false;
     }
 
     void overlongLineIsSkippedAndReported()
     {
         QFETCH(QString, fixture);
         QFETCH(int, lineNumber);
+        QFETCH(bool, finalBreak);
         QByteArray text = LoggerText;
         if (fixture.endsWith(".csv")) {
             QFile source(testDataPath(fixture));
             QVERIFY(source.open(QIODevice::ReadOnly));
             text = source.readAll();
         }
+        QVERIFY(text.endsWith('\n'));
+        text.chop(1);
         QList<QByteArray> lines = text.split('\n');
         lines.insert(lineNumber - 1, QByteArray(TextLineReader::MaxLineLength + 1, '7'));
         const QString path = m_dir.filePath(QFileInfo(fixture).fileName());
-        QVERIFY(writeFile(path, lines.join('\n')));
+        QVERIFY(writeFile(path, lines.join('\n') + (finalBreak ? "\n" : "")));
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         QVERIFY(openProject(path));
@@ -231,9 +241,9 @@ private slots:
         // The import preview shows the line as an empty row, the rows below in their places.
         File preview(path);
         NonQeltTextReader::preview(&preview);
-        QCOMPARE(preview.previewLines.size(), 5);
-        QCOMPARE(preview.previewLines.at(lineNumber - 1), QString());
-        QCOMPARE(preview.previewLines.at(lineNumber), QString("1/6/2020 10:10:00\t3.2"));
+        QCOMPARE(preview.previewLines.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(preview.previewLines.at(i), i == lineNumber - 1 ? QString() : QString(lines.at(i)));
     }
 };
 

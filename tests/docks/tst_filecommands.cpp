@@ -9,6 +9,7 @@
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 
 #include <QBuffer>
 #include <QCompleter>
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace FilesFixture;
 
@@ -280,6 +283,101 @@ private slots:
         QCOMPARE(window.m_treeWidget->selectedItems().size(), 1);
         QCOMPARE(window.m_treeWidget->selectedItems().first(),
                  window.m_treeWidget->topLevelItem(0)->child(0));
+    }
+
+    // Something other than a regular file at a data file's path: a pipe
+    // (no row may ever wait on it), a device, a folder.
+    static void notRegularRows()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe named as text") << "pipe"
+                                            << "logger.csv";
+        QTest::newRow("pipe named as raw temperatures") << "pipe"
+                                                        << "logger.bin";
+        QTest::newRow("pipe named as another logger's text") << "pipe"
+                                                             << "logger.txt";
+        QTest::newRow("link to a device") << "device"
+                                          << "zero.csv";
+        QTest::newRow("folder named as raw temperatures") << "folder"
+                                                          << "downloads.bin";
+    }
+
+    // Makes `what` at `path`; the pipe, when one is made, watched.
+    static std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, const QString& path)
+    {
+        std::unique_ptr<WatchedPipe> pipe;
+        if (what == "pipe")
+            pipe.reset(new WatchedPipe(path));
+        else if (what == "device")
+            QFile::link("/dev/zero", path);
+        else
+            QDir().mkdir(path);
+        return pipe;
+    }
+
+    // The Data file button shows only a regular file: anything else gets the
+    // load's message and never reaches a viewer (a pipe would hold it, a
+    // device fill it for ever, a folder show nothing and say nothing).
+    void dataFileShowsOnlyARegularFile_data() { notRegularRows(); }
+
+    void dataFileShowsOnlyARegularFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, path);
+        QVERIFY(QFileInfo::exists(path));
+        FilesDockWidget window(nullptr, Files::instance());
+        addFile(path, {{"H", 0}});
+        window.updateGui();
+        window.selectItem({path, "H"});
+        m_platform.shownDataFiles.clear();
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        QMetaObject::invokeMethod(&window, "dataFilePushButtonClicked");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text,
+                 "Unable to open:\n" + path +
+                     "\nError: Not a regular file (a folder, a device, a pipe or a socket holds no data)");
+        QCOMPARE(m_platform.shownDataFiles, QStringList());
+        QVERIFY(!pipe || !pipe->opened());
+    }
+
+    // A file added by the button or a drop is refused the same way before
+    // anything is asked about it or read from it, and leaves no entry.
+    void addingTakesOnlyARegularFile_data() { notRegularRows(); }
+
+    void addingTakesOnlyARegularFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, path);
+        FilesDockWidget window(nullptr, Files::instance());
+        // Were the import dialog or the splitter shown, the row ends rather than waits.
+        const auto alive = std::make_shared<bool>(true);
+        bool dialogShown = false;
+        onModal<QDialog>([alive, &dialogShown](QDialog* dialog) {
+            if (!*alive)
+                return;
+            dialogShown = true;
+            dialog->reject();
+        });
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Problem loading data file");
+        emit window.m_treeWidget->filesDropped({path});
+        *alive = false;
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().size(), 1);
+        QCOMPARE(prompts.records().last().text,
+                 "Unable to open:\n" + path +
+                     "\nError: Not a regular file (a folder, a device, a pipe or a socket holds no data)");
+        QVERIFY(!dialogShown);
+        QCOMPARE(Files::instance()->fileNames(), QStringList());
+        QVERIFY(!pipe || !pipe->opened());
     }
 
     void renameFile_data()

@@ -11,7 +11,9 @@
 #include "VisualizeGraph.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,23 +135,51 @@ private slots:
     }
 
     // Time lines that differ: a file per curve beside the chosen name, which
-    // is itself not written, and the notice.
+    // is itself not written, and the notice. Only the chosen file name's own
+    // ".txt", in any case, gives way to the curve's title.
+    void filePerCurve_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("text suffix") << "curves.txt"
+                                     << "curves";
+        QTest::newRow("text suffix in capitals") << "CURVES.TXT"
+                                                 << "CURVES";
+        QTest::newRow("no suffix in a folder named like text") << "my.txt.folder/curves"
+                                                               << "my.txt.folder/curves";
+        QTest::newRow("another suffix after a text one") << "x.txt.csv"
+                                                         << "x.txt.csv";
+    }
+
     void filePerCurve()
     {
+        QFETCH(QString, chosen);
+        QFETCH(QString, base);
         VisualizeGraph graph("g");
         add(&graph, "root", "Root");
         add(&graph, "late", "Late");
-        const QString chosen = m_out.filePath("curves.txt");
+        QTemporaryDir out;
+        QDir(out.path()).mkpath(QFileInfo(out.filePath(chosen)).path());
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Multiple files created");
-        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(chosen);
+        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(out.filePath(chosen));
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(written,
-                 QStringList({m_out.filePath("curves_Root.txt"), m_out.filePath("curves_Late.txt")}));
+        const QStringList expected{base + "_Root.txt", base + "_Late.txt"};
+        QCOMPARE(written, QStringList({out.filePath(expected.at(0)), out.filePath(expected.at(1))}));
+        // What is on disk: those two files and nothing else, in the chosen file's folder.
+        QDirIterator files(out.path(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList onDisk;
+        while (files.hasNext())
+            onDisk << QDir(out.path()).relativeFilePath(files.next());
+        onDisk.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        QCOMPARE(onDisk, sortedExpected);
+        const QString chosenPath = out.filePath(chosen);
         QCOMPARE(prompts.records().first().text,
                  QString("Since not all timelines were identical, separate files were created for each "
                          "curve.\n\nFiles were named: [base file name]_[curve name].txt"));
-        QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(chosenPath));
         QCOMPARE(contents(written.at(1)), QByteArray("Date\tDOY\tTime\tLate\n"
                                                      "03/04/2021\t93\t10:30\t-1\n"
                                                      "03/04/2021\t93\t10:31\t-2\n"
@@ -165,8 +195,8 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("cut before the last .txt")
             << "/d/a.txt.txt" << QStringList{"x", "y"} << QStringList{"/d/a.txt_x.txt", "/d/a.txt_y.txt"};
-        QTest::newRow("a capital suffix is part of the base")
-            << "/d/a.TXT" << QStringList{"x"} << QStringList{"/d/a.TXT_x.txt"};
+        QTest::newRow("a suffix in capitals is a suffix")
+            << "/d/a.TXT" << QStringList{"x"} << QStringList{"/d/a_x.txt"};
         QTest::newRow("separators stay in the folder")
             << "/d/a.txt" << QStringList{"../../etc/x", "T\\in", "tab\there"}
             << QStringList{"/d/a_..-..-etc-x.txt", "/d/a_T-in.txt", "/d/a_tab-here.txt"};

@@ -408,6 +408,11 @@ void TestSignalFiles::reloadKeepsSensor_data()
             QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;
         QTest::newRow(qPrintable(layout + ": across the autumn clock change"))
             << layout << layouts().value(layout).reloadedName << true << 0;
+        // Blanks are the name's own: one at its end, two in a row.
+        QTest::newRow(qPrintable(layout + ": a blank at the end"))
+            << layout << nameWith(layout, "Pine 4") + " " << false << 0;
+        QTest::newRow(qPrintable(layout + ": two blanks in a row"))
+            << layout << nameWith(layout, "Pine  4") << false << 0;
     }
     QTest::newRow("instrument HRM velocities: a serial with a comma and a label")
         << "instrument HRM velocities"

@@ -1,0 +1,39 @@
+#include "WatchedPipe.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+WatchedPipe::WatchedPipe(const QString& path) : m_path(path)
+{
+    m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (m_made)
+        m_thread = std::thread(&WatchedPipe::watch, this);
+}
+
+WatchedPipe::~WatchedPipe()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    QFile::remove(m_path);
+}
+
+void WatchedPipe::watch()
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    while (!m_stop) {
+        // Without a reader the open fails at once (ENXIO); with one it
+        // succeeds, and closing the write end gives the reader its end of file.
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            m_opened = true;
+            ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+// A named pipe that can never hold a test: while it exists, a thread looks
+// every few milliseconds whether something opened it for reading (the
+// write end opens without waiting only then) and, if so, lets the reader go
+// at once with an end of file. opened() tells whether that ever happened, so
+// a test asserts that the code under test left the pipe alone.
+class WatchedPipe
+{
+public:
+    explicit WatchedPipe(const QString& path); // makes the pipe
+    ~WatchedPipe();
+
+    bool made() const { return m_made; }
+    bool opened() const { return m_opened; }
+
+private:
+    void watch();
+
+    QString m_path;
+    bool m_made = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};

@@ -6,11 +6,11 @@
 #include "File.h"
 #include "Files.h"
 #include "NonQeltTextReader.h"
-#include "PipeGuard.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "TextLineReader.h"
+#include "WatchedPipe.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -114,9 +114,9 @@ private slots:
             QSKIP("no /dev/zero here");
         if (what == "link")
             QVERIFY(QFile::link("/dev/zero", path));
-        std::unique_ptr<PipeGuard> pipe;
+        std::unique_ptr<WatchedPipe> pipe;
         if (what == "pipe") {
-            pipe.reset(new PipeGuard(path));
+            pipe.reset(new WatchedPipe(path));
             QVERIFY(pipe->made());
         }
         if (what == "socket") {
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(Files::instance()->fileNames(), QStringList{path});
         QVERIFY(Files::instance()->file(path)->sensorNames.isEmpty());
         if (pipe)
-            QVERIFY2(!pipe->unblocked(), "the load waited on the pipe");
+            QVERIFY2(!pipe->opened(), "the load waited on the pipe");
     }
 
     // Only the file name's own suffix chooses the reader, in any case.

@@ -2,10 +2,10 @@
 // passes over or refuses, the suffix rule and the list buttons.
 #include "FileStitcher.h"
 #include "Globals.h"
-#include "PipeGuard.h"
 #include "ScriptedPrompts.h"
 #include "StitchFilesDialog.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,9 +152,9 @@ private slots:
         QVERIFY(QFile::remove(gone));
         if (what == "folder")
             QVERIFY(QDir(rowDir.path()).mkdir("gone.csv"));
-        std::unique_ptr<PipeGuard> pipe;
+        std::unique_ptr<WatchedPipe> pipe;
         if (what == "pipe") {
-            pipe.reset(new PipeGuard(gone));
+            pipe.reset(new WatchedPipe(gone));
             QVERIFY(pipe->made());
         }
         prompts.expect(Prompts::Kind::Warning, "Stitch data files");
@@ -164,7 +164,7 @@ private slots:
                  "Cannot open input file " + gone + ":\n" + error + "\nThis file will be skipped.");
         QCOMPARE(contents(rowDir.filePath("out.csv")), QByteArray("1\n3\n"));
         if (pipe)
-            QVERIFY2(!pipe->unblocked(), "the stitch waited on the pipe");
+            QVERIFY2(!pipe->opened(), "the stitch waited on the pipe");
     }
 
     void refusals_data()

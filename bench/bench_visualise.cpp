@@ -213,6 +213,27 @@ void BM_VisualiseMovingAverageLocalYear(benchmark::State& state)
 }
 BENCHMARK(BM_VisualiseMovingAverageLocalYear)->Unit(benchmark::kMillisecond);
 
+// A 365-day moving average over seven months of ten-minute rows of another
+// logger's text file whose values include 1e308 now and then (a damaged or
+// hand-made file), whose sums overflow a double: in time order (0) and with
+// the clock set back an hour halfway (1).
+void BM_VisualiseMovingAverageHugeValues(benchmark::State& state)
+{
+    const int rows = 213 * 144;
+    const bool setBack = state.range(0) == 1;
+    QVector<QDateTime> dateTimes;
+    QVector<double> seconds, values;
+    const QDateTime start(QDate(2021, 4, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < rows; ++i) {
+        const double at = 600.0 * i - (setBack && i >= rows / 2 ? 3600 : 0);
+        dateTimes << start.addSecs(qint64(at));
+        seconds << at;
+        values << (i % 1500 == 7 ? 1e308 : dailyValue(i));
+    }
+    runMovingAverageYear(state, dateTimes, seconds, values);
+}
+BENCHMARK(BM_VisualiseMovingAverageHugeValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

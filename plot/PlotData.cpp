@@ -110,15 +110,37 @@ void PlotData::filter(double xMin, double xMax, double width)
     const PlotEnvelope plain;
     const PlotEnvelope& extremes = perBucket >= pyramidFrom ? envelope : plain;
 
+    // Most series have no missing value: those look for none in a bucket.
+    if (!breaksKnown) {
+        breaks = std::any_of(ys, ys + unfilteredY.size(), [](double v) { return !std::isfinite(v); });
+        breaksKnown = true;
+    }
+
     const int buckets = count / perBucket;
-    displayedX.resize(2 * buckets);
-    displayedY.resize(2 * buckets);
+    // Two points per bucket, and in a bucket that holds breaks one before,
+    // one between and one after them at most.
+    displayedX.resize(5 * buckets);
+    displayedY.resize(5 * buckets);
     double* dx = displayedX.data();
     double* dy = displayedY.data();
     int shown = 0;
+    auto put = [&](int i) {
+        dx[shown] = xs[i];
+        dy[shown++] = ys[i];
+    };
+    // A break: a point without a value where a value is missing, one for a
+    // run of them, so the curve lifts its pen there as it does unthinned.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto putBreak = [&](int i) {
+        if (shown > 0 && std::isnan(dy[shown - 1]))
+            return;
+        dx[shown] = xs[i];
+        dy[shown++] = nan;
+    };
     for (int b = 0; b < buckets; ++b) {
         // Minimum and maximum of the bucket, the first occurrence winning.
-        // Values beyond +-1e307 count as missing, like NaN.
+        // Values beyond +-1e307 (the stand-in for a division by zero) are
+        // never its extremes.
         const int start = begin + b * perBucket;
         int minI, maxI;
         extremes.extremes(ys, start, start + perBucket, minI, maxI);
@@ -126,23 +148,43 @@ void PlotData::filter(double xMin, double xMax, double width)
             minI = -1;
         if (maxI >= 0 && !(ys[maxI] > -1e307))
             maxI = -1;
-        // A bucket of missing values (NaN) has nothing to draw: it must not
-        // become a point at x 0.
-        if (minI < 0 && maxI < 0)
+        int firstBreak = -1, lastBreak = -1;
+        if (breaks)
+            extremes.breaks(ys, start, start + perBucket, firstBreak, lastBreak);
+        // A bucket of missing values (NaN) has nothing to draw but its
+        // break: it must not become a point at x 0, nor be bridged.
+        if (minI < 0 && maxI < 0) {
+            if (firstBreak >= 0)
+                putBreak(firstBreak);
             continue;
+        }
         if (minI < 0)
             minI = maxI;
         if (maxI < 0)
             maxI = minI;
-        // Two points per bucket, in x order; the maximum first when both
-        // are the same sample.
-        const bool minFirst = xs[minI] < xs[maxI];
-        const int first = minFirst ? minI : maxI;
-        const int second = minFirst ? maxI : minI;
-        dx[shown] = xs[first];
-        dy[shown++] = ys[first];
-        dx[shown] = xs[second];
-        dy[shown++] = ys[second];
+        if (firstBreak < 0) {
+            // Two points per bucket, in x order; the maximum first when
+            // both are the same sample.
+            const bool minFirst = xs[minI] < xs[maxI];
+            put(minFirst ? minI : maxI);
+            put(minFirst ? maxI : minI);
+            continue;
+        }
+        // The extremes in time order with the breaks that lie before,
+        // between and after them: no line joins values a missing one parts.
+        const int early = std::min(minI, maxI), late = std::max(minI, maxI);
+        if (firstBreak < early)
+            putBreak(firstBreak);
+        put(early);
+        if (late != early) {
+            int between, unused;
+            extremes.breaks(ys, early + 1, late, between, unused);
+            if (between >= 0)
+                putBreak(between);
+            put(late);
+        }
+        if (lastBreak > late)
+            putBreak(lastBreak);
     }
     displayedX.resize(shown);
     displayedY.resize(shown);

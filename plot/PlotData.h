@@ -8,7 +8,10 @@
 // The series behind every 2D curve. It keeps the full series as the view
 // handed it over and a displayed series cut to the visible x range and
 // reduced to the envelope (minimum and maximum) of small buckets, so that a
-// curve of a million samples draws only a few points per pixel column.
+// curve of a million samples draws only a few points per pixel column. A
+// bucket that holds a missing value (NaN) keeps a break where it lies, so a
+// thinned curve lifts its pen over a gap as the whole one does and the value
+// inspector finds no value there.
 // Qwt 6.1 has no point filter of its own that is fast enough for that.
 // Large buckets take their extremes from a min/max pyramid built on first
 // need, so that zooming out over tens of millions of samples costs about as
@@ -53,4 +56,7 @@ private:
     PlotEnvelope envelope;
     mutable QRectF bounds;
     mutable bool boundsKnown = false;
+    // Whether the full series holds a value that is not finite, once known.
+    bool breaks = false;
+    bool breaksKnown = false;
 };

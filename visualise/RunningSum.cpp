@@ -3,28 +3,27 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// Values below 2^960 in size sum to less than 2^991 however many a window
+// holds (fewer than 2^31), and those above, scaled by 2^-960, to less than
+// 2^95: neither sum can overflow. The scaling is exact: only the exponent
+// changes.
+const int HugeExponent = 960;
+const double HugeFrom = std::ldexp(1.0, HugeExponent);
+} // namespace
+
 void RunningSum::add(const RunningSum& other)
 {
-    addFinite(other.m_sum);
-    m_compensation += other.m_compensation;
+    m_ordinary.add(other.m_ordinary);
+    m_huge.add(other.m_huge);
+    m_hugeCount += other.m_hugeCount;
     m_nan += other.m_nan;
     m_positiveInfinity += other.m_positiveInfinity;
     m_negativeInfinity += other.m_negativeInfinity;
 }
 
-bool RunningSum::isFinite() const
-{
-    return std::isfinite(m_sum + m_compensation);
-}
-
-void RunningSum::rebuild(const QVector<double>& values, int lo, int hi)
-{
-    *this = RunningSum();
-    for (int j = lo; j <= hi; ++j)
-        add(values[j]);
-}
-
-double RunningSum::value() const
+double RunningSum::mean(int count) const
 {
     if (m_nan > 0 || (m_positiveInfinity > 0 && m_negativeInfinity > 0))
         return std::numeric_limits<double>::quiet_NaN();
@@ -32,35 +31,47 @@ double RunningSum::value() const
         return std::numeric_limits<double>::infinity();
     if (m_negativeInfinity > 0)
         return -std::numeric_limits<double>::infinity();
-    return m_sum + m_compensation;
-}
-
-double RunningSum::plain(const QVector<double>& values, int lo, int hi)
-{
-    double sum = 0;
-    for (int j = lo; j <= hi; ++j)
-        sum += values[j];
-    return sum;
+    const double ordinary = m_ordinary.value() / count;
+    if (m_hugeCount == 0)
+        return ordinary;
+    // The huge part's mean is no larger than its largest value: scaled
+    // back it stays finite.
+    return std::ldexp(m_huge.value() / count, HugeExponent) + ordinary;
 }
 
 void RunningSum::change(double v, int sign)
 {
-    if (std::isnan(v))
+    if (std::isnan(v)) {
         m_nan += sign;
-    else if (std::isinf(v))
+    } else if (std::isinf(v)) {
         (v > 0 ? m_positiveInfinity : m_negativeInfinity) += sign;
-    else
-        addFinite(sign * v);
+    } else if (std::abs(v) >= HugeFrom) {
+        m_hugeCount += sign;
+        // What rounding leaves behind once the last huge value has gone
+        // would be huge itself when scaled back: start that sum afresh.
+        if (m_hugeCount == 0)
+            m_huge = Compensated();
+        else
+            m_huge.add(sign * std::ldexp(v, -HugeExponent));
+    } else {
+        m_ordinary.add(sign * v);
+    }
 }
 
-void RunningSum::addFinite(double term)
+void RunningSum::Compensated::add(double term)
 {
     // Neumaier's summation: the low bits lost in each addition are gathered
     // apart and added back at the end.
-    const double total = m_sum + term;
-    if (std::abs(m_sum) >= std::abs(term))
-        m_compensation += (m_sum - total) + term;
+    const double total = sum + term;
+    if (std::abs(sum) >= std::abs(term))
+        compensation += (sum - total) + term;
     else
-        m_compensation += (term - total) + m_sum;
-    m_sum = total;
+        compensation += (term - total) + sum;
+    sum = total;
+}
+
+void RunningSum::Compensated::add(const Compensated& other)
+{
+    add(other.sum);
+    compensation += other.compensation;
 }

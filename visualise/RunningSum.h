@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QVector>
-
 // The sum of a window of values, kept as samples enter and leave it. The
 // finite values are summed with a compensation term, so that a large value
 // that has left the window leaves no rounding behind in the small ones that
 // follow; values that are not finite are counted instead of summed, so that
-// one NaN spoils only the windows that hold it, as a plain sum would.
+// one NaN spoils only the windows that hold it, as a plain sum would. Values
+// near the largest number (a damaged or hand-made file can hold 1e308) are
+// summed apart, scaled down by a power of two, so that no window of finite
+// values overflows and every window is carried over from the one before.
 class RunningSum
 {
 public:
@@ -15,22 +16,25 @@ public:
     // Takes in the values another sum holds.
     void add(const RunningSum& other);
 
-    // False once the finite values have overflowed: the running total then
-    // says nothing about the window, which is summed afresh.
-    bool isFinite() const;
-
-    void rebuild(const QVector<double>& values, int lo, int hi);
-    double value() const;
-
-    // The window summed in order, as when no running total can hold it.
-    static double plain(const QVector<double>& values, int lo, int hi);
+    // The mean of the window's `count` values.
+    double mean(int count) const;
 
 private:
-    void change(double v, int sign);
-    void addFinite(double term);
+    // A compensated sum of finite terms.
+    struct Compensated {
+        double sum = 0;
+        double compensation = 0;
+        void add(double term);
+        void add(const Compensated& other);
+        double value() const { return sum + compensation; }
+    };
 
-    double m_sum = 0;
-    double m_compensation = 0;
+    void change(double v, int sign);
+
+    Compensated m_ordinary;
+    // The values of 2^HugeExponent and beyond, times 2^-HugeExponent.
+    Compensated m_huge;
+    int m_hugeCount = 0;
     int m_nan = 0;
     int m_positiveInfinity = 0;
     int m_negativeInfinity = 0;

@@ -410,10 +410,7 @@ void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
             sum.add(original[++hi]);
         while (lo < i && !(xs[i] - xs[lo] <= half))
             sum.remove(original[lo++]);
-        if (!sum.isFinite())
-            sum.rebuild(original, lo, hi);
-        const double total = sum.isFinite() ? sum.value() : RunningSum::plain(original, lo, hi);
-        (*y)[i] = total / (hi - lo + 1);
+        (*y)[i] = sum.mean(hi - lo + 1);
     }
 }
 

@@ -84,10 +84,7 @@ void WalkedMovingAverage::apply(double half, QVector<double>* values) const
             window.add(m_values[--lo]);
         while (lo < newLo)
             window.remove(m_values[lo++]);
-        if (!window.isFinite())
-            window = sum(lo, hi);
-        const double total = window.isFinite() ? window.value() : RunningSum::plain(m_values, lo, hi);
-        (*values)[m_begin + k] = total / (hi - lo + 1);
+        (*values)[m_begin + k] = window.mean(hi - lo + 1);
     }
 }
 

@@ -49,11 +49,22 @@ void plainFilter(const Doubles& x, const Doubles& y, double xMin, double xMax, d
         }
         return;
     }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A break is put once for a run of them.
+    auto putBreak = [&](int i) {
+        if (outY.isEmpty() || !std::isnan(outY.last())) {
+            outX << x[i];
+            outY << nan;
+        }
+    };
     for (int b = 0; b + 1 <= count / perBucket; ++b) {
         double minY = 1e307, maxY = -1e307;
         int minI = -1, maxI = -1;
+        QVector<int> breaks; // the samples that are not finite
         for (int k = b * perBucket; k < (b + 1) * perBucket; ++k) {
             const int i = window[k];
+            if (!std::isfinite(y[i]))
+                breaks << i;
             if (y[i] < minY) {
                 minY = y[i];
                 minI = i;
@@ -63,15 +74,46 @@ void plainFilter(const Doubles& x, const Doubles& y, double xMin, double xMax, d
                 maxI = i;
             }
         }
-        if (minI < 0 && maxI < 0)
+        if (minI < 0 && maxI < 0) {
+            if (!breaks.isEmpty())
+                putBreak(breaks.first());
             continue;
+        }
         minI = minI < 0 ? maxI : minI;
         maxI = maxI < 0 ? minI : maxI;
-        const int a = x[minI] < x[maxI] ? minI : maxI;
-        const int c = a == minI ? maxI : minI;
-        outX << x[a] << x[c];
-        outY << y[a] << y[c];
+        if (breaks.isEmpty()) {
+            const int a = x[minI] < x[maxI] ? minI : maxI;
+            const int c = a == minI ? maxI : minI;
+            outX << x[a] << x[c];
+            outY << y[a] << y[c];
+            continue;
+        }
+        // Each extreme once, in time order, with the first break before,
+        // between and after them.
+        const int early = qMin(minI, maxI), late = qMax(minI, maxI);
+        if (breaks.first() < early)
+            putBreak(breaks.first());
+        outX << x[early];
+        outY << y[early];
+        if (late != early) {
+            for (int i : breaks)
+                if (early < i && i < late) {
+                    putBreak(i);
+                    break;
+                }
+            outX << x[late];
+            outY << y[late];
+        }
+        if (breaks.last() > late)
+            putBreak(breaks.last());
     }
+}
+
+// Equal values, NaN equal to NaN.
+bool sameValues(const Doubles& a, const Doubles& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](double p, double q) { return p == q || (p != p && q != q); });
 }
 
 } // namespace
@@ -132,11 +174,18 @@ void TestPlotData::filter_data()
         << Doubles{0, 1} << Doubles{4, 6} << 0.5 << 0.0 << 1.0 << 1.0 << Doubles{0, 0, 1, 1}
         << Doubles{4, 4, 6, 6};
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("a bucket of missing values draws nothing")
-        << Doubles{0, 1, 2, 3} << Doubles{nan, nan, 1, 2} << 0.5 << 0.0 << 3.0 << 1.0 << Doubles{2, 3}
-        << Doubles{1, 2};
-    QTest::newRow("missing values never win") << Doubles{0, 1, 2, 3} << Doubles{nan, 5, 1, nan} << 0.5 << 0.0
-                                              << 3.0 << 1.0 << Doubles{1, 1, 2, 2} << Doubles{5, 5, 1, 1};
+    QTest::newRow("a bucket of missing values is a break, not a point at x 0")
+        << Doubles{0, 1, 2, 3} << Doubles{nan, nan, 1, 2} << 0.5 << 0.0 << 3.0 << 1.0 << Doubles{0, 2, 3}
+        << Doubles{nan, 1, 2};
+    QTest::newRow("missing values never win and stay breaks")
+        << Doubles{0, 1, 2, 3} << Doubles{nan, 5, 1, nan} << 0.5 << 0.0 << 3.0 << 1.0 << Doubles{0, 1, 2, 3}
+        << Doubles{nan, 5, 1, nan};
+    QTest::newRow("a break between the extremes of a bucket")
+        << Doubles{0, 1, 2, 3} << Doubles{5, nan, 1, 3} << 0.5 << 0.0 << 3.0 << 0.5 << Doubles{0, 1, 2}
+        << Doubles{5, nan, 1};
+    QTest::newRow("a run of missing buckets is one break")
+        << ramp(8) << Doubles{1, 2, nan, nan, nan, nan, 3, 4} << 0.5 << 0.0 << 7.0 << 2.0
+        << Doubles{0, 1, 2, 6, 7} << Doubles{1, 2, nan, 3, 4};
     QTest::newRow("a vanishing width makes one bucket")
         << x3 << y3 << 0.5 << 0.0 << 100.0 << 1e-300 << Doubles{10, 30} << Doubles{1, 3};
     QTest::newRow("width 0 shows the window") << x3 << y3 << 0.5 << 0.0 << 100.0 << 0.0 << x3 << y3;
@@ -157,7 +206,10 @@ void TestPlotData::filter()
     PlotData data(x, y, resolution);
     data.filter(xMin, xMax, width);
     QCOMPARE(data.xData(), expectedX);
-    QCOMPARE(data.yData(), expectedY);
+    QStringList shown;
+    for (double v : data.yData())
+        shown << QString::number(v);
+    QVERIFY2(sameValues(data.yData(), expectedY), qPrintable(shown.join(' ')));
     QCOMPARE(data.size(), size_t(expectedX.size()));
     QCOMPARE(data.xDataUnfiltered(), x);
 }
@@ -239,9 +291,7 @@ void TestPlotData::largeBucketsMatchAPlainPass()
         plainFilter(x, y, a, b, width, expectedX, expectedY);
         const QString where = QString("%1 .. %2 on %3 pixels").arg(a).arg(b).arg(width);
         QVERIFY2(data.xData() == expectedX, qPrintable(where));
-        QVERIFY2(std::equal(expectedY.cbegin(), expectedY.cend(), data.yData().cbegin(), data.yData().cend(),
-                            [](double p, double q) { return p == q || (p != p && q != q); }),
-                 qPrintable(where));
+        QVERIFY2(sameValues(data.yData(), expectedY), qPrintable(where));
     }
     QVERIFY(data.envelopeMemory() > 0);
 }

@@ -2,30 +2,41 @@
 // styles, its fixed axis ranges (never past the series), and how the central
 // widget shows, hides, redraws and edits it.
 #include "CentralWidget.h"
+#include "CurveOnCanvas.h"
+#include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
+#include "PlotMoveableMarker.h"
 #include "PlotPropertiesDialog.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
+#include "Preferences.h"
 #include "QuickView.h"
 #include "RecordingProgress.h"
+#include "Settings.h"
 #include "TestMain.h"
 #include "Visualize.h"
 #include "VisualizeCurveAssembly.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_grid.h>
 #include <qwt_scale_draw.h>
 #include <qwt_symbol.h>
+
+#include <cmath>
 
 namespace
 {
@@ -38,6 +49,41 @@ QPair<double, double> range(Plot* plot, QwtPlot::Axis axis)
 {
     const QwtScaleDiv div = plot->axisScaleDiv(axis);
     return {div.lowerBound(), div.upperBound()};
+}
+
+// A sensor held in memory whose daily totals run over `days` days from
+// `first`, NaN on the days `missing` holds.
+void addDailyTotals(const QString& fileName, const QDate& first, int days, const QList<int>& missing)
+{
+    File* file = Files::instance()->add(fileName);
+    auto* settings = new Settings;
+    settings->sensorKind = SensorKind::Hfd;
+    settings->sensorName = "Daily";
+    auto* data = new DataContainer;
+    data->settings = settings;
+    data->numPositions = 3;
+    const QDateTime start(first, QTime(0, 0));
+    for (int day = 0; day <= days; ++day) {
+        data->m_dateTimes << QDateTime(first.addDays(day), QTime(0, 0));
+        data->m_secondsTimeLine << start.msecsTo(data->m_dateTimes.last()) / 1000.0;
+    }
+    for (int day = 0; day < days; ++day) {
+        data->flowRateDailyDates << first.addDays(day);
+        data->m_flowRateDailyPlus << (missing.contains(day) ? qQNaN() : 1000 + 300 * std::sin(day / 15.0));
+    }
+    file->sensorNames << settings->sensorName;
+    file->sensorKinds << SensorKind::Hfd;
+    file->sensorSettingsList << settings;
+    file->sensorDataList << data;
+}
+
+// The value inspector's read-out of a curve: the second line of its legend entry.
+QString inspected(Plot* plot, PlotCurve* curve)
+{
+    auto* legend = qobject_cast<QwtLegend*>(plot->legend());
+    auto* label =
+        legend ? qobject_cast<QwtLegendLabel*>(legend->legendWidget(plot->itemToInfo(curve))) : nullptr;
+    return label ? label->data().title().text().section('\n', 1) : QString("no legend entry");
 }
 } // namespace
 
@@ -272,6 +318,54 @@ private slots:
 
         central.visualizeQuickViewClearGraph();
         QVERIFY(!attached(*view));
+    }
+
+    // A Daily+ series of 420 days whose days 200 to 213 have no total, in a
+    // Quick view of its default size: more points than half-pixels, so the
+    // curve is thinned. It still breaks over the missing days, the days
+    // around them keep their steps, and the value inspector shows no number
+    // over a missing day.
+    void missingDaysStayBreaksWhenThinned()
+    {
+        const QString fileName = "/memory/daily.csv";
+        const QDate first(2023, 1, 1);
+        QList<int> missing;
+        for (int day = 200; day < 214; ++day)
+            missing << day;
+        addDailyTotals(fileName, first, 420, missing);
+        QuickView view;
+        view.resize(600, 300); // the dock's first size
+        view.show();
+        view.updateRequired = true;
+        const QString volume = "Sap flow volume (" + Preferences::instance()->volumeUnit() + ")";
+        view.redraw({fileName, "Daily", volume, "Daily+"});
+        Plot* plot = view.plotWidget->plot;
+        QCOMPARE(view.curve->plot(), plot);
+        const auto* points = static_cast<const PlotData*>(view.curve->data());
+        QVERIFY2(points->xDataUnfiltered().size() > 2 * plot->width(), "fewer points than half-pixels");
+        const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            view.grab().save(QDir(shots).filePath("quickview_missing_days.png"));
+
+        const double origin = points->xDataUnfiltered().first();
+        auto xAt = [&](double day) { return origin + day * 86400; };
+        const QImage canvas = CurveOnCanvas::render(plot, view.curve, 0, 1500);
+        const int overGap = CurveOnCanvas::drawnBetween(plot, canvas, xAt(200), xAt(214));
+        QVERIFY2(overGap == 0, qPrintable(QString("%1 pixels drawn over the missing days").arg(overGap)));
+        QVERIFY(CurveOnCanvas::drawnBetween(plot, canvas, xAt(180), xAt(200)) > 0);
+        QVERIFY(CurveOnCanvas::drawnBetween(plot, canvas, xAt(214), xAt(234)) > 0);
+
+        view.plotWidget->valueInspectorAction->setChecked(true);
+        for (double day : {200.5, 207.5, 213.5, 100.5}) {
+            plot->valueInspectorMarker->setXValue(xAt(day));
+            plot->replot();
+            const QString shown = inspected(plot, view.curve);
+            if (day < 214 && day >= 200)
+                QVERIFY2(shown.isEmpty(), qPrintable(QString("day %1 shows %2").arg(day).arg(shown)));
+            else
+                QVERIFY2(shown.toDouble() > 0, qPrintable(QString("day %1 shows '%2'").arg(day).arg(shown)));
+        }
+        Files::instance()->remove(fileName);
     }
 
     // Accepted properties redraw with the new style; the days offered are

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -388,6 +389,59 @@ private slots:
                 }
             }
             expected[i] = sum / count;
+        }
+        f.apply(&s.t, &s.x, &s.y);
+        const QString unequal = firstUnequalMean(s.y, expected);
+        QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
+    }
+
+    // Values near the largest number (a damaged or hand-made file) whose sum
+    // overflows: every window holding them still has its mean, which no
+    // finite value exceeds, and a window without them the mean of its own
+    // values; in time order or where the clock steps back.
+    void movingAverageOfValuesNearTheLargest_data()
+    {
+        QTest::addColumn<QVector<double>>("seconds");
+        QTest::addColumn<double>("hours");
+        QVector<double> ordered, setBack;
+        for (int i = 0; i < 288; ++i) {
+            ordered << 600.0 * i;
+            setBack << 600.0 * (i < 18 ? i : i - 6);
+        }
+        for (double hours : {1.0, 24.0, 24e6}) {
+            QTest::newRow(qPrintable(QString("in time order, %1 hours").arg(hours))) << ordered << hours;
+            QTest::newRow(qPrintable(QString("clock set back, %1 hours").arg(hours))) << setBack << hours;
+        }
+    }
+
+    void movingAverageOfValuesNearTheLargest()
+    {
+        QFETCH(QVector<double>, seconds);
+        QFETCH(double, hours);
+        QVector<double> values;
+        for (int i = 0; i < seconds.size(); ++i)
+            values << 1 + std::sin(i * 0.1) + (i % 3) * 0.01;
+        values[14] = values[15] = 1e308;
+        values[16] = std::numeric_limits<double>::max();
+        values[100] = 1e300;
+        Series s = bySeconds(seconds, values);
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::MovingAverage);
+        f.beginDateTime = f.endDateTime = QDateTime();
+        f.movingAverageTimeWindowSize = hours;
+        f.movingAverageTimeWindowUnit = WindowUnit::Hour;
+        const double half = hours * 3600 / 2;
+        QVector<double> expected = values;
+        for (int i = 0; i < values.size(); ++i) {
+            int lo = i, hi = i;
+            while (lo > 0 && s.x[i] - s.x[lo - 1] <= half)
+                --lo;
+            while (hi + 1 < values.size() && s.x[hi + 1] - s.x[i] <= half)
+                ++hi;
+            // Summed scaled down, where no sum of these values overflows.
+            double scaled = 0;
+            for (int j = lo; j <= hi; ++j)
+                scaled += std::ldexp(values[j], -64);
+            expected[i] = std::ldexp(scaled / (hi - lo + 1), 64);
         }
         f.apply(&s.t, &s.x, &s.y);
         const QString unequal = firstUnequalMean(s.y, expected);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -11,30 +12,90 @@ namespace
 // one of them would make the totals as long as the gap (a time stamp a
 // thousand years off would mean hundreds of thousands of days).
 const qint64 MaxSharedGapDays = 31;
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The daily totals in calendar order: a date closed a second time, in a
+// later run of the record, has no total. Dates mostly come in order, so
+// most are appended; a run that goes back to dates before the latest is
+// rare, and its dates are looked up.
+class DayBook
+{
+public:
+    DayBook(QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
+        : m_dates(dates), m_daily(daily), m_dailyPlus(dailyPlus)
+    {
+    }
+    void close(const QDate& day, double volume, double volumePlus)
+    {
+        if (m_dates->isEmpty() || m_dates->last() < day) {
+            m_dates->append(day);
+            m_daily->append(volume);
+            m_dailyPlus->append(volumePlus);
+            return;
+        }
+        const auto at = std::lower_bound(m_dates->cbegin(), m_dates->cend(), day);
+        const int k = int(at - m_dates->cbegin());
+        if (*at == day) {
+            (*m_daily)[k] = (*m_dailyPlus)[k] = NaN;
+            return;
+        }
+        m_dates->insert(k, day);
+        m_daily->insert(k, volume);
+        m_dailyPlus->insert(k, volumePlus);
+    }
+
+private:
+    QList<QDate>* m_dates;
+    QVector<double>* m_daily;
+    QVector<double>* m_dailyPlus;
+};
+
+// Whether `seconds` is more than GapFactor times the median of `count`
+// intervals from `first` on: the median is below a limit exactly when more
+// than half of the intervals are, so no sorting is needed, and the answer is
+// known as soon as either half is full. A side without intervals (the
+// record's ends) leaves the judgement to the other.
+bool longerThanUsual(double seconds, const double* first, int count)
+{
+    const int half = count / 2;
+    int below = 0, notBelow = 0;
+    for (int k = 0; k < count; ++k) {
+        if (first[k] * DailyTotals::GapFactor < seconds) {
+            if (++below > half)
+                return true;
+        } else if (++notBelow >= count - half) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
-void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& volumes,
-                        const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
-                        QVector<double>* dailyPlus)
+void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& seconds,
+                        const QVector<double>& volumes, const QVector<double>& volumesPlus,
+                        QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
 {
     dates->clear();
     daily->clear();
     dailyPlus->clear();
-    const int count = std::min({times.size(), volumes.size(), volumesPlus.size()});
+    const int count = std::min({times.size(), seconds.size() + 1, volumes.size(), volumesPlus.size()});
     if (count == 0)
         return;
-    if (count < 2) {
-        dates->append(times[0].date());
-        daily->append(0.0);
-        dailyPlus->append(0.0);
-        return;
-    }
+    DayBook book(dates, daily, dailyPlus);
     double sum = 0.0, sumPlus = 0.0;
     for (int i = 0; i + 1 < count; ++i) {
+        const QDateTime& next = times[i + 1];
+        if (seconds[i] < 0) {
+            // Time runs back: this run of the record ends; the next one
+            // starts afresh and adds nothing for the way back.
+            book.close(times[i].date(), sum, sumPlus);
+            sum = sumPlus = 0.0;
+            continue;
+        }
         const double volume = volumes[i + 1];
         const double volumePlus = volumesPlus[i + 1];
-        const QDateTime& next = times[i + 1];
-        if (next.date() <= times[i].date()) { // same day (or a sample out of order)
+        if (next.date() <= times[i].date()) { // same day (or a local clock stepping back)
             sum += volume;
             sumPlus += volumePlus;
             continue;
@@ -54,22 +115,20 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
             if (longGap && day > times[i].date()) {
                 // The days of a long gap are left out, and their share with them.
                 const qint64 lastDay = next.date().startOfDay().toMSecsSinceEpoch();
-                const double seconds = (lastDay - cursor) / 1000.0;
-                rest -= rest * seconds / remaining;
-                restPlus -= restPlus * seconds / remaining;
-                remaining -= seconds;
+                const double part = (lastDay - cursor) / 1000.0;
+                rest -= rest * part / remaining;
+                restPlus -= restPlus * part / remaining;
+                remaining -= part;
                 cursor = lastDay;
                 break;
             }
             const qint64 midnight = day.addDays(1).startOfDay().toMSecsSinceEpoch();
-            const double seconds = (midnight - cursor) / 1000.0;
-            const double share = rest * seconds / remaining, sharePlus = restPlus * seconds / remaining;
-            dates->append(day);
-            daily->append(sum + share);
-            dailyPlus->append(sumPlus + sharePlus);
+            const double part = (midnight - cursor) / 1000.0;
+            const double share = rest * part / remaining, sharePlus = restPlus * part / remaining;
+            book.close(day, sum + share, sumPlus + sharePlus);
             rest -= share;
             restPlus -= sharePlus;
-            remaining -= seconds;
+            remaining -= part;
             cursor = midnight;
             sum = sumPlus = 0.0;
         }
@@ -78,28 +137,48 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         sum = end > cursor ? rest : 0.0;
         sumPlus = end > cursor ? restPlus : 0.0;
     }
-    dates->append(times[count - 1].date());
-    daily->append(sum);
-    dailyPlus->append(sumPlus);
+    book.close(times[count - 1].date(), sum, sumPlus);
 }
 
 QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, const QVector<double>& seconds)
 {
     const int count = std::min(times.size() - 1, seconds.size());
-    QVector<double> positive;
+    // The positive intervals in order: the neighbours the usual interval is
+    // drawn from. A repeated time is no interval of the logger's.
+    std::vector<double> positive;
     positive.reserve(std::max(0, count));
+    double shortest = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i)
-        if (seconds[i] > 0.0)
-            positive.append(seconds[i]);
+        if (seconds[i] > 0.0) {
+            positive.push_back(seconds[i]);
+            shortest = std::min(shortest, seconds[i]);
+        }
     QVector<Span> spans;
-    if (positive.isEmpty())
-        return spans;
-    const auto middle = positive.begin() + positive.size() / 2;
-    std::nth_element(positive.begin(), middle, positive.end());
-    const double limit = GapFactor * *middle;
-    for (int i = 0; i < count; ++i)
-        if (seconds[i] > limit)
-            spans.append({times[i], times[i + 1]});
+    const int last = int(positive.size()) - 1;
+    int k = 0; // seconds[i]'s place in `positive` when it is positive
+    for (int i = 0; i < count; ++i) {
+        const double interval = seconds[i];
+        if (interval < 0.0) {
+            spans.append({times[i], times[i]});
+            spans.append({times[i + 1], times[i + 1]});
+            continue;
+        }
+        if (!(interval > 0.0))
+            continue;
+        // No median is shorter than the shortest interval: most intervals
+        // are settled here, without their neighbours.
+        if (interval > GapFactor * shortest) {
+            const int before = std::min(k, Neighbours);
+            const int after = std::min(last - k, Neighbours);
+            // One side at the record's ends; a record of one interval has
+            // no usual interval to hold it to.
+            if ((before > 0 || after > 0) &&
+                longerThanUsual(interval, positive.data() + k - before, before) &&
+                longerThanUsual(interval, positive.data() + k + 1, after))
+                spans.append({times[i], times[i + 1]});
+        }
+        ++k;
+    }
     return spans;
 }
 
@@ -107,7 +186,6 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
                             QVector<double>* dailyPlus)
 {
     const int count = std::min({dates.size(), daily->size(), dailyPlus->size()});
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const Span& span : spans) {
         const QDate first = span.first.date();
         QDate last = span.second.date();
@@ -115,6 +193,6 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
             last = last.addDays(-1);
         const auto from = std::lower_bound(dates.cbegin(), dates.cbegin() + count, first);
         for (int k = int(from - dates.cbegin()); k < count && dates[k] <= last; ++k)
-            (*daily)[k] = (*dailyPlus)[k] = nan;
+            (*daily)[k] = (*dailyPlus)[k] = NaN;
     }
 }

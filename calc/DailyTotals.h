@@ -12,31 +12,47 @@
 // gap of more than a month between two samples are left out with their share,
 // so the totals stay as many as the days that hold data.
 //
-// A day that a gap covers in part has no total: the straight line across a
-// gap is no measure of the water the tree used then. A gap is two
+// The record is taken in its own order, which is the order of its files:
+// merged files can overlap, so time can run back. An interval that runs back
+// adds no volume and breaks the record; a date the record comes back to has
+// no total, as nobody can tell which of its runs holds the day's water. Each
+// date stands once in the list, in calendar order.
+//
+// A day that a gap or a break covers in part has no total: the straight line
+// across a gap is no measure of the water the tree used then. A gap is two
 // consecutive measurements more than GapFactor times the usual interval
-// apart, whether the logger missed them or a data filter took them out.
+// apart on both sides of them, whether the logger missed them or a data
+// filter took them out.
 class DailyTotals
 {
 public:
-    // From the last sample before a stretch without measurements to the first after it.
+    // The days a stretch without measurements covers in part: from the last
+    // sample before it to the first after it. A break where time runs back
+    // is two spans of one instant each: where the record leaves off and
+    // where it comes back.
     using Span = QPair<QDateTime, QDateTime>;
 
-    // An interval longer than this many times the median interval is a gap in
-    // the record: a single missed sample (twice the interval) is still bridged.
+    // An interval longer than this many times the usual interval on both
+    // sides of it is a gap in the record: a single missed sample (twice the
+    // interval) is still bridged.
     static constexpr double GapFactor = 3.0;
 
-    // volumes[i + 1] is the volume of the interval from sample i to sample
-    // i + 1 (volumes[0] is not used); the same for volumesPlus. The days are
-    // summed from the intervals, not from the running sums, so an interval
-    // without a volume (NaN) leaves only the days it touches without a total.
-    static void split(const QVector<QDateTime>& times, const QVector<double>& volumes,
-                      const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
-                      QVector<double>* dailyPlus);
+    // The usual interval on either side of an interval is the median of this
+    // many positive intervals before it, and of as many after it: near enough
+    // to follow a logger whose interval changes, enough that a few gaps close
+    // together do not hide one another.
+    static constexpr int Neighbours = 12;
 
-    // The gaps in the record: seconds[i] is the length of the interval from
-    // sample i to sample i + 1; the usual interval is the median of the
-    // positive ones.
+    // seconds[i] is the length of the interval from sample i to sample i + 1
+    // (negative where time runs back), volumes[i + 1] its volume (volumes[0]
+    // is not used); the same for volumesPlus. The days are summed from the
+    // intervals, not from the running sums, so an interval without a volume
+    // (NaN) leaves only the days it touches without a total.
+    static void split(const QVector<QDateTime>& times, const QVector<double>& seconds,
+                      const QVector<double>& volumes, const QVector<double>& volumesPlus, QList<QDate>* dates,
+                      QVector<double>* daily, QVector<double>* dailyPlus);
+
+    // The gaps and breaks in the record, seconds as for split().
     static QVector<Span> gaps(const QVector<QDateTime>& times, const QVector<double>& seconds);
 
     // NaN for every day of `dates` (ascending) that a span covers in part. A

@@ -4,6 +4,7 @@
 #include "SapwoodRings.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -101,16 +102,26 @@ void DataContainer::calculateFlowRate()
     }
     const bool secondsParallel = m_secondsTimeLine.size() >= length;
     QVector<double> intervals(std::max(0, length - 1));
+    // Each row's data once: indexing a row in the loop would check it for sharing at every sample.
+    const double* rate = total.constData();
+    const double* ratePlus = totalPlus.constData();
+    double* volume = m_flowRate[n + 3].data();
+    double* volumePlus = m_flowRate[n + 4].data();
+    double* cumulated = m_flowRate[n + 5].data();
+    double* cumulatedPlus = m_flowRate[n + 6].data();
     for (int i = 0; i + 1 < length; ++i) {
         const double dt = secondsParallel ? m_secondsTimeLine[i + 1] - m_secondsTimeLine[i]
                                           : m_dateTimes.value(i).msecsTo(m_dateTimes.value(i + 1)) / 1000.0;
         intervals[i] = dt;
-        m_flowRate[n + 3][i + 1] = 0.5 * (total[i] + total[i + 1]) * dt / 3600.0;
-        m_flowRate[n + 4][i + 1] = dt * 0.5 * (totalPlus[i] + totalPlus[i + 1]) / 3600.0;
-        m_flowRate[n + 5][i + 1] = m_flowRate[n + 3][i + 1] + m_flowRate[n + 5][i];
-        m_flowRate[n + 6][i + 1] = m_flowRate[n + 4][i + 1] + m_flowRate[n + 6][i];
+        // Where time runs back (files merged with overlapping spans) the
+        // tree used no water: the cumulated volumes never fall for it.
+        const double forward = std::max(dt, 0.0);
+        volume[i + 1] = 0.5 * (rate[i] + rate[i + 1]) * forward / 3600.0;
+        volumePlus[i + 1] = forward * 0.5 * (ratePlus[i] + ratePlus[i + 1]) / 3600.0;
+        cumulated[i + 1] = volume[i + 1] + cumulated[i];
+        cumulatedPlus[i + 1] = volumePlus[i + 1] + cumulatedPlus[i];
     }
-    DailyTotals::split(m_dateTimes, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
+    DailyTotals::split(m_dateTimes, intervals, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
                        &m_flowRateDaily, &m_flowRateDailyPlus);
     // The cumulated volumes go on across a gap; the days it touches have no
     // total. The intervals are those the data filters left, so a removal is

@@ -2,7 +2,9 @@
 // them. sample2 removes three hours of 12 June from its first sensor, a gap:
 // the flow-rate page's daily steps and Visualise's exported graph data break
 // over that day. A spike taken out of sample1 by a threshold is bridged: the
-// daily flows report keeps a total on every day.
+// daily flows report keeps a total on every day. sample4's sensor merged with
+// its own export runs twice over its days: each stands once in the report,
+// none with a total, none negative.
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "CurveOnCanvas.h"
@@ -12,6 +14,7 @@
 #include "ExportText.h"
 #include "File.h"
 #include "Files.h"
+#include "FilesDockWidget.h"
 #include "FlowRateView.h"
 #include "Globals.h"
 #include "GraphDataExport.h"
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +234,63 @@ private slots:
             QVERIFY2(fields.size() >= 4 && !fields.at(2).isEmpty() && !fields.at(3).isEmpty(),
                      qPrintable(line));
         }
+    }
+
+    // The signals of sample4's sensor exported and loaded back, then merged
+    // with the sensor's own file and loaded back: the merged record covers
+    // 8 to 29 June twice. The daily flows report lists each of those dates
+    // once, none with a total (which run's water would it be?), and nothing
+    // negative.
+    void sample4MergedWithItsOwnExport()
+    {
+        const QString sensor = "Pine 4 (WZK3307)";
+        const QString source = open("sample4.jxw", sensor);
+        QVERIFY(!source.isEmpty());
+        const QString exported = m_folder.filePath("sample4 export.csv");
+        const QString merged = m_folder.filePath("sample4 merged.csv");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
+            .expectFile(Prompts::Kind::SaveFile, exported);
+        QVERIFY(QMetaObject::invokeMethod(m_window, "exportSignals", Qt::DirectConnection));
+        QVERIFY(Files::instance()->file(exported));
+
+        auto* files = m_window->findChild<FilesDockWidget*>();
+        files->selectItem({source, sensor});
+        for (QTreeWidgetItem* item :
+             files->m_treeWidget->findItems(sensor, Qt::MatchExactly | Qt::MatchRecursive))
+            item->setSelected(true);
+        QCOMPARE(files->m_treeWidget->selectedItems().size(), 2);
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
+            .expectText(Prompts::Kind::Item, source + " (" + ExportText::shortDate(QDate(2021, 6, 8)) + "-" +
+                                                 ExportText::shortDate(QDate(2021, 6, 29)) + ")")
+            .expectFile(Prompts::Kind::SaveFile, merged);
+        QVERIFY(QMetaObject::invokeMethod(m_window, "exportSignalsMerge", Qt::DirectConnection));
+        VERIFY_PROMPTS_DONE(prompts);
+        const File* file = Files::instance()->file(merged);
+        QVERIFY(file);
+        Settings* settings = file->sensorSettings(sensor);
+        DataContainer* data = file->sensorData(sensor);
+        QVERIFY(settings && data);
+
+        DailyFlowsReport report(settings, data);
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(report.write(&buffer));
+        const QStringList lines = QString::fromUtf8(buffer.data()).split('\n', Qt::SkipEmptyParts).mid(3);
+        QStringList dates;
+        for (QDate day(2021, 6, 8); day <= QDate(2021, 6, 29); day = day.addDays(1))
+            dates << ExportText::shortDate(day);
+        QCOMPARE(lines.size(), dates.size());
+        for (int k = 0; k < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(',');
+            QCOMPARE(fields.value(0), dates[k]);
+            QVERIFY2(fields.size() >= 4 && fields[2].isEmpty() && fields[3].isEmpty(), qPrintable(lines[k]));
+        }
+        for (double volume : data->flowRate().value(data->numPositions + 6))
+            QVERIFY2(!(volume < 0), qPrintable(QString::number(volume)));
+        files->selectItem({merged, sensor});
+        press("Flow rate");
+        shoot("flowrate_sample4_merged");
     }
 };
 

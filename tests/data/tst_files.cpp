@@ -220,11 +220,13 @@ private slots:
         QTest::newRow("hfd flux mean") << "files_hfd.csv" << QStringList{flux, "Mean"};
         QTest::newRow("hfd total") << "files_hfd.csv" << QStringList{rate, "Total"};
         QTest::newRow("hfd cumulated") << "files_hfd.csv" << QStringList{volume, "Cumulated+"};
-        QTest::newRow("hfd daily") << "files_hfd.csv" << QStringList{volume, "Daily"};
         QTest::newRow("hfd K-values")
             << "files_hfd.csv" << QStringList{"K-values (" + QString(QChar(0xb0)) + "C)", "1.5 cm"};
         QTest::newRow("meter velocity") << "files_meter.csv" << QStringList{velocity, "0.75 cm (outer)"};
         QTest::newRow("meter total+") << "files_meter.csv" << QStringList{rate, "Total+"};
+        // The HFD file's three measurements have a gap of a day after the
+        // first two: it has no daily total to look up. The meter's are regular.
+        QTest::newRow("meter daily") << "files_meter.csv" << QStringList{volume, "Daily"};
         QTest::newRow("meter mean velocity") << "files_meter.csv" << QStringList{velocity, "Mean"};
         QTest::newRow("tdp flux") << "files_tdp.csv" << QStringList{flux, "0.15 cm (outer)"};
         QTest::newRow("tdp dTmax") << "files_tdp.csv" << QStringList{"dTmax (mV)", "0.15 cm (outer)"};

@@ -1,6 +1,8 @@
-// The daily flows report of a sensor whose record has a gap or from which
-// remove-data filters took measurements: a day that a gap covers in part has
-// empty fields, every other day its total.
+// The daily flows report of a sensor whose record has a gap, whose logger
+// changed its interval, whose files overlap so that time runs back, or from
+// which remove-data filters took measurements: a day that a gap or a break
+// covers in part has empty fields, every other day its total, each date once.
+#include "CalculationsReport.h"
 #include "DailyFlowsReport.h"
 #include "DataFilterRemoveData.h"
 #include "ExportFixture.h"
@@ -23,6 +25,20 @@ const int Days = 22;            // 1 June 00:00 to 23 June 00:00
 QDateTime at(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2024, 6, day), QTime(hour, minute));
+}
+
+// Samples `minutes` apart from `from` to `to`.
+QVector<QDateTime> every(int minutes, const QDateTime& from, const QDateTime& to)
+{
+    QVector<QDateTime> times;
+    for (QDateTime t = from; t <= to; t = t.addSecs(60 * minutes))
+        times << t;
+    return times;
+}
+
+QVector<QDateTime> tenMinutes()
+{
+    return every(10, at(1, 0), at(Days + 1, 0));
 }
 
 // 144 cm3 on each whole day at 6 cm3/h; 23 June holds only its midnight.
@@ -52,6 +68,27 @@ QList<QStringList> reportRows(ExportPair& pair)
     }
     return rows;
 }
+
+// The calculations report's Cumulated+ column.
+QVector<double> cumulatedPlus(ExportPair& pair)
+{
+    CalculationsReport report(&pair.settings, &pair.data);
+    const QStringList lines = writtenText(report).split('\n');
+    QVector<double> values;
+    int column = -1;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(',');
+        if (column < 0) {
+            column = fields.indexOf("Cumulated+");
+            continue;
+        }
+        bool number = false;
+        const double value = fields.value(column).toDouble(&number);
+        if (number)
+            values << value;
+    }
+    return values;
+}
 } // namespace
 
 class TestDailyFlowGaps : public QObject
@@ -59,17 +96,19 @@ class TestDailyFlowGaps : public QObject
     Q_OBJECT
 
 private slots:
-    // Samples every 10 minutes at 6 cm3/h; spikes in the signal at the
-    // given times, taken out by a threshold filter over the whole period;
-    // spans taken out by "remove all" filters; spans the logger missed.
-    // The flow follows the signal the filters leave, so a spike left in
-    // would show in its day's total.
+    // Samples of the record in its order at 6 cm3/h; spikes in the signal
+    // at the given times, taken out by a threshold filter over the whole
+    // period; spans taken out by "remove all" filters; spans the logger
+    // missed. The flow follows the signal the filters leave, so a spike left
+    // in would show in its day's total.
     void removalsAndGaps_data()
     {
+        QTest::addColumn<QVector<QDateTime>>("record");
         QTest::addColumn<QVector<QDateTime>>("spikes");
         QTest::addColumn<QVector<Span>>("removed");
         QTest::addColumn<QVector<Span>>("missed");
         QTest::addColumn<QVector<double>>("totals"); // cm3 from 1 June, NaN: empty fields
+        const QVector<QDateTime> none;
         QVector<QDateTime> noon;
         for (int day = 2; day <= 21; ++day)
             noon << at(day, 12);
@@ -79,28 +118,61 @@ private slots:
         startCut.first() = 18 * FlowPerHour; // from 06:00
 
         QTest::addRow("one spike taken out by a threshold")
-            << QVector<QDateTime>{at(3, 12)} << QVector<Span>{} << QVector<Span>{} << wholeDays();
-        QTest::addRow("twenty spikes on twenty days")
-            << noon << QVector<Span>{} << QVector<Span>{} << wholeDays();
-        QTest::addRow("two neighbouring samples taken out")
-            << QVector<QDateTime>{at(3, 12), at(3, 12, 10)} << QVector<Span>{} << QVector<Span>{}
+            << tenMinutes() << QVector<QDateTime>{at(3, 12)} << QVector<Span>{} << QVector<Span>{}
             << wholeDays();
+        QTest::addRow("twenty spikes on twenty days")
+            << tenMinutes() << noon << QVector<Span>{} << QVector<Span>{} << wholeDays();
+        QTest::addRow("two neighbouring samples taken out")
+            << tenMinutes() << QVector<QDateTime>{at(3, 12), at(3, 12, 10)} << QVector<Span>{}
+            << QVector<Span>{} << wholeDays();
         QTest::addRow("90 minutes removed")
-            << QVector<QDateTime>{} << QVector<Span>{{at(3, 10), at(3, 11, 30)}} << QVector<Span>{}
+            << tenMinutes() << none << QVector<Span>{{at(3, 10), at(3, 11, 30)}} << QVector<Span>{}
             << without(wholeDays(), {3});
         QTest::addRow("removed across midnight")
-            << QVector<QDateTime>{} << QVector<Span>{{at(3, 23), at(4, 1)}} << QVector<Span>{}
+            << tenMinutes() << none << QVector<Span>{{at(3, 23), at(4, 1)}} << QVector<Span>{}
             << without(wholeDays(), {3, 4});
         QTest::addRow("logger off for four hours")
-            << QVector<QDateTime>{} << QVector<Span>{} << QVector<Span>{{at(3, 10), at(3, 14)}}
+            << tenMinutes() << none << QVector<Span>{} << QVector<Span>{{at(3, 10), at(3, 14)}}
             << without(wholeDays(), {3});
         QTest::addRow("removed at the end of the period")
-            << QVector<QDateTime>{} << QVector<Span>{{at(22, 18), at(23, 0)}} << QVector<Span>{} << endCut;
+            << tenMinutes() << none << QVector<Span>{{at(22, 18), at(23, 0)}} << QVector<Span>{} << endCut;
         QTest::addRow("removed at the start of the period")
-            << QVector<QDateTime>{} << QVector<Span>{{at(1, 0), at(1, 5, 50)}} << QVector<Span>{} << startCut;
+            << tenMinutes() << none << QVector<Span>{{at(1, 0), at(1, 5, 50)}} << QVector<Span>{} << startCut;
+
+        // A logger whose interval changes keeps every total: 144 cm3 a day
+        // whatever the interval.
+        QTest::addRow("10-minute data, then hourly")
+            << every(10, at(1, 0), at(12, 0)) + every(60, at(12, 1), at(23, 0)) << none << QVector<Span>{}
+            << QVector<Span>{} << wholeDays();
+        QTest::addRow("hourly data, then 10-minute")
+            << every(60, at(1, 0), at(12, 0)) + every(10, at(12, 0, 10), at(23, 0)) << none << QVector<Span>{}
+            << QVector<Span>{} << wholeDays();
+        // Three days without a measurement after 10 minutes: a gap over
+        // every day of the record, 1 June to 4 June.
+        QTest::addRow("three measurements")
+            << QVector<QDateTime>{at(1, 12), at(1, 12, 10), at(4, 12)} << none << QVector<Span>{}
+            << QVector<Span>{} << QVector<double>(4, qQNaN());
+        // A second file from 10 June 06:00 after a first to 12 June 12:00:
+        // 10 to 12 June come again (12 June is left and 10 June come back to
+        // in part); 9 and 13 June are whole days of one run.
+        QTest::addRow("a record that runs back two days and a half")
+            << every(10, at(1, 0), at(12, 12)) + every(10, at(10, 6), at(23, 0)) << none << QVector<Span>{}
+            << QVector<Span>{} << without(wholeDays(), {10, 11, 12});
+        QTest::addRow("a record that runs back three hours")
+            << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 9), at(23, 0)) << none << QVector<Span>{}
+            << QVector<Span>{} << without(wholeDays(), {12});
+        // Every date comes again, 23 June's midnight too.
+        QTest::addRow("a record merged with itself") << tenMinutes() + tenMinutes() << none << QVector<Span>{}
+                                                     << QVector<Span>{} << QVector<double>(Days + 1, qQNaN());
+        // The second file starts at the first one's last time: that sample
+        // again adds nothing and breaks nothing.
+        QTest::addRow("a time repeated where two files meet")
+            << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 12), at(23, 0)) << none << QVector<Span>{}
+            << QVector<Span>{} << wholeDays();
     }
     void removalsAndGaps()
     {
+        QFETCH(QVector<QDateTime>, record);
         QFETCH(QVector<QDateTime>, spikes);
         QFETCH(QVector<Span>, removed);
         QFETCH(QVector<Span>, missed);
@@ -113,11 +185,11 @@ private slots:
         pair.settings.thermocoupleDistance = 1;
         DataContainer& data = pair.data;
         data.m_symmetricDegrees = {{}};
-        for (QDateTime t = at(1, 0); t <= at(Days + 1, 0); t = t.addSecs(600)) {
+        for (const QDateTime& t : record) {
             auto inside = [&t](const Span& span) { return span.first <= t && t <= span.second; };
             if (std::any_of(missed.cbegin(), missed.cend(), inside))
                 continue;
-            data.m_secondsTimeLine << at(1, 0).secsTo(t);
+            data.m_secondsTimeLine << record.first().secsTo(t);
             data.m_dateTimes << t;
             data.m_symmetricDegrees[0] << (spikes.contains(t) ? 50.0 : 1.0);
         }
@@ -138,7 +210,7 @@ private slots:
         const QList<QStringList> rows = reportRows(pair);
         QCOMPARE(rows.size(), totals.size());
         for (int k = 0; k < rows.size(); ++k) {
-            const QString day = ExportText::shortDate(QDate(2024, 6, k + 1));
+            const QString day = ExportText::shortDate(record.first().date().addDays(k));
             QCOMPARE(rows[k].first(), day);
             for (const QString& field : rows[k].mid(1)) {
                 if (std::isnan(totals[k])) {
@@ -150,6 +222,13 @@ private slots:
                 }
             }
         }
+        // The cumulated volume of a tree that always drinks only grows,
+        // however the time line runs.
+        const QVector<double> cumulated = cumulatedPlus(pair);
+        QCOMPARE(cumulated.size(), data.m_dateTimes.size());
+        for (int i = 1; i < cumulated.size(); ++i)
+            QVERIFY2(cumulated[i] >= cumulated[i - 1], qPrintable(data.m_dateTimes[i].toString(Qt::ISODate) +
+                                                                  ": " + QString::number(cumulated[i])));
     }
 };
 

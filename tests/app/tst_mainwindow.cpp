@@ -31,7 +31,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -95,6 +98,20 @@ QString projectWithMissingFile(const QTemporaryDir& dir, const QString& missing,
                      "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"" +
                          (missing + "@" + sensor).toUtf8() + "\">\n    <File FileName=\"" + missing.toUtf8() +
                          "\">\n    </File>\n  </Files>\n</Project>\n");
+}
+
+// A copy of `project`, beside it, with every graph font at `pointSize`.
+QString withFontSizes(const QString& project, int pointSize)
+{
+    QFile in(project);
+    in.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QRegularExpression("FontSize=\"[0-9]+\""), QString("FontSize=\"%1\"").arg(pointSize));
+    const QString copy = QFileInfo(project).path() + QString("/fonts%1.jxw").arg(pointSize);
+    QFile out(copy);
+    out.open(QIODevice::WriteOnly);
+    out.write(text.toUtf8());
+    return copy;
 }
 
 bool ownedByAFile(const Settings* settings)
@@ -629,23 +646,31 @@ private slots:
     }
 
     // The window fits a 1280 x 720 screen, under a title bar and a desktop
-    // panel, on every page of a sensor that offers them all.
+    // panel, on every page of a sensor that offers them all, whatever the
+    // graph font sizes (the project's own, 18 and 99 points): a page that
+    // needs more room scrolls.
     void fitsA1280By720Screen_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"rawSignals", "kValues", "fluxDensity", "flowRate", "visualize"})
-            QTest::newRow(page) << QString(page);
+        QTest::addColumn<int>("fontSize");
+        for (const int fontSize : {0, 18, 99})
+            for (const char* page : {"rawSignals", "kValues", "fluxDensity", "flowRate", "visualize"})
+                QTest::addRow("%s %d", page, fontSize) << QString(page) << fontSize;
     }
 
     void fitsA1280By720Screen()
     {
         QFETCH(QString, page);
+        QFETCH(int, fontSize);
         const QSize room(1280, 720 - 64);
         MainWindow window;
         window.show();
         const QString samples = g_documentsFolder + "/Corvane/samples";
+        QString project = samples + "/sample6.jxw";
+        if (fontSize > 0)
+            project = withFontSizes(project, fontSize);
         ScriptedPrompts prompts;
-        window.openProject(samples + "/sample6.jxw");
+        window.openProject(project);
         VERIFY_PROMPTS_DONE(prompts);
         window.findChild<FilesDockWidget*>()->selectItem(
             {samples + "/sample6_field.csv", "Beech 12 (HFD8-3110)"});
@@ -653,12 +678,20 @@ private slots:
         central->setCurrentModule(page);
         QCOMPARE(central->currentPageName(), page);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize minimum = window.minimumSizeHint();
+        QCoreApplication::processEvents();
+        const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
         QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
                  qPrintable(QString("%1 x %2").arg(minimum.width()).arg(minimum.height())));
         // A window never goes below its minimum: the size it takes is the proof.
         window.resize(room);
         QTRY_COMPARE(window.size(), room);
+        // What does not fit is reached by scrolling, not cut off.
+        auto* scroll = central->findChild<QScrollArea*>(page);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->height() <= scroll->viewport()->height() ||
+                    scroll->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width() ||
+                    scroll->horizontalScrollBar()->isVisible());
         Files::instance()->init();
         Files::instance()->releaseDropped();
     }

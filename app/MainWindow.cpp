@@ -17,11 +17,11 @@
 #include "Settings.h"
 #include "SettingsDockWidget.h"
 #include "StitchFilesDialog.h"
+#include "WindowPlacement.h"
 #include "Xml.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyle>
@@ -364,31 +364,18 @@ void MainWindow::letContextScroll()
     contextDockWidget->setWidget(scroll);
 }
 
-namespace
-{
-// A size the settings file holds, held to the free area of the widget's
-// screen: a window thousands of pixels wide and high costs gigabytes to paint.
-QSize storedSize(const QSettings& store, const QString& key, const QWidget* widget, const QSize& fallback)
-{
-    if (!store.contains(key))
-        return fallback;
-    const QSize size = store.value(key).toSize();
-    const QScreen* screen = widget->screen();
-    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
-}
-} // namespace
-
 void MainWindow::readGuiState()
 {
     QSettings store("Qelt / Brenvik", "Corvane");
     store.beginGroup("MainWindow");
-    // The toolkit's own record of the window: where its frame was, on which
-    // screen, maximised or not. A store written before it was kept holds the
-    // size and the position of the window instead.
-    if (!restoreGeometry(store.value("Geometry").toByteArray())) {
-        resize(storedSize(store, "Size", this, QSize(1000, 400)));
-        move(store.value("Position", QPoint(0, 0)).toPoint());
-    }
+    // The toolkit's own record of the window: where its frame was, maximised
+    // or not. A store written before it was kept holds the size and the
+    // position of the window instead. Either comes back on the screen the
+    // program starts on now, whatever screen it was left on.
+    auto* placement = new WindowPlacement(this);
+    if (!placement->restore(store.value("Geometry").toByteArray()))
+        placement->place(store.value("Position", QPoint(0, 0)).toPoint(),
+                         store.value("Size", QSize(1000, 400)).toSize());
     const QByteArray state = store.value("State").toByteArray();
     if (!state.isEmpty())
         restoreState(state, 0);
@@ -401,10 +388,10 @@ void MainWindow::readGuiState()
     store.endGroup();
 
     store.beginGroup("QuickViewGraph");
-    if (store.contains("Size")) {
-        centralPane->quickViewDockWidget->resize(storedSize(store, "Size", this, QSize()));
-        centralPane->quickViewDockWidget->move(store.value("Position", QPoint(0, 0)).toPoint());
-    }
+    auto* quickViewPlacement = new WindowPlacement(centralPane->quickViewDockWidget);
+    if (store.contains("Size"))
+        quickViewPlacement->place(store.value("Position", QPoint(0, 0)).toPoint(),
+                                  store.value("Size").toSize());
     store.endGroup();
 
     Preferences* preferences = Preferences::instance();

@@ -25,13 +25,14 @@ function(corvane_add_library folder)
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/forms)
 endfunction()
 
-# corvane_add_test(<area> <name> [LIBS libs...] [ENV vars...] [GL] [WEBENGINE])
+# corvane_add_test(<area> <name> [LIBS libs...] [ENV vars...] [GL] [WEBENGINE] [SCREEN WxH])
 # One Qt Test executable tests/<area>/<name>.cpp, run by CTest. Tests run
 # offscreen, in C locale and a time zone with daylight saving unless ENV says
-# otherwise; GL tests run on the X server that scripts/test starts; WEBENGINE
-# tests get the settings the web engine needs headless.
+# otherwise; GL tests run on the X server that scripts/test starts, SCREEN
+# tests on an X server of that screen size of their own; WEBENGINE tests get
+# the settings the web engine needs headless.
 function(corvane_add_test area name)
-    cmake_parse_arguments(T "GL;WEBENGINE" "" "LIBS;ENV;SOURCES" ${ARGN})
+    cmake_parse_arguments(T "GL;WEBENGINE" "SCREEN" "LIBS;ENV;SOURCES" ${ARGN})
     set(target ${area}_${name})
     add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${area}/${name}.cpp ${T_SOURCES})
     if(NOT T_LIBS)
@@ -41,7 +42,13 @@ function(corvane_add_test area name)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests read the samples and texts of the resource folder.
     add_dependencies(${target} corvane_resource_folder)
-    add_test(NAME ${target} COMMAND ${target})
+    if(T_SCREEN)
+        # An X display of its own, of the screen size the test is about.
+        add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${target}>)
+        set(T_GL ON)
+    else()
+        add_test(NAME ${target} COMMAND ${target})
+    endif()
     set(env "LC_ALL=C.UTF-8" "TZ=Europe/Brussels"
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
         "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

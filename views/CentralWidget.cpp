@@ -36,7 +36,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <qwt_plot.h>
@@ -220,11 +222,18 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
 
 QWidget* CentralWidget::makePage(const char* name)
 {
-    auto* page = new QWidget(m_stackedWidget);
-    page->setObjectName(name);
+    // A page whose graphs need more room than the window has (titles in large
+    // fonts keep their height) scrolls, rather than hold the main window
+    // larger than the screen. Where it fits it fills the graph area as before.
+    auto* scroll = new QScrollArea(m_stackedWidget);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stackedWidget->addWidget(page);
+    scroll->setWidget(page);
+    m_stackedWidget->addWidget(scroll);
     return page;
 }
 
@@ -294,7 +303,8 @@ void CentralWidget::keepGraphRoom()
     const QList<QPushButton*> buttons = moduleButtons();
     const bool offered =
         std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return !b->isHidden(); });
-    setMinimumWidth(offered ? GraphAreaMinimumWidth : 0);
+    // The graphs keep that width beside the scroll bar of a page taller than its room.
+    setMinimumWidth(offered ? GraphAreaMinimumWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
 }
 
 bool CentralWidget::shows(const QPushButton* button) const

@@ -219,6 +219,8 @@ private:
     void flowRateRefresh();
     // The page views that draw from the current pair.
     QList<ModuleView*> modulePages() const;
+    // A page of the stack, named after its module, in a scroll area of its
+    // own; the widget returned holds the page's layout.
     QWidget* makePage(const char* name);
     QWidget* makeMessageBox(const QString& html, QWidget* parent);
     // The image of the graph on screen at the central widget's size.

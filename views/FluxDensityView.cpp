@@ -209,17 +209,6 @@ void FluxDensityView::draw()
     } else {
         buildRadialProfile();
     }
-    keepTitlesWhole();
-}
-
-void FluxDensityView::keepTitlesWhole()
-{
-    // Two graphs one above the other need more height than a small main
-    // window gives a page.
-    QList<Plot*> plots{fluxDensityPlotWidget->plot};
-    if (radialProfilePlotWidget->isVisibleTo(this))
-        plots << radialProfilePlotWidget->plot;
-    keepValueTitlesWhole(plots);
 }
 
 void FluxDensityView::buildRadialProfile()

@@ -70,7 +70,6 @@ private:
     QVector<QVector<double>> shownSeries() const;
     double multiplier() const;
     void buildRadialProfile();
-    void keepTitlesWhole();
 
     bool drawing = false;
 };

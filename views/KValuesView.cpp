@@ -144,8 +144,6 @@ void KValuesView::draw()
     ModuleGraph::setAxisFontSize(plot, QwtPlot::xBottom, properties.xAxisLabelsFontSize);
     ModuleGraph::setAxisFontSize(plot, QwtPlot::yLeft, properties.yAxisLabelsFontSize);
     ModuleGraph::setAxisFontSize(plot, QwtPlot::yRight, properties.yAxisLabelsFontSize);
-    // The longest value title of the module graphs.
-    keepValueTitlesWhole({plot});
 
     const bool movingWindow = period->kValuesBasedOn == KValuesBasis::MovingWindow;
     const DataContainer::Series sMinusA =

@@ -6,6 +6,7 @@
 #include "Plot.h"
 
 #include <QLayout>
+#include <QResizeEvent>
 
 ModuleView::ModuleView(QWidget* parent) : QWidget(parent)
 {
@@ -26,6 +27,7 @@ void ModuleView::redraw()
     if (!dirty || !settings || !container)
         return;
     draw();
+    keepValueTitlesWhole();
     dirty = false;
 }
 
@@ -34,13 +36,16 @@ QColor ModuleView::color(int index) const
     return CurvePalette::positionColor(index, container ? container->numPositions : 0);
 }
 
-void ModuleView::keepValueTitlesWhole(const QList<Plot*>& plots)
+void ModuleView::keepValueTitlesWhole()
 {
-    for (Plot* plot : plots) {
+    for (Plot* plot : findChildren<Plot*>()) {
+        if (!plot->isVisibleTo(this))
+            continue;
         ModuleGraph::keepValueAxisTitlesWhole(plot);
         // The layouts between the graph and the page keep the minimum they
         // last computed until told otherwise.
-        for (QWidget* widget = plot->parentWidget(); widget && widget != this; widget = widget->parentWidget())
+        for (QWidget* widget = plot->parentWidget(); widget && widget != this;
+             widget = widget->parentWidget())
             if (widget->layout())
                 widget->layout()->invalidate();
     }
@@ -48,4 +53,12 @@ void ModuleView::keepValueTitlesWhole(const QList<Plot*>& plots)
     // graphs give way in width (constructor); in height they now hold.
     layout()->invalidate();
     setMinimumHeight(layout()->minimumSize().height());
+}
+
+void ModuleView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The graphs are laid out at the new width by now.
+    if (event->oldSize().width() != event->size().width())
+        keepValueTitlesWhole();
 }

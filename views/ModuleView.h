@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
 #include <QWidget>
 
 class DataContainer;
-class Plot;
 class Settings;
 
 // One module page of the central widget, drawn from the current sensor's
@@ -44,10 +42,12 @@ signals:
 
 protected:
     virtual void draw() = 0;
-    // Holds the page as high as the graphs need for their value-axis titles,
-    // rather than cut them in a small main window. Called once the titles
-    // are set.
-    void keepValueTitlesWhole(const QList<Plot*>& plots);
+    // Holds the page as high as its shown graphs need for their value-axis
+    // titles, rather than cut them in a small main window: the page scrolls
+    // instead. Called once the titles are set, and again when the page's
+    // width changes (a title that wraps over more lines leaves less height).
+    void keepValueTitlesWhole();
+    void resizeEvent(QResizeEvent* event) override;
 
     Settings* settings = nullptr;
     DataContainer* container = nullptr;

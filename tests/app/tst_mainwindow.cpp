@@ -31,7 +31,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -95,6 +98,20 @@ QString projectWithMissingFile(const QTemporaryDir& dir, const QString& missing,
                      "DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n  <Files SelectedItemPath=\"" +
                          (missing + "@" + sensor).toUtf8() + "\">\n    <File FileName=\"" + missing.toUtf8() +
                          "\">\n    </File>\n  </Files>\n</Project>\n");
+}
+
+// A copy of `project`, beside it, with every graph font at `pointSize`.
+QString withFontSizes(const QString& project, int pointSize)
+{
+    QFile in(project);
+    in.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QRegularExpression("FontSize=\"[0-9]+\""), QString("FontSize=\"%1\"").arg(pointSize));
+    const QString copy = QFileInfo(project).path() + QString("/fonts%1.jxw").arg(pointSize);
+    QFile out(copy);
+    out.open(QIODevice::WriteOnly);
+    out.write(text.toUtf8());
+    return copy;
 }
 
 bool ownedByAFile(const Settings* settings)
@@ -420,8 +437,10 @@ private slots:
                  QList<QDockWidget*>{window.findChild<ContextDockWidget*>()});
         QCOMPARE(window.dockWidgetArea(settings), Qt::RightDockWidgetArea);
         QCOMPARE(window.findChild<CentralWidget*>()->currentPageName(), QString("empty"));
-        // First start: the default geometry.
-        QCOMPARE(window.size(), QSize(1000, 400));
+        // First start: on the screen at its top left (its default size is
+        // checked on a screen larger than the offscreen platform's, in
+        // tsx_windowplacement).
+        QCOMPARE(window.frameGeometry().topLeft(), window.screen()->availableGeometry().topLeft());
         QCOMPARE(window.findChild<QMenu*>("m_recentMenu")->actions().size(), 0);
     }
 
@@ -447,7 +466,9 @@ private slots:
     }
 
     // A settings file can name any size; the windows come back no larger
-    // than the screen, which would otherwise cost gigabytes to paint.
+    // than the screen, which would otherwise cost gigabytes to paint (the
+    // main window no smaller than its minimum, which is wider than the
+    // offscreen platform's screen).
     void storedSizesFitTheScreen()
     {
         {
@@ -458,7 +479,7 @@ private slots:
         MainWindow window;
         const QSize screen = window.screen()->availableGeometry().size();
         QVERIFY(window.isVisible());
-        QCOMPARE(window.size(), window.size().boundedTo(screen));
+        QCOMPARE(window.size(), window.size().boundedTo(screen.expandedTo(window.minimumSize())));
         QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
         window.findChild<QPushButton*>("m_quickViewPushButton")->click();
         QVERIFY(quickView->isVisible());
@@ -470,22 +491,23 @@ private slots:
     {
         {
             QSettings store("Qelt / Brenvik", "Corvane");
-            store.setValue("MainWindow/Size", QSize(780, 500)); // within the offscreen platform's screen
+            // Within the offscreen platform's screen, which is narrower than the window can be.
+            store.setValue("MainWindow/Size", QSize(780, 500));
             store.setValue("MainWindow/Position", QPoint(20, 30));
             store.setValue("MainWindow/RecentFiles", QStringList{"", "/projects/a.jxw"});
-            store.setValue("QuickViewGraph/Size", QSize(321, 123));
+            store.setValue("QuickViewGraph/Size", QSize(421, 263)); // above its minimum
             store.setValue("PreferencesGraphProperties/GraphTitleFontSize", "abc");
             store.setValue("PreferencesGraphProperties/XAxisTitleFontSize", 14);
             store.setValue("PreferencesUnits/VelocityUnit", "mm.h^-1");
         }
         {
             MainWindow window;
-            QCOMPARE(window.size(), QSize(780, 500));
+            QCOMPARE(window.height(), 500);
             const QList<QAction*> recent = window.findChild<QMenu*>("m_recentMenu")->actions();
             QCOMPARE(recent.size(), 1);
             QCOMPARE(recent.first()->text(), QString("a.jxw"));
             QCOMPARE(recent.first()->statusTip(), QString("/projects/a.jxw"));
-            QCOMPARE(window.findChild<CentralWidget*>()->quickViewDockWidget->size(), QSize(321, 123));
+            QCOMPARE(window.findChild<CentralWidget*>()->quickViewDockWidget->size(), QSize(421, 263));
             QCOMPARE(Preferences::instance()->graphTitleFontSize, 1);
             QCOMPARE(Preferences::instance()->xAxisTitleFontSize, 14);
             QCOMPARE(Preferences::instance()->currentVelocityUnit, QString("mm.h^-1"));
@@ -499,7 +521,7 @@ private slots:
         QVERIFY(!store.value("MainWindow/State").toByteArray().isEmpty());
         QCOMPARE(store.value("PreferencesGraphProperties/GraphTitleFontSize").toInt(), 1);
         QCOMPARE(store.value("PreferencesUnits/VelocityUnit").toString(), QString("mm.h^-1"));
-        QCOMPARE(store.value("QuickViewGraph/Size").toSize(), QSize(321, 123));
+        QCOMPARE(store.value("QuickViewGraph/Size").toSize(), QSize(421, 263));
         Preferences::instance()->graphTitleFontSize = 12;
         Preferences::instance()->xAxisTitleFontSize = 11;
         Preferences::instance()->currentVelocityUnit = "cm.h^-1";
@@ -623,64 +645,32 @@ private slots:
         QVERIFY(window.findChild<FilesDockWidget*>()->isVisible());
     }
 
-    // The window comes back where it was and as large, start after start,
-    // and maximised when it was left so, with the size to go back to.
-    void geometrySurvivesRestarts()
-    {
-        const QRect placed(120, 90, 1100, 600);
-        {
-            MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.setGeometry(placed);
-            QTRY_COMPARE(window.geometry(), placed);
-            QVERIFY(window.close());
-        }
-        for (int start = 1; start <= 2; ++start) {
-            MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY2(window.geometry() == placed, qPrintable(QString("start %1").arg(start)));
-            QVERIFY(window.close());
-        }
-        {
-            MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.showMaximized();
-            QTRY_VERIFY(window.isMaximized());
-            QVERIFY(window.close());
-        }
-        MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.isMaximized());
-        QCOMPARE(window.normalGeometry(), placed);
-        window.showNormal();
-        QTRY_VERIFY(!window.isMaximized());
-        window.setGeometry(placed);
-        QTRY_COMPARE(window.geometry(), placed);
-        QVERIFY(window.close());
-        // Earlier versions read the size and position they wrote.
-        QSettings store("Qelt / Brenvik", "Corvane");
-        QCOMPARE(store.value("MainWindow/Size").toSize(), placed.size());
-        QCOMPARE(store.value("MainWindow/Position").toPoint(), window.pos());
-    }
-
     // The window fits a 1280 x 720 screen, under a title bar and a desktop
-    // panel, on every page of a sensor that offers them all.
+    // panel, on every page of a sensor that offers them all, whatever the
+    // graph font sizes (the project's own, 18 and 99 points): a page that
+    // needs more room scrolls.
     void fitsA1280By720Screen_data()
     {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"rawSignals", "kValues", "fluxDensity", "flowRate", "visualize"})
-            QTest::newRow(page) << QString(page);
+        QTest::addColumn<int>("fontSize");
+        for (const int fontSize : {0, 18, 99})
+            for (const char* page : {"rawSignals", "kValues", "fluxDensity", "flowRate", "visualize"})
+                QTest::addRow("%s %d", page, fontSize) << QString(page) << fontSize;
     }
 
     void fitsA1280By720Screen()
     {
         QFETCH(QString, page);
+        QFETCH(int, fontSize);
         const QSize room(1280, 720 - 64);
         MainWindow window;
         window.show();
         const QString samples = g_documentsFolder + "/Corvane/samples";
+        QString project = samples + "/sample6.jxw";
+        if (fontSize > 0)
+            project = withFontSizes(project, fontSize);
         ScriptedPrompts prompts;
-        window.openProject(samples + "/sample6.jxw");
+        window.openProject(project);
         VERIFY_PROMPTS_DONE(prompts);
         window.findChild<FilesDockWidget*>()->selectItem(
             {samples + "/sample6_field.csv", "Beech 12 (HFD8-3110)"});
@@ -688,12 +678,20 @@ private slots:
         central->setCurrentModule(page);
         QCOMPARE(central->currentPageName(), page);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize minimum = window.minimumSizeHint();
+        QCoreApplication::processEvents();
+        const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
         QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
                  qPrintable(QString("%1 x %2").arg(minimum.width()).arg(minimum.height())));
         // A window never goes below its minimum: the size it takes is the proof.
         window.resize(room);
         QTRY_COMPARE(window.size(), room);
+        // What does not fit is reached by scrolling, not cut off.
+        auto* scroll = central->findChild<QScrollArea*>(page);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->height() <= scroll->viewport()->height() ||
+                    scroll->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width() ||
+                    scroll->horizontalScrollBar()->isVisible());
         Files::instance()->init();
         Files::instance()->releaseDropped();
     }
@@ -725,9 +723,11 @@ private slots:
             MainWindow window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            // The graphs keep their room; the Files window's button column may
-            // ask for a little more height than the first-start size.
-            QCOMPARE(window.width(), 1000);
+            // The graphs keep their room at the first-start width; the Files
+            // window's button column may ask for a little more height than
+            // the first-start size.
+            window.resize(1000, window.height());
+            QTRY_COMPARE(window.width(), 1000);
             check(&window);
             // A layout stored by an earlier version, without the minimum.
             auto* files = window.findChild<FilesDockWidget*>();

@@ -1,0 +1,173 @@
+#include "WindowPlacement.h"
+
+#include <QDataStream>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+namespace
+{
+// Far beyond any desktop, and far enough inside the range of an int that
+// sums of a coordinate and a size stay in it.
+const int FarOut = 1 << 24;
+
+int bounded(qint64 value, int low, int high)
+{
+    return int(qBound<qint64>(low, value, high));
+}
+
+// A rectangle from outside input, its corners where a rectangle can reach.
+QRect boundedRect(const QPoint& topLeft, qint64 width, qint64 height)
+{
+    return QRect(bounded(topLeft.x(), -FarOut, FarOut), bounded(topLeft.y(), -FarOut, FarOut),
+                 bounded(width, 1, FarOut), bounded(height, 1, FarOut));
+}
+
+QRect boundedRect(const QRect& rect)
+{
+    return boundedRect(rect.topLeft(), qint64(rect.right()) - rect.left() + 1,
+                       qint64(rect.bottom()) - rect.top() + 1);
+}
+
+// The toolkit's geometry record, as QWidget::saveGeometry writes it in
+// versions 1 to 3.
+struct Record {
+    QRect frame;
+    QRect normal;
+    QRect geometry;
+    bool maximised = false;
+};
+
+bool read(const QByteArray& bytes, Record* record)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    stream >> magic >> major >> minor;
+    if (magic != 0x1D9D0CB || major < 1 || major > 3)
+        return false;
+    qint32 screen = 0;
+    quint8 maximised = 0;
+    quint8 fullScreen = 0;
+    stream >> record->frame >> record->normal >> screen >> maximised >> fullScreen;
+    // Records before version 3 do not say where the window stood in its
+    // frame: taken as a window without one.
+    record->geometry = record->frame;
+    if (major > 1) {
+        qint32 screenWidth = 0;
+        stream >> screenWidth;
+    }
+    if (major > 2)
+        stream >> record->geometry;
+    record->maximised = maximised != 0;
+    return stream.status() == QDataStream::Ok;
+}
+} // namespace
+
+WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window(window)
+{
+    window->installEventFilter(this);
+}
+
+bool WindowPlacement::restore(const QByteArray& bytes)
+{
+    Record record;
+    if (!read(bytes, &record))
+        return false;
+    const QRect frame = boundedRect(record.frame);
+    const QRect geometry = boundedRect(record.geometry);
+    // Where the frame stood round the window: what a window manager will put
+    // round it again, as far as it can be known before the window is shown.
+    QMargins margins(geometry.left() - frame.left(), geometry.top() - frame.top(),
+                     frame.right() - geometry.right(), frame.bottom() - geometry.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
+        margins.left() + margins.right() >= frame.width() ||
+        margins.top() + margins.bottom() >= frame.height())
+        margins = QMargins();
+    // A maximised window goes back to its normal place when the user asks;
+    // it is maximised on the screen of that place.
+    const QRect normal = boundedRect(record.normal);
+    heldMargins = margins;
+    apply(record.maximised ? normal.marginsAdded(margins) : geometry.marginsAdded(margins), record.maximised);
+    return true;
+}
+
+void WindowPlacement::place(const QPoint& framePosition, const QSize& size)
+{
+    heldMargins = frameMargins();
+    apply(boundedRect(framePosition, qint64(size.width()) + heldMargins.left() + heldMargins.right(),
+                      qint64(size.height()) + heldMargins.top() + heldMargins.bottom()),
+          false);
+}
+
+QRect WindowPlacement::held(QRect frame, const QRect& available)
+{
+    frame = boundedRect(frame);
+    const int width = qMin(frame.width(), available.width());
+    const int height = qMin(frame.height(), available.height());
+    return QRect(qBound(available.left(), frame.left(), available.right() - width + 1),
+                 qBound(available.top(), frame.top(), available.bottom() - height + 1), width, height);
+}
+
+QScreen* WindowPlacement::screenFor(const QRect& frame)
+{
+    QScreen* screen = QGuiApplication::screenAt(boundedRect(frame).center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void WindowPlacement::apply(QRect frame, bool maximised)
+{
+    placing = true;
+    const QScreen* screen = screenFor(frame);
+    const QRect available = screen ? screen->availableGeometry() : boundedRect(frame);
+    // No smaller than the window can be; its contents keep that within the
+    // screen (their pages scroll). Its layout sets that minimum when it next
+    // runs, which may not have been since the contents changed.
+    if (window->layout())
+        window->layout()->activate();
+    const QSize size = QLayout::closestAcceptableSize(
+        window,
+        frame.marginsRemoved(heldMargins).size().boundedTo(available.marginsRemoved(heldMargins).size()));
+    frame.setSize(size.grownBy(heldMargins));
+    placedFrame = held(frame, available);
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    window->resize(size);
+    // The position of a window is that of its frame.
+    window->move(placedFrame.topLeft());
+    if (maximised)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    placing = false;
+}
+
+QMargins WindowPlacement::frameMargins() const
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window || placing)
+        return QObject::eventFilter(watched, event);
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (event->type() == QEvent::Show && !shown) {
+        // What the window holds may have raised its minimum size since it
+        // was placed: placed again, just before it goes on the screen.
+        shown = true;
+        apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown &&
+               window->isVisible() && !maximised && frameMargins() != heldMargins) {
+        // The window manager's frame, known at last, may reach past the
+        // screen's edge where the one the window was placed with did not.
+        heldMargins = frameMargins();
+        apply(window->frameGeometry(), false);
+    }
+    return QObject::eventFilter(watched, event);
+}

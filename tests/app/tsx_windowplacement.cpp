@@ -1,0 +1,257 @@
+#include "CentralWidget.h"
+#include "MainWindow.h"
+#include "RecordingPlatform.h"
+#include "TestMain.h"
+
+#include <QDataStream>
+#include <QDockWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+
+namespace
+{
+// The record QWidget::saveGeometry writes (version 3): the frame, the normal
+// geometry, the screen, maximised, full screen, the screen's width, the
+// window's own geometry. A record left by a session on another screen.
+QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWidth, bool maximised)
+{
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
+           << quint8(maximised) << quint8(0) << qint32(screenWidth) << (maximised ? frame : normal);
+    return record;
+}
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The area a desktop's panels leave free, as a window manager announces it
+// on the X display (the whole screen for a null `area`).
+void setFreeArea(const QRect& area)
+{
+    const QStringList what =
+        area.isNull()
+            ? QStringList{"-remove", "_NET_WORKAREA"}
+            : QStringList{
+                  "-f",
+                  "_NET_WORKAREA",
+                  "32c",
+                  "-set",
+                  "_NET_WORKAREA",
+                  QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
+    QProcess::execute("xprop", QStringList{"-root"} + what);
+}
+
+QString describe(const QRect& rect)
+{
+    return QString("%1,%2 %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The window whole on the free area of the screen, title bar included.
+#define VERIFY_ON_SCREEN(widget)                                                                             \
+    QVERIFY2(available().contains((widget)->frameGeometry()),                                                \
+             qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
+} // namespace
+
+// The main window and the Quick view come back on the screen the program
+// starts on, whatever screen the settings file says they were left on and
+// whatever size it holds. Runs on the offscreen platform's screen and on a
+// display of 1280 x 720.
+class TestWindowPlacement : public QObject
+{
+    Q_OBJECT
+
+    RecordingPlatform m_platform;
+
+private slots:
+    void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
+    void cleanup() { setFreeArea(QRect()); }
+
+    // The window comes back where it was and as large, start after start,
+    // and maximised when it was left so, with the size to go back to.
+    void geometrySurvivesRestarts()
+    {
+        const QRect placed(120, 90, 1100, 600);
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(placed);
+            QTRY_COMPARE(window.geometry(), placed);
+            QVERIFY(window.close());
+        }
+        for (int start = 1; start <= 2; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(window.geometry() == placed, qPrintable(QString("start %1").arg(start)));
+            QVERIFY(window.close());
+        }
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        QCOMPARE(window.normalGeometry(), placed);
+        window.showNormal();
+        QTRY_VERIFY(!window.isMaximized());
+        window.setGeometry(placed);
+        QTRY_COMPARE(window.geometry(), placed);
+        QVERIFY(window.close());
+        // Earlier versions read the size and position they wrote.
+        QSettings store("Qelt / Brenvik", "Corvane");
+        QCOMPARE(store.value("MainWindow/Size").toSize(), placed.size());
+        QCOMPARE(store.value("MainWindow/Position").toPoint(), window.pos());
+    }
+
+    void mainWindowOnTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QVariant>("size");
+        QTest::addColumn<QVariant>("position");
+        const int width = available().width();
+        // Left at 1600 x 950 on a 1920 x 1080 screen: the record, and the
+        // size and the position written beside it for earlier versions.
+        QTest::newRow("left on a larger screen")
+            << geometryRecord(QRect(160, 65, 1600, 950), QRect(160, 65, 1600, 950), 1920, false)
+            << QVariant(QSize(1600, 950)) << QVariant(QPoint(160, 65));
+        QTest::newRow("larger than any screen")
+            << geometryRecord(QRect(0, 0, 30000, 30000), QRect(0, 0, 30000, 30000), width, false)
+            << QVariant(QSize(30000, 30000)) << QVariant(QPoint(0, 0));
+        QTest::newRow("past the right edge")
+            << geometryRecord(QRect(width - 100, 40, 500, 400), QRect(width - 100, 40, 500, 400), width,
+                              false)
+            << QVariant(QSize(500, 400)) << QVariant(QPoint(width - 100, 40));
+        // An earlier version's settings: no record.
+        QTest::newRow("size and position from a larger screen")
+            << QByteArray() << QVariant(QSize(1600, 950)) << QVariant(QPoint(160, 65));
+        QTest::newRow("title bar above the screen")
+            << QByteArray() << QVariant(QSize(500, 400)) << QVariant(QPoint(40, -30));
+        QTest::newRow("far out") << QByteArray() << QVariant(QSize(500, 400))
+                                 << QVariant(QPoint(2147483000, -2147483000));
+    }
+
+    void mainWindowOnTheScreen()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QVariant, size);
+        QFETCH(QVariant, position);
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            if (!record.isEmpty())
+                store.setValue("MainWindow/Geometry", record);
+            if (size.isValid())
+                store.setValue("MainWindow/Size", size);
+            if (position.isValid())
+                store.setValue("MainWindow/Position", position);
+        }
+        MainWindow window;
+        // Checked before anything is painted: a window of 30000 x 30000
+        // would cost gigabytes to paint.
+        VERIFY_ON_SCREEN(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.isMaximized());
+        VERIFY_ON_SCREEN(&window);
+    }
+
+    // The first start: 1000 pixels wide at the top left of the screen's free
+    // area, its title bar below a desktop panel at the top.
+    void firstStart_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::newRow("no panel") << 0;
+        QTest::newRow("panel at the top") << 32;
+    }
+
+    void firstStart()
+    {
+        QFETCH(int, panel);
+        const QRect free = QGuiApplication::primaryScreen()->geometry().adjusted(0, panel, 0, 0);
+        setFreeArea(free);
+        QTRY_COMPARE(available(), free);
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry().topLeft(), free.topLeft());
+        QCOMPARE(window.width(), 1000);
+        VERIFY_ON_SCREEN(&window);
+    }
+
+    // A window left maximised comes back maximised on this screen, whether
+    // it was left on a smaller or a larger one, and goes back to a normal
+    // size on the screen.
+    void maximisedWhateverTheScreen_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("normal");
+        const QRect here = available();
+        QTest::newRow("smaller screen") << QRect(0, 0, here.width() / 2, here.height() / 2)
+                                        << QRect(20, 30, here.width() / 3, here.height() / 3);
+        QTest::newRow("larger screen") << QRect(0, 0, 2 * here.width(), 2 * here.height())
+                                       << QRect(here.width() / 2, 60, 3 * here.width() / 2, here.height());
+    }
+
+    void maximisedWhateverTheScreen()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, normal);
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            store.setValue("MainWindow/Geometry", geometryRecord(screen, normal, screen.width(), true));
+            store.setValue("MainWindow/Size", screen.size());
+            store.setValue("MainWindow/Position", screen.topLeft());
+        }
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        // Without a window manager (a bare X display) the window stays at
+        // its normal size; the offscreen platform maximises it.
+        if (QGuiApplication::platformName() == "offscreen")
+            QCOMPARE(window.frameGeometry(), available());
+        QVERIFY2(available().contains(window.normalGeometry()),
+                 qPrintable(describe(window.normalGeometry())));
+        window.showNormal();
+        QTRY_VERIFY(!window.isMaximized());
+        VERIFY_ON_SCREEN(&window);
+    }
+
+    void quickViewOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("position");
+        // Left at the bottom right of a 1920 x 1080 screen.
+        QTest::newRow("left on a larger screen") << QSize(600, 300) << QPoint(1300, 760);
+        QTest::newRow("larger than any screen") << QSize(30000, 30000) << QPoint(0, 0);
+        QTest::newRow("title bar above the screen") << QSize(600, 300) << QPoint(50, -40);
+    }
+
+    void quickViewOnTheScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, position);
+        {
+            QSettings store("Qelt / Brenvik", "Corvane");
+            store.setValue("QuickViewGraph/Size", size);
+            store.setValue("QuickViewGraph/Position", position);
+        }
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
+        window.findChild<QPushButton*>("m_quickViewPushButton")->click();
+        QVERIFY(quickView->isFloating());
+        VERIFY_ON_SCREEN(quickView);
+        QVERIFY(QTest::qWaitForWindowExposed(quickView));
+        VERIFY_ON_SCREEN(quickView);
+        quickView->close();
+    }
+};
+
+CORVANE_TEST_MAIN(TestWindowPlacement)
+#include "tsx_windowplacement.moc"

@@ -4,6 +4,8 @@
 #include "DataFilterPositionInterpolate.h"
 #include "DataFilterRemoveData.h"
 #include "DataFilterTimeInterpolate.h"
+#include "DateTimeEditSeconds.h"
+#include "Xml.h"
 #include "ui_DataFilterDialog.h"
 
 #include <QCheckBox>
@@ -33,13 +35,8 @@ DataFilterDialog::DataFilterDialog(QWidget* parent, QStringList positionNames, b
       displayMultiplier(multiplier)
 {
     setupUi(this);
-    // Seconds matter: a filter span ends on a measurement's exact time.
-    QString format = m_beginDateTimeEdit->displayFormat();
-    if (!format.contains('s') && format.contains(QLatin1String("mm"))) {
-        format.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
-        m_beginDateTimeEdit->setDisplayFormat(format);
-        m_endDateTimeEdit->setDisplayFormat(format);
-    }
+    DateTimeEditSeconds::show(m_beginDateTimeEdit);
+    DateTimeEditSeconds::show(m_endDateTimeEdit);
     setOkEnabled(false);
     connectSlots();
     createPositionBoxes(positionNames);
@@ -186,13 +183,15 @@ void DataFilterDialog::setEndDateTime(QDateTime dateTime)
 {
     m_endDateTimeEdit->setDateTime(dateTime);
 }
+// The span as the project keeps it: of a time the clock shows twice, a
+// reopened project reads the earlier one, whichever the field holds.
 QDateTime DataFilterDialog::beginDateTime() const
 {
-    return m_beginDateTimeEdit->dateTime();
+    return Xml::storedDateTime(m_beginDateTimeEdit->dateTime());
 }
 QDateTime DataFilterDialog::endDateTime() const
 {
-    return m_endDateTimeEdit->dateTime();
+    return Xml::storedDateTime(m_endDateTimeEdit->dateTime());
 }
 
 int DataFilterDialog::type() const

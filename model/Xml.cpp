@@ -297,6 +297,16 @@ QDateTime Xml::stringToDateTime(const QString& text)
     return dateTime;
 }
 
+QDateTime Xml::storedDateTime(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return dateTime;
+    const QString format = QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat);
+    const QDateTime read = dateTimeFromText(dateTimeText(dateTime, format), format);
+    // Years the project format cannot hold keep their instant, to the second.
+    return read.isValid() ? read : dateTime.addMSecs(-dateTime.time().msec());
+}
+
 QString Xml::dateText(const QDate& date, const QString& format)
 {
     return QLocale::c().toString(date, format);

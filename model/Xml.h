@@ -90,6 +90,12 @@ public:
     static QString dateTimeToString(const QDateTime& dateTime);
     static QDate stringToDate(const QString& text);
     static QDateTime stringToDateTime(const QString& text);
+    // The date-time that a project saved now reads back for `dateTime`: its
+    // clock reading to the second, and in the hour an autumn clock shows
+    // twice, the one of the two that reading a stored date gives. A span the
+    // user gives (marked or typed) is kept so, and acts the same after saving
+    // and reopening.
+    static QDateTime storedDateTime(const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C
     // locale (western digits, English AM/PM), read in the C locale and, when

@@ -1,5 +1,7 @@
 #include "PlotDateTimeScale.h"
 
+#include "Xml.h"
+
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -21,6 +23,19 @@ QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, double offset, 
     const double whole = std::isnan(value) ? 0.0 : std::trunc(std::max(-limit, std::min(limit, value)));
     const double seconds = std::trunc(whole - offset);
     return origin.addSecs(qint64(std::max(-1e15, std::min(1e15, seconds))));
+}
+
+QDateTime PlotDateTimeScale::markedAt(const QDateTime& origin, double offset, double value)
+{
+    if (origin.isNull())
+        return QDateTime();
+    // The mouse's instant to the millisecond (held to the range of dates
+    // when it is out of it or not a number), on the local clock the project
+    // writes, then as a saved project reads it back: the start of its second.
+    const double limit = 1e15;
+    const double msecs = std::isnan(value - offset) ? 0.0 : std::round((value - offset) * 1000.0);
+    const QDateTime at = origin.addMSecs(qint64(std::max(-limit, std::min(limit, msecs))));
+    return Xml::storedDateTime(at.toLocalTime());
 }
 
 QwtText PlotDateTimeScale::label(double value) const

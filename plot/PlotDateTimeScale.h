@@ -16,6 +16,12 @@ public:
     // The date-time an axis value stands for, to the whole second (the
     // tracker shares this rule).
     static QDateTime dateTimeAt(const QDateTime& origin, double offset, double value);
+    // The date-time a mark made with the mouse at an axis value stores: the
+    // second of the local clock the marked instant falls in, as a saved
+    // project reads it back (Xml::storedDateTime). A filter made from a mark
+    // acts on the time its dialog shows and the project keeps. Null for a
+    // null origin.
+    static QDateTime markedAt(const QDateTime& origin, double offset, double value);
 
 private:
     QDateTime origin;

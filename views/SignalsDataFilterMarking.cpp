@@ -6,14 +6,13 @@
 #include "DataFilterDialog.h"
 #include "Plot.h"
 #include "PlotArea.h"
+#include "PlotDateTimeScale.h"
 #include "PlotSelector.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
 #include "Settings.h"
 #include "SignalDataFilters.h"
 #include "SignalsView.h"
-
-#include <cmath>
 
 SignalsDataFilterMarking::SignalsDataFilterMarking(SignalsView* view) : QObject(view), view(view) {}
 
@@ -33,8 +32,8 @@ bool SignalsDataFilterMarking::createFromSelection(QWidget* dialogParent)
         return false;
     const double offset = plot->tracker->offset;
     const PlotArea* area = plot->selector->area;
-    // Milliseconds are truncated, so a span never reaches past what was marked.
-    const auto at = [&](double x) { return origin.addMSecs(qint64(std::trunc((x - offset) * 1000.0))); };
+    // The span the dialog shows, to the second, is the one the filter uses and the project keeps.
+    const auto at = [&](double x) { return PlotDateTimeScale::markedAt(origin, offset, x); };
 
     SignalDataFilters filters(settings, data);
     DataFilterDialog dialog(dialogParent, filters.dialogLabels(), settings->sensorKind == SensorKind::Hfd,

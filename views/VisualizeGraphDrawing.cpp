@@ -71,12 +71,6 @@ double VisualizeGraphDrawing::x(const QDateTime& origin, double offset, const QD
     return offset + origin.msecsTo(t) / 1000.0;
 }
 
-QDateTime VisualizeGraphDrawing::dateTime(const QDateTime& origin, double offset, double x)
-{
-    // Whole milliseconds, the product truncated.
-    return origin.addMSecs(qint64((x - offset) * 1000.0));
-}
-
 bool VisualizeGraphDrawing::updateCurveData(VisualizeGraph* graph, VisualizeGraphCurve* curve,
                                             QDateTime* origin, double* offset)
 {

@@ -34,7 +34,7 @@ public:
     // True when one was.
     static bool reload(VisualizeGraph* graph, PlotWidget* plotWidget, const QStringList& key);
 
-    // The axis value of a date-time on the graph's time axis, and back.
+    // The axis value of a date-time on the graph's time axis (a mark's
+    // date-time is PlotDateTimeScale::markedAt).
     static double x(const QDateTime& origin, double offset, const QDateTime& t);
-    static QDateTime dateTime(const QDateTime& origin, double offset, double x);
 };

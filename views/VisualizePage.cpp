@@ -5,6 +5,7 @@
 #include "Plot.h"
 #include "PlotArea.h"
 #include "PlotCurve.h"
+#include "PlotDateTimeScale.h"
 #include "PlotSelector.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
@@ -292,8 +293,9 @@ void VisualizePage::visualizeDataFilterRegionMarked()
         return;
     }
     VisualizeDataFilter filter;
-    filter.beginDateTime = VisualizeGraphDrawing::dateTime(origin, offset, lower);
-    filter.endDateTime = VisualizeGraphDrawing::dateTime(origin, offset, upper);
+    // To the second, as the dialog shows the span and the project keeps it.
+    filter.beginDateTime = PlotDateTimeScale::markedAt(origin, offset, lower);
+    filter.endDateTime = PlotDateTimeScale::markedAt(origin, offset, upper);
     VisualizeDataFilterDialog dialog(dialogParent, graph, &filter);
     if (dialog.exec() != QDialog::Accepted) {
         selector->removeSelection();

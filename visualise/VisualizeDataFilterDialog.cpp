@@ -1,19 +1,22 @@
 #include "VisualizeDataFilterDialog.h"
 
+#include "DateTimeEditSeconds.h"
 #include "TypedNumber.h"
 #include "VisualizeGraph.h"
+#include "Xml.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 VisualizeDataFilterDialog::VisualizeDataFilterDialog(QWidget* parent, VisualizeGraph* graph,
                                                      VisualizeDataFilter* filter)
     : QDialog(parent), graph(graph), filter(filter)
 {
     setupUi(this);
+    DateTimeEditSeconds::show(m_beginDateTimeEdit);
+    DateTimeEditSeconds::show(m_endDateTimeEdit);
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(this, &QDialog::accepted, this, &VisualizeDataFilterDialog::write);
@@ -186,8 +189,9 @@ void VisualizeDataFilterDialog::write()
     if (!filter)
         return;
     filter->type = m_filterComboBox->currentIndex();
-    filter->beginDateTime = m_beginDateTimeEdit->dateTime();
-    filter->endDateTime = m_endDateTimeEdit->dateTime();
+    // As the project keeps the span (a time the clock shows twice included).
+    filter->beginDateTime = Xml::storedDateTime(m_beginDateTimeEdit->dateTime());
+    filter->endDateTime = Xml::storedDateTime(m_endDateTimeEdit->dateTime());
 
     if (graph && curveCheckBoxes.size() == graph->curves.size()) {
         filter->curveIds.clear();

@@ -124,7 +124,8 @@ private slots:
         QVERIFY(!bench.plot()->selector->area->isVisible());
     }
 
-    // The span is the marked one, milliseconds cut; cancelling changes nothing.
+    // The span is the marked one, each end in the second of the clock it
+    // falls in, as the project keeps it; cancelling changes nothing.
     void spanAndCancel()
     {
         Bench bench(0);
@@ -138,9 +139,9 @@ private slots:
         });
         const QList<PlotCurve*> drawn = ViewChecks::curves(bench.plot());
         SignalRecorder recorder(&bench.central);
-        bench.mark(x0 + 3600.9999, x0 + 90.0005);
+        bench.mark(x0 + 3600.75, x0 + 90.25);
         QCOMPARE(begin, t0.addSecs(90));
-        QCOMPARE(end, t0.addMSecs(3600999));
+        QCOMPARE(end, t0.addSecs(3600));
         QVERIFY(bench.sensor.settings.dataFilters.isEmpty());
         QVERIFY(bench.sensor.settings.dataFiltersAsymmetric.isEmpty());
         QVERIFY(recorder.names.isEmpty());

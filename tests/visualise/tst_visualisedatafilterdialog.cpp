@@ -80,6 +80,42 @@ private slots:
         QCOMPARE(d.m_propertiesStackedWidget->currentIndex(), 1);
     }
 
+    // The span's fields show the seconds a filter uses (a span marked on a
+    // graph ends inside a minute), in the user's own order of fields.
+    void spanShownToTheSecond_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addRow("C") << "C"
+                           << "11 Jun 2021 12:00:37"
+                           << "12 Jun 2021 23:50:05";
+        QTest::addRow("en_GB") << "en_GB"
+                               << "11/06/2021 12:00:37"
+                               << "12/06/2021 23:50:05";
+        QTest::addRow("en_US") << "en_US"
+                               << "6/11/21 12:00:37 PM"
+                               << "6/12/21 11:50:05 PM";
+        QTest::addRow("de_DE") << "de_DE"
+                               << "11.06.21 12:00:37"
+                               << "12.06.21 23:50:05";
+    }
+    void spanShownToTheSecond()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        Fixture f;
+        f.filter.beginDateTime = QDateTime(QDate(2021, 6, 11), QTime(12, 0, 37));
+        f.filter.endDateTime = QDateTime(QDate(2021, 6, 12), QTime(23, 50, 5));
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QLocale::setDefault(before);
+        QCOMPARE(d.m_beginDateTimeEdit->text(), begin);
+        QCOMPARE(d.m_endDateTimeEdit->text(), end);
+    }
+
     void okNeedsATickedVisibleCurve()
     {
         Fixture f;

@@ -232,13 +232,17 @@ private:
             valueNumbers |= r;
         if (valueNumbers.isEmpty() || shot.valueTitle.isEmpty())
             return;
-        // The gap between the two boxes, across or up the screen.
+        // The gap between the two boxes, across or up the screen: beside
+        // the numbers a gap's width away, or over their column no higher
+        // than the box's corner above them.
         const int across = std::max(shot.valueTitle.left() - valueNumbers.right(),
                                     valueNumbers.left() - shot.valueTitle.right());
         const int up = std::max(shot.valueTitle.top() - valueNumbers.bottom(),
                                 valueNumbers.top() - shot.valueTitle.bottom());
-        QVERIFY2(std::max(across, up) <= 16,
-                 qPrintable(QString("value title %1 px from its numbers").arg(std::max(across, up))));
+        const bool byNumbers = across < 0 ? up <= 4 * shot.valueTitle.height() : across <= 16 && up < 0;
+        QVERIFY2(byNumbers,
+                 qPrintable(
+                     QString("value title %1 px across and %2 px up from its numbers").arg(across).arg(up)));
     }
 
     static void surfaceWhole_data(bool maximised)

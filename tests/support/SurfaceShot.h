@@ -145,14 +145,15 @@ public:
         }
     }
     // The boxes of the groups of differing strokes, a stroke joining a group
-    // within `reachX` pixels across and `reachY` up or down.
+    // within `reachX` pixels across and `reachY` up or down. The pictures
+    // differ in one part only: the faint strokes of small digits count.
     static QVector<QRect> clusters(const QImage& a, const QImage& b, int reachX, int reachY)
     {
         const int w = a.width(), h = a.height();
         std::vector<char> open(size_t(w) * h, 0);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                open[size_t(y) * w + x] = stroke(a, b, x, y);
+                open[size_t(y) * w + x] = stroke(a, b, x, y, 40);
         QVector<QRect> found;
         for (int start = 0; start < w * h; ++start) {
             if (!open[start])
@@ -199,10 +200,10 @@ private:
     // A pixel of text or line there in one picture and not in the other: a
     // clear difference that goes on above or below (a stroke), not a pixel
     // at the rim of some other text that blends a shade differently.
-    static bool stroke(const QImage& a, const QImage& b, int x, int y)
+    static bool stroke(const QImage& a, const QImage& b, int x, int y, int by = 120)
     {
         const auto at = [&](int row_) {
-            return row_ >= 0 && row_ < a.height() && differ(row(a, row_)[x], row(b, row_)[x], 120);
+            return row_ >= 0 && row_ < a.height() && differ(row(a, row_)[x], row(b, row_)[x], by);
         };
         return at(y) && (at(y - 1) || at(y + 1));
     }

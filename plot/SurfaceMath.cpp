@@ -157,3 +157,19 @@ QString SurfaceMath::timeLabel(const QDateTime& origin, double value)
     return locale.toString(dateTime.date(), QLocale::ShortFormat) + " " +
            locale.toString(dateTime.time(), QLocale::ShortFormat);
 }
+
+QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<double>& values)
+{
+    QVector<QDateTime> times;
+    bool midnights = true;
+    for (double value : values) {
+        times.append(PlotDateTimeScale::dateTimeAt(origin, 0.0, value));
+        midnights = midnights && times.last().time() == QTime(0, 0);
+    }
+    QStringList labels;
+    const QLocale locale = QLocale::system();
+    for (int i = 0; i < times.size(); ++i)
+        labels.append(midnights ? locale.toString(times.at(i).date(), QLocale::ShortFormat)
+                                : timeLabel(origin, values.at(i)));
+    return labels;
+}

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The arithmetic of the 3D surfaces, apart from any GL widget: which samples
@@ -83,4 +84,7 @@ public:
     // The text of a time-axis tick: the date-time `value` seconds after
     // `origin`, short date and short time of the system locale on one line.
     static QString timeLabel(const QDateTime& origin, double value);
+    // The texts of a time axis' ticks: the date alone where every tick falls
+    // at a midnight, else each tick's date and time.
+    static QStringList timeLabels(const QDateTime& origin, const QVector<double>& values);
 };

@@ -3,14 +3,15 @@
 #include "DataContainer.h"
 #include "Plot3DColor.h"
 #include "Plot3DDateTimeScale.h"
+#include "Plot3DNumberScale.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "SurfaceLayout.h"
 #include "SurfaceMath.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPolygonF>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
@@ -42,15 +43,6 @@ bool isFluxDensityKind(int kind)
     return kind == SensorKind::Hfd || kind == SensorKind::Tdp;
 }
 
-// The library draws a label only when its corner lies inside the widget: a
-// title beside an axis near the widget's edge vanishes whole. Each axis keeps
-// the matrices it was last drawn with, which place its ends on the screen.
-struct DrawnMatrices : Qwt3D::Drawable {
-    static constexpr GLdouble (Qwt3D::Drawable::*model)[16] = &DrawnMatrices::modelMatrix;
-    static constexpr GLdouble (Qwt3D::Drawable::*projection)[16] = &DrawnMatrices::projMatrix;
-    static constexpr GLint (Qwt3D::Drawable::*port)[4] = &DrawnMatrices::viewport;
-};
-
 // Where the colour legend goes, relative to the widget (y up): the library's
 // own place, kept here so the surface can be fitted beside it.
 const double LegendLeft = 0.94, LegendRight = 0.97, LegendBottom = 0.6, LegendTop = 0.96;
@@ -59,23 +51,17 @@ const double TitleTop = 0.97;
 // Pixels kept clear at the widget's edges and between the parts.
 const double Margin = 8.0;
 // Pixels between an axis and its numbers, and between the numbers and the
-// axis' title.
+// axis' title; how far numbers may be pushed out of another axis' way.
 const int NumberGap = 5;
 const int LabelGap = 10;
-// Paints in which a changed view is fitted again; a step or two suffices,
-// the others catch the text the library moves to another axis.
-const int FitRounds = 6;
-
-// Window point (y down) of a point of the axis' world, by the matrices the
-// axis was last drawn with.
-QPointF screenPoint(const Qwt3D::Axis& axis, const Qwt3D::Triple& point, int height)
-{
-    const Qwt3D::Drawable& drawn = axis;
-    double x = 0.0, y = 0.0, z = 0.0;
-    gluProject(point.x, point.y, point.z, drawn.*DrawnMatrices::model, drawn.*DrawnMatrices::projection,
-               drawn.*DrawnMatrices::port, &x, &y, &z);
-    return QPointF(x, height - y);
-}
+const int MostPush = 200;
+// The library's own value title is put this far out, where it never shows:
+// the view draws it above the numbers instead.
+const int OffScreen = 100000;
+// Paints in which a changed view is fitted again; a step or two suffices
+// for the zoom, the others catch the ticks respaced at the new size and the
+// text the library moves to another axis.
+const int FitRounds = 10;
 
 // The point grid in the library's layout: one array of rows per column.
 class TripleGrid
@@ -109,6 +95,25 @@ SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlo
     setMinimumSize(1, 1);
     legend()->setRelPosition(Qwt3D::Tuple(LegendLeft, LegendBottom), Qwt3D::Tuple(LegendRight, LegendTop));
     setTitlePosition(TitleTop);
+    // A turn or zoom by the user is fitted again (the fit's own changes
+    // send no signal).
+    connect(this, &Qwt3D::Plot3D::zoomChanged, this, [this] {
+        refit();
+        update();
+    });
+    connect(this, &Qwt3D::Plot3D::rotationChanged, this, [this] {
+        refit();
+        update();
+    });
+}
+
+void SurfaceView::wheelEvent(QWheelEvent* event)
+{
+    // The wheel changes the zoom the user sees, and that is stored: a step
+    // out shrinks the surface at once even where the fit had shrunk it, and
+    // a step in beyond what fits is taken back by the fit.
+    fitFactor = 1.0;
+    Qwt3D::SurfacePlot::wheelEvent(event);
 }
 
 SurfaceView::~SurfaceView() = default;
@@ -182,20 +187,13 @@ void SurfaceView::applyFonts(const QwtPlot* graph)
         }
 }
 
-void SurfaceView::setAxes(const QDateTime& origin)
+void SurfaceView::setAxes()
 {
     std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
-    for (Qwt3D::AXIS a : TimeAxes) {
-        // The axis owns the scale.
-        axes[a].setScale(new Plot3DDateTimeScale(origin));
+    for (Qwt3D::AXIS a : TimeAxes)
         axes[a].setTicLength(0.1, 0.05);
-    }
-    for (Qwt3D::Axis& axis : axes) {
-        axis.setMajors(5);
+    for (Qwt3D::Axis& axis : axes)
         axis.setMinors(5);
-    }
-    coordinates()->adjustNumbers(NumberGap);
-    coordinates()->adjustLabels(LabelGap);
     const Preferences* preferences = Preferences::instance();
     QString value;
     if (quantity == FlowRate)
@@ -206,94 +204,100 @@ void SurfaceView::setAxes(const QDateTime& origin)
         value = tr("Velocity (%1)").arg(preferences->velocityUnit());
     for (Qwt3D::AXIS a : DepthAxes)
         axes[a].setLabelString(depthTitle());
-    // The value axis meets the depth axis at a corner where both write a
-    // number on the same side: the value numbers stand further out, beyond
-    // the widest depth number, so "0" and the last depth do not overlap.
-    const QFontMetrics depthNumbers(axes[DepthAxes[0]].numberFont());
-    const int widestDepth = depthNumbers.horizontalAdvance(QStringLiteral("00.00"));
-    valueNumberGap = NumberGap + widestDepth;
-    // The library puts the title beside the widest number, not beside
-    // where the gap pushed the numbers: it goes out as far again.
-    const int valueLabelGap = LabelGap + valueNumberGap;
-    for (Qwt3D::AXIS a : ValueAxes) {
+    for (Qwt3D::AXIS a : ValueAxes)
         axes[a].setLabelString(value);
-        axes[a].adjustNumbers(valueNumberGap);
-        axes[a].adjustLabel(valueLabelGap);
-    }
     valueTitle = value;
+    for (Plot3DTickRoom& room : rooms)
+        room = Plot3DTickRoom();
+    applyScales();
+    resetGaps();
 }
 
-void SurfaceView::drawnExtent(QRectF* box, QRectF* whole) const
+void SurfaceView::applyScales()
 {
-    *box = *whole = QRectF();
-    // The library offers its coordinate system to writers only.
-    const std::vector<Qwt3D::Axis>& axes = const_cast<SurfaceView*>(this)->coordinates()->axes;
-    const Qwt3D::Axis* reference = nullptr;
-    for (const Qwt3D::Axis& axis : axes)
-        if (axis.numbers())
-            reference = &axis;
-    if (!reference)
-        return;
-    const int h = height();
-    // The box's corners: every axis' ends.
-    QPolygonF ends;
-    for (const Qwt3D::Axis& axis : axes)
-        ends << screenPoint(*reference, axis.begin(), h) << screenPoint(*reference, axis.end(), h);
-    const QRectF corners = ends.boundingRect();
-    QRectF all = corners;
-    // The library numbers one axis of each direction and writes numbers and
-    // title outwards from it, away from the box: below or above an axis
-    // that runs across the screen, beside one that runs up or down.
-    for (int i = 0; i < int(axes.size()); ++i) {
-        const Qwt3D::Axis& axis = axes[i];
-        if (!axis.numbers())
-            continue;
-        const bool isTime = std::find(std::begin(TimeAxes), std::end(TimeAxes), i) != std::end(TimeAxes);
-        const bool isValue = std::find(std::begin(ValueAxes), std::end(ValueAxes), i) != std::end(ValueAxes);
-        const QPointF first = screenPoint(axis, axis.begin(), h);
-        const QPointF direction = screenPoint(axis, axis.end(), h) - first;
-        const bool across = std::abs(direction.y()) < 0.7071 * std::hypot(direction.x(), direction.y());
-        const QPointF mid = first + direction / 2;
-        const double side = across ? (mid.y() >= corners.center().y() ? 1.0 : -1.0)
-                                   : (mid.x() >= corners.center().x() ? 1.0 : -1.0);
-        // From `p`, `out` pixels away from the box and `half` either way along it.
-        const auto outwardsFrom = [&](const QPointF& p, double out, double half) {
-            return across ? QRectF(QPointF(p.x() - half, p.y()), QPointF(p.x() + half, p.y() + side * out))
-                                .normalized()
-                          : QRectF(QPointF(p.x(), p.y() - half), QPointF(p.x() + side * out, p.y() + half))
-                                .normalized();
-        };
-        const QFontMetrics numbers(axis.numberFont());
-        double major = 0.0, minor = 0.0;
-        axis.ticLength(major, minor);
-        const Qwt3D::Triple outwards = axis.ticOrientation() * major;
-        const double gap = isValue ? valueNumberGap : NumberGap;
-        double widest = 0.0;
-        for (const Qwt3D::Triple& tic : axis.majorPositions()) {
-            const double value = isTime ? tic.x : isValue ? tic.z : tic.y;
-            const QString text =
-                isTime ? SurfaceMath::timeLabel(origin, value) : QString::number(value, 'g', 6);
-            const double w = numbers.horizontalAdvance(text);
-            widest = std::max(widest, w);
-            const QPointF end = screenPoint(axis, tic + outwards, h);
-            // Along an axis across the screen a number may start, centre or end at its tic.
-            all |= across ? outwardsFrom(end, numbers.height() + gap, w)
-                          : outwardsFrom(end, w + gap, numbers.height());
-        }
-        const QString title = isTime ? QString() : isValue ? valueTitle : depthTitle();
-        if (title.isEmpty())
-            continue;
-        const QFontMetrics titleFont(axis.labelFont());
-        const QPointF middle =
-            screenPoint(axis, axis.begin() + (axis.end() - axis.begin()) * 0.5 + outwards, h);
-        const double labelGap = isValue ? LabelGap + valueNumberGap : LabelGap;
-        const double titleWidth = titleFont.horizontalAdvance(title);
-        all |= across ? outwardsFrom(middle, numbers.height() + gap + labelGap + titleFont.height(),
-                                     titleWidth / 2)
-                      : outwardsFrom(middle, widest + gap + labelGap + titleWidth, titleFont.height());
+    std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
+    // Each axis owns its scale.
+    for (Qwt3D::AXIS a : TimeAxes)
+        axes[a].setScale(new Plot3DDateTimeScale(origin, rooms[SurfaceLayout::Time]));
+    for (Qwt3D::AXIS a : DepthAxes)
+        axes[a].setScale(new Plot3DNumberScale(rooms[SurfaceLayout::Depth]));
+    for (Qwt3D::AXIS a : ValueAxes)
+        axes[a].setScale(new Plot3DNumberScale(rooms[SurfaceLayout::Value]));
+}
+
+void SurfaceView::resetGaps()
+{
+    for (int d = 0; d < 3; ++d) {
+        numberGaps[d] = NumberGap;
+        // The library measures the title's place from the axis, not from
+        // where the gap put the numbers: a first guess, set right once the
+        // numbers are seen.
+        labelGaps[d] = NumberGap + LabelGap;
     }
-    *box = corners;
-    *whole = all;
+    applyGaps();
+}
+
+void SurfaceView::applyGaps()
+{
+    std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
+    const Qwt3D::AXIS* lists[3] = {TimeAxes, DepthAxes, ValueAxes};
+    for (int d = 0; d < 3; ++d)
+        for (int i = 0; i < 4; ++i) {
+            axes[lists[d][i]].adjustNumbers(numberGaps[d]);
+            axes[lists[d][i]].adjustLabel(d == SurfaceLayout::Value ? OffScreen : labelGaps[d]);
+        }
+}
+
+void SurfaceView::refit()
+{
+    ++fitGeneration;
+    fitRounds = FitRounds;
+    if (hasData())
+        resetGaps();
+}
+
+bool SurfaceView::spaceText(const SurfaceLayout& layout)
+{
+    bool changed = false;
+    // Ticks as close as their numbers allow at the size now drawn.
+    for (int d = 0; d < 3; ++d) {
+        const Plot3DTickRoom room = layout.room(SurfaceLayout::Direction(d));
+        if (room.isKnown() && !room.sameAs(rooms[d])) {
+            rooms[d] = room;
+            changed = true;
+        }
+    }
+    if (changed)
+        applyScales();
+    // Where two axes meet at a corner their end numbers may fall on each
+    // other: the value and time numbers give way, outwards, as far as they
+    // would need to from where they stand without a push.
+    const std::pair<SurfaceLayout::Direction, SurfaceLayout::Direction> meetings[] = {
+        {SurfaceLayout::Value, SurfaceLayout::Depth},
+        {SurfaceLayout::Time, SurfaceLayout::Depth},
+        {SurfaceLayout::Value, SurfaceLayout::Time}};
+    int gaps[3] = {NumberGap, NumberGap, NumberGap};
+    for (const auto& [mover, other] : meetings) {
+        const double push = layout.overlap(mover, other, paintedNumberGaps[mover] - NumberGap);
+        if (push > 0.0)
+            gaps[mover] = std::max(gaps[mover], std::min(MostPush, NumberGap + int(std::ceil(push)) + 1));
+    }
+    bool moved = false;
+    for (int d = 0; d < 3; ++d)
+        if (gaps[d] != numberGaps[d]) {
+            numberGaps[d] = gaps[d];
+            moved = true;
+        }
+    // The depth title a gap's width beyond its numbers.
+    const double distance = layout.titleDistance(SurfaceLayout::Depth);
+    if (std::isfinite(distance) && std::abs(distance - LabelGap) > 1.5) {
+        const int gap = paintedLabelGaps[SurfaceLayout::Depth] + int(std::lround(LabelGap - distance));
+        labelGaps[SurfaceLayout::Depth] = std::clamp(gap, 0, 2 * MostPush);
+        moved = true;
+    }
+    if (moved)
+        applyGaps();
+    return changed || moved;
 }
 
 QRectF SurfaceView::freeArea() const
@@ -309,14 +313,14 @@ QRectF SurfaceView::freeArea() const
     return QRectF(QPointF(Margin, top), QPointF(right, height() - Margin));
 }
 
-void SurfaceView::fitStep()
+void SurfaceView::fitStep(const SurfaceLayout& layout)
 {
-    QRectF box, whole;
-    drawnExtent(&box, &whole);
     const QRectF free = freeArea();
     // Nothing to measure before the library has numbered its axes.
-    if (whole.isNull() || box.width() <= 0 || box.height() <= 0 || free.width() <= 0 || free.height() <= 0)
+    if (!layout.isValid() || free.width() <= 0 || free.height() <= 0)
         return;
+    const QRectF box = layout.box;
+    const QRectF whole = layout.whole();
     // The box scales with the zoom about the point the view centres on;
     // the text beside it keeps its size.
     const double textWidth = whole.width() - box.width();
@@ -329,17 +333,30 @@ void SurfaceView::fitStep()
     const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
     const QPointF fittedCentre = centre + (box.center() - centre) * step + (whole.center() - box.center());
     const QPointF move = free.center() - fittedCentre;
-    if (std::abs(step - 1.0) < 0.005 && std::abs(move.x()) < 1.0 && std::abs(move.y()) < 1.0) {
-        fitRounds = 0;
-        return;
-    }
-    // Changing the view repaints it: not from within a paint. Paints until
-    // then measure nothing.
-    --fitRounds;
+    // Changing the view or its text repaints it: not from within a paint.
+    // Paints until then measure nothing.
     fitPending = true;
-    QTimer::singleShot(0, this, [this, newFit, move] {
+    QTimer::singleShot(0, this, [this, newFit, move, step, generation = fitGeneration] {
+        // A view changed since is fitted from its own paints.
+        if (generation != fitGeneration) {
+            fitPending = false;
+            return;
+        }
+        // The ticks and gaps are set for the text as last drawn; the zoom
+        // is set after them, so the next paint measures both.
+        const SurfaceLayout now(*this);
+        const bool respaced = now.isValid() && spaceText(now);
+        const bool still =
+            std::abs(step - 1.0) < 0.005 && std::abs(move.x()) < 1.0 && std::abs(move.y()) < 1.0;
+        if (still && !respaced) {
+            fitRounds = 0;
+            fitPending = false;
+            return;
+        }
+        --fitRounds;
         {
-            // Fitting is no change of the stored view.
+            // Fitting is no change of the stored view; the paints the
+            // library makes on the way measure nothing.
             const QSignalBlocker blocker(this);
             const double stored = zoom() / fitFactor;
             fitFactor = newFit;
@@ -354,15 +371,39 @@ void SurfaceView::fitStep()
 void SurfaceView::resizeGL(int width, int height)
 {
     Qwt3D::SurfacePlot::resizeGL(width, height);
-    fitRounds = FitRounds;
+    refit();
 }
 
 void SurfaceView::paintGL()
 {
     Qwt3D::SurfacePlot::paintGL();
+    std::copy(std::begin(numberGaps), std::end(numberGaps), std::begin(paintedNumberGaps));
+    std::copy(std::begin(labelGaps), std::end(labelGaps), std::begin(paintedLabelGaps));
+    const SurfaceLayout layout(*this);
+    drawValueTitle(layout);
     if (fitPending || fitRounds <= 0 || width() <= 0 || height() <= 0)
         return;
-    fitStep();
+    fitStep(layout);
+}
+
+void SurfaceView::drawValueTitle(const SurfaceLayout& layout)
+{
+    const QRectF place = layout.valueTitlePlace();
+    if (place.isEmpty() || layout.viewport.isEmpty())
+        return;
+    const SurfaceLayout::Axis& axis = layout.axes[SurfaceLayout::Value];
+    const QFont& font = axis.titleFont;
+    valueTitleLabel.setFont(font.family(), font.pointSize(), font.weight(), font.italic());
+    valueTitleLabel.setString(axis.titleText);
+    // In front of the surface, at the place measured in the picture's pixels.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    valueTitleLabel.setRelPosition(
+        Qwt3D::Tuple(place.left() / layout.viewport.width(), 1.0 - place.bottom() / layout.viewport.height()),
+        Qwt3D::BottomLeft);
+    valueTitleLabel.draw();
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
 }
 
 void SurfaceView::colourSurface(double zMin, double zMax)
@@ -451,6 +492,9 @@ void SurfaceView::showEvent(QShowEvent* event)
 {
     if (loadPending)
         load();
+    // The page may have changed size while another was shown (the 2D
+    // graph of the module, another module).
+    refit();
     Qwt3D::SurfacePlot::showEvent(event);
 }
 
@@ -469,7 +513,8 @@ void SurfaceView::load()
     setShading(Qwt3D::GOURAUD);
 
     applyScale(pendingScale);
-    setAxes(pendingOrigin);
+    origin = pendingOrigin;
+    setAxes();
 
     {
         // Restoring the stored view is no change to save.
@@ -483,7 +528,7 @@ void SurfaceView::load()
     // A new surface starts centred at the stored zoom, then is shrunk and
     // centred as far as it needs to fit beside the legend.
     setViewportShift(0.0, 0.0);
-    fitRounds = FitRounds;
+    refit();
     setUpdatesEnabled(true);
     update();
 }
@@ -494,13 +539,13 @@ void SurfaceView::applyScale(const double baseScale[3])
         return;
     setScale(baseScale[0] * (settings->*(fields().xScale)), baseScale[1] * (settings->*(fields().yScale)),
              baseScale[2] * (settings->*(fields().zScale)));
-    fitRounds = FitRounds;
+    refit();
     updateGL();
 }
 
 void SurfaceView::showDefaultView()
 {
-    fitRounds = FitRounds;
+    refit();
     fitFactor = 1.0;
     setRotation(45, 0, 15);
     setZoom(0.2);
@@ -509,7 +554,7 @@ void SurfaceView::showDefaultView()
 
 void SurfaceView::showTopView()
 {
-    fitRounds = FitRounds;
+    refit();
     setRotation(90, 0, 0);
     updateGL();
 }

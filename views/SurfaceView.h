@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plot3DTickRoom.h"
 #include "SurfaceMath.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@ class DataContainer;
 class PlotProperties;
 class QwtPlot;
 class Settings;
+class SurfaceLayout;
 
 // The 3D page of the flux density (or sap velocity) module and of the flow
 // rate module: the module's values as a shaded surface over time and depth,
@@ -63,6 +65,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintGL() override;
     void resizeGL(int width, int height) override;
 
@@ -73,19 +76,29 @@ private:
     const Fields& fields() const;
     PlotProperties& properties() const;
     void applyFonts(const QwtPlot* graph);
-    void setAxes(const QDateTime& origin);
+    void setAxes();
     void colourSurface(double zMin, double zMax);
     void loadEmpty();
 
-    // The screen rectangle (pixels, y down) of the coordinate box alone and
-    // of the box with the numbers and titles the library drew beside it.
-    void drawnExtent(QRectF* box, QRectF* whole) const;
+    // The ticks of each direction spaced for the room last measured.
+    void applyScales();
+    // The gaps of numbers and titles back to their defaults, or onto the axes.
+    void resetGaps();
+    void applyGaps();
+    // A changed view: fitted again over the next paints, its text spaced anew.
+    void refit();
+    // Respaces the ticks and moves numbers and titles by what the last paint
+    // drew; whether anything changed.
+    bool spaceText(const SurfaceLayout& layout);
     // Where the drawing may go: the widget less margins, the title's band
     // and the colour legend's column.
     QRectF freeArea() const;
-    // One step of fitting the drawn extent into the free area: shrinks the
-    // view (never beyond the stored zoom) and centres it.
-    void fitStep();
+    // One step of fitting what was drawn into the free area: shrinks the
+    // view (never beyond the stored zoom) and centres it, and respaces the
+    // text for the next paint.
+    void fitStep(const SurfaceLayout& layout);
+    // The value axis' title, where the layout puts it.
+    void drawValueTitle(const SurfaceLayout& layout);
     static QString depthTitle() { return tr("Depth (cm)"); }
 
     Quantity quantity;
@@ -95,6 +108,7 @@ private:
     double pendingScale[3] = {1.0, 1.0, 1.0};
     bool loadPending = false;
     QString valueTitle;
+    Qwt3D::Label valueTitleLabel;
     // The share of the stored zoom drawn: below 1 where the stored zoom
     // would draw past the free area. The stored zoom stays the user's.
     double fitFactor = 1.0;
@@ -104,7 +118,16 @@ private:
     bool fitPending = false;
     // What the fit measures the text by.
     QFont plotTitleFont;
-    int valueNumberGap = 0;
+    // Per direction (time, depth, value): the room its numbers had when last
+    // drawn, and the gaps from its axis to its numbers and to its title.
+    Plot3DTickRoom rooms[3];
+    int numberGaps[3] = {0, 0, 0};
+    int labelGaps[3] = {0, 0, 0};
+    // The gaps the last paint drew with.
+    int paintedNumberGaps[3] = {0, 0, 0};
+    int paintedLabelGaps[3] = {0, 0, 0};
+    // Counts the changes of view: a fit step measured before one is dropped.
+    int fitGeneration = 0;
     double legendLow = 0.0;
     double legendHigh = 0.0;
     Settings* settings = nullptr;

@@ -11,6 +11,7 @@
 #include "SurfaceView.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace
 {
@@ -110,15 +113,138 @@ private slots:
     }
 
     // Each kind's surfaces in the main window at its first-start size and
-    // at the whole screen's: the surface, its numbers and dates inside the
-    // widget, the colour legend beside the surface and not over it, and
-    // the axis titles clear of the numbers. The top view likewise.
+    // maximised on a 1280 x 720 screen: the surface large in its widget,
+    // its numbers and dates inside the widget and none on another, dates
+    // at whole hours, the colour legend beside the surface and not over
+    // it, and the axis titles by their numbers and clear of them. The top
+    // view likewise.
     void surfaceWholeFirstStart_data() { surfaceWhole_data(false); }
     void surfaceWholeFirstStart() { surfaceWhole(); }
     void surfaceWholeMaximised_data() { surfaceWhole_data(true); }
     void surfaceWholeMaximised() { surfaceWhole(); }
 
+    // Every change of view fits the surface again beside the legend with
+    // every date whole: a wheel zoom, and a switch back from the 2D graph
+    // after the window changed size.
+    void fittedAfterChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addRow("wheel in") << "wheel in";
+        QTest::addRow("2D, smaller, 3D") << "smaller";
+        QTest::addRow("2D, maximised, 3D") << "maximised";
+    }
+    void fittedAfterChange()
+    {
+        QFETCH(QString, change);
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        const QSize firstStart = window.size().boundedTo(SmallScreen.size());
+        window.setGeometry(change == "maximised" ? QRect(QPoint(0, 0), firstStart) : SmallScreen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        if (!central->fluxDensity3DPlot->canDraw())
+            QSKIP("no GL context on this display");
+        SensorFixture sensor(0, 4, 18, 600, Start);
+        central->setSettingsAndData(&sensor.settings, &sensor.data);
+        for (QPushButton* b : central->findChildren<QPushButton*>())
+            if (b->text() == "Flux density")
+                b->click();
+        central->fluxDensityGraphPushButtonClicked(1);
+        SurfaceView* surface = central->fluxDensity3DPlot;
+        QTest::qWait(500);
+        if (change == "wheel in") {
+            for (int i = 0; i < 6; ++i) {
+                const QPoint at(surface->width() / 2, surface->height() / 2);
+                QWheelEvent wheel(QPointF(at), QPointF(surface->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(surface, &wheel);
+                QTest::qWait(50);
+            }
+        } else {
+            central->fluxDensityGraphPushButtonClicked(0);
+            QTest::qWait(100);
+            window.setGeometry(change == "smaller" ? QRect(QPoint(0, 0), firstStart) : SmallScreen);
+            QTest::qWait(300);
+            central->fluxDensityGraphPushButtonClicked(1);
+        }
+        const SurfaceShot shot(surface);
+        shot.shown.save(shotPath(QString("corvane-refitted-%1.png")
+                                     .arg(QTest::currentDataTag())
+                                     .replace(QRegularExpression("[^A-Za-z0-9.-]+"), "-")));
+        QVERIFY2(shot.edgeClear(2), "drawn up to the widget's edge");
+        QVERIFY(!shot.legend.isEmpty());
+        QCOMPARE(shot.surfacePixelsIn(shot.legend.adjusted(-2, -2, 2, 2)), 0);
+        QVERIFY2(largeShare(shot) >= 0.45, "surface left small");
+        verifyNumbersReadable(surface, shot);
+    }
+
 private:
+    // A 1280 x 720 screen's worth of the test display.
+    static inline const QRect SmallScreen{0, 0, 1280, 720};
+    static inline const QDateTime Start{QDate(2021, 6, 1), QTime(0, 0)};
+
+    // The larger of the surface's shares of the widget's width and height.
+    static double largeShare(const SurfaceShot& shot)
+    {
+        return std::max(double(shot.surface.width()) / shot.shown.width(),
+                        double(shot.surface.height()) / shot.shown.height());
+    }
+
+    // Every number and date drawn whole and apart from every other (as many
+    // groups of strokes as the axis has ticks, no two groups on each other),
+    // the dates at whole hours, and the value title just beyond its numbers.
+    static void verifyNumbersReadable(SurfaceView* surface, const SurfaceShot& shot)
+    {
+        const std::vector<Qwt3D::Axis>& axes = surface->coordinates()->axes;
+        for (int a = 0; a < int(axes.size()); ++a) {
+            if (!axes[a].numbers())
+                continue;
+            const int d = SurfaceShot::direction(a);
+            QString boxes;
+            for (const QRect& r : shot.numbers[d])
+                boxes += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            QVERIFY2(shot.numbers[d].size() == int(axes[a].majorPositions().size()),
+                     qPrintable(QString("%1 labels apart for %2 ticks of axis %3:%4")
+                                    .arg(shot.numbers[d].size())
+                                    .arg(axes[a].majorPositions().size())
+                                    .arg(a)
+                                    .arg(boxes)));
+            if (d != 0)
+                continue;
+            for (const Qwt3D::Triple& tic : axes[a].majorPositions()) {
+                const QTime time = Start.addSecs(qint64(std::lround(tic.x))).time();
+                QVERIFY2(time.minute() == 0 && time.second() == 0,
+                         qPrintable("a date at " + time.toString()));
+            }
+        }
+        QVector<QRect> all;
+        for (const QVector<QRect>& list : shot.numbers)
+            all += list;
+        for (int i = 0; i < all.size(); ++i)
+            for (int j = i + 1; j < all.size(); ++j)
+                QVERIFY2(
+                    !all[i].adjusted(-1, -1, 1, 1).intersects(all[j]),
+                    qPrintable(QString("numbers on each other at %1,%2").arg(all[i].x()).arg(all[i].y())));
+        QRect valueNumbers;
+        for (const QRect& r : shot.numbers[2])
+            valueNumbers |= r;
+        if (valueNumbers.isEmpty() || shot.valueTitle.isEmpty())
+            return;
+        // The gap between the two boxes, across or up the screen: beside
+        // the numbers a gap's width away, or over their column no higher
+        // than the box's corner above them.
+        const int across = std::max(shot.valueTitle.left() - valueNumbers.right(),
+                                    valueNumbers.left() - shot.valueTitle.right());
+        const int up = std::max(shot.valueTitle.top() - valueNumbers.bottom(),
+                                valueNumbers.top() - shot.valueTitle.bottom());
+        const bool byNumbers = across < 0 ? up <= 4 * shot.valueTitle.height() : across <= 16 && up < 0;
+        QVERIFY2(byNumbers,
+                 qPrintable(
+                     QString("value title %1 px across and %2 px up from its numbers").arg(across).arg(up)));
+    }
+
     static void surfaceWhole_data(bool maximised)
     {
         QTest::addColumn<int>("kind");
@@ -148,14 +274,16 @@ private:
         ScriptedPrompts prompts;
         MainWindow window;
         if (maximised)
-            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+            window.setGeometry(SmallScreen);
+        else
+            window.resize(window.size().boundedTo(SmallScreen.size()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* central = window.findChild<CentralWidget*>();
         REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         // Eighteen days of ten-minute data over four positions, as a season's
         // download gives.
-        SensorFixture sensor(kind, 4, 18, 600, QDateTime(QDate(2021, 6, 1), QTime(0, 0)));
+        SensorFixture sensor(kind, 4, 18, 600, Start);
         central->setSettingsAndData(&sensor.settings, &sensor.data);
         const QString module = flowRate                 ? "Flow rate"
                                : kind == 1 || kind == 2 ? "Sap velocity"
@@ -187,7 +315,14 @@ private:
             qPrintable(
                 QString("surface under the legend at %1,%2").arg(shot.legend.left()).arg(shot.legend.top())));
         // The surface is shrunk no further than the text beside it needs.
-        QVERIFY(shot.surface.width() > shot.shown.width() / 4);
+        QVERIFY2(largeShare(shot) >= 0.45, qPrintable(QString("surface %1 x %2 in %3 x %4")
+                                                          .arg(shot.surface.width())
+                                                          .arg(shot.surface.height())
+                                                          .arg(shot.shown.width())
+                                                          .arg(shot.shown.height())));
+        verifyNumbersReadable(surface, shot);
+        if (QTest::currentTestFailed())
+            return;
         for (const QRect& title : {shot.valueTitle, shot.depthTitle}) {
             if (title.isEmpty())
                 continue; // an axis seen end on (the top view's value axis) has none

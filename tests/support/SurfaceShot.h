@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QTest>
+#include <QVector>
 #include <functional>
 
 // A 3D surface as drawn on screen, taken apart by drawing it again with one
@@ -24,6 +25,11 @@ public:
     QRect surface;         // the surface's own colours
     QRect valueTitle;
     QRect depthTitle;
+    // Each number or date drawn beside the time, depth and value axes: the
+    // groups of strokes that lie closer to each other than two labels do
+    // (the axis keeps 12 blank pixels or more between two numbers side by
+    // side, and more than 3 blank lines between two one above the other).
+    QVector<QRect> numbers[3];
 
     // Waits until the view has settled (it fits itself over a few paints),
     // then draws it part by part.
@@ -61,6 +67,15 @@ public:
             for (Qwt3D::Axis& axis : axes)
                 axis.setNumberColor(off ? background : black);
         });
+        // One direction's numbers alone, the others in the background colour.
+        for (int d = 0; d < 3; ++d) {
+            const QImage alone = without(view, [&](bool off) {
+                for (int a = 0; a < int(axes.size()); ++a)
+                    if (direction(a) != d)
+                        axes[a].setNumberColor(off ? background : black);
+            });
+            numbers[d] = clusters(alone, withoutNumbers, 10, 3);
+        }
         blankTitles(false);
         view->showColorLegend(true);
         view->updateGL();
@@ -110,6 +125,58 @@ public:
                     return false;
         return true;
     }
+    // The direction (0 time, 1 depth, 2 value) of one of the library's
+    // twelve axes.
+    static int direction(int axis)
+    {
+        switch (axis) {
+        case Qwt3D::X1:
+        case Qwt3D::X2:
+        case Qwt3D::X3:
+        case Qwt3D::X4:
+            return 0;
+        case Qwt3D::Y1:
+        case Qwt3D::Y2:
+        case Qwt3D::Y3:
+        case Qwt3D::Y4:
+            return 1;
+        default:
+            return 2;
+        }
+    }
+    // The boxes of the groups of differing strokes, a stroke joining a group
+    // within `reachX` pixels across and `reachY` up or down. The pictures
+    // differ in one part only: the faint strokes of small digits count.
+    static QVector<QRect> clusters(const QImage& a, const QImage& b, int reachX, int reachY)
+    {
+        const int w = a.width(), h = a.height();
+        std::vector<char> open(size_t(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                open[size_t(y) * w + x] = stroke(a, b, x, y, 40);
+        QVector<QRect> found;
+        for (int start = 0; start < w * h; ++start) {
+            if (!open[start])
+                continue;
+            open[start] = 0;
+            std::vector<int> todo{start};
+            QRect box;
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                const int x = at % w, y = at / w;
+                box |= QRect(x, y, 1, 1);
+                for (int ny = std::max(0, y - reachY); ny <= std::min(h - 1, y + reachY); ++ny)
+                    for (int nx = std::max(0, x - reachX); nx <= std::min(w - 1, x + reachX); ++nx)
+                        if (open[size_t(ny) * w + nx]) {
+                            open[size_t(ny) * w + nx] = 0;
+                            todo.push_back(ny * w + nx);
+                        }
+            }
+            found.append(box);
+        }
+        return found;
+    }
     // The bounding box of what differs between two pictures.
     static QRect differences(const QImage& a, const QImage& b)
     {
@@ -133,10 +200,10 @@ private:
     // A pixel of text or line there in one picture and not in the other: a
     // clear difference that goes on above or below (a stroke), not a pixel
     // at the rim of some other text that blends a shade differently.
-    static bool stroke(const QImage& a, const QImage& b, int x, int y)
+    static bool stroke(const QImage& a, const QImage& b, int x, int y, int by = 120)
     {
         const auto at = [&](int row_) {
-            return row_ >= 0 && row_ < a.height() && differ(row(a, row_)[x], row(b, row_)[x], 120);
+            return row_ >= 0 && row_ < a.height() && differ(row(a, row_)[x], row(b, row_)[x], by);
         };
         return at(y) && (at(y - 1) || at(y + 1));
     }

@@ -12,6 +12,7 @@
 #include "GraphNames.h"
 #include "KValuesView.h"
 #include "KValuesVisualizeView.h"
+#include "PageScrollArea.h"
 #include "Plot.h"
 #include "PlotSelector.h"
 #include "PlotTracker.h"
@@ -28,7 +29,6 @@
 #include "VisualizeGraphDrawing.h"
 #include "VisualizePage.h"
 
-#include <algorithm>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
@@ -36,11 +36,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <qwt_plot.h>
 
 namespace
@@ -222,13 +222,8 @@ CentralWidget::CentralWidget(QWidget* parent, Visualize* visualize, Settings* se
 
 QWidget* CentralWidget::makePage(const char* name)
 {
-    // A page whose graphs need more room than the window has (titles in large
-    // fonts keep their height) scrolls, rather than hold the main window
-    // larger than the screen. Where it fits it fills the graph area as before.
-    auto* scroll = new QScrollArea(m_stackedWidget);
+    auto* scroll = new PageScrollArea(m_stackedWidget);
     scroll->setObjectName(name);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -68,6 +68,20 @@ void shoot(QWidget* widget, const QString& name)
         widget->grab().save(QDir(shots).filePath(name + ".png"));
 }
 
+// Answers the next data filter dialog: remove data, from every series;
+// `shows` gets the span the dialog shows.
+void removeAllFromTheNextDialog(QString* shows, const QString& shot = QString())
+{
+    onModal<DataFilterDialog>([shows, shot](DataFilterDialog* dialog) {
+        *shows = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
+        dialog->m_removeDataRadioButton->click();
+        dialog->m_removeDataAllRadioButton->click();
+        if (!shot.isEmpty())
+            shoot(dialog, shot);
+        dialog->accept();
+    });
+}
+
 // Ends the drag of the select tool over [x1, x2] on `plot`.
 void mark(Plot* plot, double x1, double x2)
 {
@@ -205,13 +219,8 @@ private slots:
         const double offset = plot->tracker->offset;
 
         QString dialogShows;
-        onModal<DataFilterDialog>([&dialogShows](DataFilterDialog* dialog) {
-            dialogShows = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
-            dialog->m_removeDataRadioButton->click();
-            dialog->m_removeDataAllRadioButton->click();
-            shoot(dialog, "signals_filter_dialog_" + QString(QTest::currentDataTag()).section(',', 0, 0));
-            dialog->accept();
-        });
+        removeAllFromTheNextDialog(&dialogShows, "signals_filter_dialog_" +
+                                                     QString(QTest::currentDataTag()).section(',', 0, 0));
         mark(plot, xAt(origin, offset, begin) + beginFraction, xAt(origin, offset, end) + endFraction);
         QCOMPARE(dialogShows, shown);
         const QVector<QDateTime> kept = data()->dateTimes();
@@ -271,12 +280,7 @@ private slots:
         const double offset = plot->tracker->offset;
 
         QString dialogShows;
-        onModal<DataFilterDialog>([&dialogShows](DataFilterDialog* dialog) {
-            dialogShows = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
-            dialog->m_removeDataRadioButton->click();
-            dialog->m_removeDataAllRadioButton->click();
-            dialog->accept();
-        });
+        removeAllFromTheNextDialog(&dialogShows);
         mark(plot, xAt(origin, offset, second) - 299.6, xAt(origin, offset, second) + 300.6);
         QCOMPARE(dialogShows, QString("31 Oct 2021 02:25:00 - 31 Oct 2021 02:35:00"));
         const QVector<QDateTime> kept = data()->dateTimes();

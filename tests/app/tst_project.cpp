@@ -473,13 +473,7 @@ private slots:
     {
         QFETCH(QString, what);
         QString path = m_folder + "/site.jxw";
-        std::unique_ptr<WatchedPipe> pipe;
-        if (what == "pipe")
-            pipe.reset(new WatchedPipe(path));
-        else if (what == "device")
-            path = "/dev/zero";
-        else
-            QVERIFY(QDir().mkdir(path));
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Open JXW project");
         m_window->openProject(path);

@@ -1,6 +1,8 @@
 #include "CentralWidget.h"
+#include "Globals.h"
 #include "MainWindow.h"
 #include "RecordingPlatform.h"
+#include "ScriptedPrompts.h"
 #include "TestMain.h"
 
 #include <QDataStream>
@@ -8,7 +10,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStackedWidget>
 
 namespace
 {
@@ -182,6 +187,34 @@ private slots:
         QCOMPARE(window.frameGeometry().topLeft(), free.topLeft());
         QCOMPARE(window.width(), 1000);
         VERIFY_ON_SCREEN(&window);
+    }
+
+    // Where the screen has room, a module page is not squeezed into a
+    // scrolling strip: the first start grows to what each page's graphs
+    // need, as it did before pages could scroll.
+    void firstStartShowsEachPageWhole()
+    {
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        auto* central = window.findChild<CentralWidget*>();
+        for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate"}) {
+            for (QPushButton* b : central->findChildren<QPushButton*>())
+                if (b->text() == module && !b->isHidden())
+                    b->click();
+            QTest::qWait(50);
+            // The page as the module buttons switch it.
+            auto* shown = qobject_cast<QScrollArea*>(
+                central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
+            QVERIFY2(shown, qPrintable(module));
+            QTRY_VERIFY2(!shown->verticalScrollBar()->isVisible(), qPrintable(module + " scrolls"));
+            QVERIFY2(shown->widget()->height() >= shown->widget()->minimumSizeHint().height(),
+                     qPrintable(module));
+            VERIFY_ON_SCREEN(&window);
+        }
     }
 
     // A window left maximised comes back maximised on this screen, whether

@@ -221,13 +221,7 @@ private slots:
         QFETCH(QString, what);
         QTemporaryDir dir;
         QString path = dir.filePath("logger.csv");
-        std::unique_ptr<WatchedPipe> pipe;
-        if (what == "pipe")
-            pipe.reset(new WatchedPipe(path));
-        else if (what == "device")
-            path = "/dev/zero";
-        else
-            QVERIFY(QDir().mkdir(path));
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path);
         QVERIFY(QFileInfo::exists(path));
         NoOpenerPlatform platform;
         Platform::setInstance(&platform);

@@ -303,19 +303,6 @@ private slots:
                                                           << "downloads.bin";
     }
 
-    // Makes `what` at `path`; the pipe, when one is made, watched.
-    static std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, const QString& path)
-    {
-        std::unique_ptr<WatchedPipe> pipe;
-        if (what == "pipe")
-            pipe.reset(new WatchedPipe(path));
-        else if (what == "device")
-            QFile::link("/dev/zero", path);
-        else
-            QDir().mkdir(path);
-        return pipe;
-    }
-
     // The Data file button shows only a regular file: anything else gets the
     // load's message and never reaches a viewer (a pipe would hold it, a
     // device fill it for ever, a folder show nothing and say nothing).
@@ -326,8 +313,8 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString path = dir.filePath(name);
-        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, path);
+        QString path = dir.filePath(name);
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path, true);
         QVERIFY(QFileInfo::exists(path));
         FilesDockWidget window(nullptr, Files::instance());
         addFile(path, {{"H", 0}});
@@ -354,8 +341,8 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString path = dir.filePath(name);
-        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, path);
+        QString path = dir.filePath(name);
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path, true);
         FilesDockWidget window(nullptr, Files::instance());
         // Were the import dialog or the splitter shown, the row ends rather than waits.
         const auto alive = std::make_shared<bool>(true);

@@ -1,5 +1,6 @@
 #include "WatchedPipe.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -36,4 +37,18 @@ void WatchedPipe::watch()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, bool linkDevice)
+{
+    std::unique_ptr<WatchedPipe> pipe;
+    if (what == "pipe")
+        pipe.reset(new WatchedPipe(*path));
+    else if (what == "device" && linkDevice)
+        QFile::link("/dev/zero", *path);
+    else if (what == "device")
+        *path = "/dev/zero";
+    else
+        QDir().mkdir(*path);
+    return pipe;
 }

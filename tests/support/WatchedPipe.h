@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 // A named pipe that can never hold a test: while it exists, a thread looks
@@ -28,3 +29,9 @@ private:
     std::atomic<bool> m_opened{false};
     std::thread m_thread;
 };
+
+// Puts `what` at `*path` for a row about files that are no regular file:
+// "pipe" a watched pipe (returned), "device" /dev/zero itself (the path is
+// replaced) or, with `linkDevice`, a link to it at the path, anything else a
+// folder.
+std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, bool linkDevice = false);

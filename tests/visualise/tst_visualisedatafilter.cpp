@@ -87,6 +87,27 @@ VisualizeDataFilter read(const QString& element)
     f.parse(&buffer);
     return f;
 }
+
+// The mean of each sample's window, found by walking out from the sample to
+// the last ones at most `half` seconds away on each side; the values are
+// summed scaled by 2^-scale.
+QVector<double> walkedMeans(const QVector<double>& x, const QVector<double>& values, double half,
+                            int scale = 0)
+{
+    QVector<double> means = values;
+    for (int i = 0; i < values.size(); ++i) {
+        int lo = i, hi = i;
+        while (lo > 0 && x[i] - x[lo - 1] <= half)
+            --lo;
+        while (hi + 1 < values.size() && x[hi + 1] - x[i] <= half)
+            ++hi;
+        double sum = 0;
+        for (int j = lo; j <= hi; ++j)
+            sum += std::ldexp(values[j], -scale);
+        means[i] = std::ldexp(sum / (hi - lo + 1), scale);
+    }
+    return means;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(VisualizeDataFilter)
@@ -430,19 +451,8 @@ private slots:
         f.movingAverageTimeWindowSize = hours;
         f.movingAverageTimeWindowUnit = WindowUnit::Hour;
         const double half = hours * 3600 / 2;
-        QVector<double> expected = values;
-        for (int i = 0; i < values.size(); ++i) {
-            int lo = i, hi = i;
-            while (lo > 0 && s.x[i] - s.x[lo - 1] <= half)
-                --lo;
-            while (hi + 1 < values.size() && s.x[hi + 1] - s.x[i] <= half)
-                ++hi;
-            // Summed scaled down, where no sum of these values overflows.
-            double scaled = 0;
-            for (int j = lo; j <= hi; ++j)
-                scaled += std::ldexp(values[j], -64);
-            expected[i] = std::ldexp(scaled / (hi - lo + 1), 64);
-        }
+        // Summed scaled down, where no sum of these values overflows.
+        const QVector<double> expected = walkedMeans(s.x, values, half, 64);
         f.apply(&s.t, &s.x, &s.y);
         const QString unequal = firstUnequalMean(s.y, expected);
         QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
@@ -506,18 +516,7 @@ private slots:
         f.movingAverageTimeWindowSize = hours;
         f.movingAverageTimeWindowUnit = WindowUnit::Hour;
         const double half = hours * 3600 / 2;
-        QVector<double> expected = values;
-        for (int i = 0; i < values.size(); ++i) {
-            int lo = i, hi = i;
-            while (lo > 0 && s.x[i] - s.x[lo - 1] <= half)
-                --lo;
-            while (hi + 1 < values.size() && s.x[hi + 1] - s.x[i] <= half)
-                ++hi;
-            double sum = 0;
-            for (int j = lo; j <= hi; ++j)
-                sum += values[j];
-            expected[i] = sum / (hi - lo + 1);
-        }
+        const QVector<double> expected = walkedMeans(s.x, values, half);
         f.apply(&s.t, &s.x, &s.y);
         const QString unequal = firstUnequalMean(s.y, expected);
         QVERIFY2(unequal.isEmpty(), qPrintable(unequal));

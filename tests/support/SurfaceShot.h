@@ -149,32 +149,9 @@ public:
     // differ in one part only: the faint strokes of small digits count.
     static QVector<QRect> clusters(const QImage& a, const QImage& b, int reachX, int reachY)
     {
-        const int w = a.width(), h = a.height();
-        std::vector<char> open(size_t(w) * h, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                open[size_t(y) * w + x] = stroke(a, b, x, y, 40);
         QVector<QRect> found;
-        for (int start = 0; start < w * h; ++start) {
-            if (!open[start])
-                continue;
-            open[start] = 0;
-            std::vector<int> todo{start};
-            QRect box;
-            while (!todo.empty()) {
-                const int at = todo.back();
-                todo.pop_back();
-                const int x = at % w, y = at / w;
-                box |= QRect(x, y, 1, 1);
-                for (int ny = std::max(0, y - reachY); ny <= std::min(h - 1, y + reachY); ++ny)
-                    for (int nx = std::max(0, x - reachX); nx <= std::min(w - 1, x + reachX); ++nx)
-                        if (open[size_t(ny) * w + nx]) {
-                            open[size_t(ny) * w + nx] = 0;
-                            todo.push_back(ny * w + nx);
-                        }
-            }
-            found.append(box);
-        }
+        for (const Group& group : groups(a, b, reachX, reachY, 40))
+            found.append(group.box);
         return found;
     }
     // The bounding box of what differs between two pictures.
@@ -213,39 +190,49 @@ private:
     static QRect largestCluster(const QImage& a, const QImage& b)
     {
         // Words of a title lie further apart than its lines.
-        const int w = a.width(), h = a.height(), reach = 6, wordReach = 14;
+        Group best;
+        for (const Group& group : groups(a, b, 14, 6, 120))
+            if (group.count > best.count)
+                best = group;
+        return best.box;
+    }
+    struct Group {
+        QRect box;
+        int count = 0;
+    };
+    // The groups of strokes that differ by more than `by` in a colour, a
+    // stroke joining a group within `reachX` pixels across and `reachY` up
+    // or down.
+    static std::vector<Group> groups(const QImage& a, const QImage& b, int reachX, int reachY, int by)
+    {
+        const int w = a.width(), h = a.height();
         std::vector<char> open(size_t(w) * h, 0);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                open[size_t(y) * w + x] = stroke(a, b, x, y);
-        QRect best;
-        int bestCount = 0;
+                open[size_t(y) * w + x] = stroke(a, b, x, y, by);
+        std::vector<Group> found;
         for (int start = 0; start < w * h; ++start) {
             if (!open[start])
                 continue;
             open[start] = 0;
             std::vector<int> todo{start};
-            QRect box;
-            int count = 0;
+            Group group;
             while (!todo.empty()) {
                 const int at = todo.back();
                 todo.pop_back();
                 const int x = at % w, y = at / w;
-                box |= QRect(x, y, 1, 1);
-                ++count;
-                for (int ny = std::max(0, y - reach); ny <= std::min(h - 1, y + reach); ++ny)
-                    for (int nx = std::max(0, x - wordReach); nx <= std::min(w - 1, x + wordReach); ++nx)
+                group.box |= QRect(x, y, 1, 1);
+                ++group.count;
+                for (int ny = std::max(0, y - reachY); ny <= std::min(h - 1, y + reachY); ++ny)
+                    for (int nx = std::max(0, x - reachX); nx <= std::min(w - 1, x + reachX); ++nx)
                         if (open[size_t(ny) * w + nx]) {
                             open[size_t(ny) * w + nx] = 0;
                             todo.push_back(ny * w + nx);
                         }
             }
-            if (count > bestCount) {
-                bestCount = count;
-                best = box;
-            }
+            found.push_back(group);
         }
-        return best;
+        return found;
     }
     static QRect colouredBox(const QImage& image)
     {

@@ -9,6 +9,7 @@
 #include "DataFilterRemoveData.h"
 #include "ExportFixture.h"
 #include "ExportText.h"
+#include "ReportColumn.h"
 #include "TestMain.h"
 
 #include <QtTest>
@@ -71,26 +72,6 @@ QList<QStringList> reportRows(ExportPair& pair)
     return rows;
 }
 
-// The calculations report's Cumulated+ column.
-QVector<double> cumulatedPlus(ExportPair& pair)
-{
-    CalculationsReport report(&pair.settings, &pair.data);
-    const QStringList lines = writtenText(report).split('\n');
-    QVector<double> values;
-    int column = -1;
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(',');
-        if (column < 0) {
-            column = fields.indexOf("Cumulated+");
-            continue;
-        }
-        bool number = false;
-        const double value = fields.value(column).toDouble(&number);
-        if (number)
-            values << value;
-    }
-    return values;
-}
 } // namespace
 
 class TestDailyFlowGaps : public QObject
@@ -250,7 +231,8 @@ private slots:
         }
         // The cumulated volume of a tree that always drinks only grows,
         // however the time line runs.
-        const QVector<double> cumulated = cumulatedPlus(pair);
+        CalculationsReport calculations(&pair.settings, &pair.data);
+        const QVector<double> cumulated = reportColumn(calculations, "Cumulated+");
         QCOMPARE(cumulated.size(), data.m_dateTimes.size());
         for (int i = 1; i < cumulated.size(); ++i)
             QVERIFY2(cumulated[i] >= cumulated[i - 1], qPrintable(data.m_dateTimes[i].toString(Qt::ISODate) +

@@ -57,8 +57,10 @@ public:
     // the latest time the record reached before it. After time ran back the
     // record adds nothing until it passes that time again, so time covered
     // twice is counted once; the interval that passes it adds the part after
-    // it, pro rata in time, as the days share an interval at midnight. None
-    // for an interval back or of no length.
+    // it, pro rata in time, as the days share an interval at midnight (no
+    // rate was measured at that time, and so the cumulated volume and the
+    // daily totals divide an interval alike). None for an interval back or
+    // of no length.
     static double freshShare(double from, double to, double reached);
 
     // The gaps and breaks in the record, seconds as for split().

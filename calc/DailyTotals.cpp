@@ -1,6 +1,7 @@
 #include "DailyTotals.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -16,39 +17,73 @@ const qint64 MaxSharedGapDays = 31;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The daily totals in calendar order: a date closed a second time, in a
-// later run of the record, has no total. Dates mostly come in order, so
-// most are appended; a run that goes back to dates before the latest is
-// rare, and its dates are looked up.
+// later run of the record, has no total. The days are kept in the order they
+// are closed and put in calendar order once at the end, so a record that runs
+// back costs no more than one that runs forward.
 class DayBook
 {
 public:
-    DayBook(QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
-        : m_dates(dates), m_daily(daily), m_dailyPlus(dailyPlus)
-    {
-    }
     void close(const QDate& day, double volume, double volumePlus)
     {
-        if (m_dates->isEmpty() || m_dates->last() < day) {
-            m_dates->append(day);
-            m_daily->append(volume);
-            m_dailyPlus->append(volumePlus);
-            return;
+        const qint64 julian = day.toJulianDay();
+        m_inOrder = m_inOrder && (m_days.empty() || m_days.back().julian <= julian);
+        m_days.push_back({julian, volume, volumePlus});
+    }
+
+    void write(QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
+    {
+        if (!m_inOrder)
+            sortStably();
+        dates->reserve(int(m_days.size()));
+        daily->reserve(int(m_days.size()));
+        dailyPlus->reserve(int(m_days.size()));
+        for (std::size_t k = 0; k < m_days.size(); ++k) {
+            const Day& day = m_days[k];
+            if (k > 0 && m_days[k - 1].julian == day.julian) {
+                daily->last() = dailyPlus->last() = NaN;
+                continue;
+            }
+            dates->append(QDate::fromJulianDay(day.julian));
+            daily->append(day.volume);
+            dailyPlus->append(day.volumePlus);
         }
-        const auto at = std::lower_bound(m_dates->cbegin(), m_dates->cend(), day);
-        const int k = int(at - m_dates->cbegin());
-        if (*at == day) {
-            (*m_daily)[k] = (*m_dailyPlus)[k] = NaN;
-            return;
-        }
-        m_dates->insert(k, day);
-        m_daily->insert(k, volume);
-        m_dailyPlus->insert(k, volumePlus);
     }
 
 private:
-    QList<QDate>* m_dates;
-    QVector<double>* m_daily;
-    QVector<double>* m_dailyPlus;
+    struct Day {
+        qint64 julian;
+        double volume, volumePlus;
+    };
+
+    // A radix sort on the days since the earliest, a byte at a time: linear
+    // in the days closed, a pass for each byte the record's span of days
+    // needs (two for anything under 179 years).
+    void sortStably()
+    {
+        qint64 first = m_days.front().julian, last = first;
+        for (const Day& day : m_days) {
+            first = std::min(first, day.julian);
+            last = std::max(last, day.julian);
+        }
+        const quint64 span = quint64(last) - quint64(first);
+        std::vector<Day> sorted(m_days.size());
+        for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += 8) {
+            std::array<std::size_t, 257> start{};
+            auto digit = [first, shift](const Day& day) {
+                return std::size_t(((quint64(day.julian) - quint64(first)) >> shift) & 0xff);
+            };
+            for (const Day& day : m_days)
+                ++start[digit(day) + 1];
+            for (std::size_t d = 1; d < start.size(); ++d)
+                start[d] += start[d - 1];
+            for (const Day& day : m_days)
+                sorted[start[digit(day)]++] = day;
+            m_days.swap(sorted);
+        }
+    }
+
+    std::vector<Day> m_days;
+    bool m_inOrder = true;
 };
 
 // Whether `seconds` is more than GapFactor times the median of `count`
@@ -82,7 +117,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     const int count = std::min({times.size(), seconds.size() + 1, volumes.size(), volumesPlus.size()});
     if (count == 0)
         return;
-    DayBook book(dates, daily, dailyPlus);
+    DayBook book;
     double sum = 0.0, sumPlus = 0.0;
     for (int i = 0; i + 1 < count; ++i) {
         const QDateTime& next = times[i + 1];
@@ -138,6 +173,14 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         sumPlus = end > cursor ? restPlus : 0.0;
     }
     book.close(times[count - 1].date(), sum, sumPlus);
+    book.write(dates, daily, dailyPlus);
+}
+
+double DailyTotals::freshShare(double from, double to, double reached)
+{
+    if (!(to > from) || !(to > reached))
+        return 0.0;
+    return from >= reached ? 1.0 : (to - reached) / (to - from);
 }
 
 QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, const QVector<double>& seconds)

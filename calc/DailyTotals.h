@@ -52,6 +52,17 @@ public:
                       const QVector<double>& volumes, const QVector<double>& volumesPlus, QList<QDate>* dates,
                       QVector<double>* daily, QVector<double>* dailyPlus);
 
+    // The share of the interval from `from` to `to` (seconds on the record's
+    // time line) that counts towards the cumulated volumes, `reached` being
+    // the latest time the record reached before it. After time ran back the
+    // record adds nothing until it passes that time again, so time covered
+    // twice is counted once; the interval that passes it adds the part after
+    // it, pro rata in time, as the days share an interval at midnight (no
+    // rate was measured at that time, and so the cumulated volume and the
+    // daily totals divide an interval alike). None for an interval back or
+    // of no length.
+    static double freshShare(double from, double to, double reached);
+
     // The gaps and breaks in the record, seconds as for split().
     static QVector<Span> gaps(const QVector<QDateTime>& times, const QVector<double>& seconds);
 

@@ -101,6 +101,12 @@ void DataContainer::calculateFlowRate()
         totalPlus[j] = sum + m_flowRate[n + 1][j];
     }
     const bool secondsParallel = m_secondsTimeLine.size() >= length;
+    // Seconds on the record's own time line, which runs back where files
+    // merged with overlapping spans do.
+    auto secondsAt = [this, secondsParallel](int i) {
+        return secondsParallel ? m_secondsTimeLine[i]
+                               : m_dateTimes.value(0).msecsTo(m_dateTimes.value(i)) / 1000.0;
+    };
     QVector<double> intervals(std::max(0, length - 1));
     // Each row's data once: indexing a row in the loop would check it for sharing at every sample.
     const double* rate = total.constData();
@@ -109,17 +115,21 @@ void DataContainer::calculateFlowRate()
     double* volumePlus = m_flowRate[n + 4].data();
     double* cumulated = m_flowRate[n + 5].data();
     double* cumulatedPlus = m_flowRate[n + 6].data();
+    double reached = length > 0 ? secondsAt(0) : 0.0;
     for (int i = 0; i + 1 < length; ++i) {
-        const double dt = secondsParallel ? m_secondsTimeLine[i + 1] - m_secondsTimeLine[i]
-                                          : m_dateTimes.value(i).msecsTo(m_dateTimes.value(i + 1)) / 1000.0;
+        const double from = secondsAt(i), to = secondsAt(i + 1);
+        const double dt = to - from;
         intervals[i] = dt;
-        // Where time runs back (files merged with overlapping spans) the
-        // tree used no water: the cumulated volumes never fall for it.
+        // Where time runs back the tree used no water: an interval back has
+        // no volume.
         const double forward = std::max(dt, 0.0);
         volume[i + 1] = 0.5 * (rate[i] + rate[i + 1]) * forward / 3600.0;
         volumePlus[i + 1] = forward * 0.5 * (ratePlus[i] + ratePlus[i + 1]) / 3600.0;
-        cumulated[i + 1] = volume[i + 1] + cumulated[i];
-        cumulatedPlus[i + 1] = volumePlus[i + 1] + cumulatedPlus[i];
+        // The cumulated volumes count time the record covers twice once.
+        const double fresh = DailyTotals::freshShare(from, to, reached);
+        reached = std::max(reached, to);
+        cumulated[i + 1] = cumulated[i] + (fresh > 0.0 ? fresh * volume[i + 1] : 0.0);
+        cumulatedPlus[i + 1] = cumulatedPlus[i] + (fresh > 0.0 ? fresh * volumePlus[i + 1] : 0.0);
     }
     DailyTotals::split(m_dateTimes, intervals, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
                        &m_flowRateDaily, &m_flowRateDailyPlus);

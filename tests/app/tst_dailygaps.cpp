@@ -4,7 +4,8 @@
 // over that day. A spike taken out of sample1 by a threshold is bridged: the
 // daily flows report keeps a total on every day. sample4's sensor merged with
 // its own export runs twice over its days: each stands once in the report,
-// none with a total, none negative.
+// none with a total, none negative, and its cumulated volume counts them once.
+#include "CalculationsReport.h"
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "CurveOnCanvas.h"
@@ -26,6 +27,7 @@
 #include "QuickView.h"
 #include "Recalculation.h"
 #include "RecordingPlatform.h"
+#include "ReportColumn.h"
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "TestMain.h"
@@ -239,8 +241,9 @@ private slots:
     // The signals of sample4's sensor exported and loaded back, then merged
     // with the sensor's own file and loaded back: the merged record covers
     // 8 to 29 June twice. The daily flows report lists each of those dates
-    // once, none with a total (which run's water would it be?), and nothing
-    // negative.
+    // once, none with a total (which run's water would it be?). The
+    // calculations report's cumulated volumes never fall and end where the
+    // source's do: the second run covers no time the first did not.
     void sample4MergedWithItsOwnExport()
     {
         const QString sensor = "Pine 4 (WZK3307)";
@@ -286,8 +289,24 @@ private slots:
             QCOMPARE(fields.value(0), dates[k]);
             QVERIFY2(fields.size() >= 4 && fields[2].isEmpty() && fields[3].isEmpty(), qPrintable(lines[k]));
         }
-        for (double volume : data->flowRate().value(data->numPositions + 6))
-            QVERIFY2(!(volume < 0), qPrintable(QString::number(volume)));
+        CalculationsReport sourceReport(Files::instance()->file(source)->sensorSettings(sensor),
+                                        Files::instance()->file(source)->sensorData(sensor));
+        CalculationsReport mergedReport(settings, data);
+        for (const QString column : {"Cumulated", "Cumulated+"}) {
+            const QVector<double> cumulated = reportColumn(mergedReport, column);
+            const QVector<double> once = reportColumn(sourceReport, column);
+            QCOMPARE(cumulated.size(), data->dateTimes().size());
+            QVERIFY(!once.isEmpty() && once.last() > 0);
+            QVERIFY2(!(cumulated.first() < 0), qPrintable(QString::number(cumulated.first())));
+            for (int i = 1; i < cumulated.size(); ++i)
+                QVERIFY2(cumulated[i] >= cumulated[i - 1],
+                         qPrintable(column + " at " + data->dateTimes().at(i).toString(Qt::ISODate) + ": " +
+                                    QString::number(cumulated[i])));
+            QVERIFY2(std::fabs(cumulated.last() - once.last()) < 1e-6 * once.last(),
+                     qPrintable(column + QString(": %1 after merging, %2 before")
+                                             .arg(cumulated.last(), 0, 'f', 1)
+                                             .arg(once.last(), 0, 'f', 1)));
+        }
         files->selectItem({merged, sensor});
         press("Flow rate");
         shoot("flowrate_sample4_merged");

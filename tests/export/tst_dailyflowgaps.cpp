@@ -2,11 +2,14 @@
 // changed its interval, whose files overlap so that time runs back, or from
 // which remove-data filters took measurements: a day that a gap or a break
 // covers in part has empty fields, every other day its total, each date once.
+// The calculations report's cumulated volume never falls and counts time the
+// record covers twice once.
 #include "CalculationsReport.h"
 #include "DailyFlowsReport.h"
 #include "DataFilterRemoveData.h"
 #include "ExportFixture.h"
 #include "ExportText.h"
+#include "ReportColumn.h"
 #include "TestMain.h"
 
 #include <QtTest>
@@ -69,26 +72,6 @@ QList<QStringList> reportRows(ExportPair& pair)
     return rows;
 }
 
-// The calculations report's Cumulated+ column.
-QVector<double> cumulatedPlus(ExportPair& pair)
-{
-    CalculationsReport report(&pair.settings, &pair.data);
-    const QStringList lines = writtenText(report).split('\n');
-    QVector<double> values;
-    int column = -1;
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(',');
-        if (column < 0) {
-            column = fields.indexOf("Cumulated+");
-            continue;
-        }
-        bool number = false;
-        const double value = fields.value(column).toDouble(&number);
-        if (number)
-            values << value;
-    }
-    return values;
-}
 } // namespace
 
 class TestDailyFlowGaps : public QObject
@@ -100,7 +83,8 @@ private slots:
     // at the given times, taken out by a threshold filter over the whole
     // period; spans taken out by "remove all" filters; spans the logger
     // missed. The flow follows the signal the filters leave, so a spike left
-    // in would show in its day's total.
+    // in would show in its day's total. After time runs back the cumulated
+    // volume grows again only past the latest time reached before.
     void removalsAndGaps_data()
     {
         QTest::addColumn<QVector<QDateTime>>("record");
@@ -108,6 +92,7 @@ private slots:
         QTest::addColumn<QVector<Span>>("removed");
         QTest::addColumn<QVector<Span>>("missed");
         QTest::addColumn<QVector<double>>("totals"); // cm3 from 1 June, NaN: empty fields
+        QTest::addColumn<double>("hours");           // of flow in the last cumulated volume
         const QVector<QDateTime> none;
         QVector<QDateTime> noon;
         for (int day = 2; day <= 21; ++day)
@@ -119,56 +104,76 @@ private slots:
 
         QTest::addRow("one spike taken out by a threshold")
             << tenMinutes() << QVector<QDateTime>{at(3, 12)} << QVector<Span>{} << QVector<Span>{}
-            << wholeDays();
+            << wholeDays() << 528.0;
         QTest::addRow("twenty spikes on twenty days")
-            << tenMinutes() << noon << QVector<Span>{} << QVector<Span>{} << wholeDays();
+            << tenMinutes() << noon << QVector<Span>{} << QVector<Span>{} << wholeDays() << 528.0;
         QTest::addRow("two neighbouring samples taken out")
             << tenMinutes() << QVector<QDateTime>{at(3, 12), at(3, 12, 10)} << QVector<Span>{}
-            << QVector<Span>{} << wholeDays();
+            << QVector<Span>{} << wholeDays() << 528.0;
         QTest::addRow("90 minutes removed")
             << tenMinutes() << none << QVector<Span>{{at(3, 10), at(3, 11, 30)}} << QVector<Span>{}
-            << without(wholeDays(), {3});
+            << without(wholeDays(), {3}) << 528.0;
         QTest::addRow("removed across midnight")
             << tenMinutes() << none << QVector<Span>{{at(3, 23), at(4, 1)}} << QVector<Span>{}
-            << without(wholeDays(), {3, 4});
+            << without(wholeDays(), {3, 4}) << 528.0;
         QTest::addRow("logger off for four hours")
             << tenMinutes() << none << QVector<Span>{} << QVector<Span>{{at(3, 10), at(3, 14)}}
-            << without(wholeDays(), {3});
+            << without(wholeDays(), {3}) << 528.0;
         QTest::addRow("removed at the end of the period")
-            << tenMinutes() << none << QVector<Span>{{at(22, 18), at(23, 0)}} << QVector<Span>{} << endCut;
+            << tenMinutes() << none << QVector<Span>{{at(22, 18), at(23, 0)}} << QVector<Span>{} << endCut
+            << 21 * 24 + 17 + 50.0 / 60;
         QTest::addRow("removed at the start of the period")
-            << tenMinutes() << none << QVector<Span>{{at(1, 0), at(1, 5, 50)}} << QVector<Span>{} << startCut;
+            << tenMinutes() << none << QVector<Span>{{at(1, 0), at(1, 5, 50)}} << QVector<Span>{} << startCut
+            << 522.0;
 
         // A logger whose interval changes keeps every total: 144 cm3 a day
         // whatever the interval.
         QTest::addRow("10-minute data, then hourly")
             << every(10, at(1, 0), at(12, 0)) + every(60, at(12, 1), at(23, 0)) << none << QVector<Span>{}
-            << QVector<Span>{} << wholeDays();
+            << QVector<Span>{} << wholeDays() << 528.0;
         QTest::addRow("hourly data, then 10-minute")
             << every(60, at(1, 0), at(12, 0)) + every(10, at(12, 0, 10), at(23, 0)) << none << QVector<Span>{}
-            << QVector<Span>{} << wholeDays();
+            << QVector<Span>{} << wholeDays() << 528.0;
         // Three days without a measurement after 10 minutes: a gap over
         // every day of the record, 1 June to 4 June.
         QTest::addRow("three measurements")
             << QVector<QDateTime>{at(1, 12), at(1, 12, 10), at(4, 12)} << none << QVector<Span>{}
-            << QVector<Span>{} << QVector<double>(4, qQNaN());
+            << QVector<Span>{} << QVector<double>(4, qQNaN()) << 72.0;
         // A second file from 10 June 06:00 after a first to 12 June 12:00:
         // 10 to 12 June come again (12 June is left and 10 June come back to
         // in part); 9 and 13 June are whole days of one run.
         QTest::addRow("a record that runs back two days and a half")
             << every(10, at(1, 0), at(12, 12)) + every(10, at(10, 6), at(23, 0)) << none << QVector<Span>{}
-            << QVector<Span>{} << without(wholeDays(), {10, 11, 12});
+            << QVector<Span>{} << without(wholeDays(), {10, 11, 12}) << 528.0;
         QTest::addRow("a record that runs back three hours")
             << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 9), at(23, 0)) << none << QVector<Span>{}
-            << QVector<Span>{} << without(wholeDays(), {12});
+            << QVector<Span>{} << without(wholeDays(), {12}) << 528.0;
         // Every date comes again, 23 June's midnight too.
-        QTest::addRow("a record merged with itself") << tenMinutes() + tenMinutes() << none << QVector<Span>{}
-                                                     << QVector<Span>{} << QVector<double>(Days + 1, qQNaN());
+        QTest::addRow("a record merged with itself")
+            << tenMinutes() + tenMinutes() << none << QVector<Span>{} << QVector<Span>{}
+            << QVector<double>(Days + 1, qQNaN()) << 528.0;
         // The second file starts at the first one's last time: that sample
         // again adds nothing and breaks nothing.
         QTest::addRow("a time repeated where two files meet")
             << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 12), at(23, 0)) << none << QVector<Span>{}
-            << QVector<Span>{} << wholeDays();
+            << QVector<Span>{} << wholeDays() << 528.0;
+        // The second file passes the first one's last time (12 June 12:00)
+        // between two samples: of that interval only the five minutes after
+        // it count.
+        QVector<double> fiveMinutesMore = without(wholeDays(), {12});
+        fiveMinutesMore.last() = FlowPerHour / 12;
+        QTest::addRow("a record that runs back and passes its end between two samples")
+            << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 9, 5), at(23, 0, 5)) << none
+            << QVector<Span>{} << QVector<Span>{} << fiveMinutesMore << 528.0 + 5.0 / 60;
+        // A second file wholly before the first: the day the first run
+        // leaves off and the day the second comes back to have no total,
+        // the days between their own; the cumulated volume stays where the
+        // first run left it, never back to the latest time it reached.
+        QVector<double> before = wholeDays().mid(0, Days);
+        before[10] = before[11] = 18 * FlowPerHour; // to 11 June 18:00, from 12 June 06:00
+        QTest::addRow("a second file wholly before the first")
+            << every(10, at(12, 6), at(22, 18)) + every(10, at(1, 6), at(11, 18)) << none << QVector<Span>{}
+            << QVector<Span>{} << without(before, {1, 22}) << 10.5 * 24;
     }
     void removalsAndGaps()
     {
@@ -177,6 +182,7 @@ private slots:
         QFETCH(QVector<Span>, removed);
         QFETCH(QVector<Span>, missed);
         QFETCH(QVector<double>, totals);
+        QFETCH(double, hours);
 
         ExportPair pair(SensorKind::Hfd, "H", 1);
         pair.settings.fixedXylemRadius = 5;
@@ -209,8 +215,9 @@ private slots:
 
         const QList<QStringList> rows = reportRows(pair);
         QCOMPARE(rows.size(), totals.size());
+        const QDate first = std::min_element(record.cbegin(), record.cend())->date();
         for (int k = 0; k < rows.size(); ++k) {
-            const QString day = ExportText::shortDate(record.first().date().addDays(k));
+            const QString day = ExportText::shortDate(first.addDays(k));
             QCOMPARE(rows[k].first(), day);
             for (const QString& field : rows[k].mid(1)) {
                 if (std::isnan(totals[k])) {
@@ -224,11 +231,14 @@ private slots:
         }
         // The cumulated volume of a tree that always drinks only grows,
         // however the time line runs.
-        const QVector<double> cumulated = cumulatedPlus(pair);
+        CalculationsReport calculations(&pair.settings, &pair.data);
+        const QVector<double> cumulated = reportColumn(calculations, "Cumulated+");
         QCOMPARE(cumulated.size(), data.m_dateTimes.size());
         for (int i = 1; i < cumulated.size(); ++i)
             QVERIFY2(cumulated[i] >= cumulated[i - 1], qPrintable(data.m_dateTimes[i].toString(Qt::ISODate) +
                                                                   ": " + QString::number(cumulated[i])));
+        QVERIFY2(std::fabs(cumulated.last() - hours * FlowPerHour) < 1e-6,
+                 qPrintable(QString::number(cumulated.last())));
     }
 };
 

@@ -307,6 +307,28 @@ QDateTime Xml::storedDateTime(const QDateTime& dateTime)
     return read.isValid() ? read : dateTime.addMSecs(-dateTime.time().msec());
 }
 
+QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
+{
+    const QDateTime stored = storedDateTime(dateTime);
+    const QDateTime whole = dateTime.addMSecs(-dateTime.time().msec());
+    if (!stored.isValid() || stored >= whole)
+        return stored;
+    // `whole` reads back earlier by as long as the clock went back, and the
+    // readings repeat for no longer than that after it: the first second that
+    // reads back as itself lies in (whole, whole + that], found by halving.
+    qint64 repeats = 0;
+    qint64 readsBack = stored.secsTo(whole);
+    while (readsBack - repeats > 1) {
+        const qint64 middle = (repeats + readsBack) / 2;
+        const QDateTime at = whole.addSecs(middle);
+        if (storedDateTime(at) < at)
+            repeats = middle;
+        else
+            readsBack = middle;
+    }
+    return storedDateTime(whole.addSecs(readsBack));
+}
+
 QString Xml::dateText(const QDate& date, const QString& format)
 {
     return QLocale::c().toString(date, format);

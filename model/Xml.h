@@ -96,6 +96,12 @@ public:
     // user gives (marked or typed) is kept so, and acts the same after saving
     // and reopening.
     static QDateTime storedDateTime(const QDateTime& dateTime);
+    // The same for the end of a marked span, which must not read back before
+    // the instant marked: an end in the second pass of the times an autumn
+    // clock shows twice goes to the first second after the repeated hour
+    // (03:00 in central Europe), the first time after it that reads back as
+    // itself.
+    static QDateTime storedEndDateTime(const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C
     // locale (western digits, English AM/PM), read in the C locale and, when

@@ -25,17 +25,20 @@ QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, double offset, 
     return origin.addSecs(qint64(std::max(-1e15, std::min(1e15, seconds))));
 }
 
-QDateTime PlotDateTimeScale::markedAt(const QDateTime& origin, double offset, double value)
+QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origin, double offset,
+                                                          double lower, double upper)
 {
     if (origin.isNull())
-        return QDateTime();
+        return {};
     // The mouse's instant to the millisecond (held to the range of dates
     // when it is out of it or not a number), on the local clock the project
-    // writes, then as a saved project reads it back: the start of its second.
-    const double limit = 1e15;
-    const double msecs = std::isnan(value - offset) ? 0.0 : std::round((value - offset) * 1000.0);
-    const QDateTime at = origin.addMSecs(qint64(std::max(-limit, std::min(limit, msecs))));
-    return Xml::storedDateTime(at.toLocalTime());
+    // writes.
+    const auto at = [&](double value) {
+        const double limit = 1e15;
+        const double msecs = std::isnan(value - offset) ? 0.0 : std::round((value - offset) * 1000.0);
+        return origin.addMSecs(qint64(std::max(-limit, std::min(limit, msecs)))).toLocalTime();
+    };
+    return {Xml::storedDateTime(at(lower)), Xml::storedEndDateTime(at(upper))};
 }
 
 QwtText PlotDateTimeScale::label(double value) const

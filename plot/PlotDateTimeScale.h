@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPair>
 #include <qwt_scale_draw.h>
 
 // Tick labels of an axis whose values are seconds, written as a date over a
@@ -16,12 +17,15 @@ public:
     // The date-time an axis value stands for, to the whole second (the
     // tracker shares this rule).
     static QDateTime dateTimeAt(const QDateTime& origin, double offset, double value);
-    // The date-time a mark made with the mouse at an axis value stores: the
-    // second of the local clock the marked instant falls in, as a saved
-    // project reads it back (Xml::storedDateTime). A filter made from a mark
-    // acts on the time its dialog shows and the project keeps. Null for a
-    // null origin.
-    static QDateTime markedAt(const QDateTime& origin, double offset, double value);
+    // The span a mark made with the mouse between two axis values stores,
+    // as a saved project reads it back (Xml::storedDateTime and
+    // storedEndDateTime): each end on the local clock to the second it falls
+    // in, and an end in the repeated hour of an autumn clock moved past it,
+    // so the span never ends before it begins and covers what was marked. A
+    // filter made from a mark acts on the span its dialog shows and the
+    // project keeps. Null times for a null origin.
+    static QPair<QDateTime, QDateTime> markedSpan(const QDateTime& origin, double offset, double lower,
+                                                  double upper);
 
 private:
     QDateTime origin;

@@ -33,13 +33,14 @@ bool SignalsDataFilterMarking::createFromSelection(QWidget* dialogParent)
     const double offset = plot->tracker->offset;
     const PlotArea* area = plot->selector->area;
     // The span the dialog shows, to the second, is the one the filter uses and the project keeps.
-    const auto at = [&](double x) { return PlotDateTimeScale::markedAt(origin, offset, x); };
+    const QPair<QDateTime, QDateTime> span =
+        PlotDateTimeScale::markedSpan(origin, offset, area->xMinimum, area->xMaximum);
 
     SignalDataFilters filters(settings, data);
     DataFilterDialog dialog(dialogParent, filters.dialogLabels(), settings->sensorKind == SensorKind::Hfd,
                             filters.displayMultiplier(), nullptr);
-    dialog.setBeginDateTime(at(area->xMinimum));
-    dialog.setEndDateTime(at(area->xMaximum));
+    dialog.setBeginDateTime(span.first);
+    dialog.setEndDateTime(span.second);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     filters.create(DataFilterChoice::fromDialog(dialog));

@@ -35,6 +35,6 @@ public:
     static bool reload(VisualizeGraph* graph, PlotWidget* plotWidget, const QStringList& key);
 
     // The axis value of a date-time on the graph's time axis (a mark's
-    // date-time is PlotDateTimeScale::markedAt).
+    // span is PlotDateTimeScale::markedSpan).
     static double x(const QDateTime& origin, double offset, const QDateTime& t);
 };

@@ -294,8 +294,9 @@ void VisualizePage::visualizeDataFilterRegionMarked()
     }
     VisualizeDataFilter filter;
     // To the second, as the dialog shows the span and the project keeps it.
-    filter.beginDateTime = PlotDateTimeScale::markedAt(origin, offset, lower);
-    filter.endDateTime = PlotDateTimeScale::markedAt(origin, offset, upper);
+    const QPair<QDateTime, QDateTime> span = PlotDateTimeScale::markedSpan(origin, offset, lower, upper);
+    filter.beginDateTime = span.first;
+    filter.endDateTime = span.second;
     VisualizeDataFilterDialog dialog(dialogParent, graph, &filter);
     if (dialog.exec() != QDialog::Accepted) {
         selector->removeSelection();

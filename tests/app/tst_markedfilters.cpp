@@ -133,9 +133,10 @@ class TestMarkedFilters : public QObject
         VERIFY_PROMPTS_DONE(prompts);
     }
     // sample1's logger and readings, 10 minutes apart on the local clock
-    // from 30 October to 1 November 2021: the hour from 02:00 on 31 October
-    // twice. The file's path in the test's folder; empty when not written.
-    QString writeAutumnFile()
+    // from the day before the autumn clock change on `day` to the day after:
+    // the hour from 02:00 on `day` twice. The file's path in the test's
+    // folder; empty when not written.
+    QString writeAutumnFile(const QDate& day)
     {
         QFile sample(samples() + "sample1.csv");
         if (!sample.open(QIODevice::ReadOnly))
@@ -144,15 +145,30 @@ class TestMarkedFilters : public QObject
         QByteArray text;
         for (int i = 0; i < 4; ++i)
             text += lines.at(i) + '\n';
-        const QDateTime start(QDate(2021, 10, 30), QTime(0, 0));
-        for (int i = 0; start.addSecs(600 * i).date() < QDate(2021, 11, 2); ++i) {
+        const QDateTime start(day.addDays(-1), QTime(0, 0));
+        for (int i = 0; start.addSecs(600 * i).date() < day.addDays(2); ++i) {
             const QDateTime t = start.addSecs(600 * i);
             const QByteArray values = lines.at(4 + i).split(',').mid(2).join(',');
             text += t.toString("dd/MM/yyyy,HH:mm:ss").toLatin1() + ',' + values + '\n';
         }
-        const QString path = m_folder.filePath("autumn.csv");
+        const QString path = m_folder.filePath(day.toString("yyyy-MM-dd") + ".csv");
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+    }
+    // The autumn file of `day` alone in the project, its sensor on the
+    // Signals page.
+    void openAutumnFile(const QDate& day)
+    {
+        const QString path = writeAutumnFile(day);
+        QVERIFY(!path.isEmpty());
+        m_window->clearProject();
+        {
+            ScriptedPrompts prompts;
+            auto* files = m_window->findChild<FilesDockWidget*>();
+            emit files->m_treeWidget->filesDropped({path});
+            VERIFY_PROMPTS_DONE(prompts);
+        }
+        showSignals();
     }
     // Saves the project as `name` in another folder than the sample's,
     // clears it and opens the saved file; the file's text.
@@ -253,36 +269,60 @@ private slots:
         m_window->clearProject();
     }
 
-    // A logger on local time writes the autumn hour twice. A span marked
-    // around the second 02:30 of 31 October is shown and stored as 02:25 to
-    // 02:35, which a project reads back in summer time: the filter removes
-    // the first 02:30, before saving and after reopening alike.
-    void autumnHourActsAsSavedAndReopened()
+    // A logger on local time writes the autumn hour twice, and a project
+    // reads a time of that hour back as the first. A span marked in it is
+    // stored so that it never ends before it begins and covers what was
+    // marked: its begin as the clock read, which reads back at or before it,
+    // and an end in the second of the repeated times at 03:00, the first
+    // time after them that reads back as itself. The filter removes the
+    // samples of the span the dialog shows, before saving and after
+    // reopening alike. Times are given in UTC and marked a fraction of a
+    // second inside their seconds.
+    void autumnSpanActsAsSavedAndReopened_data()
     {
-        const QString path = writeAutumnFile();
-        QVERIFY(!path.isEmpty());
-        m_window->clearProject();
-        {
-            ScriptedPrompts prompts;
-            auto* files = m_window->findChild<FilesDockWidget*>();
-            emit files->m_treeWidget->filesDropped({path});
-            VERIFY_PROMPTS_DONE(prompts);
-        }
-        showSignals();
-        // Summer time's 02:30, an hour after 01:30, and winter time's.
-        const QDateTime first = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(3600);
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QDateTime>("firstRemoved");
+        QTest::addColumn<QDateTime>("lastRemoved");
+        const auto utc = [](const QDate& day, int h, int m) { return QDateTime(day, QTime(h, m), Qt::UTC); };
+        const QDate day2024(2024, 10, 27), day2021(2021, 10, 31);
+        QTest::newRow("from summer time's 02:40 to winter time's 02:10")
+            << day2024 << utc(day2024, 0, 40) << utc(day2024, 1, 10)
+            << "27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00" << utc(day2024, 0, 40) << utc(day2024, 2, 0);
+        QTest::newRow("around winter time's 02:30")
+            << day2021 << utc(day2021, 1, 25) << utc(day2021, 1, 35)
+            << "31 Oct 2021 02:25:00 - 31 Oct 2021 03:00:00" << utc(day2021, 0, 30) << utc(day2021, 2, 0);
+        QTest::newRow("within summer time's 02:00 hour")
+            << day2021 << utc(day2021, 0, 5) << utc(day2021, 0, 25)
+            << "31 Oct 2021 02:05:00 - 31 Oct 2021 02:25:00" << utc(day2021, 0, 10) << utc(day2021, 0, 20);
+        QTest::newRow("from winter time's 02:50 on")
+            << day2021 << utc(day2021, 1, 50) << utc(day2021, 2, 20)
+            << "31 Oct 2021 02:50:00 - 31 Oct 2021 03:20:00" << utc(day2021, 0, 50) << utc(day2021, 2, 20);
+    }
+    void autumnSpanActsAsSavedAndReopened()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, shown);
+        QFETCH(QDateTime, firstRemoved);
+        QFETCH(QDateTime, lastRemoved);
+        openAutumnFile(day);
+        const QVector<QDateTime> samplesBefore = data()->dateTimes();
+        // Both 02:30 of the day are samples.
+        const QDateTime first = QDateTime(day, QTime(1, 30)).addSecs(3600);
         QCOMPARE(first.offsetFromUtc(), 7200);
-        const QDateTime second = first.addSecs(3600);
-        QCOMPARE(data()->dateTimes().count(first) + data()->dateTimes().count(second), 2);
-        const int samplesBefore = data()->dateTimes().size();
+        QCOMPARE(samplesBefore.count(first) + samplesBefore.count(first.addSecs(3600)), 2);
         Plot* plot = m_central->signalsView->shownPlotWidget()->plot;
         const QDateTime origin = plot->tracker->dateTimeOrigin;
         const double offset = plot->tracker->offset;
 
         QString dialogShows;
-        removeAllFromTheNextDialog(&dialogShows);
-        mark(plot, xAt(origin, offset, second) - 299.6, xAt(origin, offset, second) + 300.6);
-        QCOMPARE(dialogShows, QString("31 Oct 2021 02:25:00 - 31 Oct 2021 02:35:00"));
+        removeAllFromTheNextDialog(&dialogShows, "autumn_filter_dialog_" + QString::number(day.year()));
+        mark(plot, xAt(origin, offset, begin) + 0.4, xAt(origin, offset, end) + 0.6);
+        QCOMPARE(dialogShows, shown);
         const QVector<QDateTime> kept = data()->dateTimes();
         exportDailyFlows(m_folder.filePath("autumn_before.csv"));
         const QByteArray report = reportBody(m_folder.filePath("autumn_before.csv"));
@@ -292,9 +332,19 @@ private slots:
         QCOMPARE(data()->dateTimes(), kept);
         exportDailyFlows(m_folder.filePath("autumn_after.csv"));
         QCOMPARE(reportBody(m_folder.filePath("autumn_after.csv")), report);
-        QCOMPARE(kept.size(), samplesBefore - 1);
-        QVERIFY(!kept.contains(first));
-        QVERIFY(kept.contains(second));
+        // The samples removed are those of the shown span, every marked one
+        // among them.
+        QStringList removed, expected;
+        for (const QDateTime& t : samplesBefore) {
+            if (!kept.contains(t))
+                removed << t.toUTC().toString(Qt::ISODate);
+            if (t >= firstRemoved && t <= lastRemoved)
+                expected << t.toUTC().toString(Qt::ISODate);
+            if (t >= begin && t <= end)
+                QVERIFY2(!kept.contains(t), qPrintable(t.toUTC().toString(Qt::ISODate)));
+        }
+        QCOMPARE(removed, expected);
+        QCOMPARE(kept.size(), samplesBefore.size() - removed.size());
         m_window->clearProject();
     }
 

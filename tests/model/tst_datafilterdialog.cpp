@@ -198,6 +198,43 @@ private slots:
         QCOMPARE(d.endDateTime(), at(11, 30, 59));
     }
 
+    // The span a filter gets is the one the project keeps, whatever the
+    // fields hold: each end the second of the local clock the field shows,
+    // and of a time an autumn clock shows twice the first, which a reopened
+    // project reads (a marked end in the second comes to the dialog as the
+    // time after the repeated hour). Written with the offset.
+    void spanAsTheProjectKeepsIt_data()
+    {
+        QTest::addColumn<QDateTime>("field");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
+        QTest::newRow("second 02:30 of 31 October plus 400 ms")
+            << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
+            << "2021-10-31T02:30:00.000+02:00";
+        QTest::newRow("summer time plus 700 ms")
+            << at(12, 0, 0).addMSecs(700) << "2020-06-01T12:00:00.000+02:00"
+            << "2020-06-01T12:00:00.000+02:00";
+    }
+    void spanAsTheProjectKeepsIt()
+    {
+        QFETCH(QDateTime, field);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        DataFilterDialog d(nullptr, Names, true, 1.0, nullptr);
+        d.setBeginDateTime(field);
+        d.setEndDateTime(field);
+        act(d, "remove");
+        act(d, "rAll");
+        QVERIFY(okEnabled(d));
+        const std::unique_ptr<DataFilter> filter = build(d, 1.0);
+        const auto withOffset = [](const QDateTime& t) {
+            return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
+        };
+        QCOMPARE(withOffset(filter->beginDateTime), begin);
+        QCOMPARE(withOffset(filter->endDateTime), end);
+    }
+
     void okButtonAndFilterWritten_data()
     {
         QTest::addColumn<QStringList>("actions");

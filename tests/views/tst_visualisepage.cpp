@@ -31,8 +31,10 @@ namespace
 const QString FileName = "/memory/visualise.csv";
 const QDateTime Start(QDate(2024, 6, 1), QTime(10, 0));
 
-// A sensor of hourly samples from 10:00 whose own seconds start at 3600.
-void addSensor(const QString& name, double level, const QString& fileName = FileName)
+// A sensor of hourly samples from `start` (10:00) whose own seconds start at
+// 3600.
+void addSensor(const QString& name, double level, const QString& fileName = FileName,
+               const QDateTime& start = Start)
 {
     File* file = Files::instance()->add(fileName);
     auto* settings = new Settings;
@@ -42,7 +44,7 @@ void addSensor(const QString& name, double level, const QString& fileName = File
     data->numPositions = 3;
     DataContainer::Series rows(3);
     for (int i = 0; i < 48; ++i) {
-        data->m_dateTimes.append(Start.addSecs(3600 * i));
+        data->m_dateTimes.append(start.addSecs(3600 * i));
         data->m_secondsTimeLine.append(3600.0 * (i + 1));
         for (int r = 0; r < 3; ++r)
             rows[r].append(level + r + (i % 24) * 0.1);
@@ -413,6 +415,46 @@ private slots:
         QCOMPARE(area->xMaximum, 7200.0);
         m_page->visualizeDataFilterClicked(-1);
         QVERIFY(!m_page->visualizeDataFilterArea);
+    }
+
+    // Marked on 27 October 2024 from summer time's 02:40 to winter time's
+    // 02:10 (00:40 to 01:10 UTC), a span keeps its order: the dialog shows
+    // and the filter takes 02:40 to 03:00 of winter time, the first time
+    // after the repeated hour that a project reads back as itself, and the
+    // samples of winter time's 02:00 and 03:00 leave the curve.
+    void spanMarkedAcrossTheAutumnChange()
+    {
+        const QString autumn = "/memory/autumn.csv";
+        const QDateTime start(QDate(2024, 10, 26), QTime(22, 0), Qt::UTC);
+        addSensor("E", 50, autumn, start.toLocalTime());
+        VisualizeGraph* graph = addGraph("Autumn");
+        graph->addCurve({autumn, "E", "Temperature difference", "Symmetric", "1.5 cm"});
+        m_page->visualizeGraphUpdate("Autumn");
+        PlotWidget* w = m_page->currentPlotWidget();
+        const auto xOf = [&start](int h, int m) {
+            return 3600.0 + start.secsTo(QDateTime(QDate(2024, 10, 27), QTime(h, m), Qt::UTC));
+        };
+        const QVector<double> before =
+            static_cast<const PlotData*>(graph->curveWithIndex(0)->plotCurve->data())->xDataUnfiltered();
+        w->plot->selector->area->setXInterval(xOf(0, 40) + 0.4, xOf(1, 10) + 0.6);
+        QString shown;
+        onModal<VisualizeDataFilterDialog>([&](VisualizeDataFilterDialog* dialog) {
+            shown = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
+            dialog->m_filterComboBox->setCurrentIndex(VisualizeDataFilterType::RemoveData);
+            dialog->curveCheckBoxes.first()->click();
+            dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        m_page->visualizeDataFilterRegionMarked();
+        QCOMPARE(shown, QString("27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00"));
+        QCOMPARE(graph->dataFilters.size(), 1);
+        QVector<double> removed;
+        const QVector<double> after =
+            static_cast<const PlotData*>(graph->curveWithIndex(0)->plotCurve->data())->xDataUnfiltered();
+        for (double x : before)
+            if (!after.contains(x))
+                removed << x;
+        QCOMPARE(removed, (QVector<double>{xOf(1, 0), xOf(2, 0)}));
+        delete Files::instance()->take(autumn);
     }
 
     void spanBeforeAnyDrawingIsDiscarded()

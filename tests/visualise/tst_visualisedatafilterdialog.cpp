@@ -116,6 +116,27 @@ private slots:
         QCOMPARE(d.m_endDateTimeEdit->text(), end);
     }
 
+    // On OK the filter gets the span the project keeps: each end the second
+    // of the local clock the field shows, and of a time an autumn clock shows
+    // twice the first, which a reopened project reads (both ends at the
+    // second 02:30 plus 400 ms give the first 02:30). Written with the offset.
+    void okWritesTheSpanAsKept()
+    {
+        const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
+        Fixture f;
+        f.filter.curveIds = {1};
+        f.filter.beginDateTime = secondAutumn.addMSecs(400);
+        f.filter.endDateTime = secondAutumn.addMSecs(400);
+        VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
+        QVERIFY(okEnabled(d));
+        d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
+        const auto withOffset = [](const QDateTime& t) {
+            return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
+        };
+        QCOMPARE(withOffset(f.filter.beginDateTime), QString("2021-10-31T02:30:00.000+02:00"));
+        QCOMPARE(withOffset(f.filter.endDateTime), QString("2021-10-31T02:30:00.000+02:00"));
+    }
+
     void okNeedsATickedVisibleCurve()
     {
         Fixture f;

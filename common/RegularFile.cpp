@@ -34,3 +34,21 @@ bool RegularFile::open(QFile* file, QString* error, QIODevice::OpenMode mode)
     }
     return true;
 }
+
+bool RegularFile::openForWriting(QFileDevice* file, QString* error, QIODevice::OpenMode mode)
+{
+    if (isSpecial(file->fileName())) {
+        *error = notRegularText();
+        return false;
+    }
+    if (!file->open(mode | QIODevice::WriteOnly)) {
+        *error = file->errorString();
+        return false;
+    }
+    if (file->isSequential()) {
+        file->close();
+        *error = notRegularText();
+        return false;
+    }
+    return true;
+}

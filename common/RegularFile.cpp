@@ -18,33 +18,25 @@ QString RegularFile::notRegularText()
 
 bool RegularFile::open(QFile* file, QString* error, QIODevice::OpenMode mode)
 {
-    if (isSpecial(file->fileName())) {
-        *error = notRegularText();
-        return false;
-    }
-    if (!file->open(mode | QIODevice::ReadOnly)) {
-        *error = file->errorString();
-        return false;
-    }
-    // The path may have been replaced between the look and the open.
-    if (file->isSequential()) {
-        file->close();
-        *error = notRegularText();
-        return false;
-    }
-    return true;
+    return openRegular(file, error, mode | QIODevice::ReadOnly);
 }
 
 bool RegularFile::openForWriting(QFileDevice* file, QString* error, QIODevice::OpenMode mode)
+{
+    return openRegular(file, error, mode | QIODevice::WriteOnly);
+}
+
+bool RegularFile::openRegular(QFileDevice* file, QString* error, QIODevice::OpenMode mode)
 {
     if (isSpecial(file->fileName())) {
         *error = notRegularText();
         return false;
     }
-    if (!file->open(mode | QIODevice::WriteOnly)) {
+    if (!file->open(mode)) {
         *error = file->errorString();
         return false;
     }
+    // The path may have been replaced between the look and the open.
     if (file->isSequential()) {
         file->close();
         *error = notRegularText();

@@ -26,4 +26,7 @@ public:
     // or written.
     static bool openForWriting(QFileDevice* file, QString* error, QIODevice::OpenMode mode);
     static QString notRegularText();
+
+private:
+    static bool openRegular(QFileDevice* file, QString* error, QIODevice::OpenMode mode);
 };

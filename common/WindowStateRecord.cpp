@@ -1,8 +1,6 @@
 #include "WindowStateRecord.h"
 
 #include <QDataStream>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 namespace

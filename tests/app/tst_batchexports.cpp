@@ -338,13 +338,7 @@ private slots:
 
     // A merge chosen over a pipe, device or folder is refused before
     // anything is written: nothing waits for another program to read it.
-    void mergeRefusesSpecialOutput_data()
-    {
-        QTest::addColumn<QString>("what");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("device") << "device";
-        QTest::newRow("folder") << "folder";
-    }
+    void mergeRefusesSpecialOutput_data() { addNotRegularRows(); }
 
     void mergeRefusesSpecialOutput()
     {

@@ -462,13 +462,7 @@ private slots:
     // A project path that names a pipe (which would hold the open until
     // something writes into it), a device (read for ever) or a folder is
     // refused without being read, as a missing file is.
-    void projectMustBeARegularFile_data()
-    {
-        QTest::addColumn<QString>("what");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("device") << "device";
-        QTest::newRow("folder") << "folder";
-    }
+    void projectMustBeARegularFile_data() { addNotRegularRows(); }
 
     void projectMustBeARegularFile()
     {
@@ -589,12 +583,7 @@ private slots:
     // A project saved over a pipe or a folder is refused before anything is
     // written (a pipe would otherwise be replaced, or hold the program), as
     // opening one is; the project keeps its name.
-    void saveRefusesSpecialPlace_data()
-    {
-        QTest::addColumn<QString>("what");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("folder") << "folder";
-    }
+    void saveRefusesSpecialPlace_data() { addNotRegularRows(false); }
 
     void saveRefusesSpecialPlace()
     {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -78,4 +79,13 @@ std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, 
     else
         QDir().mkdir(*path);
     return pipe;
+}
+
+void addNotRegularRows(bool device)
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("pipe") << "pipe";
+    if (device)
+        QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
 }

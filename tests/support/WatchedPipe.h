@@ -40,3 +40,8 @@ private:
 // replaced) or, with `linkDevice`, a link to it at the path, anything else a
 // folder.
 std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, bool linkDevice = false);
+
+// The rows of a table of places that are no regular file, in a column
+// "what" for makeNotRegular: a pipe, a folder and, with `device`, a device
+// (left out where a fault would write over the device itself).
+void addNotRegularRows(bool device = true);

@@ -18,6 +18,7 @@
 #include "SettingsDockWidget.h"
 #include "StitchFilesDialog.h"
 #include "WindowPlacement.h"
+#include "WindowStateRecord.h"
 #include "Xml.h"
 
 #include <QCloseEvent>
@@ -376,12 +377,13 @@ void MainWindow::readGuiState()
     if (!placement->restore(store.value("Geometry").toByteArray()))
         placement->place(store.value("Position", QPoint(0, 0)).toPoint(),
                          store.value("Size", QSize(1000, 400)).toSize());
+    // A layout the window did not write (a damaged or edited settings file)
+    // is never handed to the toolkit, which trusts it: the defaults instead.
     const QByteArray state = store.value("State").toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, 0);
+    const bool restored = WindowStateRecord::isSound(state, 0) && restoreState(state, 0);
     // Without a stored layout the Files tree and the tabbed Settings and
     // Context windows share the width the central widget leaves them.
-    if (state.isEmpty())
+    if (!restored)
         resizeDocks({filesDockWidget, contextDockWidget}, {width() * 19 / 100, width() * 20 / 100},
                     Qt::Horizontal);
     recentFiles = store.value("RecentFiles", QString("")).toStringList();

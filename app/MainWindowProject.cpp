@@ -108,18 +108,20 @@ bool MainWindow::saveProject(QString path)
     // full path, which holds wherever the project goes.
     if (QFileInfo(path).absolutePath() != QFileInfo(g_projectFileName).absolutePath())
         Files::instance()->setProjectFileName(QString());
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    QString error;
+    bool written = RegularFile::openForWriting(&file, &error, QIODevice::Text);
     if (written) {
         QTextStream out(&file);
         out.setCodec("UTF-8");
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << stream();
         out.flush();
         written = out.status() == QTextStream::Ok && file.commit();
+        error = file.errorString();
     }
     if (!written) {
         Files::instance()->setProjectFileName(g_projectFileName);
         Prompts::instance()->warning(tr("Save JXW project file"),
-                                     tr("Cannot write file: \n\"%1\"\n%2.").arg(path, file.errorString()));
+                                     tr("Cannot write file: \n\"%1\"\n%2.").arg(path, error));
         return false;
     }
     g_projectFileName = path;

@@ -18,11 +18,21 @@ QString RegularFile::notRegularText()
 
 bool RegularFile::open(QFile* file, QString* error, QIODevice::OpenMode mode)
 {
+    return openRegular(file, error, mode | QIODevice::ReadOnly);
+}
+
+bool RegularFile::openForWriting(QFileDevice* file, QString* error, QIODevice::OpenMode mode)
+{
+    return openRegular(file, error, mode | QIODevice::WriteOnly);
+}
+
+bool RegularFile::openRegular(QFileDevice* file, QString* error, QIODevice::OpenMode mode)
+{
     if (isSpecial(file->fileName())) {
         *error = notRegularText();
         return false;
     }
-    if (!file->open(mode | QIODevice::ReadOnly)) {
+    if (!file->open(mode)) {
         *error = file->errorString();
         return false;
     }

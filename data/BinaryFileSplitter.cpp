@@ -159,6 +159,16 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
     if (parts <= 1)
         return Status::NotNeeded;
 
+    // Every part's place is looked at before any part is written: a pipe
+    // or device where a later part goes would leave the earlier ones behind.
+    for (int k = 1; k <= parts; ++k) {
+        if (RegularFile::isSpecial(partPath(m_path, k))) {
+            m_failedPath = partPath(m_path, k);
+            m_errorString = RegularFile::notRegularText();
+            return Status::OutputFailed;
+        }
+    }
+
     BlockStartFinder finder(&in, revision, head);
     qint64 start = 0;
     for (int k = 1; k <= parts && start < size; ++k) {
@@ -173,9 +183,8 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
         }
         const QString outPath = partPath(m_path, k);
         QSaveFile out(outPath);
-        if (!out.open(QIODevice::WriteOnly)) {
+        if (!RegularFile::openForWriting(&out, &m_errorString, QIODevice::WriteOnly)) {
             m_failedPath = outPath;
-            m_errorString = out.errorString();
             return Status::OutputFailed;
         }
         if (!copyRange(&in, &out, start, end) || !out.commit()) {

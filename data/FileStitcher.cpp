@@ -138,10 +138,8 @@ FileStitcher::Status FileStitcher::stitch()
     if (outputIsInput())
         return Status::OutputIsInput;
     QFile output(m_output);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = output.errorString();
+    if (!RegularFile::openForWriting(&output, &m_error, QIODevice::Truncate))
         return Status::OutputUnopened;
-    }
     const Mode mode = modeFor(m_inputs.first());
     QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
     LineJoiner joiner(&output);

@@ -9,6 +9,7 @@
 #include "Files.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -117,8 +118,9 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         return QString();
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(words.boxTitle, path, file.errorString());
+    QString unopened;
+    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::Truncate | QIODevice::Text)) {
+        cannotWrite(words.boxTitle, path, unopened);
         return QString();
     }
     ProgressScope progress(words.progressLabel, 0, 1, words.progressTitle);

@@ -5,6 +5,7 @@
 #include "ExportText.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "VisualizeCurveAssembly.h"
 #include "VisualizeGraph.h"
 
@@ -106,10 +107,8 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        *error = file.errorString();
+    if (!RegularFile::openForWriting(&file, error, QIODevice::Truncate | QIODevice::Text))
         return false;
-    }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     stream.setRealNumberPrecision(10);

@@ -11,6 +11,7 @@
 #include "GenericSignalsExport.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "RegularFile.h"
 #include "Settings.h"
 #include "UncorrectedVelocitiesExport.h"
 
@@ -246,8 +247,9 @@ QString MergedSignalsExport::run(const ExportContext& context)
         return QString();
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        ExportRunner::cannotWrite(title(), path, file.errorString());
+    QString unopened;
+    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::Truncate | QIODevice::Text)) {
+        ExportRunner::cannotWrite(title(), path, unopened);
         return QString();
     }
     ProgressScope progress(tr("Export signals"), 0, 1, tr("Exporting signals"));

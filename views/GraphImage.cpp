@@ -1,5 +1,7 @@
 #include "GraphImage.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -45,13 +47,17 @@ bool GraphImage::write(const QImage& image, const QString& fileName, QString* er
         return fail(QCoreApplication::translate("GraphImage", "The image format \"%1\" is not supported")
                         .arg(QString::fromLatin1(format)));
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    QString unopened;
+    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::WriteOnly))
+        return fail(unopened);
     QImageWriter writer(&file, format);
     writer.setQuality(100);
     if (!writer.write(image)) {
+        // A refusal of the disk says more than the writer's "Unknown error".
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
-        return fail(writer.errorString());
+        return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());

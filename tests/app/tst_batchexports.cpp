@@ -15,8 +15,10 @@
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -332,6 +334,32 @@ private slots:
         QCOMPARE(target->periods.current()->endDateTime, at(QDate(2021, 3, 21), 18));
         QCOMPARE(single.count(), 0);
         QVERIFY(m_window->isWindowModified());
+    }
+
+    // A merge chosen over a pipe, device or folder is refused before
+    // anything is written: nothing waits for another program to read it.
+    void mergeRefusesSpecialOutput_data() { addNotRegularRows(); }
+
+    void mergeRefusesSpecialOutput()
+    {
+        QFETCH(QString, what);
+        const QString march = addFile("march.csv", meterFile("4711", "Tree 3", QDate(2021, 3, 10), 3));
+        const QString february = addFile("february.csv", meterFile("4711", "Tree 3", QDate(2021, 2, 5), 2));
+        select({sensorItem(march), sensorItem(february)});
+        QString out = m_folder->filePath("merged.csv");
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &out, true);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::No)
+            .expectFile(Prompts::Kind::SaveFile, out)
+            .expect(Prompts::Kind::Warning, "Export signals");
+        run("exportSignalsMerge");
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text,
+                 "Cannot write file: \n\"" + out +
+                     "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
+        QVERIFY2(!pipe || !pipe->opened(), "the merge waited for a reader");
+        QVERIFY(!QFileInfo(out).isFile());
+        QCOMPARE(Files::instance()->files.size(), 2);
     }
 
     // The generic layout loads back under the C locale, whose short date has

@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "DataFilterRemoveData.h"
 #include "File.h"
+#include "FileSizeLimit.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
@@ -13,8 +14,10 @@
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -206,30 +209,68 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("room"); // the bytes a file may hold, -1 for no limit
         QTest::newRow("the data file of the sensor") << "meter.csv"
-                                                     << "It is a data file of the project";
+                                                     << "It is a data file of the project" << -1;
         QTest::newRow("a folder that does not exist") << "missing/out.csv"
-                                                      << "No such file or directory";
-        QTest::newRow("a device that takes nothing") << "/dev/full"
-                                                     << "No space left on device";
+                                                      << "No such file or directory" << -1;
+        QTest::newRow("a full disk") << "out.csv" << FileSizeLimit::reason() << 0;
     }
 
     void refusals()
     {
         QFETCH(QString, chosen);
         QFETCH(QString, reason);
-        const QString path = chosen.startsWith('/') ? chosen : m_folder->filePath(chosen);
+        QFETCH(int, room);
+        const QString path = m_folder->filePath(chosen);
         const QByteArray before = contents(m_dataPath);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
             .expectFile(Prompts::Kind::SaveFile, path)
             .expect(Prompts::Kind::Warning, "Export signals");
-        action("m_actionSignals")->trigger();
+        {
+            std::unique_ptr<FileSizeLimit> limit(room >= 0 ? new FileSizeLimit(room) : nullptr);
+            action("m_actionSignals")->trigger();
+        }
         VERIFY_PROMPTS_DONE(prompts);
         const QString text = prompts.records().last().text;
         QVERIFY2(text.startsWith("Cannot write file: \n\"" + path + "\"\n"), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
         QCOMPARE(contents(m_dataPath), before);
+        QCOMPARE(Files::instance()->files.size(), 1);
+    }
+
+    // An output that is there and is no regular file is refused before
+    // anything is written to it: a pipe would hold the program until another
+    // program read it.
+    void specialOutputsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("what");
+        for (const char* what : {"pipe", "device", "folder"}) {
+            QTest::addRow("signals, %s", what) << "m_actionSignals" << what;
+            QTest::addRow("daily flows, %s", what) << "m_actionDailyFlows" << what;
+        }
+    }
+
+    void specialOutputsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, what);
+        QString path = m_folder->filePath("out.csv");
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path, true);
+        const QString title = command == "m_actionSignals" ? "Export signals" : "Export daily flows";
+        ScriptedPrompts prompts;
+        if (command == "m_actionSignals")
+            prompts.expect(Prompts::Kind::Question, title, Prompts::Yes);
+        prompts.expectFile(Prompts::Kind::SaveFile, path).expect(Prompts::Kind::Warning, title);
+        action(qPrintable(command))->trigger();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text,
+                 "Cannot write file: \n\"" + path +
+                     "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
+        QVERIFY2(!pipe || !pipe->opened(), "the export waited for a reader");
+        QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(Files::instance()->files.size(), 1);
     }
 

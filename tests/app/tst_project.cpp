@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -461,13 +462,7 @@ private slots:
     // A project path that names a pipe (which would hold the open until
     // something writes into it), a device (read for ever) or a folder is
     // refused without being read, as a missing file is.
-    void projectMustBeARegularFile_data()
-    {
-        QTest::addColumn<QString>("what");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("device") << "device";
-        QTest::newRow("folder") << "folder";
-    }
+    void projectMustBeARegularFile_data() { addNotRegularRows(); }
 
     void projectMustBeARegularFile()
     {
@@ -583,6 +578,32 @@ private slots:
         QCOMPARE(g_projectFolder, m_folder);
         QVERIFY(m_window->isWindowModified());
         QCOMPARE(m_window->windowTitle(), "Corvane - " + m_folder + "/kept.jxw [*]");
+    }
+
+    // A project saved over a pipe or a folder is refused before anything is
+    // written (a pipe would otherwise be replaced, or hold the program), as
+    // opening one is; the project keeps its name.
+    void saveRefusesSpecialPlace_data() { addNotRegularRows(false); }
+
+    void saveRefusesSpecialPlace()
+    {
+        QFETCH(QString, what);
+        QString path = m_folder + "/special.jxw";
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &path);
+        ScriptedPrompts prompts;
+        prompts.expectFile(Prompts::Kind::SaveFile, path)
+            .expect(Prompts::Kind::Warning, "Save JXW project file");
+        QVERIFY(!invokeBool("fileSaveAs"));
+        VERIFY_PROMPTS_DONE(prompts);
+        const bool untouched = what == "pipe" ? !QFileInfo(path).isFile() : QFileInfo(path).isDir();
+        if (what == "folder")
+            QDir(path).removeRecursively();
+        QCOMPARE(prompts.records().last().text,
+                 "Cannot write file: \n\"" + path +
+                     "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
+        QVERIFY(!pipe || !pipe->opened());
+        QVERIFY(untouched);
+        QCOMPARE(g_projectFileName, QString());
     }
 
     // Newest first, at most four, each entry opening the path of its status tip.

@@ -301,7 +301,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("blocked/raw_part2.bin"));
         BinaryFileSplitter blocked(blockedInput);
         QCOMPARE(blocked.split(1), BinaryFileSplitter::Status::OutputFailed);
-        QCOMPARE(blocked.partsWritten(), 1);
+        // Found before any part is written.
+        QCOMPARE(blocked.partsWritten(), 0);
+        QVERIFY(!QFile::exists(dir.filePath("blocked/raw_part1.bin")));
         QCOMPARE(blocked.failedPath(), dir.filePath("blocked/raw_part2.bin"));
     }
 };

@@ -4,13 +4,30 @@
 #include "FileSplitBinaryDialog.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "WatchedPipe.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace
 {
 constexpr qint64 MiB = 1048576;
+
+// A raw temperature file that splits into three parts of a unit.
+bool writeRawOfThreeParts(const QString& path)
+{
+    BinFileWriter::Block b;
+    for (int i = 0; i < 200; ++i)
+        b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
+    QByteArray bytes;
+    while (bytes.size() < 3 * MiB - MiB / 2)
+        bytes += BinFileWriter::block(BinFileWriter::R1_5, b);
+    return BinFileWriter::write(path, bytes);
+}
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
 {
@@ -291,13 +308,7 @@ private slots:
     void splitDialogOutcomes()
     {
         QTemporaryDir dir;
-        BinFileWriter::Block b;
-        for (int i = 0; i < 200; ++i)
-            b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
-        QByteArray bytes;
-        while (bytes.size() < 3 * MiB - MiB / 2)
-            bytes += BinFileWriter::block(BinFileWriter::R1_5, b);
-        QVERIFY(BinFileWriter::write(dir.filePath("raw.bin"), bytes));
+        QVERIFY(writeRawOfThreeParts(dir.filePath("raw.bin")));
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Information, "Split binary file");
         FileSplitBinaryDialog dialog(nullptr, dir.filePath("raw.bin"));
@@ -323,6 +334,38 @@ private slots:
         QCOMPARE(prompts.records().last().text, QString("Binary file does not exist."));
         QCOMPARE(missing.result(), int(QDialog::Rejected));
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A part's place that is no regular file is found before any part is
+    // written: the split is refused and leaves nothing behind (a pipe would
+    // otherwise be replaced, or hold the program until something read it).
+    void splitRefusesSpecialParts_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("part");
+        QTest::newRow("pipe as the second part") << "pipe" << 2;
+        QTest::newRow("folder as the last part") << "folder" << 3;
+    }
+
+    void splitRefusesSpecialParts()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, part);
+        QTemporaryDir dir;
+        QVERIFY(writeRawOfThreeParts(dir.filePath("raw.bin")));
+        QString special = dir.filePath(QString("raw_part%1.bin").arg(part));
+        const std::unique_ptr<WatchedPipe> pipe = makeNotRegular(what, &special);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Critical, "Split binary file");
+        FileSplitBinaryDialog dialog(nullptr, dir.filePath("raw.bin"));
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, QString("Unable to create or open an output file."));
+        QCOMPARE(prompts.records().last().details,
+                 special + "\nNot a regular file (a folder, a device, a pipe or a socket holds no data)");
+        QVERIFY2(!pipe || !pipe->opened(), "the split waited for a reader");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"raw.bin"});
+        QVERIFY(QFileInfo::exists(special) && !QFileInfo(special).isFile());
     }
 };
 

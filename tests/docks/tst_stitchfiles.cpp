@@ -1,5 +1,6 @@
 // The stitch tool: its outputs byte for byte in both modes, the files it
 // passes over or refuses, the suffix rule and the list buttons.
+#include "FileSizeLimit.h"
 #include "FileStitcher.h"
 #include "Globals.h"
 #include "ScriptedPrompts.h"
@@ -175,24 +176,41 @@ private slots:
                                                                        << "is also one of the input files";
         QTest::newRow("output folder missing") << "missing/out.csv"
                                                << "Cannot open output file";
-        QTest::newRow("a device that takes nothing") << "/dev/full"
-                                                     << "Cannot write file: \n\"/dev/full\"\n";
+        QTest::newRow("a full disk") << "full:out.bin"
+                                     << "Cannot write file: \n\"%1\"\nFile too large.";
+        // Refused before anything is written: a pipe would hold the program
+        // until another program read it.
+        for (const char* what : {"pipe", "device", "folder"})
+            QTest::addRow("a %s", what) << QString(what) + ":out.bin"
+                                        << "Cannot open output file %1:\nNot a regular file (a folder, a "
+                                           "device, a pipe or a socket holds no data)";
     }
 
     void refusals()
     {
         QFETCH(QString, output);
         QFETCH(QString, message);
-        QDir(m_dir.path()).mkpath("sub");
+        QTemporaryDir rowDir;
+        QDir(rowDir.path()).mkpath("sub");
         // A ".bin" entry adds no suffix to the output's name.
-        const QString input = write("in.bin", "keep\n");
+        const QString input = rowDir.filePath("in.bin");
+        QVERIFY(!write(input, "keep\n").isEmpty());
+        const QString kind = output.section(':', 0, -2);
+        QString path = rowDir.filePath(output.section(':', -1));
+        const std::unique_ptr<WatchedPipe> pipe =
+            kind == "full" || kind.isEmpty() ? nullptr : makeNotRegular(kind, &path, true);
         StitchFilesDialog dialog(nullptr);
         ScriptedPrompts prompts;
-        fill(dialog, prompts, {input}, output.startsWith('/') ? output : m_dir.path() + "/" + output);
+        fill(dialog, prompts, {input}, path);
         prompts.expect(Prompts::Kind::Warning, "Stitch data files");
-        dialog.m_stitchPushButton->click();
+        {
+            std::unique_ptr<FileSizeLimit> limit(kind == "full" ? new FileSizeLimit(0) : nullptr);
+            dialog.m_stitchPushButton->click();
+        }
         VERIFY_PROMPTS_DONE(prompts);
-        QVERIFY2(prompts.records().last().text.contains(message), qPrintable(prompts.records().last().text));
+        const QString expected = message.contains("%1") ? message.arg(path) : message;
+        QVERIFY2(prompts.records().last().text.contains(expected), qPrintable(prompts.records().last().text));
+        QVERIFY2(!pipe || !pipe->opened(), "the stitch waited for a reader");
         QCOMPARE(contents(input), QByteArray("keep\n"));
     }
 

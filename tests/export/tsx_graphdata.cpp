@@ -3,12 +3,14 @@
 // forms compared with their expected text, the per-curve names, and the
 // failures that must not pass for a written file.
 #include "File.h"
+#include "FileSizeLimit.h"
 #include "Files.h"
 #include "GraphDataExport.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "VisualizeGraph.h"
+#include "WatchedPipe.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -238,33 +242,49 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("reason");
+        const QString notRegular =
+            "Not a regular file (a folder, a device, a pipe or a socket holds no data)";
         QTest::newRow("a project data file") << "data:visualise_root.csv"
                                              << "It is a data file of the project";
         QTest::newRow("a folder that does not exist") << "missing/out.txt"
                                                       << "No such file or directory";
-        QTest::newRow("a device that takes nothing") << "/dev/full"
-                                                     << "No space left on device";
+        QTest::newRow("a full disk") << "full:full.txt" << FileSizeLimit::reason();
+        QTest::newRow("a pipe") << "pipe:pipe.txt" << notRegular;
+        QTest::newRow("a device") << "device:device.txt" << notRegular;
+        QTest::newRow("a folder") << "folder:folder.txt" << notRegular;
     }
 
-    // The one-file form: every failure is reported, a data file is never replaced.
+    // The one-file form: every failure is reported, a data file is never
+    // replaced, and nothing waits for a reader of a pipe.
     void failures()
     {
         QFETCH(QString, chosen);
         QFETCH(QString, reason);
-        QString path = chosen.startsWith('/') ? chosen : m_out.filePath(chosen);
-        if (chosen.startsWith("data:"))
-            path = m_data.filePath(chosen.mid(5));
+        const QString kind = chosen.section(':', 0, -2);
+        QString path = m_out.filePath(chosen.section(':', -1));
+        if (kind == "data")
+            path = m_data.filePath(chosen.section(':', -1));
+        const std::unique_ptr<WatchedPipe> pipe = kind == "pipe" || kind == "device" || kind == "folder"
+                                                      ? makeNotRegular(kind, &path, true)
+                                                      : nullptr;
         const QByteArray before = contents(m_data.filePath("visualise_root.csv"));
         VisualizeGraph graph("g");
         add(&graph, "root", "A");
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph data");
-        QVERIFY(GraphDataExport(&graph, QDateTime(), 0).write(path).isEmpty());
+        {
+            std::unique_ptr<FileSizeLimit> limit(kind == "full" ? new FileSizeLimit(0) : nullptr);
+            QVERIFY(GraphDataExport(&graph, QDateTime(), 0).write(path).isEmpty());
+        }
         VERIFY_PROMPTS_DONE(prompts);
         const QString text = prompts.records().last().text;
         QVERIFY2(text.startsWith("Cannot write file: \n\"" + path + "\"\n"), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(!pipe || !pipe->opened(), "the export waited for a reader");
         QCOMPARE(contents(m_data.filePath("visualise_root.csv")), before);
+        if (kind == "folder")
+            QVERIFY(QDir(path).removeRecursively());
+        QFile::remove(path);
     }
 
     // A per-curve file that cannot be opened ends the export there: the files

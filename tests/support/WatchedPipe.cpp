@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +37,34 @@ void WatchedPipe::watch()
             m_opened = true;
             ::close(fd);
         }
+        if (drainWriter(name))
+            m_opened = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool WatchedPipe::drainWriter(const QByteArray& name)
+{
+    // A read end opens at once, and lets a writer that waits for one go on.
+    // Without a writer it reads an end of file; with one, a writer that has
+    // written nothing yet makes the read wait (EAGAIN).
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool writer = false;
+    char buffer[4096];
+    while (!m_stop) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        writer = true;
+        if (got < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    return writer;
 }
 
 std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, bool linkDevice)
@@ -51,4 +79,13 @@ std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, 
     else
         QDir().mkdir(*path);
     return pipe;
+}
+
+void addNotRegularRows(bool device)
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("pipe") << "pipe";
+    if (device)
+        QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
 }

@@ -9,8 +9,11 @@
 // A named pipe that can never hold a test: while it exists, a thread looks
 // every few milliseconds whether something opened it for reading (the
 // write end opens without waiting only then) and, if so, lets the reader go
-// at once with an end of file. opened() tells whether that ever happened, so
-// a test asserts that the code under test left the pipe alone.
+// at once with an end of file; and whether something waits to write into it
+// or writes (a read end opened without waiting sees a writer), and if so
+// takes everything written until the writer closes it. opened() tells
+// whether either ever happened, so a test asserts that the code under test
+// left the pipe alone.
 class WatchedPipe
 {
 public:
@@ -22,6 +25,8 @@ public:
 
 private:
     void watch();
+    // Takes what a writer writes until it closes its end; false without one.
+    bool drainWriter(const QByteArray& name);
 
     QString m_path;
     bool m_made = false;
@@ -35,3 +40,8 @@ private:
 // replaced) or, with `linkDevice`, a link to it at the path, anything else a
 // folder.
 std::unique_ptr<WatchedPipe> makeNotRegular(const QString& what, QString* path, bool linkDevice = false);
+
+// The rows of a table of places that are no regular file, in a column
+// "what" for makeNotRegular: a pipe, a folder and, with `device`, a device
+// (left out where a fault would write over the device itself).
+void addNotRegularRows(bool device = true);

@@ -1,4 +1,5 @@
 #include "CentralWidget.h"
+#include "FileSizeLimit.h"
 #include "FlowRateView.h"
 #include "FluxDensityGraphSelectDialog.h"
 #include "FluxDensityView.h"
@@ -13,14 +14,18 @@
 #include "TestMain.h"
 #include "TitleBarNeeds.h"
 #include "Visualize.h"
+#include "WatchedPipe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace
 {
@@ -262,21 +267,37 @@ private slots:
     }
 
     // A file that cannot be written, a format without a writer, a Visualise
-    // tab without its graph: false, "Cannot write file", and no file (an
-    // earlier file of the name is left as it was).
+    // tab without its graph, a place that is no regular file (a pipe would
+    // hold the program until another program read it), a full disk:
+    // false, "Cannot write file", and no file (an earlier file of the name
+    // is left as it was).
     void failures_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("visualise");
-        QTest::addRow("missing folder") << "nowhere/graph.jpg" << false;
-        QTest::addRow("unknown format") << "graph.xyz" << false;
-        QTest::addRow("no suffix") << "graph" << false;
-        QTest::addRow("Visualise tab without graph") << "Ghost.jpg" << true;
+        QTest::addColumn<QString>("what"); // what is at the path, or "full" for a full disk
+        QTest::addColumn<QString>("reason");
+        const QString notRegular =
+            "Not a regular file (a folder, a device, a pipe or a socket holds no data).";
+        QTest::addRow("missing folder") << "nowhere/graph.jpg" << false << ""
+                                        << "";
+        QTest::addRow("unknown format") << "graph.xyz" << false << ""
+                                        << "";
+        QTest::addRow("no suffix") << "graph" << false << ""
+                                   << "";
+        QTest::addRow("Visualise tab without graph") << "Ghost.jpg" << true << ""
+                                                     << "";
+        QTest::addRow("pipe") << "graph.bmp" << false << "pipe" << notRegular;
+        QTest::addRow("folder") << "graph.bmp" << false << "folder" << notRegular;
+        QTest::addRow("a full disk") << "graph.bmp" << false << "full"
+                                     << "Cannot write file: \n\"%1\"\nFile too large";
     }
     void failures()
     {
         QFETCH(QString, name);
         QFETCH(bool, visualise);
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph");
         Shown shown(0, 3, &visualize);
@@ -288,12 +309,21 @@ private slots:
             shown.press("Flow rate");
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(name);
-        QVERIFY(!shown.central.saveCurrentGraph(path));
+        QString path = dir.filePath(name);
+        const std::unique_ptr<WatchedPipe> pipe =
+            what == "pipe" || what == "folder" ? makeNotRegular(what, &path) : nullptr;
+        {
+            std::unique_ptr<FileSizeLimit> limit(what == "full" ? new FileSizeLimit(0) : nullptr);
+            QVERIFY(!shown.central.saveCurrentGraph(path));
+        }
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.pending(), 0);
-        QVERIFY(prompts.records().last().text.startsWith("Cannot write file: \n\"" + path + "\"\n"));
-        QVERIFY(!QFile::exists(path));
+        const QString text = prompts.records().last().text;
+        QVERIFY2(text.startsWith("Cannot write file: \n\"" + path + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(reason.contains("%1") ? reason.arg(path) : reason), qPrintable(text));
+        QVERIFY2(!pipe || !pipe->opened(), "the image waited for a reader");
+        QCOMPARE(QFileInfo::exists(path), !what.isEmpty() && what != "full");
+        QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 

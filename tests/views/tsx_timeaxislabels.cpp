@@ -12,6 +12,7 @@
 #include "SensorFixture.h"
 #include "TestMain.h"
 #include "Visualize.h"
+#include "VisualizeGraph.h"
 #include "VisualizePage.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@
 
 namespace
 {
-const int Tolerance = 2;
+const int Tolerance = 1;
 
 bool ink(QRgb pixel)
 {
@@ -162,8 +163,10 @@ public:
 class KValuesPage : public Page
 {
 public:
-    explicit KValuesPage(int days) : sensor(SensorKind::Hfd, 3, days, 3600, QDate(2021, 6, 1).startOfDay())
+    KValuesPage(int days, int fontSize)
+        : sensor(SensorKind::Hfd, 3, days, 3600, QDate(2021, 6, 1).startOfDay())
     {
+        sensor.settings.kValuesVisualizePlotProperties.xAxisLabelsFontSize = fontSize;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(&view);
@@ -194,8 +197,21 @@ public:
         page->isShown = [] { return true; };
         model.addGraph("Water potential");
         page->visualizeGraphAdded("Water potential");
-        page->visualizeCurveAdded(
-            {fileName, "Stem water potential of the beech", "Temperature difference", "Symmetric", "1.5 cm"});
+        const QStringList sensor{fileName, "Stem water potential of the beech", "Temperature difference",
+                                 "Symmetric"};
+        page->visualizeCurveAdded(sensor + QStringList{"1.5 cm"});
+        page->visualizeCurveAdded(sensor + QStringList{"2.5 cm"});
+        // Titles and fonts as sample 6 gives that graph.
+        VisualizeGraph* graph = model.graph("Water potential");
+        graph->title = "Stem water potential and radiation";
+        graph->xAxisLabel = "Date";
+        graph->firstYAxisLabel = "Water potential (MPa)";
+        graph->secondYAxisLabel = "Radiation (W/m2)";
+        graph->xAxisLabelsFontSize = 10;
+        graph->curves[0].title = "Stem water potential";
+        graph->curves[1].title = "Radiation";
+        graph->curves[1].onSecondYAxis = true;
+        page->visualizeGraphUpdate("Water potential");
     }
     ~VisualisePage() override { Files::instance()->remove(fileName); }
     Plot* plot() const override { return page->currentPlotWidget()->plot; }
@@ -209,7 +225,7 @@ public:
 std::unique_ptr<Page> makePage(const QString& kind, int days, int fontSize)
 {
     if (kind == "K-values")
-        return std::make_unique<KValuesPage>(days);
+        return std::make_unique<KValuesPage>(days, fontSize);
     if (kind == "Visualise")
         return std::make_unique<VisualisePage>(days);
     return std::make_unique<FlowRatePage>(days, fontSize);
@@ -241,7 +257,8 @@ private slots:
         QTest::newRow("flow rate, half a year, 1920x1080") << "flow rate" << 183 << large << 9 << false;
         QTest::newRow("flow rate, large labels") << "flow rate" << 28 << laptop << 16 << false;
         QTest::newRow("flow rate exported, first start") << "flow rate" << 28 << firstStart << 9 << true;
-        QTest::newRow("K-values, half a year, first start") << "K-values" << 183 << firstStart << 9 << false;
+        QTest::newRow("K-values, half a year, large labels")
+            << "K-values" << 183 << firstStart << 20 << false;
         QTest::newRow("Visualise, 3 weeks, first start") << "Visualise" << 21 << firstStart << 9 << false;
         QTest::newRow("Visualise, half a year, 1280x720") << "Visualise" << 183 << laptop << 9 << false;
     }
@@ -272,6 +289,8 @@ private slots:
         for (double tick : ticks)
             labelWidth = qMax(labelWidth, loneLabelWidth(scale->scaleDraw()->label(tick), scale->font()));
         QVERIFY(labelWidth > 0);
+        // Neighbours read as two labels with at least a quarter of a line between them.
+        const int minimumGap = QFontMetrics(scale->font()).height() / 4;
         const Spans labels = labelsIn(image, labelArea(plot), labelWidth);
 
         if (!qEnvironmentVariableIsEmpty("CORVANE_TEST_SHOTS"))
@@ -292,7 +311,7 @@ private slots:
             if (i > 0) {
                 const int gap = span.first - labels.at(i - 1).second - 1;
                 QVERIFY2(
-                    gap >= 3,
+                    gap >= minimumGap,
                     qPrintable(QString("labels %1 and %2 are %3 columns apart").arg(i).arg(i + 1).arg(gap)));
             }
         }

@@ -93,6 +93,19 @@ void Plot::resizeEvent(QResizeEvent* event)
 void Plot::updateLayout()
 {
     QwtPlot::updateLayout();
+    // A plot never shown has no size of its own yet: it is fitted when shown.
+    if (isVisible())
+        refitTimeAxes();
+}
+
+void Plot::showEvent(QShowEvent* event)
+{
+    QwtPlot::showEvent(event);
+    refitTimeAxes();
+}
+
+void Plot::refitTimeAxes()
+{
     // The new ticks are laid out again (a label may be longer), which comes
     // back here and finds the counts as they are.
     if (fittingTimeAxes)

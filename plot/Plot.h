@@ -52,12 +52,14 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void filterData();
 
 private:
     bool valueInspectorAttached() const;
+    void refitTimeAxes();
     bool fitTimeAxes();
 
     bool fittingTimeAxes = false;

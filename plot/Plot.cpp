@@ -17,6 +17,13 @@
 #include <qwt_plot_layout.h>
 #include <qwt_scale_widget.h>
 
+namespace
+{
+// The major steps of every axis where room is no concern (the toolkit's own
+// count): a time axis shows fewer only where its labels would not fit.
+const int UsualMajorSteps = 8;
+} // namespace
+
 Plot::Plot(QWidget* parent) : QwtPlot(parent)
 {
     connect(axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this, &Plot::filterData);
@@ -131,7 +138,7 @@ bool Plot::fitTimeAxes()
         const QRectF place = plotLayout()->scaleRect(axis);
         const double length = (draw->orientation() == Qt::Horizontal ? place.width() : place.height()) -
                               scale->startBorderDist() - scale->endBorderDist();
-        const int steps = draw->majorStepsFitting(scale->font(), length);
+        const int steps = qMin(UsualMajorSteps, draw->majorStepsFitting(scale->font(), length));
         if (steps != axisMaxMajor(axis)) {
             setAxisMaxMajor(axis, steps);
             changed = true;

@@ -136,16 +136,20 @@ class Page
 public:
     virtual ~Page() = default;
     virtual Plot* plot() const = 0;
+    // Draws the page again with its time labels in that size, as its graph
+    // properties do.
+    virtual void setLabelFontSize(int pointSize) = 0;
     QWidget window;
 };
 
-class FlowRatePage : public Page
+// A module page (flow rate, K-values evolution) of a sensor held in memory.
+template <typename View> class ModulePage : public Page
 {
 public:
-    FlowRatePage(int days, int fontSize)
-        : sensor(SensorKind::Hfd, 3, days, 1800, QDate(2021, 6, 1).startOfDay())
+    ModulePage(int days, int stepSeconds, PlotProperties Settings::*properties, PlotWidget* View::*plotWidget)
+        : sensor(SensorKind::Hfd, 3, days, stepSeconds, QDate(2021, 6, 1).startOfDay()),
+          properties(properties), plotWidget(plotWidget)
     {
-        sensor.settings.flowRatePlotProperties.xAxisLabelsFontSize = fontSize;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(&view);
@@ -153,32 +157,19 @@ public:
         view.requireRedraw();
         view.redraw();
     }
-    ~FlowRatePage() override { view.setParent(nullptr); }
-    Plot* plot() const override { return view.flowRatePlotWidget->plot; }
-
-    SensorFixture sensor;
-    FlowRateView view;
-};
-
-class KValuesPage : public Page
-{
-public:
-    KValuesPage(int days, int fontSize)
-        : sensor(SensorKind::Hfd, 3, days, 3600, QDate(2021, 6, 1).startOfDay())
+    ~ModulePage() override { view.setParent(nullptr); }
+    Plot* plot() const override { return (view.*plotWidget)->plot; }
+    void setLabelFontSize(int pointSize) override
     {
-        sensor.settings.kValuesVisualizePlotProperties.xAxisLabelsFontSize = fontSize;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&view);
-        view.setSettingsAndData(&sensor.settings, &sensor.data);
+        (sensor.settings.*properties).xAxisLabelsFontSize = pointSize;
         view.requireRedraw();
         view.redraw();
     }
-    ~KValuesPage() override { view.setParent(nullptr); }
-    Plot* plot() const override { return view.kValuesVisualizePlotWidget->plot; }
 
     SensorFixture sensor;
-    KValuesVisualizeView view;
+    View view;
+    PlotProperties Settings::*properties;
+    PlotWidget* View::*plotWidget;
 };
 
 // A Visualise graph of one curve whose long name takes much of the graph's
@@ -207,14 +198,18 @@ public:
         graph->xAxisLabel = "Date";
         graph->firstYAxisLabel = "Water potential (MPa)";
         graph->secondYAxisLabel = "Radiation (W/m2)";
-        graph->xAxisLabelsFontSize = 10;
         graph->curves[0].title = "Stem water potential";
         graph->curves[1].title = "Radiation";
         graph->curves[1].onSecondYAxis = true;
-        page->visualizeGraphUpdate("Water potential");
+        setLabelFontSize(10);
     }
     ~VisualisePage() override { Files::instance()->remove(fileName); }
     Plot* plot() const override { return page->currentPlotWidget()->plot; }
+    void setLabelFontSize(int pointSize) override
+    {
+        model.graph("Water potential")->xAxisLabelsFontSize = pointSize;
+        page->visualizeGraphUpdate("Water potential");
+    }
 
     QString fileName;
     Visualize model;
@@ -222,13 +217,16 @@ public:
     std::unique_ptr<VisualizePage> page;
 };
 
-std::unique_ptr<Page> makePage(const QString& kind, int days, int fontSize)
+std::unique_ptr<Page> makePage(const QString& kind, int days)
 {
     if (kind == "K-values")
-        return std::make_unique<KValuesPage>(days, fontSize);
+        return std::make_unique<ModulePage<KValuesVisualizeView>>(
+            days, 3600, &Settings::kValuesVisualizePlotProperties,
+            &KValuesVisualizeView::kValuesVisualizePlotWidget);
     if (kind == "Visualise")
         return std::make_unique<VisualisePage>(days);
-    return std::make_unique<FlowRatePage>(days, fontSize);
+    return std::make_unique<ModulePage<FlowRateView>>(days, 1800, &Settings::flowRatePlotProperties,
+                                                      &FlowRateView::flowRatePlotWidget);
 }
 } // namespace
 
@@ -243,24 +241,25 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("days");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("fontSize"); // 0: the page's own
         QTest::addColumn<bool>("exported");
         // Page sizes as the window gives them: the first start on 1280 x 720
         // (and narrower), maximised on 1280 x 720 and on 1920 x 1080.
         const QSize firstStart(470, 370), narrow(400, 330), laptop(530, 640), large(1170, 960);
-        QTest::newRow("flow rate, 4 weeks, first start") << "flow rate" << 28 << firstStart << 9 << false;
-        QTest::newRow("flow rate, 3 weeks, first start") << "flow rate" << 21 << firstStart << 9 << false;
-        QTest::newRow("flow rate, 3 weeks, narrow") << "flow rate" << 21 << narrow << 9 << false;
+        QTest::newRow("flow rate, 4 weeks, first start") << "flow rate" << 28 << firstStart << 0 << false;
+        QTest::newRow("flow rate, 3 weeks, first start") << "flow rate" << 21 << firstStart << 0 << false;
+        QTest::newRow("flow rate, 3 weeks, narrow") << "flow rate" << 21 << narrow << 0 << false;
         QTest::newRow("flow rate, half a year, first start")
-            << "flow rate" << 183 << firstStart << 9 << false;
-        QTest::newRow("flow rate, half a year, 1280x720") << "flow rate" << 183 << laptop << 9 << false;
-        QTest::newRow("flow rate, half a year, 1920x1080") << "flow rate" << 183 << large << 9 << false;
+            << "flow rate" << 183 << firstStart << 0 << false;
+        QTest::newRow("flow rate, half a year, 1280x720") << "flow rate" << 183 << laptop << 0 << false;
+        QTest::newRow("flow rate, half a year, 1920x1080") << "flow rate" << 183 << large << 0 << false;
         QTest::newRow("flow rate, large labels") << "flow rate" << 28 << laptop << 16 << false;
-        QTest::newRow("flow rate exported, first start") << "flow rate" << 28 << firstStart << 9 << true;
+        QTest::newRow("flow rate exported, first start") << "flow rate" << 28 << firstStart << 0 << true;
         QTest::newRow("K-values, half a year, large labels")
             << "K-values" << 183 << firstStart << 20 << false;
-        QTest::newRow("Visualise, 3 weeks, first start") << "Visualise" << 21 << firstStart << 9 << false;
-        QTest::newRow("Visualise, half a year, 1280x720") << "Visualise" << 183 << laptop << 9 << false;
+        QTest::newRow("Visualise, 3 weeks, first start") << "Visualise" << 21 << firstStart << 0 << false;
+        QTest::newRow("Visualise, half a year, 1280x720") << "Visualise" << 183 << laptop << 0 << false;
+        QTest::newRow("Visualise, large labels") << "Visualise" << 21 << laptop << 18 << false;
     }
 
     void labelsStandApartWhole()
@@ -270,12 +269,18 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, fontSize);
         QFETCH(bool, exported);
-        std::unique_ptr<Page> shown = makePage(page, days, fontSize);
+        std::unique_ptr<Page> shown = makePage(page, days);
         // The window grows to what the page needs, as the main window does.
         shown->window.resize(size.expandedTo(shown->window.minimumSizeHint()));
         shown->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown->window));
         QApplication::processEvents();
+        // Labels enlarged on a graph already shown.
+        if (fontSize > 0) {
+            shown->setLabelFontSize(fontSize);
+            shown->window.resize(shown->window.size().expandedTo(shown->window.minimumSizeHint()));
+            QApplication::processEvents();
+        }
         Plot* plot = shown->plot();
         plot->replot();
         QApplication::processEvents();

@@ -2,11 +2,10 @@
 // K-values evolution and a Visualise graph, on screen and in the exported
 // image, from the size of the first start up to a large screen, for records
 // of weeks and of half a year. Labels stand apart, each drawn whole.
-#include "File.h"
-#include "Files.h"
 #include "FlowRateView.h"
 #include "GraphImage.h"
 #include "KValuesVisualizeView.h"
+#include "MemorySensor.h"
 #include "Plot.h"
 #include "PlotWidget.h"
 #include "SensorFixture.h"
@@ -107,29 +106,6 @@ QRect labelArea(Plot* plot)
     return area;
 }
 
-void addVisualiseSensor(const QString& fileName, int days)
-{
-    File* file = Files::instance()->add(fileName);
-    auto* settings = new Settings;
-    settings->sensorKind = SensorKind::Hfd;
-    auto* data = new DataContainer;
-    data->settings = settings;
-    data->numPositions = 3;
-    DataContainer::Series rows(3);
-    const QDateTime start(QDate(2021, 6, 1), QTime(0, 0));
-    for (int i = 0; i < days * 48; ++i) {
-        data->m_dateTimes.append(start.addSecs(1800 * i));
-        data->m_secondsTimeLine.append(1800.0 * i);
-        for (int r = 0; r < 3; ++r)
-            rows[r].append(-0.2 - SensorFixture::flow(data->m_dateTimes.last()) * (r + 1));
-    }
-    data->m_symmetricDegrees = rows;
-    file->sensorNames << "Stem water potential of the beech";
-    file->sensorKinds << SensorKind::Hfd;
-    file->sensorSettingsList << settings;
-    file->sensorDataList << data;
-}
-
 // One page showing a time axis, drawn and laid out at the size given.
 class Page
 {
@@ -179,7 +155,10 @@ class VisualisePage : public Page
 public:
     explicit VisualisePage(int days) : fileName(QString("/memory/visualise-%1.csv").arg(days))
     {
-        addVisualiseSensor(fileName, days);
+        const QDateTime start = QDate(2021, 6, 1).startOfDay();
+        addMemorySensor(
+            fileName, "Stem water potential of the beech", start, days * 48, 1800, 0.0,
+            [start](int r, int i) { return -0.2 - SensorFixture::flow(start.addSecs(1800 * i)) * (r + 1); });
         tabs = new QTabWidget(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);

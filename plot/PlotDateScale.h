@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlotTimeScaleDraw.h"
+
 #include <QDate>
 
 // Tick labels of an axis whose values are seconds, written as whole days:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlotTimeScaleDraw.h"
+
 #include <QDateTime>
 #include <QPair>
 

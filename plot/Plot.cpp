@@ -5,6 +5,7 @@
 #include "PlotData.h"
 #include "PlotMoveableMarker.h"
 #include "PlotSelector.h"
+#include "PlotTimeScaleDraw.h"
 #include "PlotTracker.h"
 #include "PlotZoomer.h"
 
@@ -13,7 +14,15 @@
 #include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_layout.h>
 #include <qwt_scale_widget.h>
+
+namespace
+{
+// The major steps of every axis where room is no concern (the toolkit's own
+// count): a time axis shows fewer only where its labels would not fit.
+const int UsualMajorSteps = 8;
+} // namespace
 
 Plot::Plot(QWidget* parent) : QwtPlot(parent)
 {
@@ -86,6 +95,57 @@ void Plot::resizeEvent(QResizeEvent* event)
     zoomerBottomLeft->updateScrollBars();
     zoomerTopRight->updateScrollBars();
     QwtPlot::resizeEvent(event);
+}
+
+void Plot::updateLayout()
+{
+    QwtPlot::updateLayout();
+    // A plot never shown has no size of its own yet: it is fitted when shown.
+    if (isVisible())
+        refitTimeAxes();
+}
+
+void Plot::showEvent(QShowEvent* event)
+{
+    QwtPlot::showEvent(event);
+    refitTimeAxes();
+}
+
+void Plot::refitTimeAxes()
+{
+    // The new ticks are laid out again (a label may be longer), which comes
+    // back here and finds the counts as they are.
+    if (fittingTimeAxes)
+        return;
+    fittingTimeAxes = true;
+    if (fitTimeAxes())
+        replot();
+    fittingTimeAxes = false;
+}
+
+bool Plot::fitTimeAxes()
+{
+    bool changed = false;
+    const bool autoReplotOn = autoReplot();
+    setAutoReplot(false);
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        const auto* draw = dynamic_cast<const PlotTimeScaleDraw*>(axisScaleDraw(axis));
+        if (!draw || !axisEnabled(axis))
+            continue;
+        // The length the scale widget gives its scale: its place in the
+        // layout less the distances it keeps free for its end labels.
+        const QwtScaleWidget* scale = axisWidget(axis);
+        const QRectF place = plotLayout()->scaleRect(axis);
+        const double length = (draw->orientation() == Qt::Horizontal ? place.width() : place.height()) -
+                              scale->startBorderDist() - scale->endBorderDist();
+        const int steps = qMin(UsualMajorSteps, draw->majorStepsFitting(scale->font(), length));
+        if (steps != axisMaxMajor(axis)) {
+            setAxisMaxMajor(axis, steps);
+            changed = true;
+        }
+    }
+    setAutoReplot(autoReplotOn);
+    return changed;
 }
 
 void Plot::filterData()

@@ -15,7 +15,8 @@ class QwtPlotGrid;
 // legend on the right, a grid, a coordinate tracker, two zoomers (bottom-left
 // and top-right axes) with scroll bars, an x-interval selector and a value
 // inspector. It cuts its curves to the visible x range on every change of
-// the bottom scale or of its width.
+// the bottom scale or of its width. A time axis holds as many major ticks as
+// its labels have room for at the plot's present size and fonts.
 class Plot : public QwtPlot
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     // Removes and deletes every item but the grid, the selector's area and
     // the value inspector.
     void clear();
+
+    void updateLayout() override;
 
     QwtLegend* plotLegend = nullptr;
     PlotTracker* tracker = nullptr;
@@ -49,10 +52,15 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void filterData();
 
 private:
     bool valueInspectorAttached() const;
+    void refitTimeAxes();
+    bool fitTimeAxes();
+
+    bool fittingTimeAxes = false;
 };

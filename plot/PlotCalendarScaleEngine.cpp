@@ -36,9 +36,22 @@ void PlotCalendarScaleEngine::autoScale(int maxNumSteps, double& x1, double& x2,
     if (interval.width() == 0.0)
         interval = buildInterval(interval.minValue());
 
-    stepSize = divideInterval(interval.width(), qMax(maxNumSteps, 1));
-    if (!testAttribute(QwtScaleEngine::Floating))
-        interval = align(interval, stepSize);
+    const int steps = qMax(maxNumSteps, 1);
+    stepSize = divideInterval(interval.width(), steps);
+    if (!testAttribute(QwtScaleEngine::Floating)) {
+        // Aligning the bounds to whole steps can add a step at either end;
+        // a longer step keeps the count within what the axis has room for.
+        QwtInterval aligned = align(interval, stepSize);
+        for (int tries = 0; tries < 64 && stepSize > 0.0 && aligned.width() > steps * stepSize * (1.0 + 1e-9);
+             ++tries) {
+            const double longer = divideInterval(aligned.width(), steps);
+            if (!(longer > stepSize))
+                break;
+            stepSize = longer;
+            aligned = align(interval, stepSize);
+        }
+        interval = aligned;
+    }
 
     x1 = interval.minValue();
     x2 = interval.maxValue();

@@ -6,8 +6,6 @@
 PlotDateScale::PlotDateScale(const QDate& origin, double offset, bool showDOY)
     : origin(origin), offset(offset), showDOY(showDOY)
 {
-    setLabelRotation(-90.0);
-    setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
 PlotDateScale::~PlotDateScale() = default;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PlotTimeScaleDraw.h"
+
 #include <QDate>
-#include <qwt_scale_draw.h>
 
 // Tick labels of an axis whose values are seconds, written as whole days:
 // the axis value `offset` is the start of the day `origin`.
-class PlotDateScale : public QwtScaleDraw
+class PlotDateScale : public PlotTimeScaleDraw
 {
 public:
     PlotDateScale(const QDate& origin, double offset, bool showDOY);

@@ -9,8 +9,6 @@
 PlotDateTimeScale::PlotDateTimeScale(const QDateTime& origin, double offset, bool showDOY)
     : origin(origin), offset(offset), showDOY(showDOY)
 {
-    setLabelRotation(-90.0);
-    setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
 }
 
 PlotDateTimeScale::~PlotDateTimeScale() = default;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PlotTimeScaleDraw.h"
+
 #include <QDateTime>
 #include <QPair>
-#include <qwt_scale_draw.h>
 
 // Tick labels of an axis whose values are seconds, written as a date over a
 // time: the axis value `offset` stands for `origin`.
-class PlotDateTimeScale : public QwtScaleDraw
+class PlotDateTimeScale : public PlotTimeScaleDraw
 {
 public:
     PlotDateTimeScale(const QDateTime& origin, double offset, bool showDOY);

@@ -43,6 +43,8 @@ private slots:
     void initTestCase();
     void autoScale_data();
     void autoScale();
+    void autoScaleHoldsTheStepCount_data();
+    void autoScaleHoldsTheStepCount();
     void minorTicks_data();
     void minorTicks();
     void tickLabels_data();
@@ -108,6 +110,37 @@ void TestAxes::autoScale()
     QCOMPARE(stepSize, step);
     QCOMPARE(x1, lower);
     QCOMPARE(x2, upper);
+}
+
+// Bounds aligned to whole steps never hold more steps than the axis has room
+// for, and still hold the data.
+void TestAxes::autoScaleHoldsTheStepCount_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("x2");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("days off the steps") << "day" << 0.5 * day << 8.5 * day << 8;
+    QTest::newRow("hours off the steps") << "dt" << 1800.0 << 30600.0 << 8;
+    QTest::newRow("4 weeks in 3 steps") << "dt" << 0.0 << 27.98 * day << 3;
+    QTest::newRow("3 weeks in 2 steps") << "dt" << 0.3 * day << 20.98 * day << 2;
+    QTest::newRow("half a year in 4 steps") << "dt" << 0.0 << 182.98 * day << 4;
+    QTest::newRow("a day in 1 step") << "dt" << 7200.0 << 93600.0 << 1;
+    QTest::newRow("a year of days in 5 steps") << "day" << 3 * day << 368 * day << 5;
+}
+
+void TestAxes::autoScaleHoldsTheStepCount()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, x1);
+    QFETCH(double, x2);
+    QFETCH(int, steps);
+    double lower = x1, upper = x2, stepSize = 0;
+    engine(kind)->autoScale(steps, lower, upper, stepSize);
+    QVERIFY(stepSize > 0);
+    QVERIFY2(lower <= x1 && upper >= x2, qPrintable(QString("%1 .. %2").arg(lower).arg(upper)));
+    QVERIFY2((upper - lower) / stepSize <= steps + 1e-9,
+             qPrintable(QString("%1 steps of %2 s").arg((upper - lower) / stepSize).arg(stepSize)));
 }
 
 void TestAxes::minorTicks_data()

@@ -2,6 +2,7 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "MemorySensor.h"
 #include "Plot.h"
 #include "PlotArea.h"
 #include "PlotCurve.h"
@@ -36,24 +37,8 @@ const QDateTime Start(QDate(2024, 6, 1), QTime(10, 0));
 void addSensor(const QString& name, double level, const QString& fileName = FileName,
                const QDateTime& start = Start)
 {
-    File* file = Files::instance()->add(fileName);
-    auto* settings = new Settings;
-    settings->sensorKind = SensorKind::Hfd;
-    auto* data = new DataContainer;
-    data->settings = settings;
-    data->numPositions = 3;
-    DataContainer::Series rows(3);
-    for (int i = 0; i < 48; ++i) {
-        data->m_dateTimes.append(start.addSecs(3600 * i));
-        data->m_secondsTimeLine.append(3600.0 * (i + 1));
-        for (int r = 0; r < 3; ++r)
-            rows[r].append(level + r + (i % 24) * 0.1);
-    }
-    data->m_symmetricDegrees = rows;
-    file->sensorNames << name;
-    file->sensorKinds << SensorKind::Hfd;
-    file->sensorSettingsList << settings;
-    file->sensorDataList << data;
+    addMemorySensor(fileName, name, start, 48, 3600, 3600.0,
+                    [level](int r, int i) { return level + r + (i % 24) * 0.1; });
 }
 
 DataContainer* sensorData(const QString& name)

@@ -1,7 +1,5 @@
 #include "SurfaceMath.h"
 
-#include "PlotDateTimeScale.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -150,9 +148,21 @@ SurfaceMath::Rgb SurfaceMath::colour(double z, double zMin, double zMax)
     return {1.0, 2.0 * t - 1.0, 2.0 * t - 1.0};
 }
 
+namespace
+{
+// The instant `value` seconds after `origin`, to the millisecond: a tick at
+// a whole hour stays at it when the record starts within a second.
+QDateTime instantAt(const QDateTime& origin, double value)
+{
+    const double limit = 1e15;
+    const double msecs = std::isfinite(value) ? std::round(value * 1000.0) : 0.0;
+    return origin.addMSecs(qint64(std::clamp(msecs, -limit, limit)));
+}
+} // namespace
+
 QString SurfaceMath::timeLabel(const QDateTime& origin, double value)
 {
-    const QDateTime dateTime = PlotDateTimeScale::dateTimeAt(origin, 0.0, value);
+    const QDateTime dateTime = instantAt(origin, value);
     const QLocale locale = QLocale::system();
     return locale.toString(dateTime.date(), QLocale::ShortFormat) + " " +
            locale.toString(dateTime.time(), QLocale::ShortFormat);
@@ -163,7 +173,7 @@ QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<doubl
     QVector<QDateTime> times;
     bool midnights = true;
     for (double value : values) {
-        times.append(PlotDateTimeScale::dateTimeAt(origin, 0.0, value));
+        times.append(instantAt(origin, value));
         midnights = midnights && times.last().time() == QTime(0, 0);
     }
     QStringList labels;

@@ -144,8 +144,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* central = window.findChild<CentralWidget*>();
-        if (!central->fluxDensity3DPlot->canDraw())
-            QSKIP("no GL context on this display");
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         SensorFixture sensor(0, 4, 18, 600, Start);
         central->setSettingsAndData(&sensor.settings, &sensor.data);
         for (QPushButton* b : central->findChildren<QPushButton*>())
@@ -230,8 +229,11 @@ private:
         QRect valueNumbers;
         for (const QRect& r : shot.numbers[2])
             valueNumbers |= r;
-        if (valueNumbers.isEmpty() || shot.valueTitle.isEmpty())
+        // An axis seen end on has no numbers and no title; one with numbers
+        // has its title.
+        if (valueNumbers.isEmpty())
             return;
+        QVERIFY2(!shot.valueTitle.isEmpty(), "no value title by the value numbers");
         // The gap between the two boxes, across or up the screen: beside
         // the numbers a gap's width away, or over their column no higher
         // than the box's corner above them.

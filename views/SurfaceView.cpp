@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <qwt3d_openglhelper.h>
@@ -62,6 +64,9 @@ const int OffScreen = 100000;
 // for the zoom, the others catch the ticks respaced at the new size and the
 // text the library moves to another axis.
 const int FitRounds = 10;
+// The smallest share of its room, across or up, that zooming out leaves the
+// surface's box.
+const double MinimumShare = 0.25;
 
 // The point grid in the library's layout: one array of rows per column.
 class TripleGrid
@@ -109,6 +114,14 @@ SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlo
 
 void SurfaceView::wheelEvent(QWheelEvent* event)
 {
+    // Zooming out stops where the surface's box is a quarter of the room it
+    // has each way: below that its text would crowd a dot.
+    const bool out = event->angleDelta().y() < 0;
+    if (out && lastBox.isValid() && lastFree.isValid() && lastBox.width() < MinimumShare * lastFree.width() &&
+        lastBox.height() < MinimumShare * lastFree.height()) {
+        event->accept();
+        return;
+    }
     // The wheel changes the zoom the user sees, and that is stored: a step
     // out shrinks the surface at once even where the fit had shrunk it, and
     // a step in beyond what fits is taken back by the fit.
@@ -328,6 +341,12 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     double step =
         std::min((free.width() - textWidth) / box.width(), (free.height() - textHeight) / box.height());
     step = std::max(step, 0.05);
+    // The ticks, and with them the text's width, change with the size: the
+    // last rounds only shrink, so that the fit ends with everything inside
+    // rather than swinging to and fro across the edge.
+    if (fitRounds <= FitRounds / 2)
+        step = std::min(step, 1.0);
+
     const double newFit = std::min(1.0, fitFactor * step);
     step = newFit / fitFactor;
     const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
@@ -368,6 +387,16 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     });
 }
 
+void SurfaceView::settle()
+{
+    // Each round paints, measures and lets the fit's step run.
+    for (int i = 0; i <= FitRounds + 1 && (fitRounds > 0 || fitPending); ++i) {
+        updateGL();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
 void SurfaceView::resizeGL(int width, int height)
 {
     Qwt3D::SurfacePlot::resizeGL(width, height);
@@ -381,6 +410,10 @@ void SurfaceView::paintGL()
     std::copy(std::begin(labelGaps), std::end(labelGaps), std::begin(paintedLabelGaps));
     const SurfaceLayout layout(*this);
     drawValueTitle(layout);
+    if (layout.isValid()) {
+        lastBox = layout.box;
+        lastFree = freeArea();
+    }
     if (fitPending || fitRounds <= 0 || width() <= 0 || height() <= 0)
         return;
     fitStep(layout);
@@ -581,13 +614,22 @@ QImage SurfaceView::renderImage(int width, int height)
         return QImage();
     if (loadPending)
         load();
-    // The picture is drawn as the view is fitted on screen.
+    // The picture is the view as fitted on screen (a surface just rebuilt
+    // is fitted first), drawn at the widget's size on a page of the size
+    // asked for: the fit holds for the size it measured.
+    settle();
     const bool pending = fitPending;
     fitPending = true;
-    QImage image = renderPixmap(width, height).toImage();
+    const QImage drawn = renderPixmap(this->width(), this->height()).toImage();
     fitPending = pending;
-    if (image.isNull())
-        image = grabFrameBuffer().scaled(width, height);
+    const QImage view = drawn.isNull() ? grabFrameBuffer() : drawn;
+    QImage image(width, height, QImage::Format_RGB32);
+    const Qwt3D::RGBA background = backgroundRGBAColor();
+    image.fill(QColor::fromRgbF(background.r, background.g, background.b));
+    {
+        QPainter painter(&image);
+        painter.drawImage((width - view.width()) / 2, (height - view.height()) / 2, view);
+    }
     // Drawing off screen used a context of its own: the widget's display
     // lists are built again.
     updateData();

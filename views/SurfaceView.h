@@ -97,6 +97,8 @@ private:
     // view (never beyond the stored zoom) and centres it, and respaces the
     // text for the next paint.
     void fitStep(const SurfaceLayout& layout);
+    // Runs the fit's remaining rounds at once.
+    void settle();
     // The value axis' title, where the layout puts it.
     void drawValueTitle(const SurfaceLayout& layout);
     static QString depthTitle() { return tr("Depth (cm)"); }
@@ -128,6 +130,9 @@ private:
     int paintedLabelGaps[3] = {0, 0, 0};
     // Counts the changes of view: a fit step measured before one is dropped.
     int fitGeneration = 0;
+    // The box and the free area of the last fit measured.
+    QRectF lastBox;
+    QRectF lastFree;
     double legendLow = 0.0;
     double legendHigh = 0.0;
     Settings* settings = nullptr;

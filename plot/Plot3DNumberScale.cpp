@@ -1,5 +1,7 @@
 #include "Plot3DNumberScale.h"
 
+#include "SurfaceMath.h"
+
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -46,8 +48,8 @@ namespace
 // that print alike or that counting by steps can no longer tell apart).
 double finestStep(double low, double high)
 {
-    const double magnitude = std::max(std::abs(low), std::abs(high));
-    return std::max({high / 1000.0 - low / 1000.0, magnitude * 1e-9, std::numeric_limits<double>::min()});
+    return std::max({high / 1000.0 - low / 1000.0, SurfaceMath::resolution(low, high),
+                     std::numeric_limits<double>::min()});
 }
 } // namespace
 

@@ -129,10 +129,16 @@ SurfaceMath::Grid SurfaceMath::flowRateGrid(const QVector<QDateTime>& times,
 void SurfaceMath::baseScale(double timeSpan, int depthCount, double zMin, double zMax, double scale[3])
 {
     const double span = timeSpan > 0.0 && std::isfinite(timeSpan) ? timeSpan : 1.0;
-    const double range = zMax - zMin > 0.0 && std::isfinite(zMax - zMin) ? zMax - zMin : 1.0;
+    const double range =
+        zMax - zMin > resolution(zMin, zMax) && std::isfinite(zMax - zMin) ? zMax - zMin : 1.0;
     scale[0] = 3.0;
     scale[1] = 3.0 * span / std::max(1, depthCount);
     scale[2] = 1.5 * span / range;
+}
+
+double SurfaceMath::resolution(double low, double high)
+{
+    return std::max(std::abs(low), std::abs(high)) * 1e-9;
 }
 
 SurfaceMath::Rgb SurfaceMath::colour(double z, double zMin, double zMax)

@@ -66,7 +66,7 @@ const int OffScreen = 100000;
 const int FitRounds = 10;
 // The smallest share of its room, across or up, that zooming out leaves the
 // surface's box.
-const double MinimumShare = 0.25;
+const double MinimumShare = 0.4;
 
 // The point grid in the library's layout: one array of rows per column.
 class TripleGrid
@@ -114,7 +114,7 @@ SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlo
 
 void SurfaceView::wheelEvent(QWheelEvent* event)
 {
-    // Zooming out stops where the surface's box is a quarter of the room it
+    // Zooming out stops where the surface's box is two fifths of the room it
     // has each way: below that its text would crowd a dot.
     const bool out = event->angleDelta().y() < 0;
     if (out && lastBox.isValid() && lastFree.isValid() && lastBox.width() < MinimumShare * lastFree.width() &&
@@ -400,7 +400,10 @@ void SurfaceView::settle()
 void SurfaceView::resizeGL(int width, int height)
 {
     Qwt3D::SurfacePlot::resizeGL(width, height);
-    refit();
+    // Drawing the picture off screen at the widget's size sets the same
+    // size again: the fit holds.
+    if (!rendering)
+        refit();
 }
 
 void SurfaceView::paintGL()
@@ -620,7 +623,13 @@ QImage SurfaceView::renderImage(int width, int height)
     settle();
     const bool pending = fitPending;
     fitPending = true;
+    rendering = true;
     const QImage drawn = renderPixmap(this->width(), this->height()).toImage();
+    // The widget's context is set up again at its own size: the display
+    // lists are built anew, and the fit holds.
+    updateData();
+    updateGL();
+    rendering = false;
     fitPending = pending;
     const QImage view = drawn.isNull() ? grabFrameBuffer() : drawn;
     QImage image(width, height, QImage::Format_RGB32);
@@ -630,9 +639,5 @@ QImage SurfaceView::renderImage(int width, int height)
         QPainter painter(&image);
         painter.drawImage((width - view.width()) / 2, (height - view.height()) / 2, view);
     }
-    // Drawing off screen used a context of its own: the widget's display
-    // lists are built again.
-    updateData();
-    updateGL();
     return image;
 }

@@ -130,7 +130,9 @@ private:
     int paintedLabelGaps[3] = {0, 0, 0};
     // Counts the changes of view: a fit step measured before one is dropped.
     int fitGeneration = 0;
-    // The box and the free area of the last fit measured.
+    // Drawing the picture off screen.
+    bool rendering = false;
+    // The box and the free area of the last paint.
     QRectF lastBox;
     QRectF lastFree;
     double legendLow = 0.0;

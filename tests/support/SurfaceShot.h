@@ -183,6 +183,9 @@ public:
             found.append(group.box);
         return found;
     }
+    // The pixels of text, lines or surface there in one picture of the same
+    // size and not in the other.
+    static int differingPixels(const QImage& a, const QImage& b) { return differences(a, b, a.rect()); }
     // The bounding box of what differs between two pictures.
     static QRect differences(const QImage& a, const QImage& b)
     {

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <qwt3d_openglhelper.h>
@@ -114,19 +113,21 @@ SurfaceView::SurfaceView(Quantity quantity, QWidget* parent) : Qwt3D::SurfacePlo
 
 void SurfaceView::wheelEvent(QWheelEvent* event)
 {
-    // Zooming out stops where the surface's box is two fifths of the room it
-    // has each way: below that its text would crowd a dot.
-    const bool out = event->angleDelta().y() < 0;
-    if (out && lastBox.isValid() && lastFree.isValid() && lastBox.width() < MinimumShare * lastFree.width() &&
-        lastBox.height() < MinimumShare * lastFree.height()) {
-        event->accept();
-        return;
-    }
     // The wheel changes the zoom the user sees, and that is stored: a step
     // out shrinks the surface at once even where the fit had shrunk it, and
     // a step in beyond what fits is taken back by the fit.
+    const double before = zoom();
     fitFactor = 1.0;
     Qwt3D::SurfacePlot::wheelEvent(event);
+    // Zooming out stops where the surface's box would be less than two
+    // fifths of its room both ways (the box grows with the zoom): below
+    // that its text would crowd a dot.
+    if (zoom() < before && lastBox.isValid() && lastFree.isValid() && lastZoom > 0.0) {
+        const double floor = lastZoom * std::min(MinimumShare * lastFree.width() / lastBox.width(),
+                                                 MinimumShare * lastFree.height() / lastBox.height());
+        if (zoom() < floor)
+            setZoom(std::min(before, floor));
+    }
 }
 
 SurfaceView::~SurfaceView() = default;
@@ -416,6 +417,7 @@ void SurfaceView::paintGL()
     if (layout.isValid()) {
         lastBox = layout.box;
         lastFree = freeArea();
+        lastZoom = zoom();
     }
     if (fitPending || fitRounds <= 0 || width() <= 0 || height() <= 0)
         return;

@@ -132,9 +132,10 @@ private:
     int fitGeneration = 0;
     // Drawing the picture off screen.
     bool rendering = false;
-    // The box and the free area of the last paint.
+    // The box, the free area and the zoom of the last paint.
     QRectF lastBox;
     QRectF lastFree;
+    double lastZoom = 0.0;
     double legendLow = 0.0;
     double legendHigh = 0.0;
     Settings* settings = nullptr;

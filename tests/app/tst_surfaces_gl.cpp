@@ -152,12 +152,7 @@ private slots:
         auto* central = window.findChild<CentralWidget*>();
         REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         SensorFixture sensor(0, 4, 18, 600, Start);
-        central->setSettingsAndData(&sensor.settings, &sensor.data);
-        for (QPushButton* b : central->findChildren<QPushButton*>())
-            if (b->text() == "Flux density")
-                b->click();
-        central->fluxDensityGraphPushButtonClicked(1);
-        SurfaceView* surface = central->fluxDensity3DPlot;
+        SurfaceView* surface = showFluxDensitySurface(central, sensor);
         QTest::qWait(500);
         if (change.startsWith("wheel")) {
             const int notch = change == "wheel in" ? 120 : -120;
@@ -207,12 +202,7 @@ private slots:
         for (QVector<double>& row : sensor.data.m_fluxDensity)
             row.fill(1.0);
         sensor.data.m_fluxDensity[0][10] = 1.0000000000000004;
-        central->setSettingsAndData(&sensor.settings, &sensor.data);
-        for (QPushButton* b : central->findChildren<QPushButton*>())
-            if (b->text() == "Flux density")
-                b->click();
-        central->fluxDensityGraphPushButtonClicked(1);
-        SurfaceView* surface = central->fluxDensity3DPlot;
+        SurfaceView* surface = showFluxDensitySurface(central, sensor);
         QVERIFY(surface->hasData());
         const SurfaceShot shot(surface);
         shot.shown.save(shotPath("corvane-nearly-flat.png"));
@@ -290,6 +280,17 @@ private:
     // A 1280 x 720 screen's worth of the test display.
     static inline const QRect SmallScreen{0, 0, 1280, 720};
     static inline const QDateTime Start{QDate(2021, 6, 1), QTime(0, 0)};
+
+    // The sensor's flux density surface on the central widget's 3D page.
+    static SurfaceView* showFluxDensitySurface(CentralWidget* central, SensorFixture& sensor)
+    {
+        central->setSettingsAndData(&sensor.settings, &sensor.data);
+        for (QPushButton* b : central->findChildren<QPushButton*>())
+            if (b->text() == "Flux density")
+                b->click();
+        central->fluxDensityGraphPushButtonClicked(1);
+        return central->fluxDensity3DPlot;
+    }
 
     // The larger of the surface's shares of the widget's width and height.
     static double largeShare(const SurfaceShot& shot)

@@ -17,9 +17,11 @@ public:
     Qwt3D::Scale* clone() const override;
 
     // The round ticks from `start` to `stop` the room leaves space for, one
-    // at least where the range holds a round number.
+    // at least where the range holds a round number; a few at most, and at
+    // once, for any finite range.
     static QVector<double> ticks(double start, double stop, const Plot3DTickRoom& room, double* step);
-    static QString label(double value);
+    // The number of a tick among ticks `step` apart.
+    static QString label(double value, double step);
 
 protected:
     int autoscale(double& a, double& b, double start, double stop, int ivals) override;
@@ -27,4 +29,5 @@ protected:
 
 private:
     Plot3DTickRoom room;
+    double majorStep = 0.0;
 };

@@ -1,7 +1,5 @@
 #include "SurfaceMath.h"
 
-#include "PlotDateTimeScale.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -131,10 +129,16 @@ SurfaceMath::Grid SurfaceMath::flowRateGrid(const QVector<QDateTime>& times,
 void SurfaceMath::baseScale(double timeSpan, int depthCount, double zMin, double zMax, double scale[3])
 {
     const double span = timeSpan > 0.0 && std::isfinite(timeSpan) ? timeSpan : 1.0;
-    const double range = zMax - zMin > 0.0 && std::isfinite(zMax - zMin) ? zMax - zMin : 1.0;
+    const double range =
+        zMax - zMin > resolution(zMin, zMax) && std::isfinite(zMax - zMin) ? zMax - zMin : 1.0;
     scale[0] = 3.0;
     scale[1] = 3.0 * span / std::max(1, depthCount);
     scale[2] = 1.5 * span / range;
+}
+
+double SurfaceMath::resolution(double low, double high)
+{
+    return std::max(std::abs(low), std::abs(high)) * 1e-9;
 }
 
 SurfaceMath::Rgb SurfaceMath::colour(double z, double zMin, double zMax)
@@ -150,9 +154,21 @@ SurfaceMath::Rgb SurfaceMath::colour(double z, double zMin, double zMax)
     return {1.0, 2.0 * t - 1.0, 2.0 * t - 1.0};
 }
 
+namespace
+{
+// The instant `value` seconds after `origin`, to the millisecond: a tick at
+// a whole hour stays at it when the record starts within a second.
+QDateTime instantAt(const QDateTime& origin, double value)
+{
+    const double limit = 1e15;
+    const double msecs = std::isfinite(value) ? std::round(value * 1000.0) : 0.0;
+    return origin.addMSecs(qint64(std::clamp(msecs, -limit, limit)));
+}
+} // namespace
+
 QString SurfaceMath::timeLabel(const QDateTime& origin, double value)
 {
-    const QDateTime dateTime = PlotDateTimeScale::dateTimeAt(origin, 0.0, value);
+    const QDateTime dateTime = instantAt(origin, value);
     const QLocale locale = QLocale::system();
     return locale.toString(dateTime.date(), QLocale::ShortFormat) + " " +
            locale.toString(dateTime.time(), QLocale::ShortFormat);
@@ -163,7 +179,7 @@ QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<doubl
     QVector<QDateTime> times;
     bool midnights = true;
     for (double value : values) {
-        times.append(PlotDateTimeScale::dateTimeAt(origin, 0.0, value));
+        times.append(instantAt(origin, value));
         midnights = midnights && times.last().time() == QTime(0, 0);
     }
     QStringList labels;

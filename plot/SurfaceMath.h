@@ -73,9 +73,14 @@ public:
     // Default axis scale factors of a grid spanning `timeSpan` seconds over
     // `depthCount` depths with values from zMin to zMax: x 3, y 3 T / P,
     // z 1.5 T / (zMax - zMin). A single column counts as a span of one
-    // second and equal values as a range of 1, so the factors stay finite
-    // and positive.
+    // second and equal values (within the resolution) as a range of 1, so
+    // the factors stay finite and positive.
     static void baseScale(double timeSpan, int depthCount, double zMin, double zMax, double scale[3]);
+
+    // The smallest difference that counts between values from `low` to
+    // `high`: values closer than this to each other are one value on the
+    // surface and on its axes (far below what the numbers show).
+    static double resolution(double low, double high);
 
     // Colour of value z between zMin and zMax: green (reverse flow) at zMin
     // through yellow at 0 to red at half zMax and white at zMax.

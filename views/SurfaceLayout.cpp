@@ -153,13 +153,18 @@ QRectF SurfaceLayout::valueTitlePlace() const
         const QPointF top = axis.begin.y() < axis.end.y() ? axis.begin : axis.end;
         const bool left = numbers.center().x() < top.x();
         const double inner = left ? numbers.right() : numbers.left();
-        // Half over the box where its edges leave room above them; where
-        // they rise too steeply, all of it outwards over the numbers.
-        place.moveCenter(QPointF(inner, 0.0));
-        const double bottom = std::min(numbers.top(), highestEdge(place.left(), place.right()));
-        if (bottom >= numbers.top() - 2 * size.height()) {
-            place.moveBottom(bottom - ValueTitleGap);
-            return place;
+        const double outer = left ? numbers.left() : numbers.right();
+        // Over the box, from the numbers' outer edge inwards, where its
+        // edges leave room above them (a title beside the numbers would
+        // take the width the surface needs); else half over the box; where
+        // the edges rise too steeply, all of it outwards over the numbers.
+        for (double centre : {outer + (left ? 0.5 : -0.5) * size.width(), inner}) {
+            place.moveCenter(QPointF(centre, 0.0));
+            const double bottom = std::min(numbers.top(), highestEdge(place.left(), place.right()));
+            if (bottom >= numbers.top() - 2 * size.height()) {
+                place.moveBottom(bottom - ValueTitleGap);
+                return place;
+            }
         }
         if (left)
             place.moveRight(inner);
@@ -195,16 +200,22 @@ double SurfaceLayout::overlap(Direction moved, Direction other, double inwards) 
     const QPointF back = a.across ? QPointF(0.0, outwards.y() > 0 ? -inwards : inwards)
                                   : QPointF(outwards.x() > 0 ? -inwards : inwards, 0.0);
     double most = 0.0;
-    for (const QRectF& mine : a.numbers)
+    for (const QRectF& number : a.numbers)
         for (const QRectF& theirs : axes[other].numbers) {
             // Numbers of two axes side by side are kept as far apart as
-            // those of one.
-            const QRectF common =
-                mine.translated(back).adjusted(-Plot3DTickRoom::SideGap, -1, Plot3DTickRoom::SideGap, 1) &
-                theirs;
-            if (common.isEmpty())
+            // those of one: a number that comes that close goes out until
+            // it is clear of the other, not only of the part they share.
+            const QRectF mine = number.translated(back);
+            if (!mine.adjusted(-Plot3DTickRoom::SideGap, -1, Plot3DTickRoom::SideGap, 1).intersects(theirs))
                 continue;
-            most = std::max(most, a.across ? common.height() : common.width());
+            double needed = 0.0;
+            if (a.across)
+                needed =
+                    outwards.y() > 0 ? theirs.bottom() + 1 - mine.top() : mine.bottom() + 1 - theirs.top();
+            else
+                needed = outwards.x() > 0 ? theirs.right() + Plot3DTickRoom::SideGap - mine.left()
+                                          : mine.right() + Plot3DTickRoom::SideGap - theirs.left();
+            most = std::max(most, needed);
         }
     return most;
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
@@ -62,6 +63,9 @@ const int OffScreen = 100000;
 // for the zoom, the others catch the ticks respaced at the new size and the
 // text the library moves to another axis.
 const int FitRounds = 10;
+// The smallest share of its room, across or up, that zooming out leaves the
+// surface's box.
+const double MinimumShare = 0.4;
 
 // The point grid in the library's layout: one array of rows per column.
 class TripleGrid
@@ -112,8 +116,18 @@ void SurfaceView::wheelEvent(QWheelEvent* event)
     // The wheel changes the zoom the user sees, and that is stored: a step
     // out shrinks the surface at once even where the fit had shrunk it, and
     // a step in beyond what fits is taken back by the fit.
+    const double before = zoom();
     fitFactor = 1.0;
     Qwt3D::SurfacePlot::wheelEvent(event);
+    // Zooming out stops where the surface's box would be less than two
+    // fifths of its room both ways (the box grows with the zoom): below
+    // that its text would crowd a dot.
+    if (zoom() < before && lastBox.isValid() && lastFree.isValid() && lastZoom > 0.0) {
+        const double floor = lastZoom * std::min(MinimumShare * lastFree.width() / lastBox.width(),
+                                                 MinimumShare * lastFree.height() / lastBox.height());
+        if (zoom() < floor)
+            setZoom(std::min(before, floor));
+    }
 }
 
 SurfaceView::~SurfaceView() = default;
@@ -328,6 +342,12 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     double step =
         std::min((free.width() - textWidth) / box.width(), (free.height() - textHeight) / box.height());
     step = std::max(step, 0.05);
+    // The ticks, and with them the text's width, change with the size: the
+    // last rounds only shrink, so that the fit ends with everything inside
+    // rather than swinging to and fro across the edge.
+    if (fitRounds <= FitRounds / 2)
+        step = std::min(step, 1.0);
+
     const double newFit = std::min(1.0, fitFactor * step);
     step = newFit / fitFactor;
     const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
@@ -368,10 +388,23 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     });
 }
 
+void SurfaceView::settle()
+{
+    // Each round paints, measures and lets the fit's step run.
+    for (int i = 0; i <= FitRounds + 1 && (fitRounds > 0 || fitPending); ++i) {
+        updateGL();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
 void SurfaceView::resizeGL(int width, int height)
 {
     Qwt3D::SurfacePlot::resizeGL(width, height);
-    refit();
+    // Drawing the picture off screen at the widget's size sets the same
+    // size again: the fit holds.
+    if (!rendering)
+        refit();
 }
 
 void SurfaceView::paintGL()
@@ -381,6 +414,11 @@ void SurfaceView::paintGL()
     std::copy(std::begin(labelGaps), std::end(labelGaps), std::begin(paintedLabelGaps));
     const SurfaceLayout layout(*this);
     drawValueTitle(layout);
+    if (layout.isValid()) {
+        lastBox = layout.box;
+        lastFree = freeArea();
+        lastZoom = zoom();
+    }
     if (fitPending || fitRounds <= 0 || width() <= 0 || height() <= 0)
         return;
     fitStep(layout);
@@ -581,16 +619,27 @@ QImage SurfaceView::renderImage(int width, int height)
         return QImage();
     if (loadPending)
         load();
-    // The picture is drawn as the view is fitted on screen.
+    // The picture is the view as fitted on screen (a surface just rebuilt
+    // is fitted first), drawn at the widget's size on a page of the size
+    // asked for: the fit holds for the size it measured.
+    settle();
     const bool pending = fitPending;
     fitPending = true;
-    QImage image = renderPixmap(width, height).toImage();
-    fitPending = pending;
-    if (image.isNull())
-        image = grabFrameBuffer().scaled(width, height);
-    // Drawing off screen used a context of its own: the widget's display
-    // lists are built again.
+    rendering = true;
+    const QImage drawn = renderPixmap(this->width(), this->height()).toImage();
+    // The widget's context is set up again at its own size: the display
+    // lists are built anew, and the fit holds.
     updateData();
     updateGL();
+    rendering = false;
+    fitPending = pending;
+    const QImage view = drawn.isNull() ? grabFrameBuffer() : drawn;
+    QImage image(width, height, QImage::Format_RGB32);
+    const Qwt3D::RGBA background = backgroundRGBAColor();
+    image.fill(QColor::fromRgbF(background.r, background.g, background.b));
+    {
+        QPainter painter(&image);
+        painter.drawImage((width - view.width()) / 2, (height - view.height()) / 2, view);
+    }
     return image;
 }

@@ -97,6 +97,8 @@ private:
     // view (never beyond the stored zoom) and centres it, and respaces the
     // text for the next paint.
     void fitStep(const SurfaceLayout& layout);
+    // Runs the fit's remaining rounds at once.
+    void settle();
     // The value axis' title, where the layout puts it.
     void drawValueTitle(const SurfaceLayout& layout);
     static QString depthTitle() { return tr("Depth (cm)"); }
@@ -128,6 +130,12 @@ private:
     int paintedLabelGaps[3] = {0, 0, 0};
     // Counts the changes of view: a fit step measured before one is dropped.
     int fitGeneration = 0;
+    // Drawing the picture off screen.
+    bool rendering = false;
+    // The box, the free area and the zoom of the last paint.
+    QRectF lastBox;
+    QRectF lastFree;
+    double lastZoom = 0.0;
     double legendLow = 0.0;
     double legendHigh = 0.0;
     Settings* settings = nullptr;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -129,13 +130,18 @@ private slots:
     void fittedAfterChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addRow("wheel in") << "wheel in";
-        QTest::addRow("2D, smaller, 3D") << "smaller";
-        QTest::addRow("2D, maximised, 3D") << "maximised";
+        // The smallest share of the widget the surface may take.
+        QTest::addColumn<double>("share");
+        QTest::addRow("wheel in") << "wheel in" << 0.45;
+        // Zooming out stops before the surface is a dot.
+        QTest::addRow("wheel out") << "wheel out" << 0.25;
+        QTest::addRow("2D, smaller, 3D") << "smaller" << 0.45;
+        QTest::addRow("2D, maximised, 3D") << "maximised" << 0.45;
     }
     void fittedAfterChange()
     {
         QFETCH(QString, change);
+        QFETCH(double, share);
         RecordingPlatform platform;
         ScriptedPrompts prompts;
         MainWindow window;
@@ -144,20 +150,15 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* central = window.findChild<CentralWidget*>();
-        if (!central->fluxDensity3DPlot->canDraw())
-            QSKIP("no GL context on this display");
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
         SensorFixture sensor(0, 4, 18, 600, Start);
-        central->setSettingsAndData(&sensor.settings, &sensor.data);
-        for (QPushButton* b : central->findChildren<QPushButton*>())
-            if (b->text() == "Flux density")
-                b->click();
-        central->fluxDensityGraphPushButtonClicked(1);
-        SurfaceView* surface = central->fluxDensity3DPlot;
+        SurfaceView* surface = showFluxDensitySurface(central, sensor);
         QTest::qWait(500);
-        if (change == "wheel in") {
-            for (int i = 0; i < 6; ++i) {
+        if (change.startsWith("wheel")) {
+            const int notch = change == "wheel in" ? 120 : -120;
+            for (int i = 0; i < (notch > 0 ? 6 : 12); ++i) {
                 const QPoint at(surface->width() / 2, surface->height() / 2);
-                QWheelEvent wheel(QPointF(at), QPointF(surface->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                QWheelEvent wheel(QPointF(at), QPointF(surface->mapToGlobal(at)), QPoint(), QPoint(0, notch),
                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(surface, &wheel);
                 QTest::qWait(50);
@@ -176,14 +177,120 @@ private slots:
         QVERIFY2(shot.edgeClear(2), "drawn up to the widget's edge");
         QVERIFY(!shot.legend.isEmpty());
         QCOMPARE(shot.surfacePixelsIn(shot.legend.adjusted(-2, -2, 2, 2)), 0);
-        QVERIFY2(largeShare(shot) >= 0.45, "surface left small");
+        QVERIFY2(largeShare(shot) >= share, qPrintable(QString("surface %1 x %2 in %3 x %4")
+                                                           .arg(shot.surface.width())
+                                                           .arg(shot.surface.height())
+                                                           .arg(shot.shown.width())
+                                                           .arg(shot.shown.height())));
         verifyNumbersReadable(surface, shot);
+        verifyTitles(shot, false);
+    }
+
+    // A surface whose values differ only in their last digits is drawn at
+    // once, with its numbers apart (the program never returned from it).
+    void nearlyFlatSurface()
+    {
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.setGeometry(SmallScreen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
+        SensorFixture sensor(0, 4, 3, 600, Start);
+        for (QVector<double>& row : sensor.data.m_fluxDensity)
+            row.fill(1.0);
+        sensor.data.m_fluxDensity[0][10] = 1.0000000000000004;
+        SurfaceView* surface = showFluxDensitySurface(central, sensor);
+        QVERIFY(surface->hasData());
+        const SurfaceShot shot(surface);
+        shot.shown.save(shotPath("corvane-nearly-flat.png"));
+        verifyNumbersReadable(surface, shot);
+    }
+
+    // The sample projects' surfaces at the first-start size on a 1280 x 720
+    // screen: every title drawn, the numbers apart, and the picture saved
+    // right after a change that rebuilds the surface is the view as fitted
+    // on screen.
+    void sampleFirstStart_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<bool>("flowRate");
+        QTest::addRow("sample1 flux density") << "sample1.jxw" << false;
+        QTest::addRow("sample7 Dynagage flow rate") << "sample7_dynagage.jxw" << true;
+    }
+    void sampleFirstStart()
+    {
+        QFETCH(QString, project);
+        QFETCH(bool, flowRate);
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.resize(window.size().boundedTo(SmallScreen.size()));
+        window.show();
+        window.openProject(g_documentsFolder + "/Corvane/samples/" + project);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
+        for (QPushButton* b : central->findChildren<QPushButton*>())
+            if (b->text() == (flowRate ? "Flow rate" : "Flux density") && !b->isHidden())
+                b->click();
+        if (flowRate)
+            central->flowRateGraphPushButtonClicked(1);
+        else
+            central->fluxDensityGraphPushButtonClicked(1);
+        SurfaceView* surface = flowRate ? central->flowRate3DPlot : central->fluxDensity3DPlot;
+        QVERIFY(surface->hasData());
+        {
+            const SurfaceShot shot(surface);
+            shot.shown.save(shotPath(QString("corvane-first-start-%1.png").arg(project)));
+            verifyNumbersReadable(surface, shot);
+            verifyTitles(shot, true);
+        }
+        // A new sapwood depth rebuilds the surface; the picture saved at
+        // once shows it fitted as the screen then does.
+        auto* sapWood = window.findChild<QLineEdit*>("m_sapWoodDepthLineEdit");
+        QVERIFY(sapWood);
+        sapWood->setText("3");
+        QMetaObject::invokeMethod(sapWood, "editingFinished");
+        // The surface is rebuilt once the change is through.
+        QTest::qWait(100);
+        const QString path = shotPath(QString("corvane-exported-%1.png").arg(project));
+        QVERIFY(central->saveCurrentGraph(path));
+        surface->updateGL();
+        const QImage onScreen = surface->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+        const QImage exported = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(exported.width() >= onScreen.width() && exported.height() >= onScreen.height());
+        const QImage part = exported.copy(QRect(
+            QPoint((exported.width() - onScreen.width()) / 2, (exported.height() - onScreen.height()) / 2),
+            onScreen.size()));
+        const int differing = SurfaceShot::differingPixels(part, onScreen);
+        QVERIFY2(differing < 100,
+                 qPrintable(QString("%1 pixels differ from the view on screen").arg(differing)));
+        // And that view is fitted.
+        const SurfaceShot shot(surface);
+        shot.shown.save(shotPath(QString("corvane-changed-%1.png").arg(project)));
+        verifyNumbersReadable(surface, shot);
+        verifyTitles(shot, true);
     }
 
 private:
     // A 1280 x 720 screen's worth of the test display.
     static inline const QRect SmallScreen{0, 0, 1280, 720};
     static inline const QDateTime Start{QDate(2021, 6, 1), QTime(0, 0)};
+
+    // The sensor's flux density surface on the central widget's 3D page.
+    static SurfaceView* showFluxDensitySurface(CentralWidget* central, SensorFixture& sensor)
+    {
+        central->setSettingsAndData(&sensor.settings, &sensor.data);
+        for (QPushButton* b : central->findChildren<QPushButton*>())
+            if (b->text() == "Flux density")
+                b->click();
+        central->fluxDensityGraphPushButtonClicked(1);
+        return central->fluxDensity3DPlot;
+    }
 
     // The larger of the surface's shares of the widget's width and height.
     static double largeShare(const SurfaceShot& shot)
@@ -222,16 +329,19 @@ private:
         QVector<QRect> all;
         for (const QVector<QRect>& list : shot.numbers)
             all += list;
+        // Numbers on one line a few pixels apart read as one ("03.5").
         for (int i = 0; i < all.size(); ++i)
             for (int j = i + 1; j < all.size(); ++j)
-                QVERIFY2(
-                    !all[i].adjusted(-1, -1, 1, 1).intersects(all[j]),
-                    qPrintable(QString("numbers on each other at %1,%2").arg(all[i].x()).arg(all[i].y())));
+                QVERIFY2(!all[i].adjusted(-5, -1, 5, 1).intersects(all[j]),
+                         qPrintable(QString("numbers touching at %1,%2").arg(all[i].x()).arg(all[i].y())));
         QRect valueNumbers;
         for (const QRect& r : shot.numbers[2])
             valueNumbers |= r;
-        if (valueNumbers.isEmpty() || shot.valueTitle.isEmpty())
+        // An axis seen end on has no numbers and no title; one with numbers
+        // has its title.
+        if (valueNumbers.isEmpty())
             return;
+        QVERIFY2(!shot.valueTitle.isEmpty(), "no value title by the value numbers");
         // The gap between the two boxes, across or up the screen: beside
         // the numbers a gap's width away, or over their column no higher
         // than the box's corner above them.
@@ -243,6 +353,28 @@ private:
         QVERIFY2(byNumbers,
                  qPrintable(
                      QString("value title %1 px across and %2 px up from its numbers").arg(across).arg(up)));
+    }
+
+    // Both axis titles drawn inside the picture and clear of every number
+    // (an axis seen end on, as the top view's value axis, has none); a
+    // record of days shows three dates at least.
+    static void verifyTitles(const SurfaceShot& shot, bool bothTitles)
+    {
+        for (const QRect& title : {shot.valueTitle, shot.depthTitle}) {
+            if (title.isEmpty())
+                continue;
+            QVERIFY(shot.shown.rect().adjusted(2, 2, -2, -2).contains(title));
+            QVERIFY2(shot.numberPixelsIn(title) == 0,
+                     qPrintable(QString("numbers under the title at %1,%2 %3x%4")
+                                    .arg(title.x())
+                                    .arg(title.y())
+                                    .arg(title.width())
+                                    .arg(title.height())));
+        }
+        if (bothTitles) {
+            QVERIFY2(!shot.valueTitle.isEmpty(), "no value title");
+            QVERIFY2(!shot.depthTitle.isEmpty(), "no depth title");
+        }
     }
 
     static void surfaceWhole_data(bool maximised)
@@ -323,21 +455,9 @@ private:
         verifyNumbersReadable(surface, shot);
         if (QTest::currentTestFailed())
             return;
-        for (const QRect& title : {shot.valueTitle, shot.depthTitle}) {
-            if (title.isEmpty())
-                continue; // an axis seen end on (the top view's value axis) has none
-            QVERIFY(shot.shown.rect().adjusted(2, 2, -2, -2).contains(title));
-            QVERIFY2(shot.numberPixelsIn(title) == 0,
-                     qPrintable(QString("numbers under the title at %1,%2 %3x%4")
-                                    .arg(title.x())
-                                    .arg(title.y())
-                                    .arg(title.width())
-                                    .arg(title.height())));
-        }
-        if (!topView) {
-            QVERIFY(!shot.valueTitle.isEmpty() && !shot.depthTitle.isEmpty());
+        verifyTitles(shot, !topView);
+        if (!topView)
             QVERIFY(!window.isWindowModified());
-        }
     }
 };
 

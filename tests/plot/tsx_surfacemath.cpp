@@ -250,8 +250,8 @@ private slots:
         QCOMPARE(c.b, b);
     }
 
-    // Short date, a blank and short time of the system locale, one line;
-    // fractions of a second are cut towards zero.
+    // Short date, a blank and short time of the system locale, one line,
+    // of the instant the value stands for to the millisecond.
     void timeLabel_data()
     {
         QTest::addColumn<double>("value");
@@ -259,7 +259,8 @@ private slots:
         QTest::addRow("origin") << 0.0 << "01/06/2024 00:00";
         QTest::addRow("a day and an hour") << 90000.0 << "02/06/2024 01:00";
         QTest::addRow("just before a minute") << 59.9 << "01/06/2024 00:00";
-        QTest::addRow("before the origin") << -3600.5 << "31/05/2024 23:00";
+        QTest::addRow("before the origin") << -3600.0 << "31/05/2024 23:00";
+        QTest::addRow("half a second before an hour") << -3600.5 << "31/05/2024 22:59";
     }
     void timeLabel()
     {

@@ -8,9 +8,24 @@
 #include <QVector>
 #include <functional>
 
+namespace SurfaceShotDetail
+{
+// The gap an axis keeps to its numbers is the library's private member; an
+// explicit instantiation may name it, and the friend it defines hands out
+// its pointer.
+template <typename Tag, typename Tag::type Member> struct Expose {
+    friend typename Tag::type member(Tag) { return Member; }
+};
+struct NumberGap {
+    using type = int Qwt3D::Axis::*;
+    friend type member(NumberGap);
+};
+template struct Expose<NumberGap, &Qwt3D::Axis::numbergap_>;
+} // namespace SurfaceShotDetail
+
 // A 3D surface as drawn on screen, taken apart by drawing it again with one
-// part left out: the legend hidden, the axis titles blank, the numbers in
-// the background colour. What differs between two pictures is the left-out
+// part left out: the legend hidden, the axis titles blank, the numbers moved
+// out of the picture. What differs between two pictures is the left-out
 // part's pixels. Header-only: for the tests that link the views.
 class SurfaceShot
 {
@@ -41,8 +56,6 @@ public:
         std::vector<Qwt3D::Axis>& axes = view->coordinates()->axes;
         // A title left out is drawn as blanks: a label not drawn at all
         // would change how the library blends the text after it.
-        const Qwt3D::RGBA background = view->backgroundRGBAColor();
-        const Qwt3D::RGBA black(0, 0, 0, 1);
         const auto blanked = [&](std::initializer_list<Qwt3D::AXIS> list, const QString& title) {
             return without(view, [&](bool off) {
                 for (Qwt3D::AXIS a : list)
@@ -63,16 +76,23 @@ public:
         };
         blankTitles(true);
         withoutTitles = redrawn(view);
+        // Numbers left out are put far outside the picture: drawn in the
+        // background colour, the library's text would leave grey rims whose
+        // shades change from one drawing to the next.
+        int gaps[12] = {};
+        for (int a = 0; a < int(axes.size()); ++a)
+            gaps[a] = axes[a].*member(SurfaceShotDetail::NumberGap());
+        const auto numbersAway = [&](int a, bool off) { axes[a].adjustNumbers(off ? OffScreen : gaps[a]); };
         withoutNumbers = without(view, [&](bool off) {
-            for (Qwt3D::Axis& axis : axes)
-                axis.setNumberColor(off ? background : black);
+            for (int a = 0; a < int(axes.size()); ++a)
+                numbersAway(a, off);
         });
-        // One direction's numbers alone, the others in the background colour.
+        // One direction's numbers alone.
         for (int d = 0; d < 3; ++d) {
             const QImage alone = without(view, [&](bool off) {
                 for (int a = 0; a < int(axes.size()); ++a)
                     if (direction(a) != d)
-                        axes[a].setNumberColor(off ? background : black);
+                        numbersAway(a, off);
             });
             numbers[d] = clusters(alone, withoutNumbers, 10, 3);
         }
@@ -86,14 +106,23 @@ public:
             return y >= 0 && y < shown.height() && coloured(row(shown, y)[x]) &&
                    differ(row(shown, y)[x], row(withoutLegend, y)[x], 120);
         };
-        // A run down the bar, not a stray pixel at the edge of some text.
-        const QRect bar = boxOf(shown, [&](int x, int y) {
-            for (int dy = -2; dy <= 2; ++dy)
-                if (!inBar(x, y + dy))
-                    return false;
-            return true;
-        });
-        const QRect beside = bar.adjusted(-80, -10, 10, 10);
+        // Runs down the bar, not a stray pixel at the edge of some text:
+        // the largest group of them (the library's text may differ by a
+        // few coloured pixels from one drawing to the next).
+        Group bar;
+        const auto runs = groups(
+            shown.size(),
+            [&](int x, int y) {
+                for (int dy = -2; dy <= 2; ++dy)
+                    if (!inBar(x, y + dy))
+                        return false;
+                return true;
+            },
+            1, 1);
+        for (const Group& group : runs)
+            if (group.count > bar.count)
+                bar = group;
+        const QRect beside = bar.box.adjusted(-80, -10, 10, 10);
         legend = boxOf(
             shown, [&](int x, int y) { return beside.contains(x, y) && stroke(shown, withoutLegend, x, y); });
         surface = colouredBox(withoutLegend);
@@ -154,6 +183,9 @@ public:
             found.append(group.box);
         return found;
     }
+    // The pixels of text, lines or surface there in one picture of the same
+    // size and not in the other.
+    static int differingPixels(const QImage& a, const QImage& b) { return differences(a, b, a.rect()); }
     // The bounding box of what differs between two pictures.
     static QRect differences(const QImage& a, const QImage& b)
     {
@@ -205,11 +237,19 @@ private:
     // or down.
     static std::vector<Group> groups(const QImage& a, const QImage& b, int reachX, int reachY, int by)
     {
-        const int w = a.width(), h = a.height();
+        return groups(
+            a.size(), [&](int x, int y) { return stroke(a, b, x, y, by); }, reachX, reachY);
+    }
+    // The groups of the pixels that pass, a pixel joining a group within
+    // `reachX` pixels across and `reachY` up or down.
+    template <typename Test>
+    static std::vector<Group> groups(const QSize& size, Test test, int reachX, int reachY)
+    {
+        const int w = size.width(), h = size.height();
         std::vector<char> open(size_t(w) * h, 0);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                open[size_t(y) * w + x] = stroke(a, b, x, y, by);
+                open[size_t(y) * w + x] = test(x, y);
         std::vector<Group> found;
         for (int start = 0; start < w * h; ++start) {
             if (!open[start])
@@ -265,6 +305,8 @@ private:
                 count += stroke(a, b, x, y);
         return count;
     }
+    // Pixels beyond the picture's edge where numbers left out are put.
+    static constexpr int OffScreen = 100000;
     static QImage redrawn(SurfaceView* view)
     {
         view->updateGL();

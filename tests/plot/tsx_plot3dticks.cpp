@@ -1,0 +1,132 @@
+#include "Plot3DDateTimeScale.h"
+#include "Plot3DNumberScale.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <limits>
+#include <qwt3d_axis.h>
+
+namespace
+{
+// A room of so many pixels across the screen per unit of the axis' values
+// (none measured yet for 0).
+Plot3DTickRoom roomOf(double pixelsPerUnit)
+{
+    return pixelsPerUnit > 0.0 ? Plot3DTickRoom(pixelsPerUnit, 0.0, QFont("DejaVu Sans", 9))
+                               : Plot3DTickRoom();
+}
+} // namespace
+
+// The ticks of the 3D surfaces' depth, value and time axes as plain
+// numbers and texts: a handful at once for any finite range, never two
+// texts alike, and time ticks named by the whole time they stand at.
+class TestPlot3DTicks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberTicks_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        // Pixels per unit across the screen; 0 for a room not measured yet.
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QStringList>("labels");
+        const double most = std::numeric_limits<double>::max();
+        QTest::addRow("0 to 10") << 0.0 << 10.0 << 0.0 << QStringList{"0", "2", "4", "6", "8", "10"};
+        QTest::addRow("10 to 0") << 10.0 << 0.0 << 0.0 << QStringList{"0", "2", "4", "6", "8", "10"};
+        QTest::addRow("0 to 10, room for each unit")
+            << 0.0 << 10.0 << 50.0 << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+        QTest::addRow("0 to 10, little room") << 0.0 << 10.0 << 6.0 << QStringList{"0", "5", "10"};
+        QTest::addRow("tenths") << 0.1 << 0.4 << 0.0 << QStringList{"0.1", "0.2", "0.3", "0.4"};
+        QTest::addRow("one value") << 5.0 << 5.0 << 0.0 << QStringList{"5"};
+        QTest::addRow("last digits") << 1.0 << 1.0000000000000004 << 0.0 << QStringList{"1"};
+        QTest::addRow("last digits, room known") << 1.0 << 1.0000000000000004 << 100.0 << QStringList{"1"};
+        QTest::addRow("far from zero") << 1e14 << 1e14 + 1.0 << 100.0 << QStringList{"1e+14"};
+        QTest::addRow("a thousandth of a million")
+            << 1e6 << 1e6 + 1e-3 << 0.0 << QStringList{"1000000", "1000000.001"};
+        QTest::addRow("widest") << -most << most << 0.0 << QStringList{"-1e+308", "0", "1e+308"};
+        QTest::addRow("infinite") << 0.0 << double(INFINITY) << 0.0 << QStringList();
+    }
+    void numberTicks()
+    {
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(double, room);
+        QFETCH(QStringList, labels);
+        QElapsedTimer timer;
+        timer.start();
+        double step = 0.0;
+        const QVector<double> ticks = Plot3DNumberScale::ticks(start, stop, roomOf(room), &step);
+        QStringList drawn;
+        for (double tick : ticks)
+            drawn.append(Plot3DNumberScale::label(tick, step));
+        QCOMPARE(drawn.join(" "), labels.join(" "));
+        QVERIFY(timer.elapsed() < 1000);
+    }
+
+    // The library's axis asks the scale for its major and minor ticks: a
+    // range of the last digits gives a few of each at once.
+    void axisTicks_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<int>("majors");
+        QTest::addColumn<int>("minors");
+        QTest::addRow("0 to 10") << 0.0 << 10.0 << 0.0 << 6 << 15;
+        QTest::addRow("last digits") << 1.0 << 1.0000000000000004 << 0.0 << 1 << 0;
+        QTest::addRow("last digits, room known") << 1.0 << 1.0000000000000004 << 1e3 << 1 << 0;
+        QTest::addRow("far from zero, room known") << 3e15 << 3e15 + 1.0 << 1e3 << 1 << 0;
+    }
+    void axisTicks()
+    {
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        QFETCH(double, room);
+        QFETCH(int, majors);
+        QFETCH(int, minors);
+        Qwt3D::Axis axis(Qwt3D::Triple(0, 0, 0), Qwt3D::Triple(1, 0, 0));
+        axis.setScale(new Plot3DNumberScale(roomOf(room)));
+        axis.setMinors(5);
+        axis.setLimits(start, stop);
+        axis.recalculateTics();
+        QCOMPARE(int(axis.majorPositions().size()), majors);
+        QCOMPARE(int(axis.minorPositions().size()), minors);
+    }
+
+    void timeTicks_data()
+    {
+        QTest::addColumn<QDateTime>("origin");
+        QTest::addColumn<double>("stop");
+        QTest::addColumn<QStringList>("labels");
+        const QDate day(2021, 6, 1);
+        QTest::addRow("a day") << QDateTime(day, QTime(0, 0)) << 86400.0
+                               << QStringList{"01/06/2021 00:00", "01/06/2021 06:00", "01/06/2021 12:00",
+                                              "01/06/2021 18:00", "02/06/2021 00:00"};
+        QTest::addRow("a day from a time with milliseconds")
+            << QDateTime(day, QTime(0, 0, 0, 250)) << 86400.0
+            << QStringList{"01/06/2021 06:00", "01/06/2021 12:00", "01/06/2021 18:00", "02/06/2021 00:00"};
+        QTest::addRow("three weeks") << QDateTime(day, QTime(0, 0)) << 21 * 86400.0
+                                     << QStringList{"04/06/2021", "09/06/2021", "14/06/2021", "19/06/2021"};
+        QTest::addRow("three weeks from a time with milliseconds")
+            << QDateTime(day, QTime(0, 0, 0, 999)) << 21 * 86400.0
+            << QStringList{"04/06/2021", "09/06/2021", "14/06/2021", "19/06/2021"};
+    }
+    void timeTicks()
+    {
+        QFETCH(QDateTime, origin);
+        QFETCH(double, stop);
+        QFETCH(QStringList, labels);
+        const Plot3DDateTimeScale::Ticks ticks =
+            Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom());
+        QCOMPARE(ticks.labels.join(" "), labels.join(" "));
+        // Each text names the instant its tick stands at.
+        for (int i = 0; i < ticks.majors.size(); ++i)
+            QCOMPARE(origin.addMSecs(qint64(std::llround(ticks.majors[i] * 1000))).time().msec(), 0);
+    }
+};
+
+CORVANE_TEST_MAIN(TestPlot3DTicks)
+#include "tsx_plot3dticks.moc"

@@ -67,6 +67,20 @@ public:
         fill();
     }
 
+    // The record without its samples after `from` and before `to`, as a
+    // logger that recorded nothing then leaves it; every series refilled.
+    void leaveOut(const QDateTime& from, const QDateTime& to)
+    {
+        QVector<QDateTime> kept;
+        for (const QDateTime& t : qAsConst(data.dateTimesAll))
+            if (t <= from || t >= to)
+                kept.append(t);
+        setTimes(kept);
+    }
+
+    // Where time `t` lies on the graphs' time axis.
+    double x(const QDateTime& t) const { return data.m_dateTimes.first().msecsTo(t) / 1000.0; }
+
     Settings settings;
     DataContainer data;
 

@@ -16,6 +16,7 @@
 #include "Preferences.h"
 #include "QuickView.h"
 #include "RecordingProgress.h"
+#include "SensorFixture.h"
 #include "Settings.h"
 #include "TestMain.h"
 #include "Visualize.h"
@@ -76,6 +77,31 @@ void addDailyTotals(const QString& fileName, const QDate& first, int days, const
     file->sensorSettingsList << settings;
     file->sensorDataList << data;
 }
+
+// A file of the project holding the fixture's sensor, which stays the
+// fixture's: the file lets go of it before it is removed.
+class FixtureFile
+{
+public:
+    FixtureFile(const QString& fileName, SensorFixture* sensor) : m_fileName(fileName)
+    {
+        m_file = Files::instance()->add(fileName);
+        m_file->sensorNames << sensor->settings.sensorName;
+        m_file->sensorKinds << sensor->settings.sensorKind;
+        m_file->sensorSettingsList << &sensor->settings;
+        m_file->sensorDataList << &sensor->data;
+    }
+    ~FixtureFile()
+    {
+        m_file->sensorSettingsList.clear();
+        m_file->sensorDataList.clear();
+        Files::instance()->remove(m_fileName);
+    }
+
+private:
+    QString m_fileName;
+    File* m_file;
+};
 
 // The value inspector's read-out of a curve: the second line of its legend entry.
 QString inspected(Plot* plot, PlotCurve* curve)
@@ -366,6 +392,28 @@ private slots:
                 QVERIFY2(shown.toDouble() > 0, qPrintable(QString("day %1 shows '%2'").arg(day).arg(shown)));
         }
         Files::instance()->remove(fileName);
+    }
+
+    // Total+ of a record with two weeks missing, in a Quick view of its
+    // first size: the curve breaks over them, thinned as it is, and the value
+    // inspector shows nothing there.
+    void gapIsDrawnAsGap()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        const FixtureFile file("/memory/gap.csv", &sensor);
+        QuickView view;
+        view.resize(600, 300);
+        view.show();
+        view.updateRequired = true;
+        const QString rate = "Sap flow rate (" + Preferences::instance()->flowRateUnit() + ")";
+        view.redraw({"/memory/gap.csv", sensor.settings.sensorName, rate, "Total+"});
+        Plot* plot = view.plotWidget->plot;
+        QCOMPARE(view.curve->plot(), plot);
+        QVERIFY2(int(view.curve->dataSize()) < sensor.samples() / 2, "the curve is thinned");
+        const QString fault = CurveOnCanvas::brokenOver(plot, view.curve, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Accepted properties redraw with the new style; the days offered are

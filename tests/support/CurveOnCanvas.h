@@ -72,7 +72,8 @@ inline QString brokenOver(Plot* plot, PlotCurve* curve, double from, double to)
         if (!shown.isEmpty())
             faults << QString("the inspector shows %1 inside the gap").arg(shown);
     }
-    if (inspectedAt(plot, curve, from - 0.5 * span).isEmpty())
+    // Off the whole minutes, where no sample lies.
+    if (inspectedAt(plot, curve, from - 0.37 * span - 7).isEmpty())
         faults << "the inspector shows nothing beside the gap";
     plot->valueInspectorToggled(false);
     return faults.join("; ");

@@ -146,6 +146,7 @@ private slots:
         SensorFixture sensor(kind, 2, 61);
         const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
         sensor.leaveOut(from, to);
+        sensor.setRawSamplesPerMeasurement(3);
         draw(view, sensor);
         Plot* plot = view.shownPlotWidget()->plot;
         const QString fault =

@@ -6,6 +6,7 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "FixtureFile.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
@@ -78,31 +79,6 @@ void addDailyTotals(const QString& fileName, const QDate& first, int days, const
     file->sensorSettingsList << settings;
     file->sensorDataList << data;
 }
-
-// A file of the project holding the fixture's sensor, which stays the
-// fixture's: the file lets go of it before it is removed.
-class FixtureFile
-{
-public:
-    FixtureFile(const QString& fileName, SensorFixture* sensor) : m_fileName(fileName)
-    {
-        m_file = Files::instance()->add(fileName);
-        m_file->sensorNames << sensor->settings.sensorName;
-        m_file->sensorKinds << sensor->settings.sensorKind;
-        m_file->sensorSettingsList << &sensor->settings;
-        m_file->sensorDataList << &sensor->data;
-    }
-    ~FixtureFile()
-    {
-        m_file->sensorSettingsList.clear();
-        m_file->sensorDataList.clear();
-        Files::instance()->remove(m_fileName);
-    }
-
-private:
-    QString m_fileName;
-    File* m_file;
-};
 
 // The value inspector's read-out of a curve: the second line of its legend entry.
 QString inspected(Plot* plot, PlotCurve* curve)

@@ -185,25 +185,39 @@ double DailyTotals::freshShare(double from, double to, double reached)
 
 QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, const QVector<double>& seconds)
 {
-    const int count = std::min(times.size() - 1, seconds.size());
+    const int count = std::max(0, std::min(times.size() - 1, seconds.size()));
+    QVector<Span> spans;
+    for (int i : breaks(seconds.mid(0, count))) {
+        if (seconds[i] < 0.0) {
+            spans.append({times[i], times[i]});
+            spans.append({times[i + 1], times[i + 1]});
+        } else {
+            spans.append({times[i], times[i + 1]});
+        }
+    }
+    return spans;
+}
+
+QVector<int> DailyTotals::breaks(const QVector<double>& seconds)
+{
+    const int count = seconds.size();
     // The positive intervals in order: the neighbours the usual interval is
     // drawn from. A repeated time is no interval of the logger's.
     std::vector<double> positive;
-    positive.reserve(std::max(0, count));
+    positive.reserve(count);
     double shortest = std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i)
         if (seconds[i] > 0.0) {
             positive.push_back(seconds[i]);
             shortest = std::min(shortest, seconds[i]);
         }
-    QVector<Span> spans;
+    QVector<int> found;
     const int last = int(positive.size()) - 1;
     int k = 0; // seconds[i]'s place in `positive` when it is positive
     for (int i = 0; i < count; ++i) {
         const double interval = seconds[i];
         if (interval < 0.0) {
-            spans.append({times[i], times[i]});
-            spans.append({times[i + 1], times[i + 1]});
+            found.append(i);
             continue;
         }
         if (!(interval > 0.0))
@@ -218,11 +232,11 @@ QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, co
             if ((before > 0 || after > 0) &&
                 longerThanUsual(interval, positive.data() + k - before, before) &&
                 longerThanUsual(interval, positive.data() + k + 1, after))
-                spans.append({times[i], times[i + 1]});
+                found.append(i);
         }
         ++k;
     }
-    return spans;
+    return found;
 }
 
 void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,

@@ -66,6 +66,11 @@ public:
     // The gaps and breaks in the record, seconds as for split().
     static QVector<Span> gaps(const QVector<QDateTime>& times, const QVector<double>& seconds);
 
+    // The same rule by interval: each i whose interval, from sample i to
+    // sample i + 1, is a gap or runs back, in order. The curves drawn against
+    // time break there (see TimeLineGaps), so they part where the totals do.
+    static QVector<int> breaks(const QVector<double>& seconds);
+
     // NaN for every day of `dates` (ascending) that a span covers in part. A
     // span ending at a midnight leaves the day it opens alone, as the split
     // gives that day nothing of the interval.

@@ -266,8 +266,10 @@ void Files::calculateAll()
 }
 
 bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                           QVector<double>* seconds) const
+                           QVector<double>* seconds, bool* perMeasurement) const
 {
+    if (perMeasurement)
+        *perMeasurement = true;
     // Assigned rather than cleared: clearing a vector shared with a
     // container would copy the whole series first.
     *dateTimes = QVector<QDateTime>();
@@ -276,5 +278,5 @@ bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTime
     if (path.isEmpty())
         return false;
     const File* f = file(path.first());
-    return f && SeriesByPath::get(f, path, dateTimes, values, seconds);
+    return f && SeriesByPath::get(f, path, dateTimes, values, seconds, perMeasurement);
 }

@@ -54,9 +54,11 @@ public:
 
     // One series of a loaded data file by its selection path (root first,
     // placeholders expanded). The three outputs are emptied first; on true
-    // they have equal length.
+    // they have equal length. `perMeasurement`, when given, tells whether the
+    // series holds one value per measurement of its time line (see
+    // SeriesByPath::get).
     bool getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                        QVector<double>* seconds) const;
+                        QVector<double>* seconds, bool* perMeasurement = nullptr) const;
 
     QStringList selectedItemPath;
     QList<File*> files;

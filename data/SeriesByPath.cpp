@@ -83,7 +83,7 @@ bool seriesValues(const DataContainer* data, int source, int row, QVector<double
 } // namespace
 
 bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
-                       QVector<double>* values, QVector<double>* seconds)
+                       QVector<double>* values, QVector<double>* seconds, bool* perMeasurement)
 {
     const int n = path.size();
     if (n < 2)
@@ -93,7 +93,8 @@ bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateT
         if (file->sensorNames.contains(name)) {
             const Settings* settings = file->sensorSettings(name);
             const DataContainer* data = file->sensorData(name);
-            return settings && data && sapFlow(settings, data, path, dateTimes, values, seconds);
+            return settings && data &&
+                   sapFlow(settings, data, path, dateTimes, values, seconds, perMeasurement);
         }
         const Sensor* sensor = file->nonSapFlowSensor(name);
         if (!sensor || n < 3)
@@ -116,7 +117,8 @@ bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateT
 }
 
 bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,
-                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds)
+                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds,
+                           bool* perMeasurement)
 {
     *dateTimes = data->dateTimes();
     *seconds = data->secondsTimeLine();
@@ -132,6 +134,9 @@ bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, 
     if (!SeriesPath::match(SeriesPath::groups(settings, data), path[2], subGroup, leaf, &source, &row))
         return false;
 
+    if (perMeasurement)
+        *perMeasurement = source != SeriesSource::Daily && source != SeriesSource::DailyPlus &&
+                          source != SeriesSource::RawDownstream && source != SeriesSource::RawUpstream;
     switch (source) {
     case SeriesSource::KValues:
         return kValues(settings, data, row, dateTimes, values, seconds);

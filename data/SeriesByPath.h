@@ -16,8 +16,11 @@ class SeriesByPath
 public:
     // `path` starts with the file's path. False when it names no series, or a
     // series that does not exist (yet) in the whole length of its time line.
+    // `perMeasurement`, when given, is cleared for a series that holds other
+    // than one value per measurement: the daily totals' steps, which carry
+    // their own breaks, and the raw temperatures, several samples each.
     static bool get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
-                    QVector<double>* values, QVector<double>* seconds);
+                    QVector<double>* values, QVector<double>* seconds, bool* perMeasurement = nullptr);
     // The daily totals of `days` as steps over the time line whose first and
     // last points `dateTimes` and `seconds` hold on entry, a NaN point where
     // the steps break; false without a day that has a total.
@@ -26,7 +29,8 @@ public:
 
 private:
     static bool sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,
-                        QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+                        QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds,
+                        bool* perMeasurement);
     static bool kValues(const Settings* settings, const DataContainer* data, int position,
                         QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
 };

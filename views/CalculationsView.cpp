@@ -8,6 +8,7 @@
 #include "PlotPropertiesDialog.h"
 #include "PlotWidget.h"
 #include "Settings.h"
+#include "TimeLineGaps.h"
 
 #include <QVBoxLayout>
 #include <qwt_plot_grid.h>
@@ -100,11 +101,12 @@ void CalculationsView::draw()
     if (!times.isEmpty() && !x.isEmpty()) {
         ModuleGraph::setDateTimeAxis(plot, times.first(), x.first(), properties.xAxisShowDOY);
         const QList<bool> stored = properties.curveVisibility;
+        const TimeLineGaps line(x);
         for (int i = 0; i < TermCount; ++i) {
             // A term the heat-balance stage has not computed for these
             // samples keeps its legend entry and draws nothing.
             PlotCurve* curve =
-                ModuleGraph::makeCurve(Terms[i].title, CurvePalette::lineColor(i), properties.lineStyle, x,
+                ModuleGraph::makeCurve(Terms[i].title, CurvePalette::lineColor(i), properties.lineStyle, line,
                                        (container->*Terms[i].series)(), i + 10);
             curve->attach(plot);
             plot->showCurve(curve, stored.size() == TermCount ? stored.at(i) : Terms[i].shown);

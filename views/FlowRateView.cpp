@@ -9,6 +9,7 @@
 #include "PlotWidget.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "TimeLineGaps.h"
 
 #include <QVBoxLayout>
 #include <qwt_plot_grid.h>
@@ -95,8 +96,10 @@ void FlowRateView::draw()
     for (int i = 0; i < n + 7; ++i)
         curves.append(nullptr);
     const QStringList names = container->positionsStringList();
+    const TimeLineGaps line(x);
     for (int i = n - 1; i >= 0; --i)
-        add(ModuleGraph::makeCurve(names.value(i), color(i), properties.lineStyle, x, flow.value(i), 10 + i),
+        add(ModuleGraph::makeCurve(names.value(i), color(i), properties.lineStyle, line, flow.value(i),
+                                   10 + i),
             i, QwtPlot::yLeft, true);
     struct Total {
         const char* title;
@@ -114,8 +117,8 @@ void FlowRateView::draw()
     };
     int entry = n;
     for (const Total& total : totals)
-        add(ModuleGraph::makeCurve(total.title, total.colour, properties.lineStyle, x, flow.value(total.row),
-                                   20),
+        add(ModuleGraph::makeCurve(total.title, total.colour, properties.lineStyle, line,
+                                   flow.value(total.row), 20),
             entry++, total.axis, total.shown);
 
     QVector<double> stepX, stepY, stepXPlus, stepYPlus;

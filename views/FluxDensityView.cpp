@@ -11,6 +11,7 @@
 #include "PlotZoomer.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "TimeLineGaps.h"
 
 #include <QAction>
 #include <QLocale>
@@ -182,8 +183,9 @@ void FluxDensityView::draw()
     const QStringList names = container->positionsStringList();
     for (int i = 0; i <= n; ++i)
         curves.append(nullptr);
+    const TimeLineGaps line(x);
     for (int i = n - 1; i >= 0; --i) {
-        PlotCurve* curve = ModuleGraph::makeCurve(names.value(i), color(i), properties.lineStyle, x,
+        PlotCurve* curve = ModuleGraph::makeCurve(names.value(i), color(i), properties.lineStyle, line,
                                                   series.value(i), 10 + i);
         curve->attach(plot);
         if (stored.size() == n + 1)
@@ -191,7 +193,7 @@ void FluxDensityView::draw()
         curves[i] = curve;
     }
     PlotCurve* mean =
-        ModuleGraph::makeCurve(tr("Mean"), Qt::black, properties.lineStyle, x, series.value(n), 20);
+        ModuleGraph::makeCurve(tr("Mean"), Qt::black, properties.lineStyle, line, series.value(n), 20);
     mean->attach(plot);
     plot->showCurve(mean, false);
     curves[n] = mean;

@@ -8,6 +8,8 @@
 #include "PlotProperties.h"
 #include "PlotTracker.h"
 #include "PlotZoomer.h"
+#include "TimeLineGaps.h"
+#include "VisualizeCurveSeries.h"
 
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
@@ -42,6 +44,23 @@ PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, 
     const bool matching = x.size() == y.size();
     curve->setData(new PlotData(matching ? x : QVector<double>(), matching ? y : QVector<double>(), 0.5));
     return curve;
+}
+
+PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const TimeLineGaps& line,
+                     const QVector<double>& y, double z)
+{
+    const QVector<double> values = line.values(y);
+    return makeCurve(title, colour, lineStyle, values.isEmpty() ? QVector<double>() : line.seconds(), values,
+                     z);
+}
+
+PlotData* timeSeries(const VisualizeCurveSeries& series)
+{
+    if (!series.perMeasurement)
+        return new PlotData(series.seconds, series.values, 0.5);
+    const TimeLineGaps line(series.seconds);
+    const QVector<double> values = line.values(series.values);
+    return new PlotData(values.isEmpty() ? QVector<double>() : line.seconds(), values, 0.5);
 }
 
 void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis)
@@ -103,8 +122,8 @@ void keepValueAxisTitlesWhole(Plot* plot)
         if (!plot->axisEnabled(axis) || title.isEmpty())
             continue;
         const int room = scale->contentsRect().height() - scale->startBorderDist() - scale->endBorderDist();
-        const int needed =
-            QFontMetrics(title.usedFont(scale->font()).resolve(scale->font())).horizontalAdvance(title.text());
+        const int needed = QFontMetrics(title.usedFont(scale->font()).resolve(scale->font()))
+                               .horizontalAdvance(title.text());
         minimum = qMax(minimum, plot->height() - room + needed);
     }
     plot->setMinimumHeight(minimum);

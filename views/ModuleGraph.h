@@ -9,7 +9,10 @@
 
 class Plot;
 class PlotCurve;
+class PlotData;
 class PlotProperties;
+class TimeLineGaps;
+struct VisualizeCurveSeries;
 class QwtPlotCurve;
 
 // Rules every time-series module graph shares: how a curve looks by the
@@ -27,6 +30,14 @@ void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle);
 // data): the curve keeps its place in the legend but holds no point.
 PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const QVector<double>& x,
                      const QVector<double>& y, double z);
+// The same for a series of a sensor's samples: the curve breaks where the
+// record has a gap. One time line serves every curve of a graph.
+PlotCurve* makeCurve(const QString& title, const QColor& colour, int lineStyle, const TimeLineGaps& line,
+                     const QVector<double>& y, double z);
+
+// The points of a curve of `series` on a time axis: a series of samples
+// breaks where the record has a gap.
+PlotData* timeSeries(const VisualizeCurveSeries& series);
 
 // A black horizontal line at 0 on the given value axis.
 void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis = QwtPlot::yLeft);

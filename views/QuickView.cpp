@@ -67,7 +67,7 @@ void QuickView::redraw(const QStringList& path)
     ModuleGraph::applyAxes(plot, plotProperties, series.dateTimes, series.seconds, 1.0);
 
     curve->setTitle(path.last());
-    curve->setData(new PlotData(series.seconds, series.values, 0.5));
+    curve->setData(ModuleGraph::timeSeries(series));
     plot->grid->enableX(plotProperties.enableGrid);
     plot->grid->enableY(plotProperties.enableGrid);
     applyStyle();

@@ -10,6 +10,7 @@
 #include "PlotWidget.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "TimeLineGaps.h"
 
 #include <QAction>
 #include <QVBoxLayout>
@@ -184,12 +185,18 @@ void SignalsView::draw()
         break;
     }
     ModuleGraph::setTitle(plot, title, properties.titleFontSize);
+    // Raw temperatures are several samples per measurement: the record's
+    // gaps fall between measurements, never inside one.
+    const TimeLineGaps line =
+        kind == SensorKind::HrmRawTemperatures
+            ? TimeLineGaps(x, container->secondsTimeLine(), container->rawTemperaturesSampleCounts)
+            : TimeLineGaps(x);
     if (kind == SensorKind::Dynagage) {
-        drawDynagage(plot, x);
+        drawDynagage(plot, line);
     } else {
         plot->enableAxis(QwtPlot::yRight, false);
         ModuleGraph::setAxisTitle(plot, QwtPlot::yLeft, leftTitle, properties.yAxisTitleFontSize);
-        drawPositions(plot, x, series);
+        drawPositions(plot, line, series);
     }
 
     if (plot == signalsPlotWidget->plot)
@@ -200,7 +207,7 @@ void SignalsView::draw()
     drawing = false;
 }
 
-void SignalsView::drawPositions(Plot* plot, const QVector<double>& x, const QVector<QVector<double>>& series)
+void SignalsView::drawPositions(Plot* plot, const TimeLineGaps& line, const QVector<QVector<double>>& series)
 {
     const PlotProperties& properties = settings->signalsPlotProperties;
     const QList<bool> stored = properties.curveVisibility;
@@ -211,8 +218,8 @@ void SignalsView::drawPositions(Plot* plot, const QVector<double>& x, const QVec
     for (int i = 0; i < (tdp ? 2 * n : n); ++i)
         made.append(nullptr);
     for (int p = n - 1; p >= 0; --p) {
-        PlotCurve* curve =
-            ModuleGraph::makeCurve(names.value(p), color(p), properties.lineStyle, x, row(series, p), p + 10);
+        PlotCurve* curve = ModuleGraph::makeCurve(names.value(p), color(p), properties.lineStyle, line,
+                                                  row(series, p), p + 10);
         curve->attach(plot);
         if (stored.size() == (tdp ? 2 * n : n))
             plot->showCurve(curve, stored.at(p));
@@ -222,7 +229,7 @@ void SignalsView::drawPositions(Plot* plot, const QVector<double>& x, const QVec
         for (int p = n - 1; p >= 0; --p) {
             PlotCurve* curve =
                 ModuleGraph::makeCurve(names.value(p) + " dTmax", color(p).lighter(150), properties.lineStyle,
-                                       x, row(container->tdpDeltaTMax, p), p + 10);
+                                       line, row(container->tdpDeltaTMax, p), p + 10);
             curve->attach(plot);
             plot->showCurve(curve, stored.size() == 2 * n ? stored.at(n + p) : false);
             made[n + p] = curve;
@@ -232,7 +239,7 @@ void SignalsView::drawPositions(Plot* plot, const QVector<double>& x, const QVec
         curves = made;
 }
 
-void SignalsView::drawDynagage(Plot* plot, const QVector<double>& x)
+void SignalsView::drawDynagage(Plot* plot, const TimeLineGaps& line)
 {
     const PlotProperties& properties = settings->signalsPlotProperties;
     const QList<bool> stored = properties.curveVisibility;
@@ -244,7 +251,7 @@ void SignalsView::drawDynagage(Plot* plot, const QVector<double>& x)
     curves.clear();
     for (int i = 0; i < channels.size(); ++i) {
         PlotCurve* curve =
-            ModuleGraph::makeCurve(channels.at(i), CurvePalette::lineColor(i), properties.lineStyle, x,
+            ModuleGraph::makeCurve(channels.at(i), CurvePalette::lineColor(i), properties.lineStyle, line,
                                    row(container->dynagageChannels, i), i + 10);
         if (i == 3)
             curve->setAxes(QwtPlot::xBottom, QwtPlot::yRight);

@@ -10,6 +10,7 @@ class Plot;
 class PlotArea;
 class PlotCurve;
 class PlotWidget;
+class TimeLineGaps;
 
 // The Signals page: the current sensor's raw signals over the analysis
 // period after its data filters. HFD temperature differences (symmetric or
@@ -63,8 +64,8 @@ protected:
 
 private:
     PlotWidget* makePlotWidget();
-    void drawPositions(Plot* plot, const QVector<double>& x, const QVector<QVector<double>>& series);
-    void drawDynagage(Plot* plot, const QVector<double>& x);
+    void drawPositions(Plot* plot, const TimeLineGaps& line, const QVector<QVector<double>>& series);
+    void drawDynagage(Plot* plot, const TimeLineGaps& line);
     QVector<QDateTime> shownTimes() const;
     QVector<double> shownTimeLine() const;
 

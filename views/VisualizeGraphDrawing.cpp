@@ -79,7 +79,7 @@ bool VisualizeGraphDrawing::updateCurveData(VisualizeGraph* graph, VisualizeGrap
         return false;
     VisualizeCurveSeries series;
     const bool loaded = VisualizeCurveAssembly::assemble(graph, root, origin, offset, &series);
-    root->plotCurve->setData(new PlotData(series.seconds, series.values, 0.5));
+    root->plotCurve->setData(ModuleGraph::timeSeries(series));
     return loaded;
 }
 

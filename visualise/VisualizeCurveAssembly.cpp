@@ -52,7 +52,8 @@ VisualizeGraphCurve* VisualizeCurveAssembly::root(VisualizeGraph* graph, Visuali
 
 bool VisualizeCurveAssembly::fetch(const QStringList& path, VisualizeCurveSeries* series)
 {
-    if (!Files::instance()->getDataForPath(path, &series->dateTimes, &series->values, &series->seconds))
+    if (!Files::instance()->getDataForPath(path, &series->dateTimes, &series->values, &series->seconds,
+                                           &series->perMeasurement))
         return false;
     const int n = series->dateTimes.size();
     return n > 0 && series->values.size() == n && series->seconds.size() == n;
@@ -73,6 +74,7 @@ void VisualizeCurveAssembly::join(VisualizeCurveSeries* r, const VisualizeCurveS
 {
     if (r->seconds.isEmpty() || m.seconds.isEmpty())
         return;
+    r->perMeasurement = r->perMeasurement && m.perMeasurement;
     if (r->seconds.first() > m.seconds.last()) {
         r->dateTimes = joined(m.dateTimes, r->dateTimes);
         r->seconds = joined(m.seconds, r->seconds);

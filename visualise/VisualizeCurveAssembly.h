@@ -24,7 +24,7 @@ class VisualizeGraphCurve;
 //         return false;
 //     VisualizeCurveSeries series;
 //     const bool loaded = VisualizeCurveAssembly::assemble(graph, root, &origin, &offset, &series);
-//     root->plotCurve->setData(new PlotData(series.seconds, series.values, 0.5));
+//     root->plotCurve->setData(ModuleGraph::timeSeries(series));
 //     return loaded;
 //
 // Series are fetched anew from the project's data files on every call.

@@ -11,6 +11,10 @@ struct VisualizeCurveSeries {
     QVector<QDateTime> dateTimes;
     QVector<double> seconds;
     QVector<double> values;
+    // One value per measurement of the record, so a curve of it breaks
+    // where its time line has a gap; not so the daily totals' steps, which
+    // carry their own breaks, nor raw temperatures, several samples each.
+    bool perMeasurement = true;
 
     int size() const { return dateTimes.size(); }
     bool isEmpty() const { return dateTimes.isEmpty(); }

@@ -2,6 +2,7 @@
 
 #include "Plot.h"
 #include "PlotCurve.h"
+#include "PlotMoveableMarker.h"
 
 #include <QImage>
 #include <qwt_plot_grid.h>
@@ -38,5 +39,43 @@ inline int drawnBetween(Plot* plot, const QImage& canvas, double from, double to
         for (int y = 4; y < canvas.height() - 4; ++y)
             drawn += canvas.pixelColor(x, y) != Qt::white ? 1 : 0;
     return drawn;
+}
+
+// What the value inspector shows for `curve` with its marker at x on the
+// time axis: the second line of the curve's legend entry.
+inline QString inspectedAt(Plot* plot, PlotCurve* curve, double x)
+{
+    if (plot->valueInspectorMarker->plot() != plot)
+        plot->valueInspectorToggled(true);
+    plot->valueInspectorMarker->setXValue(x);
+    plot->replot();
+    return curve->title().text().section('\n', 1);
+}
+
+// Empty when `curve` is drawn broken over the stretch from x `from` to x
+// `to` on the time axis, as a gap in its record: nothing drawn inside it, a
+// line on either side, and the value inspector showing nothing in it but a
+// value beside it. Otherwise what is wrong.
+inline QString brokenOver(Plot* plot, PlotCurve* curve, double from, double to)
+{
+    const QRectF extent = curve->boundingRect();
+    const double margin = 0.1 * qMax(1.0, extent.height());
+    const QImage canvas = render(plot, curve, extent.top() - margin, extent.bottom() + margin);
+    const double span = to - from;
+    QStringList faults;
+    if (const int inside = drawnBetween(plot, canvas, from, to))
+        faults << QString("%1 pixels drawn over the gap").arg(inside);
+    if (drawnBetween(plot, canvas, from - span, from) == 0 || drawnBetween(plot, canvas, to, to + span) == 0)
+        faults << "no line beside the gap";
+    for (double share : {0.25, 0.5, 0.75}) {
+        const QString shown = inspectedAt(plot, curve, from + share * span);
+        if (!shown.isEmpty())
+            faults << QString("the inspector shows %1 inside the gap").arg(shown);
+    }
+    // Off the whole minutes, where no sample lies.
+    if (inspectedAt(plot, curve, from - 0.37 * span - 7).isEmpty())
+        faults << "the inspector shows nothing beside the gap";
+    plot->valueInspectorToggled(false);
+    return faults.join("; ");
 }
 } // namespace CurveOnCanvas

@@ -67,11 +67,35 @@ public:
         fill();
     }
 
+    // The record without its samples after `from` and before `to`, as a
+    // logger that recorded nothing then leaves it; every series refilled.
+    void leaveOut(const QDateTime& from, const QDateTime& to)
+    {
+        QVector<QDateTime> kept;
+        for (const QDateTime& t : qAsConst(data.dateTimesAll))
+            if (t <= from || t >= to)
+                kept.append(t);
+        setTimes(kept);
+    }
+
+    // Raw temperatures of `count` samples a second apart per measurement.
+    void setRawSamplesPerMeasurement(int count)
+    {
+        m_rawSamples = count;
+        if (settings.sensorKind == SensorKind::HrmRawTemperatures)
+            fillRawTemperatures();
+    }
+
+    // Where time `t` lies on the graphs' time axis.
+    double x(const QDateTime& t) const { return data.m_dateTimes.first().msecsTo(t) / 1000.0; }
+
     Settings settings;
     DataContainer data;
 
 private:
     using Series = DataContainer::Series;
+
+    int m_rawSamples = 2;
 
     template <typename F> Series rows(int count, F value) const
     {
@@ -161,7 +185,7 @@ private:
         data.m_errorCodes = series([](double) { return 0.0; });
     }
 
-    // Two raw samples a second apart per measurement, downstream warmer by day.
+    // Raw samples a second apart, two per measurement unless set, downstream warmer by day.
     void fillRawTemperatures()
     {
         const int n = data.numPositions;
@@ -171,8 +195,8 @@ private:
         data.m_rawTemperaturesUpstream = Series(n);
         data.rawTemperaturesSampleCounts.clear();
         for (int i = 0; i < data.m_dateTimes.size(); ++i) {
-            data.rawTemperaturesSampleCounts.append(2);
-            for (int k = 0; k < 2; ++k) {
+            data.rawTemperaturesSampleCounts.append(m_rawSamples);
+            for (int k = 0; k < m_rawSamples; ++k) {
                 const QDateTime t = data.m_dateTimes.at(i).addSecs(k);
                 data.m_rawTemperaturesDateTimes.append(t);
                 data.m_rawTemperaturesSecondsTimeLine.append(data.m_dateTimes.first().msecsTo(t) / 1000.0);

@@ -21,6 +21,9 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 // The sample at 10:00 of the first day and the one at 11:30, 10 minutes apart.
@@ -116,11 +119,17 @@ private slots:
         QVERIFY(bench.sensor.data.recalculationRequired);
         QCOMPARE(bench.central.calculationsView->dirty, kind == SensorKind::Dynagage);
         QCOMPARE(bench.sensor.samples(), bench.sensor.data.dateTimesAll.size() - (Last - First + 1));
-        // The graph shows the filtered period, the TDP dTmax computed again from it.
+        // The graph shows the filtered period, the TDP dTmax computed again
+        // from it, and breaks where 10:00 to 11:30 were taken out.
         const int after = raw ? bench.sensor.data.rawTemperaturesDateTimes().size() : bench.sensor.samples();
         QVERIFY(after < before);
-        for (PlotCurve* curve : ViewChecks::curves(bench.plot()))
-            QCOMPARE(static_cast<PlotData*>(curve->data())->xDataUnfiltered().size(), after);
+        for (PlotCurve* curve : ViewChecks::curves(bench.plot())) {
+            const QVector<double>& y = static_cast<PlotData*>(curve->data())->yDataUnfiltered();
+            QCOMPARE(y.size() -
+                         int(std::count_if(y.cbegin(), y.cend(), [](double v) { return std::isnan(v); })),
+                     after);
+            QCOMPARE(y.size(), after + 1);
+        }
         QVERIFY(!bench.plot()->selector->area->isVisible());
     }
 

@@ -174,6 +174,34 @@ private slots:
         }
     }
 
+    // Two weeks without data in the record (absent, not filtered out): the
+    // sample curves break over them, thinned for the graph's width as they
+    // are, and the value inspector shows nothing there.
+    void gapIsDrawnAsGap_data()
+    {
+        QTest::addColumn<int>("entry"); // in the legend's order: two positions first
+        QTest::addRow("outer position") << 1;
+        QTest::addRow("Total") << 2;
+        QTest::addRow("Total+") << 4;
+        QTest::addRow("Cumulated+") << 6;
+    }
+    void gapIsDrawnAsGap()
+    {
+        QFETCH(int, entry);
+        FlowRateView view;
+        view.resize(600, 400);
+        view.show();
+        SensorFixture sensor(0, 2, 61); // June and July, every ten minutes
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        draw(view, sensor);
+        PlotCurve* curve = view.curves.at(entry);
+        QVERIFY2(int(curve->dataSize()) < sensor.samples() / 2, "the curve is thinned");
+        const QString fault =
+            CurveOnCanvas::brokenOver(view.flowRatePlotWidget->plot, curve, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     // A day without a total breaks the daily steps: nothing of the curve is
     // drawn over that day, on the axis or anywhere, while every other day
     // shows its step.

@@ -6,6 +6,7 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "FixtureFile.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
@@ -16,6 +17,8 @@
 #include "Preferences.h"
 #include "QuickView.h"
 #include "RecordingProgress.h"
+#include "SensorFixture.h"
+#include "SeriesPath.h"
 #include "Settings.h"
 #include "TestMain.h"
 #include "Visualize.h"
@@ -366,6 +369,70 @@ private slots:
                 QVERIFY2(shown.toDouble() > 0, qPrintable(QString("day %1 shows '%2'").arg(day).arg(shown)));
         }
         Files::instance()->remove(fileName);
+    }
+
+    // Total+ of a record with two weeks missing, in a Quick view of its
+    // first size: the curve breaks over them, thinned as it is, and the value
+    // inspector shows nothing there.
+    void gapIsDrawnAsGap()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        const FixtureFile file("/memory/gap.csv", &sensor);
+        QuickView view;
+        view.resize(600, 300);
+        view.show();
+        view.updateRequired = true;
+        const QString rate = "Sap flow rate (" + Preferences::instance()->flowRateUnit() + ")";
+        view.redraw({"/memory/gap.csv", sensor.settings.sensorName, rate, "Total+"});
+        Plot* plot = view.plotWidget->plot;
+        QCOMPARE(view.curve->plot(), plot);
+        QVERIFY2(int(view.curve->dataSize()) < sensor.samples() / 2, "the curve is thinned");
+        const QString fault = CurveOnCanvas::brokenOver(plot, view.curve, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void seriesOfOtherSamplesKeepTheirLines_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QDateTime>("at"); // where a series of measurements would have a gap
+        // Steps of 2, 24 and 1 hours: the day's step is no gap.
+        QTest::addRow("Daily+ of a short record")
+            << int(SensorKind::Hfd) << "Daily+" << QDateTime(QDate(2024, 6, 2), QTime(12, 0));
+        // Three samples a second apart every ten minutes: the ten minutes are no gap.
+        QTest::addRow("raw temperatures") << int(SensorKind::HrmRawTemperatures) << "Downstream"
+                                          << QDateTime(QDate(2024, 6, 2), QTime(12, 5));
+    }
+    // Series that are not one value per measurement keep their lines where
+    // the record has none: the daily totals' steps (they break on days
+    // without a total) and raw temperatures (they break between measurements).
+    void seriesOfOtherSamplesKeepTheirLines()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, series);
+        QFETCH(QDateTime, at);
+        SensorFixture sensor(kind, 2, 3);
+        sensor.leaveOut(QDate(2024, 5, 1).startOfDay(), QDateTime(QDate(2024, 6, 1), QTime(22, 0)));
+        sensor.leaveOut(QDateTime(QDate(2024, 6, 3), QTime(1, 0)), QDate(2024, 7, 1).startOfDay());
+        sensor.setRawSamplesPerMeasurement(3);
+        const FixtureFile file("/memory/other.csv", &sensor);
+        const QVector<SeriesGroup> groups = SeriesPath::groups(&sensor.settings, &sensor.data);
+        QStringList path{"/memory/other.csv", sensor.settings.sensorName};
+        if (series == "Daily+")
+            path << "Sap flow volume (" + Preferences::instance()->volumeUnit() + ")" << series;
+        else
+            path << groups.first().label << series << groups.first().leaves.first().label;
+        QuickView view;
+        view.resize(600, 300);
+        view.show();
+        view.updateRequired = true;
+        view.redraw(path);
+        Plot* plot = view.plotWidget->plot;
+        QCOMPARE(view.curve->plot(), plot);
+        const QString shown = CurveOnCanvas::inspectedAt(plot, view.curve, sensor.x(at));
+        QVERIFY2(!shown.isEmpty(), "the inspector shows nothing");
     }
 
     // Accepted properties redraw with the new style; the days offered are

@@ -1,3 +1,4 @@
+#include "CurveOnCanvas.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
@@ -122,6 +123,35 @@ private slots:
         QVERIFY(!view.signalsPlotWidget->isHidden());
         QVERIFY(view.signalsUpstreamPlotWidget->isHidden() && view.signalsDownstreamPlotWidget->isHidden());
         QCOMPARE(curves(view.signalsPlotWidget->plot).size(), 4);
+    }
+
+    void gapIsDrawnAsGap_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("HFD") << int(SensorKind::Hfd);
+        QTest::addRow("HRM velocities") << int(SensorKind::HrmVelocities);
+        QTest::addRow("HRM raw temperatures") << int(SensorKind::HrmRawTemperatures);
+        QTest::addRow("Dynagage") << int(SensorKind::Dynagage);
+        QTest::addRow("TDP") << int(SensorKind::Tdp);
+    }
+    // Two weeks without data in the record: the signals break over them
+    // (raw temperatures between measurements only, never inside one), and
+    // the value inspector shows nothing there.
+    void gapIsDrawnAsGap()
+    {
+        QFETCH(int, kind);
+        SignalsView view;
+        view.resize(900, 500);
+        view.show();
+        SensorFixture sensor(kind, 2, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        sensor.setRawSamplesPerMeasurement(3);
+        draw(view, sensor);
+        Plot* plot = view.shownPlotWidget()->plot;
+        const QString fault =
+            CurveOnCanvas::brokenOver(plot, curves(plot).first(), sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void visibility_data()

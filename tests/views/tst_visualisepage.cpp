@@ -1,7 +1,9 @@
+#include "CurveOnCanvas.h"
 #include "CurvePalette.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "FixtureFile.h"
 #include "MemorySensor.h"
 #include "Plot.h"
 #include "PlotArea.h"
@@ -217,6 +219,30 @@ private slots:
         const PlotData* data = static_cast<const PlotData*>(graph->curveWithIndex(0)->plotCurve->data());
         QCOMPARE(data->xDataUnfiltered().first(), 3600.0);
         QCOMPARE(graph->beginDateTime(), Start);
+    }
+
+    // A series with two weeks missing from its record, on a graph of its
+    // own: the curve breaks over them and the value inspector shows nothing
+    // there.
+    void gapIsDrawnAsGap()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        const FixtureFile file("/memory/gap.csv", &sensor);
+        VisualizeGraph* graph = addGraph("Gap");
+        const QStringList positions = sensor.data.positionsStringList();
+        VisualizeGraphCurve* curve =
+            graph->addCurve({"/memory/gap.csv", sensor.settings.sensorName, "Temperature difference",
+                             "Symmetric", positions.first()});
+        m_parent->resize(900, 600);
+        m_tabs->resize(900, 600);
+        m_parent->show();
+        m_page->visualizeGraphUpdate("Gap");
+        Plot* plot = m_page->currentPlotWidget()->plot;
+        QVERIFY(curve->plotCurve && curve->plotCurve->dataSize() > 0);
+        const QString fault = CurveOnCanvas::brokenOver(plot, curve->plotCurve, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void styleAndSymbolShapes_data()

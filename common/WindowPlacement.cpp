@@ -136,9 +136,11 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     placedFrame = held(frame, available);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    window->resize(size);
-    // The position of a window is that of its frame.
-    window->move(placedFrame.topLeft());
+    // Placed by the window's own rectangle, inside the frame it is expected
+    // to get: a position given for the frame is taken for the window's own
+    // by a window manager that has not framed it yet, and the window would
+    // stand a title bar higher at every start.
+    window->setGeometry(QRect(placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top()), size));
     if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     placing = false;
@@ -162,12 +164,28 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // was placed: placed again, just before it goes on the screen.
         shown = true;
         apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
-    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown &&
-               window->isVisible() && !maximised && frameMargins() != heldMargins) {
-        // The window manager's frame, known at last, may reach past the
-        // screen's edge where the one the window was placed with did not.
-        heldMargins = frameMargins();
-        apply(window->frameGeometry(), false);
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                event->type() == QEvent::Paint) &&
+               shown && window->isVisible() && !maximised && frameMargins() != heldMargins) {
+        // The window manager's frame, known at last (the toolkit learns it
+        // after the window's first move), is other than the one the window
+        // was placed with: placed again once the event is done.
+        QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowPlacement::fitFrame()
+{
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised || !window->isVisible() || frameMargins() == heldMargins)
+        return;
+    heldMargins = frameMargins();
+    // The first frame the window gets goes where the frame was to go, round
+    // the window's size; a later one (the user changed the window manager's
+    // theme) is only held on the screen.
+    apply(framed ? window->frameGeometry()
+                 : QRect(placedFrame.topLeft(), window->size().grownBy(heldMargins)),
+          false);
+    framed = true;
 }

@@ -44,6 +44,8 @@ private:
     void apply(QRect frame, bool maximised);
     // What the window manager puts round the window now (none before it is shown).
     QMargins frameMargins() const;
+    // Places the window again in the frame a window manager put round it.
+    void fitFrame();
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.
@@ -52,5 +54,7 @@ private:
     // maximised window, where it goes back to).
     QRect placedFrame;
     bool shown = false;
+    // Whether a window manager's frame has been fitted once.
+    bool framed = false;
     bool placing = false;
 };

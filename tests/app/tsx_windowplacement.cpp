@@ -61,6 +61,11 @@ QString describe(const QRect& rect)
 #define VERIFY_ON_SCREEN(widget)                                                                             \
     QVERIFY2(available().contains((widget)->frameGeometry()),                                                \
              qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
+// The same once a window manager has framed the shown window: the window
+// is placed again in the frame it gets.
+#define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
+    QTRY_VERIFY2(available().contains((widget)->frameGeometry()),                                            \
+                 qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
 } // namespace
 
 // The main window and the Quick view come back on the screen the program
@@ -164,7 +169,7 @@ private slots:
         VERIFY_ON_SCREEN(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.isMaximized());
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
     }
 
     // The first start: 1000 pixels wide at the top left of the screen's free
@@ -184,9 +189,9 @@ private slots:
         QTRY_COMPARE(available(), free);
         MainWindow window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.frameGeometry().topLeft(), free.topLeft());
+        QTRY_COMPARE(window.frameGeometry().topLeft(), free.topLeft());
         QCOMPARE(window.width(), 1000);
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
     }
 
     // Where the screen has room, a module page is not squeezed into a
@@ -213,7 +218,7 @@ private slots:
             QTRY_VERIFY2(!shown->verticalScrollBar()->isVisible(), qPrintable(module + " scrolls"));
             QVERIFY2(shown->widget()->height() >= shown->widget()->minimumSizeHint().height(),
                      qPrintable(module));
-            VERIFY_ON_SCREEN(&window);
+            TRY_VERIFY_ON_SCREEN(&window);
         }
     }
 
@@ -252,7 +257,7 @@ private slots:
                  qPrintable(describe(window.normalGeometry())));
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
     }
 
     void quickViewOnTheScreen_data()
@@ -281,7 +286,7 @@ private slots:
         QVERIFY(quickView->isFloating());
         VERIFY_ON_SCREEN(quickView);
         QVERIFY(QTest::qWaitForWindowExposed(quickView));
-        VERIFY_ON_SCREEN(quickView);
+        TRY_VERIFY_ON_SCREEN(quickView);
         quickView->close();
     }
 };

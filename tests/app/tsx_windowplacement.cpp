@@ -19,15 +19,28 @@ namespace
 {
 // The record QWidget::saveGeometry writes (version 3): the frame, the normal
 // geometry, the screen, maximised, full screen, the screen's width, the
-// window's own geometry. A record left by a session on another screen.
-QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWidth, bool maximised)
+// window's own geometry. A record left by a session on another screen;
+// without a `geometry`, by a session whose windows had no frame.
+QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWidth, bool maximised,
+                          QRect geometry = QRect())
 {
+    if (geometry.isNull())
+        geometry = maximised ? frame : normal;
     QByteArray record;
     QDataStream stream(&record, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
-           << quint8(maximised) << quint8(0) << qint32(screenWidth) << (maximised ? frame : normal);
+           << quint8(maximised) << quint8(0) << qint32(screenWidth) << geometry;
     return record;
+}
+
+// Whether the windows have frames that a window manager draws (and
+// maximises them): on an X display where one runs.
+bool windowManaged()
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
 }
 
 QRect available()
@@ -87,17 +100,44 @@ private slots:
     void geometrySurvivesRestarts()
     {
         const QRect placed(120, 90, 1100, 600);
+        QPoint frame;
         {
             MainWindow window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(placed);
             QTRY_COMPARE(window.geometry(), placed);
+            frame = window.frameGeometry().topLeft();
             QVERIFY(window.close());
         }
-        for (int start = 1; start <= 2; ++start) {
+        for (int start = 1; start <= 3; ++start) {
             MainWindow window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY2(window.geometry() == placed, qPrintable(QString("start %1").arg(start)));
+            QVERIFY2(window.geometry() == placed,
+                     qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
+            QCOMPARE(window.frameGeometry().topLeft(), frame);
+            QVERIFY(window.close());
+        }
+        // Dragged by its title bar, the window's frame goes to the place.
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.move(QPoint(150, 60));
+            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
+            QVERIFY(window.close());
+        }
+        for (int start = 1; start <= 3; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY2(window.frameGeometry().topLeft() == QPoint(150, 60),
+                     qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
+            QCOMPARE(window.size(), placed.size());
+            QVERIFY(window.close());
+        }
+        {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(placed);
+            QTRY_COMPARE(window.geometry(), placed);
             QVERIFY(window.close());
         }
         {
@@ -169,6 +209,34 @@ private slots:
         VERIFY_ON_SCREEN(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.isMaximized());
+        TRY_VERIFY_ON_SCREEN(&window);
+    }
+
+    // A record left where a window manager drew a title bar of 30 pixels
+    // above the window: the window comes back in its place under another
+    // window manager's frame (the frame where it was) or none (the window
+    // where it was), title bar on the screen.
+    void titleBarAboveTheWindow_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("at the top of the screen") << QRect(100, 0, 902, 535) << QRect(101, 30, 900, 500);
+        QTest::newRow("further down") << QRect(60, 90, 902, 535) << QRect(61, 120, 900, 500);
+    }
+
+    void titleBarAboveTheWindow()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, geometry);
+        QSettings("Qelt / Brenvik", "Corvane")
+            .setValue("MainWindow/Geometry", geometryRecord(frame, geometry, 1280, false, geometry));
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (windowManaged())
+            QTRY_COMPARE(window.frameGeometry().topLeft(), frame.topLeft());
+        else
+            QCOMPARE(window.geometry(), geometry);
+        QCOMPARE(window.size(), geometry.size());
         TRY_VERIFY_ON_SCREEN(&window);
     }
 
@@ -250,14 +318,50 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.isMaximized());
         // Without a window manager (a bare X display) the window stays at
-        // its normal size; the offscreen platform maximises it.
-        if (QGuiApplication::platformName() == "offscreen")
-            QCOMPARE(window.frameGeometry(), available());
+        // its normal size; a window manager maximises it.
+        if (windowManaged())
+            QTRY_COMPARE(window.frameGeometry(), available());
         QVERIFY2(available().contains(window.normalGeometry()),
                  qPrintable(describe(window.normalGeometry())));
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
         TRY_VERIFY_ON_SCREEN(&window);
+    }
+
+    // Left maximised on a smaller screen, under a title bar of 30 pixels:
+    // the place it had before it was maximised is the one it goes back to.
+    void maximisedGoesBackToItsPlace()
+    {
+        const QRect screen(0, 0, 960, 540);
+        const QRect normal(40, 70, 880, 460);
+        QSettings("Qelt / Brenvik", "Corvane")
+            .setValue("MainWindow/Geometry",
+                      geometryRecord(screen, normal, screen.width(), true, screen.adjusted(0, 30, 0, 0)));
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        QCOMPARE(window.normalGeometry(), normal);
+    }
+
+    // The Quick view comes back where it was left, start after start.
+    void quickViewSurvivesRestarts()
+    {
+        for (int start = 0; start <= 3; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
+            window.findChild<QPushButton*>("m_quickViewPushButton")->click();
+            QVERIFY(QTest::qWaitForWindowExposed(quickView));
+            if (start == 0) {
+                quickView->move(QPoint(300, 200));
+                quickView->resize(520, 280);
+            }
+            QTRY_VERIFY2(
+                quickView->frameGeometry().topLeft() == QPoint(300, 200),
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(quickView->frameGeometry()))));
+            QTRY_COMPARE(quickView->size(), QSize(520, 280));
+            QVERIFY(window.close());
+        }
     }
 
     void quickViewOnTheScreen_data()

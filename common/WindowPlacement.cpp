@@ -171,8 +171,21 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // after the window's first move), is other than the one the window
         // was placed with: placed again once the event is done.
         QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::LayoutRequest && shown && !maximised) {
+        // What the window holds may need more room now (a page of graphs in
+        // large fonts): grown to it, the window is held on the screen.
+        QMetaObject::invokeMethod(this, &WindowPlacement::holdOnScreen, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowPlacement::holdOnScreen()
+{
+    const QRect frame = window->frameGeometry();
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const QScreen* screen = screenFor(frame);
+    if (!maximised && window->isVisible() && screen && !screen->availableGeometry().contains(frame))
+        apply(frame, false);
 }
 
 void WindowPlacement::fitFrame()

@@ -46,6 +46,8 @@ private:
     QMargins frameMargins() const;
     // Places the window again in the frame a window manager put round it.
     void fitFrame();
+    // Moves the window back whole onto its screen where it reaches past it.
+    void holdOnScreen();
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.

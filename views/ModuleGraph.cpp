@@ -9,6 +9,8 @@
 #include "PlotTracker.h"
 #include "PlotZoomer.h"
 
+#include <QtMath>
+#include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
@@ -16,6 +18,11 @@
 
 namespace ModuleGraph
 {
+namespace
+{
+// A canvas narrower than this shows too little of a curve to read it.
+constexpr int ReadableCanvasWidth = 160;
+} // namespace
 
 void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle)
 {
@@ -103,11 +110,22 @@ void keepValueAxisTitlesWhole(Plot* plot)
         if (!plot->axisEnabled(axis) || title.isEmpty())
             continue;
         const int room = scale->contentsRect().height() - scale->startBorderDist() - scale->endBorderDist();
-        const int needed =
-            QFontMetrics(title.usedFont(scale->font()).resolve(scale->font())).horizontalAdvance(title.text());
+        const int needed = QFontMetrics(title.usedFont(scale->font()).resolve(scale->font()))
+                               .horizontalAdvance(title.text());
         minimum = qMax(minimum, plot->height() - room + needed);
     }
     plot->setMinimumHeight(minimum);
+}
+
+int readableWidth(Plot* plot)
+{
+    // What the layout leaves beside the canvas does not depend on the width
+    // offered: laid out once in a width of plenty, then again as it stands.
+    const int plenty = 1 << 16;
+    plot->plotLayout()->activate(plot, QRectF(0, 0, plenty, qMax(plot->height(), 1)));
+    const int beside = plenty - qCeil(plot->plotLayout()->canvasRect().width());
+    plot->updateLayout();
+    return beside + ReadableCanvasWidth;
 }
 
 QDate storedDay(QDate day)

@@ -38,10 +38,14 @@ QColor ModuleView::color(int index) const
 
 void ModuleView::keepValueTitlesWhole()
 {
+    // The graphs give way in width down to a canvas still wide enough to
+    // read; wider value axes (large fonts) make the page scroll sideways.
+    int width = 1;
     for (Plot* plot : findChildren<Plot*>()) {
         if (!plot->isVisibleTo(this))
             continue;
         ModuleGraph::keepValueAxisTitlesWhole(plot);
+        width = qMax(width, ModuleGraph::readableWidth(plot) + qMax(0, this->width() - plot->width()));
         // The layouts between the graph and the page keep the minimum they
         // last computed until told otherwise.
         for (QWidget* widget = plot->parentWidget(); widget && widget != this;
@@ -52,7 +56,7 @@ void ModuleView::keepValueTitlesWhole()
     // The page's own minimum stands in for its layout's: it is set so the
     // graphs give way in width (constructor); in height they now hold.
     layout()->invalidate();
-    setMinimumHeight(layout()->minimumSize().height());
+    setMinimumSize(width, layout()->minimumSize().height());
 }
 
 void ModuleView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,8 @@
 #include "CentralWidget.h"
+#include "Files.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "Preferences.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
@@ -14,6 +16,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 
 namespace
 {
@@ -104,6 +108,8 @@ private slots:
         {
             MainWindow window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Once the window is where a first start puts it.
+            QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
             window.setGeometry(placed);
             QTRY_COMPARE(window.geometry(), placed);
             frame = window.frameGeometry().topLeft();
@@ -288,6 +294,72 @@ private slots:
                      qPrintable(module));
             TRY_VERIFY_ON_SCREEN(&window);
         }
+    }
+
+    // Whatever the graph font sizes applied to all graphs, each module page
+    // shows its graphs (scrolling where they need more height than the
+    // screen gives) and the window stays whole on the screen, at this start
+    // and the next.
+    void graphFontsKeepTheWindowOnTheScreen_data()
+    {
+        QTest::addColumn<int>("fontSize");
+        for (const int size : {1, 40, 99})
+            QTest::addRow("%d points", size) << size;
+    }
+
+    void graphFontsKeepTheWindowOnTheScreen()
+    {
+        QFETCH(int, fontSize);
+        ScriptedPrompts prompts;
+        for (int start = 0; start < 2; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (start == 0) {
+                // Once the window is where a first start puts it.
+                QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+                window.move(QPoint(100, 80));
+                QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(100, 80));
+            }
+            window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
+            auto* central = window.findChild<CentralWidget*>();
+            Preferences* preferences = Preferences::instance();
+            for (int* size : {&preferences->graphTitleFontSize, &preferences->xAxisTitleFontSize,
+                              &preferences->xAxisLabelsFontSize, &preferences->firstYAxisTitleFontSize,
+                              &preferences->firstYAxisLabelsFontSize, &preferences->secondYAxisTitleFontSize,
+                              &preferences->secondYAxisLabelsFontSize})
+                *size = fontSize;
+            QMetaObject::invokeMethod(central, "preferencesApplyGraphPropertiesToAll");
+            for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate", "Signals"}) {
+                for (QPushButton* b : central->findChildren<QPushButton*>())
+                    if (b->text() == module && !b->isHidden())
+                        b->click();
+                QTest::qWait(100);
+                TRY_VERIFY_ON_SCREEN(&window);
+                auto* shown = qobject_cast<QScrollArea*>(
+                    central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
+                QVERIFY2(shown, qPrintable(module));
+                int graphs = 0;
+                for (QwtPlot* plot : shown->widget()->findChildren<QwtPlot*>()) {
+                    if (!plot->isVisibleTo(shown->widget()))
+                        continue;
+                    ++graphs;
+                    const QSize canvas = plot->canvas()->size();
+                    QVERIFY2(canvas.width() >= 100 && canvas.height() >= 50,
+                             qPrintable(QString("%1 at start %2: \"%3\" drawn in %4 x %5")
+                                            .arg(module)
+                                            .arg(start)
+                                            .arg(plot->title().text())
+                                            .arg(canvas.width())
+                                            .arg(canvas.height())));
+                }
+                QVERIFY2(graphs > 0, qPrintable(module));
+            }
+            window.setWindowModified(false);
+            QVERIFY(window.close());
+            Files::instance()->init();
+            Files::instance()->releaseDropped();
+        }
+        VERIFY_PROMPTS_DONE(prompts);
     }
 
     // A window left maximised comes back maximised on this screen, whether

@@ -5,7 +5,7 @@
 #include "ModuleGraph.h"
 #include "Plot.h"
 
-#include <QLayout>
+#include <QBoxLayout>
 #include <QResizeEvent>
 
 ModuleView::ModuleView(QWidget* parent) : QWidget(parent)
@@ -45,18 +45,45 @@ void ModuleView::keepValueTitlesWhole()
         if (!plot->isVisibleTo(this))
             continue;
         ModuleGraph::keepValueAxisTitlesWhole(plot);
-        width = qMax(width, ModuleGraph::readableWidth(plot) + qMax(0, this->width() - plot->width()));
-        // The layouts between the graph and the page keep the minimum they
-        // last computed until told otherwise.
+        width = qMax(width, ModuleGraph::readableWidth(plot) + besidePlot(plot));
+        // The layouts between the graph and the page, and the layouts that
+        // hold them, keep the minimum they last computed until told
+        // otherwise, on a hidden page too.
         for (QWidget* widget = plot->parentWidget(); widget && widget != this;
-             widget = widget->parentWidget())
+             widget = widget->parentWidget()) {
             if (widget->layout())
                 widget->layout()->invalidate();
+            widget->updateGeometry();
+        }
     }
     // The page's own minimum stands in for its layout's: it is set so the
     // graphs give way in width (constructor); in height they now hold.
     layout()->invalidate();
     setMinimumSize(width, layout()->minimumSize().height());
+}
+
+int ModuleView::besidePlot(QWidget* plot) const
+{
+    // What the layouts between the graph and the page put beside it: their
+    // margins, and the least width of what stands in the same row.
+    int beside = 0;
+    for (QWidget* widget = plot; widget && widget != this; widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        const QLayout* layout = parent ? parent->layout() : nullptr;
+        if (!layout)
+            continue;
+        beside += layout->contentsMargins().left() + layout->contentsMargins().right();
+        const auto* row = qobject_cast<const QBoxLayout*>(layout);
+        if (!row ||
+            (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+            continue;
+        for (int i = 0; i < row->count(); ++i) {
+            QLayoutItem* item = row->itemAt(i);
+            if (item->widget() != widget && !item->isEmpty())
+                beside += item->minimumSize().width() + row->spacing();
+        }
+    }
+    return beside;
 }
 
 void ModuleView::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #include "CentralWidget.h"
 #include "Files.h"
+#include "FilesDockWidget.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Preferences.h"
@@ -360,6 +361,39 @@ private slots:
             Files::instance()->releaseDropped();
         }
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The first data file added to an empty project sizes the window as
+    // opening a project of that file does: its page shows whole.
+    void firstFileSizesTheWindow()
+    {
+        QString samples;
+        QSize opened;
+        {
+            ScriptedPrompts prompts;
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            samples = g_documentsFolder + "/Corvane/samples";
+            window.openProject(samples + "/sample1.jxw");
+            QTest::qWait(200);
+            opened = window.frameGeometry().size();
+            VERIFY_PROMPTS_DONE(prompts);
+            Files::instance()->init();
+            Files::instance()->releaseDropped();
+            window.setWindowModified(false);
+        }
+        QSettings("Qelt / Brenvik", "Corvane").clear();
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        prompts.expectFiles({samples + "/sample1.csv"});
+        window.findChild<FilesDockWidget*>()->addPushButtonClicked();
+        QTRY_COMPARE(window.frameGeometry().size(), opened);
+        TRY_VERIFY_ON_SCREEN(&window);
+        VERIFY_PROMPTS_DONE(prompts);
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+        window.setWindowModified(false);
     }
 
     // A window left maximised comes back maximised on this screen, whether

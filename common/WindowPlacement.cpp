@@ -154,6 +154,14 @@ QMargins WindowPlacement::frameMargins() const
                     frame.bottom() - inner.bottom());
 }
 
+bool WindowPlacement::framedOtherwise() const
+{
+    // No frame is what the toolkit knows of a window that a window manager
+    // has not framed yet, as well as of one that no window manager frames.
+    const QMargins margins = frameMargins();
+    return !margins.isNull() && margins != heldMargins;
+}
+
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window || placing)
@@ -166,7 +174,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
     } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                 event->type() == QEvent::Paint) &&
-               shown && window->isVisible() && !maximised && frameMargins() != heldMargins) {
+               shown && window->isVisible() && !maximised && framedOtherwise()) {
         // The window manager's frame, known at last (the toolkit learns it
         // after the window's first move), is other than the one the window
         // was placed with: placed again once the event is done.
@@ -191,7 +199,7 @@ void WindowPlacement::holdOnScreen()
 void WindowPlacement::fitFrame()
 {
     const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (maximised || !window->isVisible() || frameMargins() == heldMargins)
+    if (maximised || !window->isVisible() || !framedOtherwise())
         return;
     heldMargins = frameMargins();
     // The first frame the window gets goes where the frame was to go, round

@@ -44,6 +44,9 @@ private:
     void apply(QRect frame, bool maximised);
     // What the window manager puts round the window now (none before it is shown).
     QMargins frameMargins() const;
+    // Whether a window manager has put a frame round the window other than
+    // the one it was placed with.
+    bool framedOtherwise() const;
     // Places the window again in the frame a window manager put round it.
     void fitFrame();
     // Moves the window back whole onto its screen where it reaches past it.

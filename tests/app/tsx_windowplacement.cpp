@@ -39,6 +39,21 @@ QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWid
     return record;
 }
 
+bool windowManaged();
+
+// The window shown, and framed where a window manager frames it: placed in
+// its frame by then.
+bool shownAndFramed(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (windowManaged() &&
+        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
+        return false;
+    QTest::qWait(50);
+    return true;
+}
+
 // Whether the windows have frames that a window manager draws (and
 // maximises them): on an X display where one runs.
 bool windowManaged()
@@ -108,7 +123,7 @@ private slots:
         QPoint frame;
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             // Once the window is where a first start puts it.
             QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
             window.setGeometry(placed);
@@ -118,7 +133,7 @@ private slots:
         }
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             QVERIFY2(window.geometry() == placed,
                      qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
             QCOMPARE(window.frameGeometry().topLeft(), frame);
@@ -127,14 +142,14 @@ private slots:
         // Dragged by its title bar, the window's frame goes to the place.
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             window.move(QPoint(150, 60));
             QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
             QVERIFY(window.close());
         }
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             QVERIFY2(window.frameGeometry().topLeft() == QPoint(150, 60),
                      qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
             QCOMPARE(window.size(), placed.size());
@@ -142,20 +157,20 @@ private slots:
         }
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             window.setGeometry(placed);
             QTRY_COMPARE(window.geometry(), placed);
             QVERIFY(window.close());
         }
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             window.showMaximized();
             QTRY_VERIFY(window.isMaximized());
             QVERIFY(window.close());
         }
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shownAndFramed(&window));
         QVERIFY(window.isMaximized());
         QCOMPARE(window.normalGeometry(), placed);
         window.showNormal();
@@ -259,6 +274,9 @@ private slots:
     void firstStart()
     {
         QFETCH(int, panel);
+        // A window manager keeps the free area itself.
+        if (panel > 0 && windowManaged())
+            QSKIP("the window manager sets the free area");
         const QRect free = QGuiApplication::primaryScreen()->geometry().adjusted(0, panel, 0, 0);
         setFreeArea(free);
         QTRY_COMPARE(available(), free);
@@ -312,6 +330,15 @@ private slots:
     {
         QFETCH(int, fontSize);
         ScriptedPrompts prompts;
+        Preferences* preferences = Preferences::instance();
+        const QList<int*> sizes{
+            &preferences->graphTitleFontSize,       &preferences->xAxisTitleFontSize,
+            &preferences->xAxisLabelsFontSize,      &preferences->firstYAxisTitleFontSize,
+            &preferences->firstYAxisLabelsFontSize, &preferences->secondYAxisTitleFontSize,
+            &preferences->secondYAxisLabelsFontSize};
+        QList<int> before;
+        for (const int* size : sizes)
+            before << *size;
         for (int start = 0; start < 2; ++start) {
             MainWindow window;
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -323,11 +350,7 @@ private slots:
             }
             window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
             auto* central = window.findChild<CentralWidget*>();
-            Preferences* preferences = Preferences::instance();
-            for (int* size : {&preferences->graphTitleFontSize, &preferences->xAxisTitleFontSize,
-                              &preferences->xAxisLabelsFontSize, &preferences->firstYAxisTitleFontSize,
-                              &preferences->firstYAxisLabelsFontSize, &preferences->secondYAxisTitleFontSize,
-                              &preferences->secondYAxisLabelsFontSize})
+            for (int* size : sizes)
                 *size = fontSize;
             QMetaObject::invokeMethod(central, "preferencesApplyGraphPropertiesToAll");
             for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate", "Signals"}) {
@@ -360,35 +383,43 @@ private slots:
             Files::instance()->init();
             Files::instance()->releaseDropped();
         }
+        for (int i = 0; i < sizes.size(); ++i)
+            *sizes.at(i) = before.at(i);
         VERIFY_PROMPTS_DONE(prompts);
     }
 
     // The first data file added to an empty project sizes the window as
-    // opening a project of that file does: its page shows whole.
+    // opening a project does: its page's graphs get the height their titles
+    // need, without scrolling where the screen has room.
     void firstFileSizesTheWindow()
     {
-        QString samples;
-        QSize opened;
-        {
-            ScriptedPrompts prompts;
-            MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            samples = g_documentsFolder + "/Corvane/samples";
-            window.openProject(samples + "/sample1.jxw");
-            QTest::qWait(200);
-            opened = window.frameGeometry().size();
-            VERIFY_PROMPTS_DONE(prompts);
-            Files::instance()->init();
-            Files::instance()->releaseDropped();
-            window.setWindowModified(false);
-        }
-        QSettings("Qelt / Brenvik", "Corvane").clear();
         ScriptedPrompts prompts;
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        prompts.expectFiles({samples + "/sample1.csv"});
+        QVERIFY(shownAndFramed(&window));
+        prompts.expectFiles({g_documentsFolder + "/Corvane/samples/sample1.csv"});
         window.findChild<FilesDockWidget*>()->addPushButtonClicked();
-        QTRY_COMPARE(window.frameGeometry().size(), opened);
+        auto* shown = qobject_cast<QScrollArea*>(window.findChild<CentralWidget*>()
+                                                     ->findChild<QStackedWidget*>("m_stackedWidget")
+                                                     ->currentWidget());
+        QVERIFY(shown);
+        QTRY_VERIFY(!shown->verticalScrollBar()->isVisible());
+        int graphs = 0;
+        for (QwtPlot* plot : shown->widget()->findChildren<QwtPlot*>()) {
+            if (!plot->isVisible())
+                continue;
+            ++graphs;
+            // Whole on the page, which shows whole: not cut at its bottom.
+            const QRect onPage(plot->mapTo(shown->widget(), QPoint(0, 0)), plot->size());
+            QTRY_VERIFY2(plot->height() >= plot->minimumHeight() &&
+                             onPage.bottom() < shown->widget()->height(),
+                         qPrintable(QString("\"%1\" %2 px high from %3 (%4 needed) on a page %5 px high")
+                                        .arg(plot->title().text())
+                                        .arg(plot->height())
+                                        .arg(onPage.top())
+                                        .arg(plot->minimumHeight())
+                                        .arg(shown->widget()->height())));
+        }
+        QVERIFY(graphs > 0);
         TRY_VERIFY_ON_SCREEN(&window);
         VERIFY_PROMPTS_DONE(prompts);
         Files::instance()->init();

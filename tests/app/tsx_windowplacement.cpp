@@ -409,14 +409,15 @@ private slots:
                 continue;
             ++graphs;
             // Whole on the page, which shows whole: not cut at its bottom.
-            const QRect onPage(plot->mapTo(shown->widget(), QPoint(0, 0)), plot->size());
-            QTRY_VERIFY2(plot->height() >= plot->minimumHeight() &&
-                             onPage.bottom() < shown->widget()->height(),
-                         qPrintable(QString("\"%1\" %2 px high from %3 (%4 needed) on a page %5 px high")
+            const auto bottom = [plot, shown] {
+                return plot->mapTo(shown->widget(), QPoint(0, plot->height())).y();
+            };
+            QTRY_VERIFY2(plot->height() >= plot->minimumHeight() && bottom() <= shown->widget()->height(),
+                         qPrintable(QString("\"%1\" %2 px high (%3 needed) down to %4 on a page %5 px high")
                                         .arg(plot->title().text())
                                         .arg(plot->height())
-                                        .arg(onPage.top())
                                         .arg(plot->minimumHeight())
+                                        .arg(bottom())
                                         .arg(shown->widget()->height())));
         }
         QVERIFY(graphs > 0);

@@ -159,7 +159,12 @@ bool WindowPlacement::framedOtherwise() const
     // No frame is what the toolkit knows of a window that a window manager
     // has not framed yet, as well as of one that no window manager frames.
     const QMargins margins = frameMargins();
-    return !margins.isNull() && margins != heldMargins;
+    if (margins.isNull())
+        return false;
+    // A window manager may also put a window where it likes when it first
+    // frames it, whatever place it was asked for.
+    return margins != heldMargins ||
+           (settling() && window->frameGeometry().topLeft() != placedFrame.topLeft());
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -171,13 +176,16 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // What the window holds may have raised its minimum size since it
         // was placed: placed again, just before it goes on the screen.
         shown = true;
+        sinceShown.start();
         apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
     } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                 event->type() == QEvent::Paint) &&
                shown && window->isVisible() && !maximised && framedOtherwise()) {
         // The window manager's frame, known at last (the toolkit learns it
         // after the window's first move), is other than the one the window
-        // was placed with: placed again once the event is done.
+        // was placed with, or it framed the window elsewhere: placed again
+        // once the event is done. A later frame of another size (the user
+        // changed the window manager's theme) may reach past the screen's edge.
         QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
     } else if (event->type() == QEvent::LayoutRequest && shown && !maximised) {
         // What the window holds may need more room now (a page of graphs in
@@ -185,6 +193,13 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, &WindowPlacement::holdOnScreen, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool WindowPlacement::settling() const
+{
+    // A window manager frames and places a window shortly after it is first
+    // shown, in its own time; the user moves it only later.
+    return !sinceShown.isValid() || sinceShown.elapsed() < SettlingMs;
 }
 
 void WindowPlacement::holdOnScreen()
@@ -205,8 +220,7 @@ void WindowPlacement::fitFrame()
     // The first frame the window gets goes where the frame was to go, round
     // the window's size; a later one (the user changed the window manager's
     // theme) is only held on the screen.
-    apply(framed ? window->frameGeometry()
-                 : QRect(placedFrame.topLeft(), window->size().grownBy(heldMargins)),
+    apply(settling() ? QRect(placedFrame.topLeft(), window->size().grownBy(heldMargins))
+                     : window->frameGeometry(),
           false);
-    framed = true;
 }

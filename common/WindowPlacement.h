@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -45,7 +46,7 @@ private:
     // What the window manager puts round the window now (none before it is shown).
     QMargins frameMargins() const;
     // Whether a window manager has put a frame round the window other than
-    // the one it was placed with.
+    // the one it was placed with, or, framing it first, put it elsewhere.
     bool framedOtherwise() const;
     // Places the window again in the frame a window manager put round it.
     void fitFrame();
@@ -59,7 +60,11 @@ private:
     // maximised window, where it goes back to).
     QRect placedFrame;
     bool shown = false;
-    // Whether a window manager's frame has been fitted once.
-    bool framed = false;
+    // Since the window was first shown.
+    QElapsedTimer sinceShown;
+    static constexpr qint64 SettlingMs = 3000;
+    // Whether the window is new on the screen, where a window manager may
+    // still be framing and placing it.
+    bool settling() const;
     bool placing = false;
 };

@@ -134,8 +134,8 @@ private slots:
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QVERIFY2(window.geometry() == placed,
-                     qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
+            QTRY_VERIFY2(window.geometry() == placed,
+                         qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
             QCOMPARE(window.frameGeometry().topLeft(), frame);
             QVERIFY(window.close());
         }
@@ -150,8 +150,9 @@ private slots:
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QVERIFY2(window.frameGeometry().topLeft() == QPoint(150, 60),
-                     qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
+            QTRY_VERIFY2(
+                window.frameGeometry().topLeft() == QPoint(150, 60),
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
             QCOMPARE(window.size(), placed.size());
             QVERIFY(window.close());
         }
@@ -171,8 +172,8 @@ private slots:
         }
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
-        QVERIFY(window.isMaximized());
-        QCOMPARE(window.normalGeometry(), placed);
+        QTRY_VERIFY(window.isMaximized());
+        QTRY_COMPARE(window.normalGeometry(), placed);
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
         window.setGeometry(placed);

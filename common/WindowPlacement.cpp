@@ -176,11 +176,14 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // What the window holds may have raised its minimum size since it
         // was placed: placed again, just before it goes on the screen.
         shown = true;
-        sinceShown.start();
         apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
-    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                event->type() == QEvent::Paint) &&
-               shown && window->isVisible() && !maximised && framedOtherwise()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (shown && !sinceFramed.isValid() && !frameMargins().isNull())
+        sinceFramed.start();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Paint) &&
+        shown && window->isVisible() && !maximised && framedOtherwise()) {
         // The window manager's frame, known at last (the toolkit learns it
         // after the window's first move), is other than the one the window
         // was placed with, or it framed the window elsewhere: placed again
@@ -197,9 +200,9 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 
 bool WindowPlacement::settling() const
 {
-    // A window manager frames and places a window shortly after it is first
-    // shown, in its own time; the user moves it only later.
-    return !sinceShown.isValid() || sinceShown.elapsed() < SettlingMs;
+    // A window manager places a window as it frames it, in its own time and
+    // maybe in steps; the user moves it only later.
+    return !sinceFramed.isValid() || sinceFramed.elapsed() < SettlingMs;
 }
 
 void WindowPlacement::holdOnScreen()

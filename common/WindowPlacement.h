@@ -60,8 +60,8 @@ private:
     // maximised window, where it goes back to).
     QRect placedFrame;
     bool shown = false;
-    // Since the window was first shown.
-    QElapsedTimer sinceShown;
+    // Since a window manager's frame round the window was first known.
+    QElapsedTimer sinceFramed;
     static constexpr qint64 SettlingMs = 3000;
     // Whether the window is new on the screen, where a window manager may
     // still be framing and placing it.

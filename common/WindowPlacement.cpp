@@ -217,13 +217,18 @@ void WindowPlacement::holdOnScreen()
 void WindowPlacement::fitFrame()
 {
     const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (maximised || !window->isVisible() || !framedOtherwise())
+    if (maximised || !window->isVisible())
         return;
-    heldMargins = frameMargins();
+    // The toolkit may have let go of the frame for a moment (it asks the
+    // window manager again): the one last known stands in.
+    const QMargins margins = frameMargins().isNull() ? heldMargins : frameMargins();
+    const QPoint frameAt = window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+    const bool elsewhere = settling() && frameAt != placedFrame.topLeft();
+    if (margins.isNull() || (margins == heldMargins && !elsewhere))
+        return;
+    heldMargins = margins;
     // The first frame the window gets goes where the frame was to go, round
     // the window's size; a later one (the user changed the window manager's
     // theme) is only held on the screen.
-    apply(settling() ? QRect(placedFrame.topLeft(), window->size().grownBy(heldMargins))
-                     : window->frameGeometry(),
-          false);
+    apply(QRect(settling() ? placedFrame.topLeft() : frameAt, window->size().grownBy(margins)), false);
 }

@@ -25,47 +25,71 @@ function(corvane_add_library folder)
     set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/forms)
 endfunction()
 
-# corvane_add_test(<area> <name> [LIBS libs...] [ENV vars...] [GL] [WEBENGINE] [SCREEN WxH])
+# corvane_add_test(<area> <name> [LIBS libs...] [ENV vars...] [GL] [WEBENGINE]
+#                  [SCREENS screen...])
 # One Qt Test executable tests/<area>/<name>.cpp, run by CTest. Tests run
 # offscreen, in C locale and a time zone with daylight saving unless ENV says
-# otherwise; GL tests run on the X server that scripts/test starts, SCREEN
-# tests on an X server of that screen size of their own; WEBENGINE tests get
-# the settings the web engine needs headless.
+# otherwise; GL tests run on the X server that scripts/test starts; WEBENGINE
+# tests get the settings the web engine needs headless. SCREENS runs the
+# test once on each screen named, as <area>_<name>_<screen>: "offscreen", or
+# an X server of its own of a size "WxH", with a window manager framing the
+# windows as on a desktop where it is "WxH-wm".
 function(corvane_add_test area name)
-    cmake_parse_arguments(T "GL;WEBENGINE" "SCREEN" "LIBS;ENV;SOURCES" ${ARGN})
+    cmake_parse_arguments(T "GL;WEBENGINE" "" "LIBS;ENV;SOURCES;SCREENS" ${ARGN})
     set(target ${area}_${name})
-    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${area}/${name}.cpp ${T_SOURCES})
-    if(NOT T_LIBS)
-        set(T_LIBS ${CORVANE_AREA_LIB_${area}})
+    corvane_add_test_executable(${area} ${name} "${T_LIBS}" "${T_SOURCES}")
+    if(NOT T_SCREENS)
+        add_test(NAME ${target} COMMAND ${target})
+        corvane_test_environment(${target} "${T_GL}" "${T_WEBENGINE}" "${T_ENV}")
+        return()
     endif()
-    target_link_libraries(${target} PRIVATE ${T_LIBS} corvane_testsupport Qt5::Test)
+    foreach(screen ${T_SCREENS})
+        if(screen STREQUAL "offscreen")
+            add_test(NAME ${target}_${screen} COMMAND ${target})
+            corvane_test_environment(${target}_${screen} OFF "${T_WEBENGINE}" "${T_ENV}")
+            continue()
+        endif()
+        string(REGEX REPLACE "-wm$" "" size ${screen})
+        set(wm)
+        if(NOT size STREQUAL screen)
+            set(wm --wm)
+        endif()
+        add_test(NAME ${target}_${screen} COMMAND ${CMAKE_SOURCE_DIR}/scripts/xsession ${size} ${wm}
+                                                  $<TARGET_FILE:${target}>)
+        corvane_test_environment(${target}_${screen} ON "${T_WEBENGINE}" "${T_ENV}")
+    endforeach()
+endfunction()
+
+function(corvane_add_test_executable area name libs sources)
+    set(target ${area}_${name})
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/tests/${area}/${name}.cpp ${sources})
+    if(NOT libs)
+        set(libs ${CORVANE_AREA_LIB_${area}})
+    endif()
+    target_link_libraries(${target} PRIVATE ${libs} corvane_testsupport Qt5::Test)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests read the samples and texts of the resource folder.
     add_dependencies(${target} corvane_resource_folder)
-    if(T_SCREEN)
-        # An X display of its own, of the screen size the test is about.
-        add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${target}>)
-        set(T_GL ON)
-    else()
-        add_test(NAME ${target} COMMAND ${target})
-    endif()
+endfunction()
+
+function(corvane_test_environment test gl webengine extra)
     set(env "LC_ALL=C.UTF-8" "TZ=Europe/Brussels"
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
         "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-    if(T_GL)
+    if(gl)
         list(APPEND env "QT_QPA_PLATFORM=xcb" "CORVANE_REQUIRE_GL=1")
     else()
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
-    if(T_WEBENGINE)
+    if(webengine)
         list(APPEND env "QT_QUICK_BACKEND=software" "QTWEBENGINE_DISABLE_SANDBOX=1")
     endif()
-    list(APPEND env ${T_ENV})
+    list(APPEND env ${extra})
     # GL tests draw with a software renderer and take minutes when every core
     # is busy with other tests; the limits only catch a hang.
     set(timeout 600)
-    if(T_GL)
+    if(gl)
         set(timeout 1200)
     endif()
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()

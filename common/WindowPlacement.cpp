@@ -136,9 +136,11 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     placedFrame = held(frame, available);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    window->resize(size);
-    // The position of a window is that of its frame.
-    window->move(placedFrame.topLeft());
+    // Placed by the window's own rectangle, inside the frame it is expected
+    // to get: a position given for the frame is taken for the window's own
+    // by a window manager that has not framed it yet, and the window would
+    // stand a title bar higher at every start.
+    window->setGeometry(QRect(placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top()), size));
     if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     placing = false;
@@ -152,6 +154,19 @@ QMargins WindowPlacement::frameMargins() const
                     frame.bottom() - inner.bottom());
 }
 
+bool WindowPlacement::framedOtherwise() const
+{
+    // No frame is what the toolkit knows of a window that a window manager
+    // has not framed yet, as well as of one that no window manager frames.
+    const QMargins margins = frameMargins();
+    if (margins.isNull())
+        return false;
+    // A window manager may also put a window where it likes when it first
+    // frames it, whatever place it was asked for.
+    return margins != heldMargins ||
+           (settling() && window->frameGeometry().topLeft() != placedFrame.topLeft());
+}
+
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window || placing)
@@ -162,12 +177,58 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // was placed: placed again, just before it goes on the screen.
         shown = true;
         apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
-    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown &&
-               window->isVisible() && !maximised && frameMargins() != heldMargins) {
-        // The window manager's frame, known at last, may reach past the
-        // screen's edge where the one the window was placed with did not.
-        heldMargins = frameMargins();
-        apply(window->frameGeometry(), false);
+        return QObject::eventFilter(watched, event);
+    }
+    if (shown && !sinceFramed.isValid() && !frameMargins().isNull())
+        sinceFramed.start();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Paint) &&
+        shown && window->isVisible() && !maximised && framedOtherwise()) {
+        // The window manager's frame, known at last (the toolkit learns it
+        // after the window's first move), is other than the one the window
+        // was placed with, or it framed the window elsewhere: placed again
+        // once the event is done. A later frame of another size (the user
+        // changed the window manager's theme) may reach past the screen's edge.
+        QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::LayoutRequest && shown && !maximised) {
+        // What the window holds may need more room now (a page of graphs in
+        // large fonts): grown to it, the window is held on the screen.
+        QMetaObject::invokeMethod(this, &WindowPlacement::holdOnScreen, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool WindowPlacement::settling() const
+{
+    // A window manager places a window as it frames it, in its own time and
+    // maybe in steps; the user moves it only later.
+    return !sinceFramed.isValid() || sinceFramed.elapsed() < SettlingMs;
+}
+
+void WindowPlacement::holdOnScreen()
+{
+    const QRect frame = window->frameGeometry();
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const QScreen* screen = screenFor(frame);
+    if (!maximised && window->isVisible() && screen && !screen->availableGeometry().contains(frame))
+        apply(frame, false);
+}
+
+void WindowPlacement::fitFrame()
+{
+    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (maximised || !window->isVisible())
+        return;
+    // The toolkit may have let go of the frame for a moment (it asks the
+    // window manager again): the one last known stands in.
+    const QMargins margins = frameMargins().isNull() ? heldMargins : frameMargins();
+    const QPoint frameAt = window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+    const bool elsewhere = settling() && frameAt != placedFrame.topLeft();
+    if (margins.isNull() || (margins == heldMargins && !elsewhere))
+        return;
+    heldMargins = margins;
+    // The first frame the window gets goes where the frame was to go, round
+    // the window's size; a later one (the user changed the window manager's
+    // theme) is only held on the screen.
+    apply(QRect(settling() ? placedFrame.topLeft() : frameAt, window->size().grownBy(margins)), false);
 }

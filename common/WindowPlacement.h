@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -44,6 +45,13 @@ private:
     void apply(QRect frame, bool maximised);
     // What the window manager puts round the window now (none before it is shown).
     QMargins frameMargins() const;
+    // Whether a window manager has put a frame round the window other than
+    // the one it was placed with, or, framing it first, put it elsewhere.
+    bool framedOtherwise() const;
+    // Places the window again in the frame a window manager put round it.
+    void fitFrame();
+    // Moves the window back whole onto its screen where it reaches past it.
+    void holdOnScreen();
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.
@@ -52,5 +60,11 @@ private:
     // maximised window, where it goes back to).
     QRect placedFrame;
     bool shown = false;
+    // Since a window manager's frame round the window was first known.
+    QElapsedTimer sinceFramed;
+    static constexpr qint64 SettlingMs = 3000;
+    // Whether the window is new on the screen, where a window manager may
+    // still be framing and placing it.
+    bool settling() const;
     bool placing = false;
 };

@@ -11,6 +11,8 @@
 #include "TimeLineGaps.h"
 #include "VisualizeCurveSeries.h"
 
+#include <QtMath>
+#include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
@@ -18,6 +20,11 @@
 
 namespace ModuleGraph
 {
+namespace
+{
+// A canvas narrower than this shows too little of a curve to read it.
+constexpr int ReadableCanvasWidth = 160;
+} // namespace
 
 void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle)
 {
@@ -127,6 +134,17 @@ void keepValueAxisTitlesWhole(Plot* plot)
         minimum = qMax(minimum, plot->height() - room + needed);
     }
     plot->setMinimumHeight(minimum);
+}
+
+int readableWidth(Plot* plot)
+{
+    // What the layout leaves beside the canvas does not depend on the width
+    // offered: laid out once in a width of plenty, then again as it stands.
+    const int plenty = 1 << 16;
+    plot->plotLayout()->activate(plot, QRectF(0, 0, plenty, qMax(plot->height(), 1)));
+    const int beside = plenty - qCeil(plot->plotLayout()->canvasRect().width());
+    plot->updateLayout();
+    return beside + ReadableCanvasWidth;
 }
 
 QDate storedDay(QDate day)

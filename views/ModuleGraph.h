@@ -55,6 +55,10 @@ void setAxisFontSize(Plot* plot, QwtPlot::Axis axis, int pointSize);
 // free at both ends, and the plot's title, bottom axis and margins keep the
 // height the plot's layout gives them. Called once the titles are set.
 void keepValueAxisTitlesWhole(Plot* plot);
+// The width the plot needs for its value axes, legend and margins and a
+// canvas still wide enough to read: large axis fonts would otherwise leave
+// the curves no width at all.
+int readableWidth(Plot* plot);
 
 // A stored axis day: two-digit years before 1950 were read a century early.
 QDate storedDay(QDate day);

@@ -48,6 +48,8 @@ protected:
     // width changes (a title that wraps over more lines leaves less height).
     void keepValueTitlesWhole();
     void resizeEvent(QResizeEvent* event) override;
+    // The width beside `plot`, one of the page's graphs, in the page's layouts.
+    int besidePlot(QWidget* plot) const;
 
     Settings* settings = nullptr;
     DataContainer* container = nullptr;

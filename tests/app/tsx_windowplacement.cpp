@@ -1,6 +1,9 @@
 #include "CentralWidget.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "Preferences.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
@@ -14,20 +17,50 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 
 namespace
 {
 // The record QWidget::saveGeometry writes (version 3): the frame, the normal
 // geometry, the screen, maximised, full screen, the screen's width, the
-// window's own geometry. A record left by a session on another screen.
-QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWidth, bool maximised)
+// window's own geometry. A record left by a session on another screen;
+// without a `geometry`, by a session whose windows had no frame.
+QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWidth, bool maximised,
+                          QRect geometry = QRect())
 {
+    if (geometry.isNull())
+        geometry = maximised ? frame : normal;
     QByteArray record;
     QDataStream stream(&record, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
-           << quint8(maximised) << quint8(0) << qint32(screenWidth) << (maximised ? frame : normal);
+           << quint8(maximised) << quint8(0) << qint32(screenWidth) << geometry;
     return record;
+}
+
+bool windowManaged();
+
+// The window shown, and framed where a window manager frames it: placed in
+// its frame by then.
+bool shownAndFramed(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (windowManaged() &&
+        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
+        return false;
+    QTest::qWait(50);
+    return true;
+}
+
+// Whether the windows have frames that a window manager draws (and
+// maximises them): on an X display where one runs.
+bool windowManaged()
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
 }
 
 QRect available()
@@ -61,6 +94,11 @@ QString describe(const QRect& rect)
 #define VERIFY_ON_SCREEN(widget)                                                                             \
     QVERIFY2(available().contains((widget)->frameGeometry()),                                                \
              qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
+// The same once a window manager has framed the shown window: the window
+// is placed again in the frame it gets.
+#define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
+    QTRY_VERIFY2(available().contains((widget)->frameGeometry()),                                            \
+                 qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
 } // namespace
 
 // The main window and the Quick view come back on the screen the program
@@ -82,30 +120,60 @@ private slots:
     void geometrySurvivesRestarts()
     {
         const QRect placed(120, 90, 1100, 600);
+        QPoint frame;
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
+            // Once the window is where a first start puts it.
+            QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+            window.setGeometry(placed);
+            QTRY_COMPARE(window.geometry(), placed);
+            frame = window.frameGeometry().topLeft();
+            QVERIFY(window.close());
+        }
+        for (int start = 1; start <= 3; ++start) {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            QTRY_VERIFY2(window.geometry() == placed,
+                         qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
+            QCOMPARE(window.frameGeometry().topLeft(), frame);
+            QVERIFY(window.close());
+        }
+        // Dragged by its title bar, the window's frame goes to the place.
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            window.move(QPoint(150, 60));
+            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
+            QVERIFY(window.close());
+        }
+        for (int start = 1; start <= 3; ++start) {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            QTRY_VERIFY2(
+                window.frameGeometry().topLeft() == QPoint(150, 60),
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
+            QCOMPARE(window.size(), placed.size());
+            QVERIFY(window.close());
+        }
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
             window.setGeometry(placed);
             QTRY_COMPARE(window.geometry(), placed);
             QVERIFY(window.close());
         }
-        for (int start = 1; start <= 2; ++start) {
-            MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY2(window.geometry() == placed, qPrintable(QString("start %1").arg(start)));
-            QVERIFY(window.close());
-        }
         {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(shownAndFramed(&window));
             window.showMaximized();
             QTRY_VERIFY(window.isMaximized());
             QVERIFY(window.close());
         }
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.isMaximized());
-        QCOMPARE(window.normalGeometry(), placed);
+        QVERIFY(shownAndFramed(&window));
+        QTRY_VERIFY(window.isMaximized());
+        QTRY_COMPARE(window.normalGeometry(), placed);
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
         window.setGeometry(placed);
@@ -164,7 +232,35 @@ private slots:
         VERIFY_ON_SCREEN(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.isMaximized());
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
+    }
+
+    // A record left where a window manager drew a title bar of 30 pixels
+    // above the window: the window comes back in its place under another
+    // window manager's frame (the frame where it was) or none (the window
+    // where it was), title bar on the screen.
+    void titleBarAboveTheWindow_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("at the top of the screen") << QRect(100, 0, 902, 535) << QRect(101, 30, 900, 500);
+        QTest::newRow("further down") << QRect(60, 90, 902, 535) << QRect(61, 120, 900, 500);
+    }
+
+    void titleBarAboveTheWindow()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, geometry);
+        QSettings("Qelt / Brenvik", "Corvane")
+            .setValue("MainWindow/Geometry", geometryRecord(frame, geometry, 1280, false, geometry));
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (windowManaged())
+            QTRY_COMPARE(window.frameGeometry().topLeft(), frame.topLeft());
+        else
+            QCOMPARE(window.geometry(), geometry);
+        QCOMPARE(window.size(), geometry.size());
+        TRY_VERIFY_ON_SCREEN(&window);
     }
 
     // The first start: 1000 pixels wide at the top left of the screen's free
@@ -179,14 +275,17 @@ private slots:
     void firstStart()
     {
         QFETCH(int, panel);
+        // A window manager keeps the free area itself.
+        if (panel > 0 && windowManaged())
+            QSKIP("the window manager sets the free area");
         const QRect free = QGuiApplication::primaryScreen()->geometry().adjusted(0, panel, 0, 0);
         setFreeArea(free);
         QTRY_COMPARE(available(), free);
         MainWindow window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.frameGeometry().topLeft(), free.topLeft());
+        QTRY_COMPARE(window.frameGeometry().topLeft(), free.topLeft());
         QCOMPARE(window.width(), 1000);
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
     }
 
     // Where the screen has room, a module page is not squeezed into a
@@ -213,8 +312,121 @@ private slots:
             QTRY_VERIFY2(!shown->verticalScrollBar()->isVisible(), qPrintable(module + " scrolls"));
             QVERIFY2(shown->widget()->height() >= shown->widget()->minimumSizeHint().height(),
                      qPrintable(module));
-            VERIFY_ON_SCREEN(&window);
+            TRY_VERIFY_ON_SCREEN(&window);
         }
+    }
+
+    // Whatever the graph font sizes applied to all graphs, each module page
+    // shows its graphs (scrolling where they need more height than the
+    // screen gives) and the window stays whole on the screen, at this start
+    // and the next.
+    void graphFontsKeepTheWindowOnTheScreen_data()
+    {
+        QTest::addColumn<int>("fontSize");
+        for (const int size : {1, 40, 99})
+            QTest::addRow("%d points", size) << size;
+    }
+
+    void graphFontsKeepTheWindowOnTheScreen()
+    {
+        QFETCH(int, fontSize);
+        ScriptedPrompts prompts;
+        Preferences* preferences = Preferences::instance();
+        const QList<int*> sizes{
+            &preferences->graphTitleFontSize,       &preferences->xAxisTitleFontSize,
+            &preferences->xAxisLabelsFontSize,      &preferences->firstYAxisTitleFontSize,
+            &preferences->firstYAxisLabelsFontSize, &preferences->secondYAxisTitleFontSize,
+            &preferences->secondYAxisLabelsFontSize};
+        QList<int> before;
+        for (const int* size : sizes)
+            before << *size;
+        for (int start = 0; start < 2; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (start == 0) {
+                // Once the window is where a first start puts it.
+                QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+                window.move(QPoint(100, 80));
+                QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(100, 80));
+            }
+            window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
+            auto* central = window.findChild<CentralWidget*>();
+            for (int* size : sizes)
+                *size = fontSize;
+            QMetaObject::invokeMethod(central, "preferencesApplyGraphPropertiesToAll");
+            for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate", "Signals"}) {
+                for (QPushButton* b : central->findChildren<QPushButton*>())
+                    if (b->text() == module && !b->isHidden())
+                        b->click();
+                QTest::qWait(100);
+                TRY_VERIFY_ON_SCREEN(&window);
+                auto* shown = qobject_cast<QScrollArea*>(
+                    central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
+                QVERIFY2(shown, qPrintable(module));
+                int graphs = 0;
+                for (QwtPlot* plot : shown->widget()->findChildren<QwtPlot*>()) {
+                    if (!plot->isVisibleTo(shown->widget()))
+                        continue;
+                    ++graphs;
+                    const QSize canvas = plot->canvas()->size();
+                    QVERIFY2(canvas.width() >= 100 && canvas.height() >= 50,
+                             qPrintable(QString("%1 at start %2: \"%3\" drawn in %4 x %5")
+                                            .arg(module)
+                                            .arg(start)
+                                            .arg(plot->title().text())
+                                            .arg(canvas.width())
+                                            .arg(canvas.height())));
+                }
+                QVERIFY2(graphs > 0, qPrintable(module));
+            }
+            window.setWindowModified(false);
+            QVERIFY(window.close());
+            Files::instance()->init();
+            Files::instance()->releaseDropped();
+        }
+        for (int i = 0; i < sizes.size(); ++i)
+            *sizes.at(i) = before.at(i);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The first data file added to an empty project sizes the window as
+    // opening a project does: its page's graphs get the height their titles
+    // need, without scrolling where the screen has room.
+    void firstFileSizesTheWindow()
+    {
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        prompts.expectFiles({g_documentsFolder + "/Corvane/samples/sample1.csv"});
+        window.findChild<FilesDockWidget*>()->addPushButtonClicked();
+        auto* shown = qobject_cast<QScrollArea*>(window.findChild<CentralWidget*>()
+                                                     ->findChild<QStackedWidget*>("m_stackedWidget")
+                                                     ->currentWidget());
+        QVERIFY(shown);
+        QTRY_VERIFY(!shown->verticalScrollBar()->isVisible());
+        int graphs = 0;
+        for (QwtPlot* plot : shown->widget()->findChildren<QwtPlot*>()) {
+            if (!plot->isVisible())
+                continue;
+            ++graphs;
+            // Whole on the page, which shows whole: not cut at its bottom.
+            const auto bottom = [plot, shown] {
+                return plot->mapTo(shown->widget(), QPoint(0, plot->height())).y();
+            };
+            QTRY_VERIFY2(plot->height() >= plot->minimumHeight() && bottom() <= shown->widget()->height(),
+                         qPrintable(QString("\"%1\" %2 px high (%3 needed) down to %4 on a page %5 px high")
+                                        .arg(plot->title().text())
+                                        .arg(plot->height())
+                                        .arg(plot->minimumHeight())
+                                        .arg(bottom())
+                                        .arg(shown->widget()->height())));
+        }
+        QVERIFY(graphs > 0);
+        TRY_VERIFY_ON_SCREEN(&window);
+        VERIFY_PROMPTS_DONE(prompts);
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+        window.setWindowModified(false);
     }
 
     // A window left maximised comes back maximised on this screen, whether
@@ -245,14 +457,50 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.isMaximized());
         // Without a window manager (a bare X display) the window stays at
-        // its normal size; the offscreen platform maximises it.
-        if (QGuiApplication::platformName() == "offscreen")
-            QCOMPARE(window.frameGeometry(), available());
+        // its normal size; a window manager maximises it.
+        if (windowManaged())
+            QTRY_COMPARE(window.frameGeometry(), available());
         QVERIFY2(available().contains(window.normalGeometry()),
                  qPrintable(describe(window.normalGeometry())));
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        VERIFY_ON_SCREEN(&window);
+        TRY_VERIFY_ON_SCREEN(&window);
+    }
+
+    // Left maximised on a smaller screen, under a title bar of 30 pixels:
+    // the place it had before it was maximised is the one it goes back to.
+    void maximisedGoesBackToItsPlace()
+    {
+        const QRect screen(0, 0, 960, 540);
+        const QRect normal(40, 70, 880, 460);
+        QSettings("Qelt / Brenvik", "Corvane")
+            .setValue("MainWindow/Geometry",
+                      geometryRecord(screen, normal, screen.width(), true, screen.adjusted(0, 30, 0, 0)));
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.isMaximized());
+        QCOMPARE(window.normalGeometry(), normal);
+    }
+
+    // The Quick view comes back where it was left, start after start.
+    void quickViewSurvivesRestarts()
+    {
+        for (int start = 0; start <= 3; ++start) {
+            MainWindow window;
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
+            window.findChild<QPushButton*>("m_quickViewPushButton")->click();
+            QVERIFY(QTest::qWaitForWindowExposed(quickView));
+            if (start == 0) {
+                quickView->move(QPoint(300, 200));
+                quickView->resize(520, 280);
+            }
+            QTRY_VERIFY2(
+                quickView->frameGeometry().topLeft() == QPoint(300, 200),
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(quickView->frameGeometry()))));
+            QTRY_COMPARE(quickView->size(), QSize(520, 280));
+            QVERIFY(window.close());
+        }
     }
 
     void quickViewOnTheScreen_data()
@@ -281,7 +529,7 @@ private slots:
         QVERIFY(quickView->isFloating());
         VERIFY_ON_SCREEN(quickView);
         QVERIFY(QTest::qWaitForWindowExposed(quickView));
-        VERIFY_ON_SCREEN(quickView);
+        TRY_VERIFY_ON_SCREEN(quickView);
         quickView->close();
     }
 };

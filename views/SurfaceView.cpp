@@ -248,6 +248,9 @@ void SurfaceView::resetGaps()
         // numbers are seen.
         labelGaps[d] = NumberGap + LabelGap;
     }
+    // The depth title is the view's to draw until the axis is seen running
+    // across the screen.
+    labelGaps[SurfaceLayout::Depth] = OffScreen;
     applyGaps();
 }
 
@@ -302,9 +305,19 @@ bool SurfaceView::spaceText(const SurfaceLayout& layout)
             numberGaps[d] = gaps[d];
             moved = true;
         }
-    // The depth title a gap's width beyond its numbers.
+    // The depth title a gap's width beyond its numbers where the library
+    // draws it (under an axis across the screen); out of the picture where
+    // the view draws it under the numbers of an axis up the screen.
+    const SurfaceLayout::Axis& depth = layout.axes[SurfaceLayout::Depth];
+    const int depthGap = labelGaps[SurfaceLayout::Depth];
     const double distance = layout.titleDistance(SurfaceLayout::Depth);
-    if (std::isfinite(distance) && std::abs(distance - LabelGap) > 1.5) {
+    if (depth.numbered && !depth.across && depthGap != OffScreen) {
+        labelGaps[SurfaceLayout::Depth] = OffScreen;
+        moved = true;
+    } else if (depth.numbered && depth.across && depthGap == OffScreen) {
+        labelGaps[SurfaceLayout::Depth] = NumberGap + LabelGap;
+        moved = true;
+    } else if (depthGap != OffScreen && std::isfinite(distance) && std::abs(distance - LabelGap) > 1.5) {
         const int gap = paintedLabelGaps[SurfaceLayout::Depth] + int(std::lround(LabelGap - distance));
         labelGaps[SurfaceLayout::Depth] = std::clamp(gap, 0, 2 * MostPush);
         moved = true;
@@ -413,7 +426,7 @@ void SurfaceView::paintGL()
     std::copy(std::begin(numberGaps), std::end(numberGaps), std::begin(paintedNumberGaps));
     std::copy(std::begin(labelGaps), std::end(labelGaps), std::begin(paintedLabelGaps));
     const SurfaceLayout layout(*this);
-    drawValueTitle(layout);
+    drawTitles(layout);
     if (layout.isValid()) {
         lastBox = layout.box;
         lastFree = freeArea();
@@ -424,24 +437,31 @@ void SurfaceView::paintGL()
     fitStep(layout);
 }
 
-void SurfaceView::drawValueTitle(const SurfaceLayout& layout)
+void SurfaceView::drawTitles(const SurfaceLayout& layout)
 {
-    const QRectF place = layout.valueTitlePlace();
-    if (place.isEmpty() || layout.viewport.isEmpty())
+    if (layout.viewport.isEmpty())
         return;
-    const SurfaceLayout::Axis& axis = layout.axes[SurfaceLayout::Value];
-    const QFont& font = axis.titleFont;
-    valueTitleLabel.setFont(font.family(), font.pointSize(), font.weight(), font.italic());
-    valueTitleLabel.setString(axis.titleText);
-    // In front of the surface, at the place measured in the picture's pixels.
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    glDisable(GL_DEPTH_TEST);
-    valueTitleLabel.setRelPosition(
-        Qwt3D::Tuple(place.left() / layout.viewport.width(), 1.0 - place.bottom() / layout.viewport.height()),
-        Qwt3D::BottomLeft);
-    valueTitleLabel.draw();
-    if (depthTest)
-        glEnable(GL_DEPTH_TEST);
+    const std::pair<SurfaceLayout::Direction, Qwt3D::Label*> titles[] = {
+        {SurfaceLayout::Value, &valueTitleLabel}, {SurfaceLayout::Depth, &depthTitleLabel}};
+    for (const auto& [direction, label] : titles) {
+        const QRectF place =
+            direction == SurfaceLayout::Value ? layout.valueTitlePlace() : layout.depthTitlePlace();
+        if (place.isEmpty())
+            continue;
+        const SurfaceLayout::Axis& axis = layout.axes[direction];
+        const QFont& font = axis.titleFont;
+        label->setFont(font.family(), font.pointSize(), font.weight(), font.italic());
+        label->setString(axis.titleText);
+        // In front of the surface, at the place measured in the picture's pixels.
+        const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+        glDisable(GL_DEPTH_TEST);
+        label->setRelPosition(Qwt3D::Tuple(place.left() / layout.viewport.width(),
+                                           1.0 - place.bottom() / layout.viewport.height()),
+                              Qwt3D::BottomLeft);
+        label->draw();
+        if (depthTest)
+            glEnable(GL_DEPTH_TEST);
+    }
 }
 
 void SurfaceView::colourSurface(double zMin, double zMax)

@@ -248,6 +248,14 @@ private slots:
             shot.shown.save(shotPath(QString("corvane-first-start-%1.png").arg(project)));
             verifyNumbersReadable(surface, shot);
             verifyTitles(shot, true);
+            // The surface fills most of its widget's width, beside and under
+            // the legend, and its record of three weeks shows three dates.
+            QVERIFY2(
+                shot.surface.width() >= 0.6 * shot.shown.width(),
+                qPrintable(
+                    QString("surface %1 px wide in %2").arg(shot.surface.width()).arg(shot.shown.width())));
+            QVERIFY2(shot.numbers[0].size() >= 3,
+                     qPrintable(QString("%1 dates").arg(shot.numbers[0].size())));
         }
         // A new sapwood depth rebuilds the surface; the picture saved at
         // once shows it fitted as the screen then does.

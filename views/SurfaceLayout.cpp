@@ -53,8 +53,10 @@ QRectF screenRect(const Qwt3D::Axis& axis, const Qwt3D::Label& label)
     return QRectF(screenPoint(axis, label.first()), screenPoint(axis, label.second())).normalized();
 }
 
-// Pixels between the value axis' top number and its title.
+// Pixels between the value axis' top number and its title, and between the
+// depth axis' bottom number and its title.
 const double ValueTitleGap = 6.0;
+const double TitleGap = 6.0;
 
 const Qwt3D::AXIS Directions[3][4] = {{Qwt3D::X1, Qwt3D::X2, Qwt3D::X3, Qwt3D::X4},
                                       {Qwt3D::Y1, Qwt3D::Y2, Qwt3D::Y3, Qwt3D::Y4},
@@ -94,8 +96,10 @@ SurfaceLayout::SurfaceLayout(Qwt3D::SurfacePlot& plot)
             const Qwt3D::Label& title = axis.*member(TitleLabel());
             out.titleText = title.*member(LabelText());
             out.titleFont = axis.labelFont();
-            // The time axis has no title; the value axis' the view draws.
-            if (d == Depth)
+            // The time axis has no title; the value axis' the view draws,
+            // and the depth axis' where it runs up the screen (the library's
+            // then stands far out of the picture).
+            if (d == Depth && out.across)
                 out.title = screenRect(axis, title);
             break;
         }
@@ -121,7 +125,31 @@ QRectF SurfaceLayout::whole() const
         all |= axis.numberBox();
         all |= axis.title;
     }
-    return all | valueTitlePlace();
+    return all | valueTitlePlace() | depthTitlePlace();
+}
+
+QRectF SurfaceLayout::depthTitlePlace() const
+{
+    const Axis& axis = axes[Depth];
+    const QRectF numbers = axis.numberBox();
+    if (!axis.numbered || numbers.isEmpty() || axis.titleText.isEmpty() || axis.across)
+        return QRectF();
+    QRectF place(QPointF(), QFontMetrics(axis.titleFont).size(Qt::TextSingleLine, axis.titleText));
+    place.moveCenter(QPointF(numbers.center().x(), 0.0));
+    place.moveTop(numbers.bottom() + TitleGap);
+    // Below the numbers of the other axes it would fall on (those under the
+    // time axis start where the depth numbers end).
+    for (bool clear = false; !clear;) {
+        clear = true;
+        for (Direction other : {Time, Value})
+            for (const QRectF& number : axes[other].numbers)
+                if (place.adjusted(-Plot3DTickRoom::SideGap, -TitleGap, Plot3DTickRoom::SideGap, TitleGap)
+                        .intersects(number)) {
+                    place.moveTop(number.bottom() + TitleGap);
+                    clear = false;
+                }
+    }
+    return place;
 }
 
 double SurfaceLayout::highestEdge(double left, double right) const

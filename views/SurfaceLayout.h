@@ -33,7 +33,8 @@ public:
         QFont font;
         QVector<QRectF> numbers;
         // Empty where the axis has no title or its title is the view's to
-        // draw (the value axis').
+        // draw (the value axis', and the depth axis' where it runs up the
+        // screen).
         QRectF title;
         QString titleText;
         QFont titleFont;
@@ -54,6 +55,11 @@ public:
     // the box's edges, else beyond its numbers. Empty where the axis has no
     // numbers (seen end on).
     QRectF valueTitlePlace() const;
+    // Where the depth axis' title goes where the axis runs up the screen:
+    // centred under its numbers (beside them it would take the width the
+    // surface needs), below any other numbers it would fall on. Empty
+    // where the axis runs across (the library puts it under its numbers).
+    QRectF depthTitlePlace() const;
     // How far apart the numbers of a direction may stand on screen.
     Plot3DTickRoom room(Direction direction) const;
     // Pixels by which the numbers of `moved`, brought `inwards` pixels

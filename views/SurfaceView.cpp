@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <qwt3d_openglhelper.h>
 #include <qwt_plot.h>
 
@@ -248,6 +249,9 @@ void SurfaceView::resetGaps()
         // numbers are seen.
         labelGaps[d] = NumberGap + LabelGap;
     }
+    // The depth title is the view's to draw until the axis is seen running
+    // across the screen.
+    labelGaps[SurfaceLayout::Depth] = OffScreen;
     applyGaps();
 }
 
@@ -302,9 +306,19 @@ bool SurfaceView::spaceText(const SurfaceLayout& layout)
             numberGaps[d] = gaps[d];
             moved = true;
         }
-    // The depth title a gap's width beyond its numbers.
+    // The depth title a gap's width beyond its numbers where the library
+    // draws it (under an axis across the screen); out of the picture where
+    // the view draws it under the numbers of an axis up the screen.
+    const SurfaceLayout::Axis& depth = layout.axes[SurfaceLayout::Depth];
+    const int depthGap = labelGaps[SurfaceLayout::Depth];
     const double distance = layout.titleDistance(SurfaceLayout::Depth);
-    if (std::isfinite(distance) && std::abs(distance - LabelGap) > 1.5) {
+    if (depth.numbered && !depth.across && depthGap != OffScreen) {
+        labelGaps[SurfaceLayout::Depth] = OffScreen;
+        moved = true;
+    } else if (depth.numbered && depth.across && depthGap == OffScreen) {
+        labelGaps[SurfaceLayout::Depth] = NumberGap + LabelGap;
+        moved = true;
+    } else if (depthGap != OffScreen && std::isfinite(distance) && std::abs(distance - LabelGap) > 1.5) {
         const int gap = paintedLabelGaps[SurfaceLayout::Depth] + int(std::lround(LabelGap - distance));
         labelGaps[SurfaceLayout::Depth] = std::clamp(gap, 0, 2 * MostPush);
         moved = true;
@@ -339,9 +353,67 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     // the text beside it keeps its size.
     const double textWidth = whole.width() - box.width();
     const double textHeight = whole.height() - box.height();
-    double step =
-        std::min((free.width() - textWidth) / box.width(), (free.height() - textHeight) / box.height());
-    step = std::max(step, 0.05);
+    const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
+    const double narrowStep = std::max(0.05, std::min((free.width() - textWidth) / box.width(),
+                                                      (free.height() - textHeight) / box.height()));
+    // The legend fills only the top of its column: below it the drawing may
+    // take the widget's whole width.
+    const QRectF full(free.topLeft(), QPointF(width() - Margin, free.bottom()));
+    const QRectF legendBlock(QPointF(free.right(), 0.0),
+                             QPointF(width(), (1.0 - LegendBottom) * height() + Margin));
+    const double fullStep =
+        std::min((full.width() - textWidth) / box.width(), (full.height() - textHeight) / box.height());
+    // The largest step and its move that keep the drawing in the widget and
+    // clear of the legend, from centred towards the bottom left corner.
+    std::optional<QPointF> placed;
+    const auto placement = [&](double s) -> std::optional<QPointF> {
+        QVector<QRectF> texts;
+        for (const SurfaceLayout::Axis& axis : layout.axes)
+            texts += axis.numbers;
+        texts << layout.valueTitlePlace() << layout.depthTitlePlace()
+              << layout.axes[SurfaceLayout::Depth].title;
+        const auto at = [&](const QPointF& p, const QPointF& m) { return centre + (p - centre) * s + m; };
+        QRectF drawn(at(box.topLeft(), {}), at(box.bottomRight(), {}));
+        for (const QRectF& t : texts)
+            if (!t.isEmpty())
+                drawn |= t.translated((t.center() - centre) * (s - 1.0));
+        const auto clear = [&](const QPointF& m) {
+            if (!full.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn.translated(m)))
+                return false;
+            for (const QRectF& t : texts)
+                if (!t.isEmpty() &&
+                    t.translated((t.center() - centre) * (s - 1.0) + m).intersects(legendBlock))
+                    return false;
+            for (const QLineF& edge : layout.edges)
+                for (int i = 0; i <= 24; ++i)
+                    if (legendBlock.contains(at(edge.pointAt(i / 24.0), m)))
+                        return false;
+            return true;
+        };
+        const QPointF centred = full.center() - drawn.center();
+        if (clear(centred))
+            return centred;
+        const QPointF corner = full.bottomLeft() - drawn.bottomLeft();
+        if (!clear(corner))
+            return std::nullopt;
+        double low = 0.0, high = 1.0;
+        for (int i = 0; i < 8; ++i) {
+            const double t = (low + high) / 2;
+            (clear(corner + (centred - corner) * t) ? low : high) = t;
+        }
+        return corner + (centred - corner) * low;
+    };
+    double step = narrowStep;
+    if (fullStep > narrowStep && placement(narrowStep)) {
+        double low = narrowStep, high = fullStep;
+        if (placement(high))
+            low = high;
+        for (int i = 0; i < 10 && high - low > 0.002; ++i) {
+            const double s = (low + high) / 2;
+            (placement(s) ? low : high) = s;
+        }
+        step = low;
+    }
     // The ticks, and with them the text's width, change with the size: the
     // last rounds only shrink, so that the fit ends with everything inside
     // rather than swinging to and fro across the edge.
@@ -350,9 +422,10 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
 
     const double newFit = std::min(1.0, fitFactor * step);
     step = newFit / fitFactor;
-    const QPointF centre(width() * (0.5 + xViewportShift()), height() * (0.5 - yViewportShift()));
+    if (step > narrowStep)
+        placed = placement(step);
     const QPointF fittedCentre = centre + (box.center() - centre) * step + (whole.center() - box.center());
-    const QPointF move = free.center() - fittedCentre;
+    const QPointF move = placed ? *placed : free.center() - fittedCentre;
     // Changing the view or its text repaints it: not from within a paint.
     // Paints until then measure nothing.
     fitPending = true;
@@ -413,7 +486,7 @@ void SurfaceView::paintGL()
     std::copy(std::begin(numberGaps), std::end(numberGaps), std::begin(paintedNumberGaps));
     std::copy(std::begin(labelGaps), std::end(labelGaps), std::begin(paintedLabelGaps));
     const SurfaceLayout layout(*this);
-    drawValueTitle(layout);
+    drawTitles(layout);
     if (layout.isValid()) {
         lastBox = layout.box;
         lastFree = freeArea();
@@ -424,24 +497,31 @@ void SurfaceView::paintGL()
     fitStep(layout);
 }
 
-void SurfaceView::drawValueTitle(const SurfaceLayout& layout)
+void SurfaceView::drawTitles(const SurfaceLayout& layout)
 {
-    const QRectF place = layout.valueTitlePlace();
-    if (place.isEmpty() || layout.viewport.isEmpty())
+    if (layout.viewport.isEmpty())
         return;
-    const SurfaceLayout::Axis& axis = layout.axes[SurfaceLayout::Value];
-    const QFont& font = axis.titleFont;
-    valueTitleLabel.setFont(font.family(), font.pointSize(), font.weight(), font.italic());
-    valueTitleLabel.setString(axis.titleText);
-    // In front of the surface, at the place measured in the picture's pixels.
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    glDisable(GL_DEPTH_TEST);
-    valueTitleLabel.setRelPosition(
-        Qwt3D::Tuple(place.left() / layout.viewport.width(), 1.0 - place.bottom() / layout.viewport.height()),
-        Qwt3D::BottomLeft);
-    valueTitleLabel.draw();
-    if (depthTest)
-        glEnable(GL_DEPTH_TEST);
+    const std::pair<SurfaceLayout::Direction, Qwt3D::Label*> titles[] = {
+        {SurfaceLayout::Value, &valueTitleLabel}, {SurfaceLayout::Depth, &depthTitleLabel}};
+    for (const auto& [direction, label] : titles) {
+        const QRectF place =
+            direction == SurfaceLayout::Value ? layout.valueTitlePlace() : layout.depthTitlePlace();
+        if (place.isEmpty())
+            continue;
+        const SurfaceLayout::Axis& axis = layout.axes[direction];
+        const QFont& font = axis.titleFont;
+        label->setFont(font.family(), font.pointSize(), font.weight(), font.italic());
+        label->setString(axis.titleText);
+        // In front of the surface, at the place measured in the picture's pixels.
+        const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+        glDisable(GL_DEPTH_TEST);
+        label->setRelPosition(Qwt3D::Tuple(place.left() / layout.viewport.width(),
+                                           1.0 - place.bottom() / layout.viewport.height()),
+                              Qwt3D::BottomLeft);
+        label->draw();
+        if (depthTest)
+            glEnable(GL_DEPTH_TEST);
+    }
 }
 
 void SurfaceView::colourSurface(double zMin, double zMax)

@@ -99,8 +99,9 @@ private:
     void fitStep(const SurfaceLayout& layout);
     // Runs the fit's remaining rounds at once.
     void settle();
-    // The value axis' title, where the layout puts it.
-    void drawValueTitle(const SurfaceLayout& layout);
+    // The titles the view draws (the value axis', and the depth axis' where
+    // it runs up the screen), where the layout puts them.
+    void drawTitles(const SurfaceLayout& layout);
     static QString depthTitle() { return tr("Depth (cm)"); }
 
     Quantity quantity;
@@ -111,6 +112,7 @@ private:
     bool loadPending = false;
     QString valueTitle;
     Qwt3D::Label valueTitleLabel;
+    Qwt3D::Label depthTitleLabel;
     // The share of the stored zoom drawn: below 1 where the stored zoom
     // would draw past the free area. The stored zoom stays the user's.
     double fitFactor = 1.0;

@@ -132,11 +132,11 @@ private slots:
         QTest::addColumn<QString>("change");
         // The smallest share of the widget the surface may take.
         QTest::addColumn<double>("share");
-        QTest::addRow("wheel in") << "wheel in" << 0.45;
+        QTest::addRow("wheel in") << "wheel in" << 0.55;
         // Zooming out stops before the surface is a dot.
         QTest::addRow("wheel out") << "wheel out" << 0.25;
-        QTest::addRow("2D, smaller, 3D") << "smaller" << 0.45;
-        QTest::addRow("2D, maximised, 3D") << "maximised" << 0.45;
+        QTest::addRow("2D, smaller, 3D") << "smaller" << 0.55;
+        QTest::addRow("2D, maximised, 3D") << "maximised" << 0.55;
     }
     void fittedAfterChange()
     {
@@ -248,6 +248,14 @@ private slots:
             shot.shown.save(shotPath(QString("corvane-first-start-%1.png").arg(project)));
             verifyNumbersReadable(surface, shot);
             verifyTitles(shot, true);
+            // The surface fills most of its widget's width, beside and under
+            // the legend, and its record of three weeks shows three dates.
+            QVERIFY2(
+                shot.surface.width() >= 0.6 * shot.shown.width(),
+                qPrintable(
+                    QString("surface %1 px wide in %2").arg(shot.surface.width()).arg(shot.shown.width())));
+            QVERIFY2(shot.numbers[0].size() >= 3,
+                     qPrintable(QString("%1 dates").arg(shot.numbers[0].size())));
         }
         // A new sapwood depth rebuilds the surface; the picture saved at
         // once shows it fitted as the screen then does.
@@ -447,7 +455,7 @@ private:
             qPrintable(
                 QString("surface under the legend at %1,%2").arg(shot.legend.left()).arg(shot.legend.top())));
         // The surface is shrunk no further than the text beside it needs.
-        QVERIFY2(largeShare(shot) >= 0.45, qPrintable(QString("surface %1 x %2 in %3 x %4")
+        QVERIFY2(largeShare(shot) >= 0.55, qPrintable(QString("surface %1 x %2 in %3 x %4")
                                                           .arg(shot.surface.width())
                                                           .arg(shot.surface.height())
                                                           .arg(shot.shown.width())

@@ -274,9 +274,20 @@ private:
         }
         return found;
     }
+    // The surface's own pixels: coloured, and amid coloured pixels all
+    // round. Text drawn with coloured fringes (the titles, the numbers) has
+    // no such block, so it is no part of the surface.
     static QRect colouredBox(const QImage& image)
     {
-        return boxOf(image, [&](int x, int y) { return coloured(row(image, y)[x]); });
+        return boxOf(image, [&](int x, int y) {
+            if (x < 1 || y < 1 || x + 1 >= image.width() || y + 1 >= image.height())
+                return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (!coloured(row(image, y + dy)[x + dx]))
+                        return false;
+            return true;
+        });
     }
     static const QRgb* row(const QImage& image, int y)
     {

@@ -1,13 +1,15 @@
 #include "RecordingPlatform.h"
 
-RecordingPlatform::RecordingPlatform()
+RecordingPlatform::RecordingPlatform() : m_previous(Platform::instance())
 {
     Platform::setInstance(this);
 }
 
+// A test's own platform inside a fixture's gives the fixture's back, never
+// the desktop's, which would reach the network for updates.
 RecordingPlatform::~RecordingPlatform()
 {
-    Platform::setInstance(nullptr);
+    Platform::setInstance(m_previous);
 }
 
 bool RecordingPlatform::showTextFile(const QString& path)

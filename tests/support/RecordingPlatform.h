@@ -24,4 +24,7 @@ public:
     QList<QUrl> openedUrls;
     QUrl updateUrl = QUrl("http://127.0.0.1:1/Corvane/v1/Versions");
     bool updateEnabled = false;
+
+private:
+    Platform* m_previous;
 };

@@ -207,7 +207,12 @@ bool WindowPlacement::settling() const
 
 void WindowPlacement::holdOnScreen()
 {
-    const QRect frame = window->frameGeometry();
+    QRect frame = window->frameGeometry();
+    // Where a window manager shows the window in the first moments after it
+    // framed it (the screen's corner, as it may first place it) is not where
+    // it goes: held from the place it was given, where the frame is fitted.
+    if (sinceFramed.isValid() && settling())
+        frame.moveTopLeft(placedFrame.topLeft());
     const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const QScreen* screen = screenFor(frame);
     if (!maximised && window->isVisible() && screen && !screen->availableGeometry().contains(frame))

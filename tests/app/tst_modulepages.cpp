@@ -93,11 +93,11 @@ class TestModulePages : public QObject
             // that does not wrap, its whole text in the width.
             const QwtText title = plot->title();
             const QRect room = plot->titleLabel()->textRect();
-            const QFont font =
-                title.usedFont(plot->titleLabel()->font()).resolve(plot->titleLabel()->font());
+            const QFont font = title.usedFont(plot->titleLabel()->font()).resolve(plot->titleLabel()->font());
             const bool wraps = title.renderFlags() & Qt::TextWordWrap;
-            const QStringList pieces = wraps ? title.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
-                                             : QStringList{title.text()};
+            const QStringList pieces =
+                wraps ? title.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                      : QStringList{title.text()};
             for (const QString& piece : pieces)
                 if (QFontMetrics(font).horizontalAdvance(piece) > room.width())
                     cut << graph + " title " + (wraps ? "word " : "") + piece;
@@ -195,8 +195,8 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QSize>("size");
-        for (const char* project :
-             {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw", "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
+        for (const char* project : {"sample1.jxw", "sample2.jxw", "sample3.jxw", "sample4.jxw", "sample5.jxw",
+                                    "sample6.jxw", "sample7_dynagage.jxw", "sample8_tdp.jxw"})
             for (const QSize size : {QSize(1000, 400), QSize(1000, 700), QSize(1600, 1000)})
                 QTest::addRow("%s %dx%d", project, size.width(), size.height()) << QString(project) << size;
     }
@@ -242,10 +242,53 @@ private slots:
                                   .arg(project, sensor)
                                   .arg(size.width())
                                   .arg(size.height()),
-                          &window);
+                              &window);
                     }
                 }
             }
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+    }
+
+    // A page made narrower after it was drawn (the user narrows the window)
+    // keeps its titles whole: a value-axis title that now wraps over more
+    // lines gets the height it needs, the page scrolling where it must.
+    void titlesShowWholeAfterNarrowing_data()
+    {
+        QTest::addColumn<QString>("project");
+        for (const char* project : {"sample1.jxw", "sample6.jxw"})
+            QTest::newRow(project) << QString(project);
+    }
+    void titlesShowWholeAfterNarrowing()
+    {
+        QFETCH(QString, project);
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.resize(1600, 1000);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openProject(m_samples + "/" + project);
+        auto* central = window.findChild<CentralWidget*>();
+        const QString path = Files::instance()->fileNames().value(0);
+        QMetaObject::invokeMethod(
+            (&window), "filesSingleItemSelected",
+            Q_ARG(QStringList, QStringList({path, Files::instance()->file(path)->sensorNames.value(0)})));
+        QStringList cut;
+        for (const char* text : {"Signals", "Flux density", "Flow rate"}) {
+            QPushButton* pressed = button(central, text);
+            QVERIFY2(pressed, text);
+            pressed->click();
+            QCoreApplication::processEvents();
+            for (const int width : {1300, 1000, 0}) {
+                window.resize(width, 1000);
+                QCoreApplication::processEvents();
+                cut << cutTitles(central, QString("%1 %2 at %3 px").arg(project, text).arg(window.width()));
+            }
+            window.resize(1600, 1000);
+            QCoreApplication::processEvents();
         }
         VERIFY_PROMPTS_DONE(prompts);
         Files::instance()->init();

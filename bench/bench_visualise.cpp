@@ -1,6 +1,7 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
+#include "MemorySensor.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
 #include "PlotWidget.h"
@@ -27,33 +28,17 @@ namespace
 
 const int Samples = 365 * 144;
 const int Curves = 20;
+const QString FileName = "/bench/visualise.csv";
 
 // One HFD sensor per curve, each with a year of 10-minute temperature differences.
 void addSensors()
 {
-    File* file = Files::instance()->add("/bench/visualise.csv");
-    if (!file->sensorNames.isEmpty())
+    if (!Files::instance()->add(FileName)->sensorNames.isEmpty())
         return;
     const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
-    for (int s = 0; s < Curves; ++s) {
-        Settings* settings = new Settings;
-        settings->sensorKind = SensorKind::Hfd;
-        DataContainer* data = new DataContainer;
-        data->settings = settings;
-        data->numPositions = 3;
-        DataContainer::Series rows(3);
-        for (int i = 0; i < Samples; ++i) {
-            data->m_dateTimes.append(start.addSecs(600 * i));
-            data->m_secondsTimeLine.append(600.0 * i);
-            for (int r = 0; r < 3; ++r)
-                rows[r].append(0.1 * r + s + (i % 144) * 1e-3);
-        }
-        data->m_symmetricDegrees = rows;
-        file->sensorNames << QString("S%1").arg(s + 1);
-        file->sensorKinds << SensorKind::Hfd;
-        file->sensorSettingsList << settings;
-        file->sensorDataList << data;
-    }
+    for (int s = 0; s < Curves; ++s)
+        addMemorySensor(FileName, QString("S%1").arg(s + 1), start, Samples, 600, 0.0,
+                        [s](int r, int i) { return 0.1 * r + s + (i % 144) * 1e-3; });
 }
 
 // A graph of one curve per sensor, with daily sums of half the curves and
@@ -63,8 +48,8 @@ void fillGraph(VisualizeGraph& graph)
     QList<int> ids;
     for (int s = 0; s < Curves; ++s)
         ids << graph
-                   .addCurve({"/bench/visualise.csv", QString("S%1").arg(s + 1), "Temperature difference",
-                              "Symmetric", "1.5 cm"})
+                   .addCurve(
+                       {FileName, QString("S%1").arg(s + 1), "Temperature difference", "Symmetric", "1.5 cm"})
                    ->id;
     VisualizeDataFilter* sum = graph.addDataFilter();
     sum->type = VisualizeDataFilterType::Sum;

@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QString>
 
+#include <limits>
+
 namespace
 {
 // The toolkit's markers: of the record, of its parts and of the items of a
@@ -15,6 +17,7 @@ const quint8 FloatingTabsMarker = 0xf9;
 const quint8 SequenceMarker = 0xfc;
 const quint8 TabMarker = 0xfa;
 const quint8 WidgetMarker = 0xfb;
+const quint8 FloatingFlag = 0x02;
 
 // Left, right, top and bottom.
 const int AreaCount = 4;
@@ -47,6 +50,18 @@ public:
         qint32 value = 0;
         for (int i = 0; i < count; ++i)
             if (!number(&value, -FarOut, FarOut))
+                return false;
+        return true;
+    }
+    // Numbers the toolkit writes but never reads back: a docked item's
+    // least and greatest size along its row. A group of tabbed docks writes
+    // the greatest size a widget can have plus its tab bar's height, which
+    // lies beyond any place or size.
+    bool unread(int count)
+    {
+        qint32 value = 0;
+        for (int i = 0; i < count; ++i)
+            if (!number(&value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
                 return false;
         return true;
     }
@@ -83,10 +98,13 @@ public:
                 return false;
             // A dock: its name and flags, then where it floats or its place
             // and size in the area; a nested part: its place and size.
+            quint8 flags = 0;
             if (item == WidgetMarker) {
-                if (!name() || !skip(1) || !coordinates(4))
+                if (!name() || !marker(&flags))
                     return false;
-            } else if (item != SequenceMarker || !coordinates(4) || !dockArea(depth + 1)) {
+                if ((flags & FloatingFlag) ? !coordinates(4) : !(coordinates(2) && unread(2)))
+                    return false;
+            } else if (item != SequenceMarker || !coordinates(2) || !unread(2) || !dockArea(depth + 1)) {
                 return false;
             }
         }

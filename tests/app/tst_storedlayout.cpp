@@ -3,6 +3,7 @@
 // main window and the Quick view): a damaged one never stops the program
 // from starting; it is ignored and the window starts with its defaults.
 #include "CentralWidget.h"
+#include "DockArrangements.h"
 #include "ContextDockWidget.h"
 #include "FilesDockWidget.h"
 #include "MainWindow.h"
@@ -38,6 +39,19 @@ QByteArray nested(const QByteArray& header, int depth)
     for (int i = 0; i < depth; ++i)
         stream << quint8(0xfc) << quint8(Qt::Horizontal) << qint32(1) << quint8(0xfc) << qint32(0)
                << qint32(100) << qint32(0) << qint32(0);
+    return record;
+}
+
+// The same, whole: the innermost part an empty row, then the rest of the
+// areas' record (the central widget's size and the corners' areas).
+QByteArray nestedWhole(const QByteArray& header, int depth)
+{
+    QByteArray record = nested(header, depth);
+    QDataStream stream(&record, QIODevice::WriteOnly | QIODevice::Append);
+    stream << quint8(0xfc) << quint8(Qt::Horizontal) << qint32(0) << qint32(600) << qint32(400);
+    for (const Qt::DockWidgetArea area :
+         {Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea})
+        stream << qint32(area);
     return record;
 }
 
@@ -143,6 +157,7 @@ private slots:
         // The marker, version and one area of docks, then parts within parts.
         const QByteArray header = withNumber(m_state.left(firstArea), firstArea - 4, 1);
         QTest::newRow("nested 100000 deep") << nested(header, 100000) << false;
+        QTest::newRow("nested 100000 deep, whole") << nestedWhole(header, 100000) << false;
         QTest::newRow("not a record") << QByteArray("abc") << false;
     }
 
@@ -160,6 +175,15 @@ private slots:
         } else {
             verifyDefaults(&window);
         }
+    }
+
+    // Each arrangement a user makes of the docks, left by a real quit, comes
+    // back as it was left, start after start.
+    void arrangementComesBack_data() { dockArrangementRows(); }
+    void arrangementComesBack()
+    {
+        QFETCH(QString, arrangement);
+        verifyDockArrangementComesBack(arrangement);
     }
 
     // Every other record of the window the toolkit is handed, damaged: the

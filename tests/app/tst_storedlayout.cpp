@@ -3,8 +3,8 @@
 // main window and the Quick view): a damaged one never stops the program
 // from starting; it is ignored and the window starts with its defaults.
 #include "CentralWidget.h"
-#include "DockArrangements.h"
 #include "ContextDockWidget.h"
+#include "DockArrangements.h"
 #include "FilesDockWidget.h"
 #include "MainWindow.h"
 #include "RecordingPlatform.h"

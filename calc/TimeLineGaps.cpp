@@ -58,8 +58,9 @@ TimeLineGaps::TimeLineGaps(const QVector<double>& seconds, const QVector<double>
 
 void TimeLineGaps::place(const QVector<double>& seconds)
 {
-    // The gap point stands where the gap opens: a line from the sample before
-    // it meets no value, whichever way the inspector comes.
+    // The gap point stands where the gap opens, at the sample before it: the
+    // line from there on meets no value, and the time line stays in order
+    // (the inspector shows that sample's own value on it).
     m_seconds = withGaps(seconds, m_breaks, [&seconds](int i) { return seconds[i]; });
 }
 

@@ -202,29 +202,37 @@ double PlotData::yValueAt(double x)
     if (x >= xs[n - 1])
         return ys[n - 1];
 
-    // Two points with the same x (a bucket whose minimum and maximum are one
-    // sample) have no slope: the segment's first point stands for both.
-    auto interpolate = [&](int a, int b) {
-        if (xs[b] == xs[a])
-            return ys[a];
-        return ys[a] + (ys[b] - ys[a]) / (xs[b] - xs[a]) * (x - xs[a]);
-    };
-
-    const int c = (lastIndex >= 0 && lastIndex < n) ? lastIndex : 0;
+    // The segment s, from point s to point s + 1, that holds x: searched from
+    // the last one found, as the marker moves a little at a time.
+    const int c = (lastIndex >= 0 && lastIndex < n - 1) ? lastIndex : 0;
+    int s = -1;
     if (x > xs[c]) {
-        for (int i = c; i < n - 1; ++i) {
-            if (xs[i] <= x && x <= xs[i + 1]) {
-                lastIndex = i;
-                return interpolate(i, i + 1);
-            }
-        }
-    } else if (c > 0) {
-        for (int i = c; i >= 1; --i) {
-            if (xs[i - 1] <= x && x <= xs[i]) {
-                lastIndex = i;
-                return interpolate(i, i - 1);
-            }
-        }
+        for (int i = c; i < n - 1 && s < 0; ++i)
+            if (xs[i] <= x && x <= xs[i + 1])
+                s = i;
+    } else {
+        for (int i = c - 1; i >= 0 && s < 0; --i)
+            if (xs[i] <= x && x <= xs[i + 1])
+                s = i;
     }
-    return 0;
+    if (s < 0)
+        return 0;
+    lastIndex = s;
+
+    // On a point: its value, whichever segment the search met first. Points
+    // that share x (a gap's break beside the sample it follows, a bucket's
+    // minimum and maximum at one sample) stand for one place, where the
+    // first of them with a value is shown.
+    const int at = x == xs[s] ? s : x == xs[s + 1] ? s + 1 : -1;
+    if (at >= 0) {
+        int first = at;
+        while (first > 0 && xs[first - 1] == x)
+            --first;
+        for (int i = first; i < n && xs[i] == x; ++i)
+            if (!std::isnan(ys[i]))
+                return ys[i];
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // Between two points: a line, none where either has no value.
+    return ys[s] + (ys[s + 1] - ys[s]) / (xs[s + 1] - xs[s]) * (x - xs[s]);
 }

@@ -38,7 +38,9 @@ public:
     // width in pixels.
     void filter(double xMin, double xMax, double width);
 
-    // Linear interpolation of the displayed series at x.
+    // The displayed series' value at x, as the value inspector shows it: a
+    // point's own value on it, the line between two points elsewhere, and
+    // NaN over a break; the same whichever way the search comes.
     double yValueAt(double x);
 
     // Bytes held by the min/max pyramid (0 until a zoom out needs it).

@@ -19,8 +19,11 @@ inline QImage render(Plot* plot, PlotCurve* curve, double yMin, double yMax)
     for (QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotCurve))
         plot->showCurve(item, item == curve);
     plot->grid->setVisible(false);
-    for (QwtPlotItem* marker : plot->itemList(QwtPlotItem::Rtti_PlotMarker))
-        marker->setVisible(false);
+    // Every marker, those the user drags (the flux-density page's time
+    // marker) too.
+    for (QwtPlotItem* item : plot->itemList())
+        if (dynamic_cast<QwtPlotMarker*>(item))
+            item->setVisible(false);
     plot->setAxisScale(curve->yAxis(), yMin, yMax);
     plot->replot();
     return plot->canvas()->grab().toImage();
@@ -75,6 +78,18 @@ inline QString brokenOver(Plot* plot, PlotCurve* curve, double from, double to)
     // Off the whole minutes, where no sample lies.
     if (inspectedAt(plot, curve, from - 0.37 * span - 7).isEmpty())
         faults << "the inspector shows nothing beside the gap";
+    // The sample before the gap and the one after it show the same
+    // whichever way the marker came to them.
+    for (double edge : {from, to}) {
+        inspectedAt(plot, curve, from - 0.5 * span);
+        const QString fromLeft = inspectedAt(plot, curve, edge);
+        inspectedAt(plot, curve, to + 0.5 * span);
+        const QString fromRight = inspectedAt(plot, curve, edge);
+        if (fromLeft != fromRight)
+            faults << QString("the inspector shows '%1' from the left and '%2' from the right at %3")
+                          .arg(fromLeft, fromRight)
+                          .arg(edge);
+    }
     plot->valueInspectorToggled(false);
     return faults.join("; ");
 }

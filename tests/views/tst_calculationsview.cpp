@@ -1,4 +1,5 @@
 #include "CalculationsView.h"
+#include "CurveOnCanvas.h"
 #include "CurvePalette.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
@@ -143,6 +144,26 @@ private slots:
         QCOMPARE(view.curves.size(), 8);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(samplesHeld(view.curves.at(i)), i == 5 || i == 7 ? 0 : n);
+    }
+
+    // Two weeks without data in the record: the terms' curves (Qf here)
+    // break over them, thinned for the graph's width as they are, and the
+    // value inspector shows nothing there.
+    void gapIsDrawnAsGap()
+    {
+        CalculationsView view;
+        view.resize(600, 400);
+        view.show();
+        SensorFixture sensor(SensorKind::Dynagage, 1, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        draw(view, sensor);
+        Plot* plot = view.calculationsPlotWidget->plot;
+        PlotCurve* qf = curve(plot, "Qf (W)");
+        QVERIFY(qf);
+        QVERIFY2(int(qf->dataSize()) < sensor.samples() / 2, "the curve is thinned");
+        const QString fault = CurveOnCanvas::brokenOver(plot, qf, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // No time stamp in the period: the zero line alone, and the page is drawn.

@@ -1,3 +1,4 @@
+#include "CurveOnCanvas.h"
 #include "FluxDensityView.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
@@ -29,6 +30,9 @@ class TestFluxDensityView : public QObject
         view.requireRedraw();
         view.redraw();
     }
+    // Six hours by day left out of the short record, every ten minutes.
+    static QDateTime gapFrom() { return QDateTime(QDate(2024, 6, 2), QTime(10, 0)); }
+    static QDateTime gapTo() { return QDateTime(QDate(2024, 6, 2), QTime(16, 0)); }
     static double lower(Plot* plot) { return plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(); }
     static double upper(Plot* plot) { return plot->axisScaleDiv(QwtPlot::xBottom).upperBound(); }
 
@@ -250,6 +254,92 @@ private slots:
         QVERIFY(pages.size() >= 3);
         QCOMPARE(pages.at(1) - pages.at(0), range / 2);
         QCOMPARE(upper(plot), plot->zoomerBottomLeft->zoomBase().right());
+    }
+
+    void gapIsDrawnAsGap_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addRow("HFD flux density") << int(SensorKind::Hfd);
+        QTest::addRow("HRM velocity") << int(SensorKind::HrmVelocities);
+    }
+    // Two weeks without data in the record: the time graph breaks over
+    // them, thinned for the graph's width as it is, and the value inspector
+    // shows nothing there.
+    void gapIsDrawnAsGap()
+    {
+        QFETCH(int, kind);
+        FluxDensityView view;
+        SensorFixture sensor(kind, 2, 61);
+        const QDateTime from(QDate(2024, 6, 30), QTime(14, 0)), to(QDate(2024, 7, 15), QTime(2, 0));
+        sensor.leaveOut(from, to);
+        view.resize(600, 400);
+        view.show();
+        view.setSettingsAndData(&sensor.settings, &sensor.data);
+        view.requireRedraw();
+        view.redraw();
+        Plot* plot = view.fluxDensityPlotWidget->plot;
+        PlotCurve* curve = view.curves.first();
+        QVERIFY2(int(curve->dataSize()) < sensor.samples() / 2, "the curve is thinned");
+        const QString fault = CurveOnCanvas::brokenOver(plot, curve, sensor.x(from), sensor.x(to));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void inspectorAtGap_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        // "sample": its value; "midway": the mean of the samples 5 min either side; "": nothing.
+        QTest::addColumn<QString>("shows");
+        const QDateTime from = gapFrom(), to = gapTo();
+        QTest::addRow("last sample before the gap") << from << "sample";
+        QTest::addRow("first sample after the gap") << to << "sample";
+        QTest::addRow("a sample before the gap") << from.addSecs(-3600) << "sample";
+        QTest::addRow("a sample after the gap") << to.addSecs(3600) << "sample";
+        QTest::addRow("between the last two samples before the gap") << from.addSecs(-300) << "midway";
+        QTest::addRow("between the first two samples after the gap") << to.addSecs(300) << "midway";
+        QTest::addRow("just inside the gap's start") << from.addSecs(1) << "";
+        QTest::addRow("inside the gap") << from.addSecs(3 * 3600) << "";
+        QTest::addRow("just inside the gap's end") << to.addSecs(-1) << "";
+    }
+    // Six hours missing from a short record whose curve is drawn whole: the
+    // value inspector shows a sample's value on it and the line's between
+    // two samples, nothing inside the gap, and the same whether the marker
+    // came from the left or from the right.
+    void inspectorAtGap()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(QString, shows);
+        FluxDensityView view;
+        SensorFixture sensor(SensorKind::Hfd, 3);
+        sensor.leaveOut(gapFrom(), gapTo());
+        draw(view, sensor);
+        view.show();
+        Plot* plot = view.fluxDensityPlotWidget->plot;
+        PlotCurve* curve = view.curves.first();
+        QVERIFY2(int(curve->dataSize()) >= sensor.samples(), "the curve is drawn whole");
+
+        const QVector<double> values = sensor.data.fluxDensity().first();
+        const auto valueAt = [&](const QDateTime& t) {
+            const int i = sensor.data.m_dateTimes.indexOf(t);
+            return i >= 0 ? values.at(i) : qQNaN();
+        };
+        const double expected = shows == "sample" ? valueAt(at)
+                                : shows == "midway"
+                                    ? (valueAt(at.addSecs(-300)) + valueAt(at.addSecs(300))) / 2
+                                    : qQNaN();
+        const QVector<double>& x = sensor.data.m_secondsTimeLine;
+        for (const bool fromLeft : {true, false}) {
+            CurveOnCanvas::inspectedAt(plot, curve, fromLeft ? x.first() + 1 : x.last() - 1);
+            const QString shown = CurveOnCanvas::inspectedAt(plot, curve, sensor.x(at));
+            const QString message = QString("coming from the %1: shows '%2' for %3")
+                                        .arg(fromLeft ? "left" : "right", shown)
+                                        .arg(expected);
+            if (shows.isEmpty())
+                QVERIFY2(shown.isEmpty(), qPrintable(message));
+            else
+                QVERIFY2(!shown.isEmpty() &&
+                             qAbs(shown.toDouble() - expected) <= 1e-5 * qMax(1.0, qAbs(expected)),
+                         qPrintable(message));
+        }
     }
 
     // Clearing stops the animation and empties both graphs.

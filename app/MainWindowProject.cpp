@@ -115,8 +115,7 @@ bool MainWindow::saveProject(QString path)
         out.setCodec("UTF-8");
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << stream();
         out.flush();
-        written = out.status() == QTextStream::Ok && file.commit();
-        error = file.errorString();
+        written = RegularFile::commit(&file, &error, out.status() == QTextStream::Ok);
     }
     if (!written) {
         Files::instance()->setProjectFileName(g_projectFileName);

@@ -5,6 +5,7 @@
 
 class QFile;
 class QFileDevice;
+class QSaveFile;
 
 // Only a regular file is ever opened from a path that a user, a project or a
 // drop names: a device could be read forever, a pipe blocks the open until
@@ -20,11 +21,18 @@ public:
     // Opens `file` for reading when it is a regular file; otherwise false with
     // `error` set, without opening it.
     static bool open(QFile* file, QString* error, QIODevice::OpenMode mode = QIODevice::ReadOnly);
-    // Opens `file` (a QFile, or a QSaveFile that writes aside and replaces
-    // the path on commit) for writing when nothing or a regular file is at
-    // its path; otherwise false with `error` set, before anything is opened
-    // or written.
-    static bool openForWriting(QFileDevice* file, QString* error, QIODevice::OpenMode mode);
+    // Every output is written beside its path and replaces what stands there
+    // only once it is whole, so a failed write (a full disk) leaves the old
+    // file as it was. Opens `file` for writing when nothing or a regular file
+    // is at its path; otherwise false with `error` set, before anything is
+    // written. The path itself is never opened, so nothing waits for a
+    // reader, whatever takes the file's place later.
+    static bool openForWriting(QSaveFile* file, QString* error, QIODevice::OpenMode mode = {});
+    // Puts what was written in place of the file at `file`'s path, when
+    // `written` (the writer's own verdict), every byte reached the disk and
+    // the path still holds nothing or a regular file. Otherwise the path is
+    // left as it was, what was written is dropped, and `error` says why.
+    static bool commit(QSaveFile* file, QString* error, bool written = true);
     static QString notRegularText();
 
 private:

@@ -187,9 +187,13 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
             m_failedPath = outPath;
             return Status::OutputFailed;
         }
-        if (!copyRange(&in, &out, start, end) || !out.commit()) {
+        const bool copied = copyRange(&in, &out, start, end);
+        // A copy the output did not refuse stopped at the input.
+        const bool readFailed = !copied && out.error() == QFileDevice::NoError;
+        if (!RegularFile::commit(&out, &m_errorString, copied)) {
             m_failedPath = outPath;
-            m_errorString = out.errorString().isEmpty() ? in.errorString() : out.errorString();
+            if (readFailed)
+                m_errorString = in.errorString();
             return Status::WriteFailed;
         }
         ++m_partsWritten;

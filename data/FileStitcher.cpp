@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstring>
 
@@ -25,7 +26,10 @@ QString identity(const QString& path)
 class LineJoiner
 {
 public:
-    explicit LineJoiner(QFile* output) : m_output(output) { m_out.reserve(int(FileStitcher::ChunkSize) + 2); }
+    explicit LineJoiner(QIODevice* output) : m_output(output)
+    {
+        m_out.reserve(int(FileStitcher::ChunkSize) + 2);
+    }
 
     bool copy(QFile* input, QByteArray* buffer)
     {
@@ -83,11 +87,11 @@ public:
     }
 
 private:
-    QFile* m_output;
+    QIODevice* m_output;
     QByteArray m_out;
 };
 
-bool appendWhole(QFile* input, QFile* output, QByteArray* buffer)
+bool appendWhole(QFile* input, QIODevice* output, QByteArray* buffer)
 {
     for (;;) {
         const qint64 n = input->read(buffer->data(), buffer->size());
@@ -137,8 +141,8 @@ FileStitcher::Status FileStitcher::stitch()
         return Status::NoInputs;
     if (outputIsInput())
         return Status::OutputIsInput;
-    QFile output(m_output);
-    if (!RegularFile::openForWriting(&output, &m_error, QIODevice::Truncate))
+    QSaveFile output(m_output);
+    if (!RegularFile::openForWriting(&output, &m_error))
         return Status::OutputUnopened;
     const Mode mode = modeFor(m_inputs.first());
     QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
@@ -154,17 +158,12 @@ FileStitcher::Status FileStitcher::stitch()
         const bool copied =
             mode == Mode::Binary ? appendWhole(&input, &output, &buffer) : joiner.copy(&input, &buffer);
         if (!copied && output.error() != QFileDevice::NoError) {
-            m_error = output.errorString();
+            // Drops what was written and names the reason.
+            RegularFile::commit(&output, &m_error, false);
             return Status::WriteFailed;
         }
         if (!copied && inputSkipped)
             inputSkipped(path, input.errorString());
     }
-    const bool flushed = output.flush();
-    output.close();
-    if (!flushed || output.error() != QFileDevice::NoError) {
-        m_error = output.errorString();
-        return Status::WriteFailed;
-    }
-    return Status::Done;
+    return RegularFile::commit(&output, &m_error) ? Status::Done : Status::WriteFailed;
 }

@@ -11,7 +11,8 @@
 // unchanged: a UTF-8 byte order mark at the start of a file is dropped, CRLF
 // becomes LF and a last line without an ending gets one. Binary raw-temperature
 // files (".bin") are appended whole. Both stream through a fixed-size buffer,
-// so files of any size need the same memory.
+// so files of any size need the same memory, into a file beside the output
+// that replaces it once whole.
 class FileStitcher
 {
 public:
@@ -21,7 +22,8 @@ public:
         NoInputs,       // nothing to join
         OutputIsInput,  // the output would empty an input before it is read
         OutputUnopened, // the output cannot be opened; nothing written
-        WriteFailed,    // the output refused a write or failed to close
+        WriteFailed,    // the output refused a write or failed to close; a file
+                        // that stood at its path is left as it was
     };
 
     // Binary when the first entry's file name ends in ".bin", in any case;

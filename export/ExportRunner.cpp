@@ -13,8 +13,8 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace
 {
@@ -117,19 +117,16 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         cannotWrite(words.boxTitle, path, dataFileReason());
         return QString();
     }
-    QFile file(path);
-    QString unopened;
-    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::Truncate | QIODevice::Text)) {
-        cannotWrite(words.boxTitle, path, unopened);
+    QSaveFile file(path);
+    QString error;
+    if (!RegularFile::openForWriting(&file, &error, QIODevice::Text)) {
+        cannotWrite(words.boxTitle, path, error);
         return QString();
     }
     ProgressScope progress(words.progressLabel, 0, 1, words.progressTitle);
     const bool written = csv.write(&file, progress.operator->());
     progress.finish();
-    const bool flushed = file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || !flushed || file.error() != QFileDevice::NoError) {
+    if (!RegularFile::commit(&file, &error, written)) {
         cannotWrite(words.boxTitle, path, error);
         return QString();
     }

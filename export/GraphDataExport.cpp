@@ -10,7 +10,7 @@
 #include "VisualizeGraph.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -106,8 +106,8 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         *error = tr("It is a data file of the project and is left as it is");
         return false;
     }
-    QFile file(path);
-    if (!RegularFile::openForWriting(&file, error, QIODevice::Truncate | QIODevice::Text))
+    QSaveFile file(path);
+    if (!RegularFile::openForWriting(&file, error, QIODevice::Text))
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
@@ -136,10 +136,7 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         stream << '\n';
     }
     stream.flush();
-    const bool written = stream.status() == QTextStream::Ok && file.flush();
-    *error = file.errorString();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return RegularFile::commit(&file, error, stream.status() == QTextStream::Ok);
 }
 
 QStringList GraphDataExport::write(const QString& fileName)

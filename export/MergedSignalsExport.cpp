@@ -16,8 +16,8 @@
 #include "UncorrectedVelocitiesExport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -246,19 +246,16 @@ QString MergedSignalsExport::run(const ExportContext& context)
         ExportRunner::cannotWrite(title(), path, ExportRunner::dataFileReason());
         return QString();
     }
-    QFile file(path);
-    QString unopened;
-    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::Truncate | QIODevice::Text)) {
-        ExportRunner::cannotWrite(title(), path, unopened);
+    QSaveFile file(path);
+    QString error;
+    if (!RegularFile::openForWriting(&file, &error, QIODevice::Text)) {
+        ExportRunner::cannotWrite(title(), path, error);
         return QString();
     }
     ProgressScope progress(tr("Export signals"), 0, 1, tr("Exporting signals"));
     const bool written = write(&file, chosen, progress.operator->());
     progress.finish();
-    const bool flushed = file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || !flushed || file.error() != QFileDevice::NoError) {
+    if (!RegularFile::commit(&file, &error, written)) {
         ExportRunner::cannotWrite(title(), path, error);
         return QString();
     }

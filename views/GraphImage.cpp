@@ -48,7 +48,7 @@ bool GraphImage::write(const QImage& image, const QString& fileName, QString* er
                         .arg(QString::fromLatin1(format)));
     QSaveFile file(fileName);
     QString unopened;
-    if (!RegularFile::openForWriting(&file, &unopened, QIODevice::WriteOnly))
+    if (!RegularFile::openForWriting(&file, &unopened))
         return fail(unopened);
     QImageWriter writer(&file, format);
     writer.setQuality(100);
@@ -59,7 +59,8 @@ bool GraphImage::write(const QImage& image, const QString& fileName, QString* er
         file.cancelWriting();
         return fail(reason);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    QString unwritten;
+    if (!RegularFile::commit(&file, &unwritten))
+        return fail(unwritten);
     return true;
 }

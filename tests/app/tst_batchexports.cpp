@@ -6,6 +6,7 @@
 #include "DataFilterRemoveData.h"
 #include "ExportText.h"
 #include "File.h"
+#include "FileSizeLimit.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "MainWindow.h"
@@ -359,6 +360,49 @@ private slots:
                      "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
         QVERIFY2(!pipe || !pipe->opened(), "the merge waited for a reader");
         QVERIFY(!QFileInfo(out).isFile());
+        QCOMPARE(Files::instance()->files.size(), 2);
+    }
+
+    // A batch or a merge that fails on a full disk over earlier outputs
+    // leaves each of them byte for byte and says so, file by file.
+    void fullDiskKeepsEarlierFiles_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("outputs");
+        QTest::newRow("batch") << "exportSignalsBatch" << 2;
+        QTest::newRow("merge") << "exportSignalsMerge" << 1;
+    }
+
+    void fullDiskKeepsEarlierFiles()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, outputs);
+        const QString march = addFile("march.csv", meterFile("4711", "Tree 3", QDate(2021, 3, 10), 3));
+        const QString february = addFile("february.csv", meterFile("4711", "Tree 3", QDate(2021, 2, 5), 2));
+        select({sensorItem(march), sensorItem(february)});
+        QStringList paths;
+        QList<QByteArray> earlier;
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::No);
+        for (int i = 0; i < outputs; ++i) {
+            paths << m_folder->filePath(QString("earlier%1.csv").arg(i));
+            earlier << placeEarlierFile(paths.last());
+            QVERIFY(!earlier.last().isEmpty());
+            prompts.expectFile(Prompts::Kind::SaveFile, paths.last())
+                .expect(Prompts::Kind::Warning, "Export signals");
+        }
+        {
+            FileSizeLimit limit(0);
+            run(qPrintable(slot));
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+        for (int i = 0; i < outputs; ++i) {
+            const QString text = prompts.records().at(2 + 2 * i).text;
+            QVERIFY2(text.startsWith("Cannot write file: \n\"" + paths.at(i) + "\"\n"), qPrintable(text));
+            QVERIFY2(text.contains(FileSizeLimit::reason()), qPrintable(text));
+            QCOMPARE(contents(paths.at(i)), earlier.at(i));
+        }
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files).size(), 2 + outputs);
         QCOMPARE(Files::instance()->files.size(), 2);
     }
 

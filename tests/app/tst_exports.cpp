@@ -209,12 +209,17 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<int>("room"); // the bytes a file may hold, -1 for no limit
+        QTest::addColumn<int>("room");     // the bytes a file may hold, -1 for no limit
+        QTest::addColumn<bool>("earlier"); // an earlier output stands at the path
         QTest::newRow("the data file of the sensor") << "meter.csv"
-                                                     << "It is a data file of the project" << -1;
+                                                     << "It is a data file of the project" << -1 << false;
         QTest::newRow("a folder that does not exist") << "missing/out.csv"
-                                                      << "No such file or directory" << -1;
-        QTest::newRow("a full disk") << "out.csv" << FileSizeLimit::reason() << 0;
+                                                      << "No such file or directory" << -1 << false;
+        QTest::newRow("a full disk") << "out.csv" << FileSizeLimit::reason() << 0 << false;
+        QTest::newRow("a full disk over an earlier output")
+            << "out.csv" << FileSizeLimit::reason() << 0 << true;
+        QTest::newRow("a full disk part-way over an earlier output")
+            << "out.csv" << FileSizeLimit::reason() << 200 << true;
     }
 
     void refusals()
@@ -222,8 +227,11 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, reason);
         QFETCH(int, room);
+        QFETCH(bool, earlier);
         const QString path = m_folder->filePath(chosen);
         const QByteArray before = contents(m_dataPath);
+        const QByteArray earlierBytes = earlier ? placeEarlierFile(path) : QByteArray();
+        QCOMPARE(earlierBytes.isEmpty(), !earlier);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
             .expectFile(Prompts::Kind::SaveFile, path)
@@ -237,6 +245,12 @@ private slots:
         QVERIFY2(text.startsWith("Cannot write file: \n\"" + path + "\"\n"), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
         QCOMPARE(contents(m_dataPath), before);
+        // What stood at the path is left whole, and nothing is left of the failed write.
+        if (earlier)
+            QCOMPARE(contents(path), earlierBytes);
+        else if (path != m_dataPath)
+            QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files).size(), earlier ? 2 : 1);
         QCOMPARE(Files::instance()->files.size(), 1);
     }
 

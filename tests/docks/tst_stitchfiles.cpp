@@ -214,6 +214,40 @@ private slots:
         QCOMPARE(contents(input), QByteArray("keep\n"));
     }
 
+    // A stitch that fails part-way over an earlier output leaves it byte for
+    // byte, and nothing of the failed one beside it.
+    void fullDiskKeepsEarlierOutput_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("no room at all") << 0;
+        QTest::newRow("room for a part") << 4096;
+    }
+
+    void fullDiskKeepsEarlierOutput()
+    {
+        QFETCH(int, room);
+        QTemporaryDir rowDir;
+        QByteArray lines;
+        for (int i = 0; lines.size() < 12000; ++i)
+            lines += "01/04/2021," + QByteArray::number(i) + ",1.5\n";
+        const QString input = write(rowDir.filePath("in.csv"), lines);
+        const QString output = rowDir.filePath("out.csv");
+        const QByteArray earlier = placeEarlierFile(output);
+        QVERIFY(!input.isEmpty() && !earlier.isEmpty());
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, {input}, output);
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        {
+            const FileSizeLimit limit{rlim_t(room)};
+            dialog.m_stitchPushButton->click();
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, "Cannot write file: \n\"" + output + "\"\nFile too large.");
+        QCOMPARE(contents(output), earlier);
+        QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files), (QStringList{"in.csv", "out.csv"}));
+    }
+
     void emptyListDoesNothing()
     {
         StitchFilesDialog dialog(nullptr);

@@ -249,6 +249,7 @@ private slots:
         QTest::newRow("a folder that does not exist") << "missing/out.txt"
                                                       << "No such file or directory";
         QTest::newRow("a full disk") << "full:full.txt" << FileSizeLimit::reason();
+        QTest::newRow("a full disk over an earlier file") << "earlier:earlier.txt" << FileSizeLimit::reason();
         QTest::newRow("a pipe") << "pipe:pipe.txt" << notRegular;
         QTest::newRow("a device") << "device:device.txt" << notRegular;
         QTest::newRow("a folder") << "folder:folder.txt" << notRegular;
@@ -268,12 +269,15 @@ private slots:
                                                       ? makeNotRegular(kind, &path, true)
                                                       : nullptr;
         const QByteArray before = contents(m_data.filePath("visualise_root.csv"));
+        const QByteArray earlier = kind == "earlier" ? placeEarlierFile(path) : QByteArray();
+        QCOMPARE(earlier.isEmpty(), kind != "earlier");
         VisualizeGraph graph("g");
         add(&graph, "root", "A");
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph data");
         {
-            std::unique_ptr<FileSizeLimit> limit(kind == "full" ? new FileSizeLimit(0) : nullptr);
+            std::unique_ptr<FileSizeLimit> limit(kind == "full" || kind == "earlier" ? new FileSizeLimit(0)
+                                                                                     : nullptr);
             QVERIFY(GraphDataExport(&graph, QDateTime(), 0).write(path).isEmpty());
         }
         VERIFY_PROMPTS_DONE(prompts);
@@ -282,9 +286,44 @@ private slots:
         QVERIFY2(text.contains(reason), qPrintable(text));
         QVERIFY2(!pipe || !pipe->opened(), "the export waited for a reader");
         QCOMPARE(contents(m_data.filePath("visualise_root.csv")), before);
+        if (kind == "earlier")
+            QCOMPARE(contents(path), earlier);
+        if (kind == "full")
+            QVERIFY(!QFileInfo::exists(path));
         if (kind == "folder")
             QVERIFY(QDir(path).removeRecursively());
         QFile::remove(path);
+    }
+
+    // A pipe that takes the output's place while the data is written is left
+    // as it is: nothing waits for a reader, nothing replaces it, and the user
+    // is told the file was not written.
+    void pipeTakingTheOutputsPlace()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("taken.txt");
+        std::unique_ptr<WatchedPipe> pipe;
+        RecordingProgress::onValue() = [&](int) {
+            if (pipe)
+                return;
+            QFile::remove(path);
+            pipe.reset(new WatchedPipe(path));
+        };
+        VisualizeGraph graph("g");
+        add(&graph, "root", "A");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Export current graph data");
+        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(path);
+        RecordingProgress::onValue() = nullptr;
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(pipe && pipe->made());
+        QCOMPARE(written, QStringList());
+        QCOMPARE(prompts.records().last().text,
+                 "Cannot write file: \n\"" + path +
+                     "\"\nNot a regular file (a folder, a device, a pipe or a socket holds no data).");
+        QVERIFY2(!pipe->opened(), "the export waited for a reader");
+        QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     }
 
     // A per-curve file that cannot be opened ends the export there: the files

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <sys/resource.h>
 
 // A full disk, for as long as it lives: no file this process writes grows
@@ -22,3 +25,8 @@ private:
     rlimit m_before{};
     void (*m_handler)(int) = nullptr;
 };
+
+// An earlier file at `path` for a row about a write that fails over it: lines
+// of text, `bytes` long, far past what a limited write gets to. Its bytes, or
+// nothing when it could not be written.
+QByteArray placeEarlierFile(const QString& path, int bytes = 10000);

@@ -9,7 +9,12 @@ void RecordingProgress::setLabel(const QString& label) { labels().append(label);
 
 void RecordingProgress::setTitle(const QString& title) { titles().append(title); }
 
-void RecordingProgress::setValue(int value) { s_lastValue = value; }
+void RecordingProgress::setValue(int value)
+{
+    s_lastValue = value;
+    if (onValue())
+        onValue()(value);
+}
 
 void RecordingProgress::end() {}
 
@@ -30,4 +35,10 @@ QStringList& RecordingProgress::titles()
 {
     static QStringList log;
     return log;
+}
+
+std::function<void(int)>& RecordingProgress::onValue()
+{
+    static std::function<void(int)> hook;
+    return hook;
 }

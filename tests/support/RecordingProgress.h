@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Records what the code under test reports as progress instead of showing a
 // dialog. Install with RecordingProgress::install(); the log is process-wide.
 class RecordingProgress : public Progress
@@ -25,6 +27,9 @@ public:
     // Makes every later reporter say the user cancelled.
     static void setCancel(bool cancel) { s_cancel = cancel; }
     static int lastValue() { return s_lastValue; }
+    // Called with every value reported, so a test can change the world in
+    // the middle of the work; empty does nothing.
+    static std::function<void(int)>& onValue();
 
 private:
     static bool s_cancel;

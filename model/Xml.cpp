@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 Xml::Xml() = default;
 
@@ -278,6 +279,49 @@ QDate centuryFixed(QDate date)
         date = date.addYears(100);
     return date;
 }
+
+const qint64 MSecsPerDay = 86400000;
+
+QDateTime utc(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+// How far the local clock is ahead of UTC at an instant: its reading taken as
+// UTC less the instant. A reading made from an instant is that instant's own,
+// in the hour a clock shows twice too.
+qint64 clockOffset(qint64 msecs)
+{
+    const QDateTime local = utc(msecs).toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecs;
+}
+
+// How long before the instant the clock showed the reading it shows then, or
+// 0; clocks change at most once a day.
+qint64 shownBefore(qint64 msecs)
+{
+    const qint64 back = clockOffset(msecs - MSecsPerDay) - clockOffset(msecs);
+    return back > 0 && clockOffset(msecs - back) == clockOffset(msecs) + back ? back : 0;
+}
+
+// How long after the instant the clock shows its reading again, or 0.
+qint64 shownAgainAfter(qint64 msecs)
+{
+    const qint64 back = clockOffset(msecs) - clockOffset(msecs + MSecsPerDay);
+    return back > 0 && clockOffset(msecs + back) == clockOffset(msecs) - back ? back : 0;
+}
+
+// The first whole second in (0, limit], in milliseconds, from which on
+// `repeated` no longer holds (it holds before it), found by halving.
+qint64 firstUnrepeated(qint64 limit, const std::function<bool(qint64)>& repeated)
+{
+    qint64 low = 0, high = limit / 1000;
+    while (high - low > 1) {
+        const qint64 middle = (low + high) / 2;
+        (repeated(middle * 1000) ? low : high) = middle;
+    }
+    return high * 1000;
+}
 } // namespace
 
 QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
@@ -301,32 +345,42 @@ QDateTime Xml::storedDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return dateTime;
+    // The reading of the local clock, whatever time spec the instant is given in.
+    const QDateTime local = dateTime.toLocalTime();
     const QString format = QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat);
-    const QDateTime read = dateTimeFromText(dateTimeText(dateTime, format), format);
+    const QDateTime read = dateTimeFromText(dateTimeText(local, format), format);
     // Years the project format cannot hold keep their instant, to the second.
-    return read.isValid() ? read : dateTime.addMSecs(-dateTime.time().msec());
+    return read.isValid() ? read : local.addMSecs(-local.time().msec());
+}
+
+QDateTime Xml::storedBeginDateTime(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return dateTime;
+    const qint64 marked = dateTime.toMSecsSinceEpoch();
+    const qint64 whole = marked - ((marked % 1000) + 1000) % 1000;
+    const qint64 back = shownAgainAfter(whole);
+    // Where the two times differ in their summer-time flag, the toolkit keeps
+    // the flag with the reading, and the reading read back is the first.
+    if (back == 0 ||
+        utc(whole).toLocalTime().isDaylightTime() != utc(whole + back).toLocalTime().isDaylightTime())
+        return storedDateTime(utc(whole));
+    return storedDateTime(utc(whole - firstUnrepeated(back, [whole](qint64 before) {
+                                  return shownAgainAfter(whole - before) != 0;
+                              })));
 }
 
 QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
 {
-    const QDateTime stored = storedDateTime(dateTime);
-    const QDateTime whole = dateTime.addMSecs(-dateTime.time().msec());
-    if (!stored.isValid() || stored >= whole)
-        return stored;
-    // `whole` reads back earlier by as long as the clock went back, and the
-    // readings repeat for no longer than that after it: the first second that
-    // reads back as itself lies in (whole, whole + that], found by halving.
-    qint64 repeats = 0;
-    qint64 readsBack = stored.secsTo(whole);
-    while (readsBack - repeats > 1) {
-        const qint64 middle = (repeats + readsBack) / 2;
-        const QDateTime at = whole.addSecs(middle);
-        if (storedDateTime(at) < at)
-            repeats = middle;
-        else
-            readsBack = middle;
-    }
-    return storedDateTime(whole.addSecs(readsBack));
+    if (!dateTime.isValid())
+        return dateTime;
+    const qint64 marked = dateTime.toMSecsSinceEpoch();
+    const qint64 whole = marked - ((marked % 1000) + 1000) % 1000;
+    const qint64 back = shownBefore(whole);
+    if (back == 0)
+        return storedDateTime(utc(whole));
+    return storedDateTime(utc(
+        whole + firstUnrepeated(back, [whole](qint64 after) { return shownBefore(whole + after) != 0; })));
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

@@ -96,11 +96,16 @@ public:
     // user gives (marked or typed) is kept so, and acts the same after saving
     // and reopening.
     static QDateTime storedDateTime(const QDateTime& dateTime);
-    // The same for the end of a marked span, which must not read back before
-    // the instant marked: an end in the second pass of the times an autumn
-    // clock shows twice goes to the first second after the repeated hour
-    // (03:00 in central Europe), the first time after it that reads back as
-    // itself.
+    // The same for the ends of a marked span, chosen on instants (never on
+    // clock readings) so that the span never ends before it begins and
+    // covers what was marked. An end in the second pass of the times a clock
+    // shows twice goes to the first second after them (03:00 in central
+    // Europe), which reads back as itself. A begin in the first pass goes to
+    // the last second before them where the two passes have the same
+    // summer-time flag (Moscow in October 2014): the toolkit keeps no more
+    // than the reading and the flag, and may take such a reading for the
+    // later of its two times.
+    static QDateTime storedBeginDateTime(const QDateTime& dateTime);
     static QDateTime storedEndDateTime(const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C

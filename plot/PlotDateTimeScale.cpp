@@ -29,14 +29,17 @@ QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origi
     if (origin.isNull())
         return {};
     // The mouse's instant to the millisecond (held to the range of dates
-    // when it is out of it or not a number), on the local clock the project
-    // writes.
+    // when it is out of it or not a number), in UTC: a local date-time of
+    // the hour a clock shows twice without a summer-time flag may stand for
+    // either of its two instants.
+    const qint64 originMSecs = origin.toMSecsSinceEpoch();
     const auto at = [&](double value) {
         const double limit = 1e15;
         const double msecs = std::isnan(value - offset) ? 0.0 : std::round((value - offset) * 1000.0);
-        return origin.addMSecs(qint64(std::max(-limit, std::min(limit, msecs)))).toLocalTime();
+        return QDateTime::fromMSecsSinceEpoch(originMSecs + qint64(std::max(-limit, std::min(limit, msecs))),
+                                              Qt::UTC);
     };
-    return {Xml::storedDateTime(at(lower)), Xml::storedEndDateTime(at(upper))};
+    return {Xml::storedBeginDateTime(at(lower)), Xml::storedEndDateTime(at(upper))};
 }
 
 QwtText PlotDateTimeScale::label(double value) const

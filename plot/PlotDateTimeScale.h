@@ -19,12 +19,13 @@ public:
     // tracker shares this rule).
     static QDateTime dateTimeAt(const QDateTime& origin, double offset, double value);
     // The span a mark made with the mouse between two axis values stores,
-    // as a saved project reads it back (Xml::storedDateTime and
+    // as a saved project reads it back (Xml::storedBeginDateTime and
     // storedEndDateTime): each end on the local clock to the second it falls
-    // in, and an end in the repeated hour of an autumn clock moved past it,
-    // so the span never ends before it begins and covers what was marked. A
-    // filter made from a mark acts on the span its dialog shows and the
-    // project keeps. Null times for a null origin.
+    // in, moved out of the times an autumn clock shows twice where reading it
+    // back could leave part of the mark out, so the span never ends before it
+    // begins and covers what was marked. A filter made from a mark acts on
+    // the span its dialog shows and the project keeps. Null times for a null
+    // origin.
     static QPair<QDateTime, QDateTime> markedSpan(const QDateTime& origin, double offset, double lower,
                                                   double upper);
 

@@ -12,6 +12,7 @@
 #include "FilesDockWidget.h"
 #include "FilesTreeWidget.h"
 #include "Globals.h"
+#include "LocalZone.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
 #include "Plot.h"
@@ -36,6 +37,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -270,16 +273,18 @@ private slots:
     }
 
     // A logger on local time writes the autumn hour twice, and a project
-    // reads a time of that hour back as the first. A span marked in it is
+    // reads a time of that hour back as the first (or, where the clock goes
+    // back without a summer-time flag, as either). A span marked in it is
     // stored so that it never ends before it begins and covers what was
-    // marked: its begin as the clock read, which reads back at or before it,
-    // and an end in the second of the repeated times at 03:00, the first
-    // time after them that reads back as itself. The filter removes the
-    // samples of the span the dialog shows, before saving and after
-    // reopening alike. Times are given in UTC and marked a fraction of a
-    // second inside their seconds.
+    // marked: its begin as the clock read where that reads back at or before
+    // it, else the last second before the repeated times, and an end in the
+    // second of the repeated times the first second after them, which reads
+    // back as itself. The filter removes the samples of the span the dialog
+    // shows, before saving and after reopening alike. Times are given in UTC
+    // and marked a fraction of a second inside their seconds.
     void autumnSpanActsAsSavedAndReopened_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QDateTime>("begin");
         QTest::addColumn<QDateTime>("end");
@@ -287,34 +292,61 @@ private slots:
         QTest::addColumn<QDateTime>("firstRemoved");
         QTest::addColumn<QDateTime>("lastRemoved");
         const auto utc = [](const QDate& day, int h, int m) { return QDateTime(day, QTime(h, m), Qt::UTC); };
+        const QByteArray brussels("Europe/Brussels");
         const QDate day2024(2024, 10, 27), day2021(2021, 10, 31);
         QTest::newRow("from summer time's 02:40 to winter time's 02:10")
-            << day2024 << utc(day2024, 0, 40) << utc(day2024, 1, 10)
+            << brussels << day2024 << utc(day2024, 0, 40) << utc(day2024, 1, 10)
             << "27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00" << utc(day2024, 0, 40) << utc(day2024, 2, 0);
         QTest::newRow("around winter time's 02:30")
-            << day2021 << utc(day2021, 1, 25) << utc(day2021, 1, 35)
+            << brussels << day2021 << utc(day2021, 1, 25) << utc(day2021, 1, 35)
             << "31 Oct 2021 02:25:00 - 31 Oct 2021 03:00:00" << utc(day2021, 0, 30) << utc(day2021, 2, 0);
         QTest::newRow("within summer time's 02:00 hour")
-            << day2021 << utc(day2021, 0, 5) << utc(day2021, 0, 25)
+            << brussels << day2021 << utc(day2021, 0, 5) << utc(day2021, 0, 25)
             << "31 Oct 2021 02:05:00 - 31 Oct 2021 02:25:00" << utc(day2021, 0, 10) << utc(day2021, 0, 20);
         QTest::newRow("from winter time's 02:50 on")
-            << day2021 << utc(day2021, 1, 50) << utc(day2021, 2, 20)
+            << brussels << day2021 << utc(day2021, 1, 50) << utc(day2021, 2, 20)
             << "31 Oct 2021 02:50:00 - 31 Oct 2021 03:20:00" << utc(day2021, 0, 50) << utc(day2021, 2, 20);
+        // 01:40 of the first pass to 01:10 of the second (21:40 to 22:10 UTC).
+        const QDate eve2014(2014, 10, 25), eve2020(2020, 12, 26);
+        QTest::newRow("Moscow, across 02:00 back to 01:00 without summer time")
+            << QByteArray("Europe/Moscow") << eve2014.addDays(1) << utc(eve2014, 21, 40)
+            << utc(eve2014, 22, 10) << "26 Oct 2014 00:59:59 - 26 Oct 2014 02:00:00" << utc(eve2014, 21, 0)
+            << utc(eve2014, 23, 0);
+        QTest::newRow("Volgograd, across 02:00 back to 01:00 without summer time")
+            << QByteArray("Europe/Volgograd") << eve2020.addDays(1) << utc(eve2020, 21, 40)
+            << utc(eve2020, 22, 10) << "27 Dec 2020 00:59:59 - 27 Dec 2020 02:00:00" << utc(eve2020, 21, 0)
+            << utc(eve2020, 23, 0);
     }
     void autumnSpanActsAsSavedAndReopened()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QDate, day);
         QFETCH(QDateTime, begin);
         QFETCH(QDateTime, end);
         QFETCH(QString, shown);
         QFETCH(QDateTime, firstRemoved);
         QFETCH(QDateTime, lastRemoved);
+        const LocalZone local(zone);
         openAutumnFile(day);
-        const QVector<QDateTime> samplesBefore = data()->dateTimes();
-        // Both 02:30 of the day are samples.
-        const QDateTime first = QDateTime(day, QTime(1, 30)).addSecs(3600);
-        QCOMPARE(first.offsetFromUtc(), 7200);
-        QCOMPARE(samplesBefore.count(first) + samplesBefore.count(first.addSecs(3600)), 2);
+        // Each sample's instant from its seconds after the file's first
+        // sample, midnight before the day: a local date-time of the repeated
+        // hour may stand for either of its instants.
+        const qint64 fileStart = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+        const auto instants = [this, fileStart] {
+            QVector<qint64> at;
+            for (double seconds : data()->secondsTimeLine())
+                at << fileStart + std::llround(seconds * 1000);
+            return at;
+        };
+        const QVector<qint64> samplesBefore = instants();
+        QCOMPARE(samplesBefore.first(), fileStart);
+        // The day's 25 hours are all samples, the repeated one twice.
+        const qint64 dayStart = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 dayEnd = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        QCOMPARE(dayEnd - dayStart, 25 * 3600 * 1000LL);
+        QCOMPARE(std::count_if(samplesBefore.begin(), samplesBefore.end(),
+                               [&](qint64 t) { return t >= dayStart && t < dayEnd; }),
+                 25L * 6);
         Plot* plot = m_central->signalsView->shownPlotWidget()->plot;
         const QDateTime origin = plot->tracker->dateTimeOrigin;
         const double offset = plot->tracker->offset;
@@ -324,27 +356,32 @@ private slots:
         mark(plot, xAt(origin, offset, begin) + 0.4, xAt(origin, offset, end) + 0.6);
         QCOMPARE(dialogShows, shown);
         const QVector<QDateTime> kept = data()->dateTimes();
+        const QVector<qint64> keptInstants = instants();
         exportDailyFlows(m_folder.filePath("autumn_before.csv"));
         const QByteArray report = reportBody(m_folder.filePath("autumn_before.csv"));
 
         QVERIFY(!saveAndReopen("autumn.jxw").isEmpty());
         showSignals();
         QCOMPARE(data()->dateTimes(), kept);
+        QCOMPARE(instants(), keptInstants);
         exportDailyFlows(m_folder.filePath("autumn_after.csv"));
         QCOMPARE(reportBody(m_folder.filePath("autumn_after.csv")), report);
         // The samples removed are those of the shown span, every marked one
         // among them.
         QStringList removed, expected;
-        for (const QDateTime& t : samplesBefore) {
-            if (!kept.contains(t))
-                removed << t.toUTC().toString(Qt::ISODate);
-            if (t >= firstRemoved && t <= lastRemoved)
-                expected << t.toUTC().toString(Qt::ISODate);
-            if (t >= begin && t <= end)
-                QVERIFY2(!kept.contains(t), qPrintable(t.toUTC().toString(Qt::ISODate)));
+        const auto text = [](qint64 t) {
+            return QDateTime::fromMSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate);
+        };
+        for (qint64 t : samplesBefore) {
+            if (!keptInstants.contains(t))
+                removed << text(t);
+            if (t >= firstRemoved.toMSecsSinceEpoch() && t <= lastRemoved.toMSecsSinceEpoch())
+                expected << text(t);
+            if (t >= begin.toMSecsSinceEpoch() && t <= end.toMSecsSinceEpoch())
+                QVERIFY2(!keptInstants.contains(t), qPrintable(text(t)));
         }
         QCOMPARE(removed, expected);
-        QCOMPARE(kept.size(), samplesBefore.size() - removed.size());
+        QCOMPARE(keptInstants.size(), samplesBefore.size() - removed.size());
         m_window->clearProject();
     }
 

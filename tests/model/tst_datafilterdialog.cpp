@@ -205,25 +205,32 @@ private slots:
     // time after the repeated hour). Written with the offset.
     void spanAsTheProjectKeepsIt_data()
     {
-        QTest::addColumn<QDateTime>("field");
+        QTest::addColumn<QDateTime>("beginField");
+        QTest::addColumn<QDateTime>("endField");
         QTest::addColumn<QString>("begin");
         QTest::addColumn<QString>("end");
         const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
         QTest::newRow("second 02:30 of 31 October plus 400 ms")
-            << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
+            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
             << "2021-10-31T02:30:00.000+02:00";
         QTest::newRow("summer time plus 700 ms")
-            << at(12, 0, 0).addMSecs(700) << "2020-06-01T12:00:00.000+02:00"
+            << at(12, 0, 0).addMSecs(700) << at(12, 0, 0).addMSecs(700) << "2020-06-01T12:00:00.000+02:00"
             << "2020-06-01T12:00:00.000+02:00";
+        // The first pass of the repeated hour stays there.
+        QTest::newRow("from 01:50 to the first 02:40 of 31 October")
+            << QDateTime(QDate(2021, 10, 31), QTime(1, 50)).addMSecs(300)
+            << secondAutumn.addSecs(-3000).addMSecs(700) << "2021-10-31T01:50:00.000+02:00"
+            << "2021-10-31T02:40:00.000+02:00";
     }
     void spanAsTheProjectKeepsIt()
     {
-        QFETCH(QDateTime, field);
+        QFETCH(QDateTime, beginField);
+        QFETCH(QDateTime, endField);
         QFETCH(QString, begin);
         QFETCH(QString, end);
         DataFilterDialog d(nullptr, Names, true, 1.0, nullptr);
-        d.setBeginDateTime(field);
-        d.setEndDateTime(field);
+        d.setBeginDateTime(beginField);
+        d.setEndDateTime(endField);
         act(d, "remove");
         act(d, "rAll");
         QVERIFY(okEnabled(d));

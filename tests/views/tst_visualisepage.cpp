@@ -4,6 +4,7 @@
 #include "File.h"
 #include "Files.h"
 #include "FixtureFile.h"
+#include "LocalZone.h"
 #include "MemorySensor.h"
 #include "Plot.h"
 #include "PlotArea.h"
@@ -428,44 +429,81 @@ private slots:
         QVERIFY(!m_page->visualizeDataFilterArea);
     }
 
-    // Marked on 27 October 2024 from summer time's 02:40 to winter time's
-    // 02:10 (00:40 to 01:10 UTC), a span keeps its order: the dialog shows
-    // and the filter takes 02:40 to 03:00 of winter time, the first time
-    // after the repeated hour that a project reads back as itself, and the
-    // samples of winter time's 02:00 and 03:00 leave the curve.
+    // A span marked across the autumn change keeps its order and covers
+    // what was marked: the dialog shows and the filter takes it with its
+    // begin before and its end after the times the clock shows twice where
+    // reading them back could leave part of the mark out, and the samples of
+    // the shown span leave the curve. Hourly samples from `start`; the
+    // span is marked a fraction of a second inside its seconds, and times are
+    // given in UTC.
+    void spanMarkedAcrossTheAutumnChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVector<QDateTime>>("removed");
+        const auto utc = [](int year, int month, int day, int hour, int minute) {
+            return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+        };
+        // Summer time's 02:40 is the first, winter time's 02:10 the second.
+        QTest::newRow("Brussels 2024, summer time's 02:40 to winter time's 02:10")
+            << QByteArray("Europe/Brussels") << utc(2024, 10, 26, 22, 0) << utc(2024, 10, 27, 0, 40)
+            << utc(2024, 10, 27, 1, 10) << "27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00"
+            << QVector<QDateTime>{utc(2024, 10, 27, 1, 0), utc(2024, 10, 27, 2, 0)};
+        // Without a summer-time flag 01:40 of the first pass and 01:10 of the
+        // second are the same to the toolkit as those of the other pass.
+        QTest::newRow("Moscow 2014, 01:40 of the first pass to 01:10 of the second")
+            << QByteArray("Europe/Moscow") << utc(2014, 10, 25, 18, 0) << utc(2014, 10, 25, 21, 40)
+            << utc(2014, 10, 25, 22, 10) << "26 Oct 2014 00:59:59 - 26 Oct 2014 02:00:00"
+            << QVector<QDateTime>{utc(2014, 10, 25, 21, 0), utc(2014, 10, 25, 22, 0),
+                                  utc(2014, 10, 25, 23, 0)};
+        QTest::newRow("Volgograd 2020, 01:40 of the first pass to 01:10 of the second")
+            << QByteArray("Europe/Volgograd") << utc(2020, 12, 26, 18, 0) << utc(2020, 12, 26, 21, 40)
+            << utc(2020, 12, 26, 22, 10) << "27 Dec 2020 00:59:59 - 27 Dec 2020 02:00:00"
+            << QVector<QDateTime>{utc(2020, 12, 26, 21, 0), utc(2020, 12, 26, 22, 0),
+                                  utc(2020, 12, 26, 23, 0)};
+    }
     void spanMarkedAcrossTheAutumnChange()
     {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, shown);
+        QFETCH(QVector<QDateTime>, removed);
+        const LocalZone local(zone);
         const QString autumn = "/memory/autumn.csv";
-        const QDateTime start(QDate(2024, 10, 26), QTime(22, 0), Qt::UTC);
         addSensor("E", 50, autumn, start.toLocalTime());
         VisualizeGraph* graph = addGraph("Autumn");
         graph->addCurve({autumn, "E", "Temperature difference", "Symmetric", "1.5 cm"});
         m_page->visualizeGraphUpdate("Autumn");
         PlotWidget* w = m_page->currentPlotWidget();
-        const auto xOf = [&start](int h, int m) {
-            return 3600.0 + start.secsTo(QDateTime(QDate(2024, 10, 27), QTime(h, m), Qt::UTC));
-        };
+        const auto xOf = [&start](const QDateTime& t) { return 3600.0 + start.secsTo(t); };
         const QVector<double> before =
             static_cast<const PlotData*>(graph->curveWithIndex(0)->plotCurve->data())->xDataUnfiltered();
-        w->plot->selector->area->setXInterval(xOf(0, 40) + 0.4, xOf(1, 10) + 0.6);
-        QString shown;
+        w->plot->selector->area->setXInterval(xOf(begin) + 0.4, xOf(end) + 0.6);
+        QString shownByDialog;
         onModal<VisualizeDataFilterDialog>([&](VisualizeDataFilterDialog* dialog) {
-            shown = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
+            shownByDialog = dialog->m_beginDateTimeEdit->text() + " - " + dialog->m_endDateTimeEdit->text();
             dialog->m_filterComboBox->setCurrentIndex(VisualizeDataFilterType::RemoveData);
             dialog->curveCheckBoxes.first()->click();
             dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
         });
         m_page->visualizeDataFilterRegionMarked();
-        QCOMPARE(shown, QString("27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00"));
-        QCOMPARE(graph->dataFilters.size(), 1);
-        QVector<double> removed;
         const QVector<double> after =
             static_cast<const PlotData*>(graph->curveWithIndex(0)->plotCurve->data())->xDataUnfiltered();
+        delete Files::instance()->take(autumn);
+        QCOMPARE(shownByDialog, shown);
+        QCOMPARE(graph->dataFilters.size(), 1);
+        QVector<double> removedX, expectedX;
         for (double x : before)
             if (!after.contains(x))
-                removed << x;
-        QCOMPARE(removed, (QVector<double>{xOf(1, 0), xOf(2, 0)}));
-        delete Files::instance()->take(autumn);
+                removedX << x;
+        for (const QDateTime& t : removed)
+            expectedX << xOf(t);
+        QCOMPARE(removedX, expectedX);
     }
 
     void spanBeforeAnyDrawingIsDiscarded()

@@ -120,21 +120,40 @@ private slots:
     // of the local clock the field shows, and of a time an autumn clock shows
     // twice the first, which a reopened project reads (both ends at the
     // second 02:30 plus 400 ms give the first 02:30). Written with the offset.
+    void okWritesTheSpanAsKept_data()
+    {
+        QTest::addColumn<QDateTime>("beginField");
+        QTest::addColumn<QDateTime>("endField");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
+        QTest::newRow("both at the second 02:30 plus 400 ms")
+            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
+            << "2021-10-31T02:30:00.000+02:00";
+        // The first pass of the repeated hour stays there.
+        QTest::newRow("from 01:50 to the first 02:40")
+            << QDateTime(QDate(2021, 10, 31), QTime(1, 50)).addMSecs(300)
+            << secondAutumn.addSecs(-3000).addMSecs(700) << "2021-10-31T01:50:00.000+02:00"
+            << "2021-10-31T02:40:00.000+02:00";
+    }
     void okWritesTheSpanAsKept()
     {
-        const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
+        QFETCH(QDateTime, beginField);
+        QFETCH(QDateTime, endField);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
         Fixture f;
         f.filter.curveIds = {1};
-        f.filter.beginDateTime = secondAutumn.addMSecs(400);
-        f.filter.endDateTime = secondAutumn.addMSecs(400);
+        f.filter.beginDateTime = beginField;
+        f.filter.endDateTime = endField;
         VisualizeDataFilterDialog d(nullptr, &f.graph, &f.filter);
         QVERIFY(okEnabled(d));
         d.m_buttonBox->button(QDialogButtonBox::Ok)->click();
         const auto withOffset = [](const QDateTime& t) {
             return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
         };
-        QCOMPARE(withOffset(f.filter.beginDateTime), QString("2021-10-31T02:30:00.000+02:00"));
-        QCOMPARE(withOffset(f.filter.endDateTime), QString("2021-10-31T02:30:00.000+02:00"));
+        QCOMPARE(withOffset(f.filter.beginDateTime), begin);
+        QCOMPARE(withOffset(f.filter.endDateTime), end);
     }
 
     void okNeedsATickedVisibleCurve()

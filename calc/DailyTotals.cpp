@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -17,32 +18,31 @@ const qint64 MaxSharedGapDays = 31;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The daily totals in calendar order: a date closed a second time, in a
-// later run of the record, has no total. The days are kept in the order they
-// are closed and put in calendar order once at the end, so a record that runs
-// back costs no more than one that runs forward.
+// later run of the record, has no total. Each date is kept once, in the order
+// it is first closed, and put in calendar order once at the end, so a record
+// that runs back costs no more than one that runs forward, however often it
+// comes back to the same days.
 class DayBook
 {
 public:
     void close(const QDate& day, double volume, double volumePlus)
     {
         const qint64 julian = day.toJulianDay();
-        m_inOrder = m_inOrder && (m_days.empty() || m_days.back().julian <= julian);
+        if (Day* again = closedBefore(julian)) {
+            again->volume = again->volumePlus = NaN;
+            return;
+        }
         m_days.push_back({julian, volume, volumePlus});
     }
 
     void write(QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
     {
         if (!m_inOrder)
-            sortStably();
+            sortByDay();
         dates->reserve(int(m_days.size()));
         daily->reserve(int(m_days.size()));
         dailyPlus->reserve(int(m_days.size()));
-        for (std::size_t k = 0; k < m_days.size(); ++k) {
-            const Day& day = m_days[k];
-            if (k > 0 && m_days[k - 1].julian == day.julian) {
-                daily->last() = dailyPlus->last() = NaN;
-                continue;
-            }
+        for (const Day& day : m_days) {
             dates->append(QDate::fromJulianDay(day.julian));
             daily->append(day.volume);
             dailyPlus->append(day.volumePlus);
@@ -55,10 +55,28 @@ private:
         double volume, volumePlus;
     };
 
+    // The date's entry if it was closed before; otherwise it takes the next
+    // place. While time runs forward that can only be the last entry; once it
+    // ran back, the dates are found by their days.
+    Day* closedBefore(qint64 julian)
+    {
+        if (m_inOrder) {
+            if (m_days.empty() || m_days.back().julian < julian)
+                return nullptr;
+            if (m_days.back().julian == julian)
+                return &m_days.back();
+            m_inOrder = false;
+            for (std::size_t k = 0; k < m_days.size(); ++k)
+                m_place.emplace(m_days[k].julian, k);
+        }
+        const auto place = m_place.emplace(julian, m_days.size());
+        return place.second ? nullptr : &m_days[place.first->second];
+    }
+
     // A radix sort on the days since the earliest, a byte at a time: linear
-    // in the days closed, a pass for each byte the record's span of days
-    // needs (two for anything under 179 years).
-    void sortStably()
+    // in the dates, a pass for each byte the record's span of days needs (two
+    // for anything under 179 years).
+    void sortByDay()
     {
         qint64 first = m_days.front().julian, last = first;
         for (const Day& day : m_days) {
@@ -83,7 +101,26 @@ private:
     }
 
     std::vector<Day> m_days;
+    std::unordered_map<qint64, std::size_t> m_place; // where each date stands once time ran back
     bool m_inOrder = true;
+};
+
+// The instants at which local days start, each found once: a record that
+// runs back crosses the same midnights again and again, and each conversion
+// asks the C library's time zone code.
+class Midnights
+{
+public:
+    qint64 startOf(const QDate& day)
+    {
+        const auto found = m_known.try_emplace(day.toJulianDay(), 0);
+        if (found.second)
+            found.first->second = day.startOfDay().toMSecsSinceEpoch();
+        return found.first->second;
+    }
+
+private:
+    std::unordered_map<qint64, qint64> m_known;
 };
 
 // Whether `seconds` is more than GapFactor times the median of `count`
@@ -118,6 +155,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     if (count == 0)
         return;
     DayBook book;
+    Midnights midnights;
     double sum = 0.0, sumPlus = 0.0;
     for (int i = 0; i + 1 < count; ++i) {
         const QDateTime& next = times[i + 1];
@@ -149,7 +187,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         for (QDate day = times[i].date(); day < next.date(); day = day.addDays(1)) {
             if (longGap && day > times[i].date()) {
                 // The days of a long gap are left out, and their share with them.
-                const qint64 lastDay = next.date().startOfDay().toMSecsSinceEpoch();
+                const qint64 lastDay = midnights.startOf(next.date());
                 const double part = (lastDay - cursor) / 1000.0;
                 rest -= rest * part / remaining;
                 restPlus -= restPlus * part / remaining;
@@ -157,7 +195,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
                 cursor = lastDay;
                 break;
             }
-            const qint64 midnight = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+            const qint64 midnight = midnights.startOf(day.addDays(1));
             const double part = (midnight - cursor) / 1000.0;
             const double share = rest * part / remaining, sharePlus = restPlus * part / remaining;
             book.close(day, sum + share, sumPlus + sharePlus);
@@ -243,13 +281,28 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
                             QVector<double>* dailyPlus)
 {
     const int count = std::min({dates.size(), daily->size(), dailyPlus->size()});
+    // Each span marks where its days start and end, and one pass clears what
+    // any span covers: the spans of a record that runs back and jumps a long
+    // gap again and again overlap, and walking each one's days would cost
+    // spans times days.
+    std::vector<int> opened(std::size_t(count) + 1, 0);
+    const auto begin = dates.cbegin(), end = dates.cbegin() + count;
     for (const Span& span : spans) {
         const QDate first = span.first.date();
         QDate last = span.second.date();
         if (last > first && span.second == last.startOfDay())
             last = last.addDays(-1);
-        const auto from = std::lower_bound(dates.cbegin(), dates.cbegin() + count, first);
-        for (int k = int(from - dates.cbegin()); k < count && dates[k] <= last; ++k)
+        const auto from = std::lower_bound(begin, end, first);
+        const auto to = std::upper_bound(from, end, last);
+        if (from < to) {
+            ++opened[std::size_t(from - begin)];
+            --opened[std::size_t(to - begin)];
+        }
+    }
+    int open = 0;
+    for (int k = 0; k < count; ++k) {
+        open += opened[std::size_t(k)];
+        if (open > 0)
             (*daily)[k] = (*dailyPlus)[k] = NaN;
     }
 }

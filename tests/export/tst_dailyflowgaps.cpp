@@ -174,6 +174,20 @@ private slots:
         QTest::addRow("a second file wholly before the first")
             << every(10, at(12, 6), at(22, 18)) + every(10, at(1, 6), at(11, 18)) << none << QVector<Span>{}
             << QVector<Span>{} << without(before, {1, 22}) << 10.5 * 24;
+        // A second file from 1 September 2023, 274 days before the first,
+        // to 2 June 12:00: its days come after the first file's, more than
+        // 255 days earlier, and still stand once each in calendar order. 1
+        // September is come back to in part, 1 and 2 June are met twice, 23
+        // June is left; 29 October 2023 has 25 hours, 31 March 2024 has 23.
+        const QDate autumn(2023, 9, 1);
+        QVector<double> longBefore(autumn.daysTo(QDate(2024, 6, 1)), 24 * FlowPerHour);
+        longBefore.first() = qQNaN();
+        longBefore[autumn.daysTo(QDate(2023, 10, 29))] = 25 * FlowPerHour;
+        longBefore[autumn.daysTo(QDate(2024, 3, 31))] = 23 * FlowPerHour;
+        longBefore << without(wholeDays(), {1, 2, 23});
+        QTest::addRow("a second file more than 255 days before the first")
+            << tenMinutes() + every(60, QDateTime(autumn, QTime(6, 0)), at(2, 12)) << none << QVector<Span>{}
+            << QVector<Span>{} << longBefore << 528.0;
     }
     void removalsAndGaps()
     {

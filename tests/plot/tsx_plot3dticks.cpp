@@ -2,9 +2,10 @@
 #include "Plot3DNumberScale.h"
 #include "TestMain.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <qwt3d_axis.h>
 
 namespace
@@ -15,6 +16,22 @@ Plot3DTickRoom roomOf(double pixelsPerUnit)
 {
     return pixelsPerUnit > 0.0 ? Plot3DTickRoom(pixelsPerUnit, 0.0, QFont("DejaVu Sans", 9))
                                : Plot3DTickRoom();
+}
+
+// Runs a tick computation on a worker thread and gives back its result. One
+// that does not return (as a nearly flat surface once made the program do)
+// ends the test process within seconds instead of at CTest's timeout, after
+// it has eaten the machine's memory: the thread is not stopped, the process
+// is.
+const int HangSeconds = 5;
+template <typename Compute> auto withinSeconds(Compute compute) -> decltype(compute())
+{
+    decltype(compute()) result{};
+    const std::unique_ptr<QThread> worker(QThread::create([&] { result = compute(); }));
+    worker->start();
+    if (!worker->wait(HangSeconds * 1000))
+        qFatal("%s: the ticks were not computed within %d s", QTest::currentDataTag(), HangSeconds);
+    return result;
 }
 } // namespace
 
@@ -55,15 +72,15 @@ private slots:
         QFETCH(double, stop);
         QFETCH(double, room);
         QFETCH(QStringList, labels);
-        QElapsedTimer timer;
-        timer.start();
-        double step = 0.0;
-        const QVector<double> ticks = Plot3DNumberScale::ticks(start, stop, roomOf(room), &step);
-        QStringList drawn;
-        for (double tick : ticks)
-            drawn.append(Plot3DNumberScale::label(tick, step));
+        const QStringList drawn = withinSeconds([&] {
+            double step = 0.0;
+            const QVector<double> ticks = Plot3DNumberScale::ticks(start, stop, roomOf(room), &step);
+            QStringList texts;
+            for (double tick : ticks)
+                texts.append(Plot3DNumberScale::label(tick, step));
+            return texts;
+        });
         QCOMPARE(drawn.join(" "), labels.join(" "));
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     // The library's axis asks the scale for its major and minor ticks: a
@@ -87,13 +104,16 @@ private slots:
         QFETCH(double, room);
         QFETCH(int, majors);
         QFETCH(int, minors);
-        Qwt3D::Axis axis(Qwt3D::Triple(0, 0, 0), Qwt3D::Triple(1, 0, 0));
-        axis.setScale(new Plot3DNumberScale(roomOf(room)));
-        axis.setMinors(5);
-        axis.setLimits(start, stop);
-        axis.recalculateTics();
-        QCOMPARE(int(axis.majorPositions().size()), majors);
-        QCOMPARE(int(axis.minorPositions().size()), minors);
+        const auto [majorCount, minorCount] = withinSeconds([&] {
+            Qwt3D::Axis axis(Qwt3D::Triple(0, 0, 0), Qwt3D::Triple(1, 0, 0));
+            axis.setScale(new Plot3DNumberScale(roomOf(room)));
+            axis.setMinors(5);
+            axis.setLimits(start, stop);
+            axis.recalculateTics();
+            return std::make_pair(int(axis.majorPositions().size()), int(axis.minorPositions().size()));
+        });
+        QCOMPARE(majorCount, majors);
+        QCOMPARE(minorCount, minors);
     }
 
     void timeTicks_data()
@@ -120,7 +140,7 @@ private slots:
         QFETCH(double, stop);
         QFETCH(QStringList, labels);
         const Plot3DDateTimeScale::Ticks ticks =
-            Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom());
+            withinSeconds([&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom()); });
         QCOMPARE(ticks.labels.join(" "), labels.join(" "));
         // Each text names the instant its tick stands at.
         for (int i = 0; i < ticks.majors.size(); ++i)

@@ -27,6 +27,22 @@ int colourCount(const QImage& image)
     return colours.size();
 }
 
+// The view once it has fitted itself (over a few paints): drawn again
+// until two drawings agree.
+QImage settledFrame(SurfaceView* surface)
+{
+    QImage last;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(100);
+        surface->updateGL();
+        const QImage next = surface->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+        if (next == last)
+            break;
+        last = next;
+    }
+    return last;
+}
+
 // Pictures for a look: CORVANE_SCREENSHOT_DIR or the temporary folder.
 QString shotPath(const QString& name)
 {
@@ -215,6 +231,105 @@ private slots:
             qPrintable(QString("title drawn over %1 px").arg(shot.valueTitle.width())));
         QVERIFY(shot.shown.rect().adjusted(1, 1, -1, -1).contains(shot.valueTitle));
         QCOMPARE(shot.numberPixelsIn(shot.valueTitle), 0);
+    }
+
+    // Where two axes meet at a corner of a small surface, their numbers
+    // stand as far apart as those of one axis do (0 and 3.5 never read as
+    // "03.5"), and the depth title stands under the depth numbers: centred
+    // on their column, below the lowest, never beside them.
+    void cornerNumbersAndDepthTitle_data()
+    {
+        QTest::addColumn<bool>("flowRate");
+        QTest::addColumn<double>("xAngle");
+        QTest::addColumn<double>("zAngle");
+        // The stored view of a new sensor, where the depth and value
+        // numbers meet at the front corner and the depth axis runs up the
+        // screen; and turned so that the time and value numbers meet.
+        QTest::addRow("flux density") << false << 45.0 << 15.0;
+        QTest::addRow("flux density turned") << false << 45.0 << 270.0;
+        QTest::addRow("flow rate") << true << 45.0 << 15.0;
+    }
+    void cornerNumbersAndDepthTitle()
+    {
+        QFETCH(bool, flowRate);
+        QFETCH(double, xAngle);
+        QFETCH(double, zAngle);
+        Shown shown(0, &visualize);
+        shown.central.resize(640, 420);
+        Settings& s = shown.sensor.settings;
+        (flowRate ? s.flowRateXAngle : s.fluxDensityXAngle) = xAngle;
+        (flowRate ? s.flowRateZAngle : s.fluxDensityZAngle) = zAngle;
+        shown.showSurface(flowRate);
+        const SurfaceShot shot(shown.surface(flowRate));
+        shot.shown.save(shotPath(QString("corvane-corner-%1.png")
+                                     .arg(QTest::currentDataTag())
+                                     .replace(QRegularExpression("[^a-z0-9.-]+"), "-")));
+        const auto describe = [](const QRect& r) {
+            return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        // Two numbers of one axis side by side keep 12 blank pixels between
+        // their boxes: a pixel or so of each glyph's side is blank too.
+        const int sideBlank = 10;
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                for (const QRect& mine : shot.numbers[a])
+                    for (const QRect& theirs : shot.numbers[b]) {
+                        const bool sideBySide =
+                            mine.bottom() >= theirs.top() && theirs.bottom() >= mine.top();
+                        const bool stacked = mine.right() >= theirs.left() && theirs.right() >= mine.left();
+                        const int across =
+                            std::max(theirs.left() - mine.right(), mine.left() - theirs.right()) - 1;
+                        const int up =
+                            std::max(theirs.top() - mine.bottom(), mine.top() - theirs.bottom()) - 1;
+                        QVERIFY2(!sideBySide || across >= sideBlank,
+                                 qPrintable(QString("numbers at %1 and %2 side by side, %3 px apart")
+                                                .arg(describe(mine), describe(theirs))
+                                                .arg(across)));
+                        QVERIFY2(!stacked || up >= 1, qPrintable(QString("numbers at %1 and %2 on each other")
+                                                                     .arg(describe(mine), describe(theirs))));
+                    }
+        QRect depthNumbers;
+        for (const QRect& r : shot.numbers[1])
+            depthNumbers |= r;
+        QVERIFY(!depthNumbers.isEmpty());
+        QVERIFY2(!shot.depthTitle.isEmpty(), "no depth title");
+        const QString where = QString("depth title at %1, its numbers at %2")
+                                  .arg(describe(shot.depthTitle), describe(depthNumbers));
+        QVERIFY2(shot.depthTitle.center().x() >= depthNumbers.left() &&
+                     shot.depthTitle.center().x() <= depthNumbers.right(),
+                 qPrintable(where));
+        QVERIFY2(shot.depthTitle.top() > depthNumbers.bottom(), qPrintable(where));
+    }
+
+    // The picture saved right after a change rebuilt the surface, before
+    // the screen has drawn it again, is the view the screen then settles
+    // on: fitted (at the stored zoom the surface would run past the
+    // legend), not the view as it stood before the fit.
+    void savedRightAfterRebuild()
+    {
+        ScriptedPrompts prompts;
+        Shown shown(0, &visualize);
+        shown.central.resize(640, 420);
+        shown.sensor.settings.fluxDensityZoom = 0.5;
+        shown.showSurface(false);
+        SurfaceView* surface = shown.surface(false);
+        settledFrame(surface);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("surface.png");
+        shown.central.updateFluxDensity3DGuiRequired();
+        QVERIFY(shown.central.saveCurrentGraph(path));
+        VERIFY_PROMPTS_DONE(prompts);
+        const QImage onScreen = settledFrame(surface);
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.size(), shown.central.size());
+        QVERIFY(saved.width() >= onScreen.width() && saved.height() >= onScreen.height());
+        const QImage part = saved.copy(
+            QRect(QPoint((saved.width() - onScreen.width()) / 2, (saved.height() - onScreen.height()) / 2),
+                  onScreen.size()));
+        part.save(shotPath("corvane-saved-after-rebuild.png"));
+        const int differing = SurfaceShot::differingPixels(part, onScreen);
+        QVERIFY2(differing < 100,
+                 qPrintable(QString("%1 pixels differ from the view on screen").arg(differing)));
     }
 
     // The surface on screen saved in each format at the central widget's

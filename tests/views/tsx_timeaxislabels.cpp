@@ -1,7 +1,8 @@
 // The date labels of time axes as they are drawn: on a module page, the
 // K-values evolution and a Visualise graph, on screen and in the exported
 // image, from the size of the first start up to a large screen, for records
-// of weeks and of half a year. Labels stand apart, each drawn whole.
+// of weeks and of half a year. Labels stand apart, each drawn whole, no
+// more of them than any axis shows, after a resize while hidden too.
 #include "FlowRateView.h"
 #include "GraphImage.h"
 #include "KValuesVisualizeView.h"
@@ -260,7 +261,79 @@ private slots:
             shown->window.resize(shown->window.size().expandedTo(shown->window.minimumSizeHint()));
             QApplication::processEvents();
         }
-        Plot* plot = shown->plot();
+        verifyLabelsApartWhole(shown->plot(), exported);
+    }
+
+    // An axis with room for many more dates than any axis shows (a graph
+    // 3,000 px wide, labels of 8 pt, a week of data) holds no more of them
+    // than the toolkit puts on an axis by itself, not a date every two hours.
+    void wideAxisHoldsUsualCount()
+    {
+        std::unique_ptr<Page> shown = makePage("flow rate", 7);
+        shown->setLabelFontSize(8);
+        shown->window.resize(QSize(3000, 370).expandedTo(shown->window.minimumSizeHint()));
+        shown->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown->window));
+        QApplication::processEvents();
+        Spans labels;
+        verifyLabelsApartWhole(shown->plot(), false, &labels);
+        const int usual = QwtPlot().axisMaxMajor(QwtPlot::xBottom);
+        QVERIFY2(labels.size() <= usual + 1,
+                 qPrintable(QString("%1 dates on the axis, where any axis shows %2 steps at most")
+                                .arg(labels.size())
+                                .arg(usual)));
+    }
+
+    // A graph whose window changed size while hidden shows, once shown
+    // again, the dates a graph shown at that size from the start shows:
+    // as many as fit, apart.
+    void resizedWhileHidden_data()
+    {
+        QTest::addColumn<QSize>("before");
+        QTest::addColumn<QSize>("after");
+        QTest::newRow("narrower") << QSize(1170, 370) << QSize(400, 370);
+        QTest::newRow("wider") << QSize(400, 370) << QSize(1170, 370);
+    }
+    void resizedWhileHidden()
+    {
+        QFETCH(QSize, before);
+        QFETCH(QSize, after);
+        const auto showAt = [](Page& page, const QSize& size) {
+            page.window.resize(size.expandedTo(page.window.minimumSizeHint()));
+            page.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+            QApplication::processEvents();
+        };
+        std::unique_ptr<Page> fresh = makePage("flow rate", 21);
+        showAt(*fresh, after);
+        Spans expected;
+        verifyLabelsApartWhole(fresh->plot(), false, &expected);
+        if (QTest::currentTestFailed())
+            return;
+        fresh->window.hide();
+
+        std::unique_ptr<Page> shown = makePage("flow rate", 21);
+        showAt(*shown, before);
+        const int first = shown->plot()->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick).size();
+        shown->window.hide();
+        QApplication::processEvents();
+        showAt(*shown, after);
+        QCOMPARE(shown->plot()->size(), fresh->plot()->size());
+        Spans labels;
+        verifyLabelsApartWhole(shown->plot(), false, &labels);
+        if (QTest::currentTestFailed())
+            return;
+        // The sizes give different counts, or the row shows nothing.
+        QVERIFY(first != expected.size());
+        QCOMPARE(labels.size(), expected.size());
+    }
+
+private:
+    // The labels the bottom axis of a plot draws (on screen, or in the
+    // exported image), each as wide as it is drawn alone and a clear gap
+    // from its neighbour, one for each major tick; `drawn` gets them.
+    static void verifyLabelsApartWhole(Plot* plot, bool exported, Spans* drawn = nullptr)
+    {
         plot->replot();
         QApplication::processEvents();
 
@@ -280,6 +353,8 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("CORVANE_TEST_SHOTS"))
             image.save(QDir(qEnvironmentVariable("CORVANE_TEST_SHOTS"))
                            .filePath(QString(QTest::currentDataTag()).replace(' ', '_') + ".png"));
+        if (drawn)
+            *drawn = labels;
         QVERIFY2(labels.size() >= 2, qPrintable(QString("%1 labels").arg(labels.size())));
         QCOMPARE(labels.size(), ticks.size());
         for (int i = 0; i < labels.size(); ++i) {

@@ -287,6 +287,13 @@ QDateTime utc(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
+// The instant of the whole second that `dateTime` falls in.
+qint64 wholeSecond(const QDateTime& dateTime)
+{
+    const qint64 msecs = dateTime.toMSecsSinceEpoch();
+    return msecs - ((msecs % 1000) + 1000) % 1000;
+}
+
 // How far the local clock is ahead of UTC at an instant: its reading taken as
 // UTC less the instant. A reading made from an instant is that instant's own,
 // in the hour a clock shows twice too.
@@ -357,8 +364,7 @@ QDateTime Xml::storedBeginDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return dateTime;
-    const qint64 marked = dateTime.toMSecsSinceEpoch();
-    const qint64 whole = marked - ((marked % 1000) + 1000) % 1000;
+    const qint64 whole = wholeSecond(dateTime);
     const qint64 back = shownAgainAfter(whole);
     // Where the two times differ in their summer-time flag, the toolkit keeps
     // the flag with the reading, and the reading read back is the first.
@@ -374,8 +380,7 @@ QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return dateTime;
-    const qint64 marked = dateTime.toMSecsSinceEpoch();
-    const qint64 whole = marked - ((marked % 1000) + 1000) % 1000;
+    const qint64 whole = wholeSecond(dateTime);
     const qint64 back = shownBefore(whole);
     if (back == 0)
         return storedDateTime(utc(whole));

@@ -12,6 +12,8 @@ namespace
 // Far beyond any desktop, and far enough inside the range of an int that
 // sums of a coordinate and a size stay in it.
 const int FarOut = 1 << 24;
+// No window manager's border or title bar comes near this.
+const int FrameMarginLimit = 128;
 
 int bounded(qint64 value, int low, int high)
 {
@@ -39,6 +41,15 @@ struct Record {
     QRect geometry;
     bool maximised = false;
 };
+
+// What the toolkit knows of the frame round a top-level window.
+QMargins frameRound(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
 
 bool read(const QByteArray& bytes, Record* record)
 {
@@ -84,8 +95,9 @@ bool WindowPlacement::restore(const QByteArray& bytes)
     // round it again, as far as it can be known before the window is shown.
     QMargins margins(geometry.left() - frame.left(), geometry.top() - frame.top(),
                      frame.right() - geometry.right(), frame.bottom() - geometry.bottom());
+    const int widest = qMax(qMax(margins.left(), margins.right()), qMax(margins.top(), margins.bottom()));
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
-        margins.left() + margins.right() >= frame.width() ||
+        widest > FrameMarginLimit || margins.left() + margins.right() >= frame.width() ||
         margins.top() + margins.bottom() >= frame.height())
         margins = QMargins();
     // A maximised window goes back to its normal place when the user asks;
@@ -98,7 +110,7 @@ bool WindowPlacement::restore(const QByteArray& bytes)
 
 void WindowPlacement::place(const QPoint& framePosition, const QSize& size)
 {
-    heldMargins = frameMargins();
+    heldMargins = knownMargins();
     apply(boundedRect(framePosition, qint64(size.width()) + heldMargins.left() + heldMargins.right(),
                       qint64(size.height()) + heldMargins.top() + heldMargins.bottom()),
           false);
@@ -133,7 +145,13 @@ void WindowPlacement::apply(QRect frame, bool maximised)
         window,
         frame.marginsRemoved(heldMargins).size().boundedTo(available.marginsRemoved(heldMargins).size()));
     frame.setSize(size.grownBy(heldMargins));
-    placedFrame = held(frame, available);
+    frame = held(frame, available);
+    // The window itself on the screen where its frame is larger than the screen.
+    const QPoint at(qBound(available.left(), frame.left() + heldMargins.left(),
+                           qMax(available.left(), available.right() + 1 - size.width())),
+                    qBound(available.top(), frame.top() + heldMargins.top(),
+                           qMax(available.top(), available.bottom() + 1 - size.height())));
+    placedFrame = QRect(at, size).marginsAdded(heldMargins);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     // Placed by the window's own rectangle, inside the frame it is expected
@@ -146,51 +164,58 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     placing = false;
 }
 
-QMargins WindowPlacement::frameMargins() const
+QMargins WindowPlacement::knownMargins() const
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
+    return frameRound(window);
 }
 
-bool WindowPlacement::framedOtherwise() const
+QMargins WindowPlacement::frameMargins(const QWidget* window)
 {
-    // No frame is what the toolkit knows of a window that a window manager
-    // has not framed yet, as well as of one that no window manager frames.
-    const QMargins margins = frameMargins();
-    if (margins.isNull())
-        return false;
-    // A window manager may also put a window where it likes when it first
-    // frames it, whatever place it was asked for.
-    return margins != heldMargins ||
-           (settling() && window->frameGeometry().topLeft() != placedFrame.topLeft());
+    const auto* placement = window->findChild<WindowPlacement*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!placement)
+        return frameRound(window);
+    const QMargins known = placement->knownMargins();
+    return known.isNull() ? placement->heldMargins : known;
+}
+
+QRect WindowPlacement::frame() const
+{
+    QRect frame = window->geometry().marginsAdded(frameMargins(window));
+    // A window manager may first show a new window where it likes (the
+    // screen's corner): it goes where it was placed, and is held from there.
+    if (framed && !followed)
+        frame.moveTopLeft(placedFrame.topLeft());
+    return frame;
+}
+
+bool WindowPlacement::maximised() const
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window || placing)
         return QObject::eventFilter(watched, event);
-    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (event->type() == QEvent::Show && !shown) {
         // What the window holds may have raised its minimum size since it
         // was placed: placed again, just before it goes on the screen.
         shown = true;
-        apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised);
+        apply(placedFrame.isValid() ? placedFrame : window->frameGeometry(), maximised());
         return QObject::eventFilter(watched, event);
     }
-    if (shown && !sinceFramed.isValid() && !frameMargins().isNull())
-        sinceFramed.start();
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-         event->type() == QEvent::Paint) &&
-        shown && window->isVisible() && !maximised && framedOtherwise()) {
-        // The window manager's frame, known at last (the toolkit learns it
-        // after the window's first move), is other than the one the window
-        // was placed with, or it framed the window elsewhere: placed again
-        // once the event is done. A later frame of another size (the user
-        // changed the window manager's theme) may reach past the screen's edge.
-        QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::LayoutRequest && shown && !maximised) {
+    if (!shown || !window->isVisible() || maximised())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint) {
+        // The toolkit learns the window manager's frame after the window's
+        // first move; none is what it knows of a window not framed yet, as
+        // well as of one that no window manager frames.
+        const QMargins known = knownMargins();
+        if (!known.isNull())
+            framed = true;
+        if (framed && (!followed || (!known.isNull() && known != heldMargins)))
+            QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::LayoutRequest) {
         // What the window holds may need more room now (a page of graphs in
         // large fonts): grown to it, the window is held on the screen.
         QMetaObject::invokeMethod(this, &WindowPlacement::holdOnScreen, Qt::QueuedConnection);
@@ -198,42 +223,31 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool WindowPlacement::settling() const
-{
-    // A window manager places a window as it frames it, in its own time and
-    // maybe in steps; the user moves it only later.
-    return !sinceFramed.isValid() || sinceFramed.elapsed() < SettlingMs;
-}
-
 void WindowPlacement::holdOnScreen()
 {
-    QRect frame = window->frameGeometry();
-    // Where a window manager shows the window in the first moments after it
-    // framed it (the screen's corner, as it may first place it) is not where
-    // it goes: held from the place it was given, where the frame is fitted.
-    if (sinceFramed.isValid() && settling())
-        frame.moveTopLeft(placedFrame.topLeft());
-    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    const QScreen* screen = screenFor(frame);
-    if (!maximised && window->isVisible() && screen && !screen->availableGeometry().contains(frame))
-        apply(frame, false);
+    if (maximised() || !window->isVisible())
+        return;
+    const QRect current = frame();
+    const QScreen* screen = screenFor(current);
+    if (screen && !screen->availableGeometry().contains(current))
+        apply(current, false);
 }
 
 void WindowPlacement::fitFrame()
 {
-    const bool maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (maximised || !window->isVisible())
-        return;
     // The toolkit may have let go of the frame for a moment (it asks the
     // window manager again): the one last known stands in.
-    const QMargins margins = frameMargins().isNull() ? heldMargins : frameMargins();
+    const QMargins margins = frameMargins(window);
+    if (maximised() || !window->isVisible() || margins.isNull() || (followed && knownMargins().isNull()))
+        return;
     const QPoint frameAt = window->geometry().topLeft() - QPoint(margins.left(), margins.top());
-    const bool elsewhere = settling() && frameAt != placedFrame.topLeft();
-    if (margins.isNull() || (margins == heldMargins && !elsewhere))
+    const bool first = !followed;
+    followed = true;
+    if (margins == heldMargins && (!first || frameAt == placedFrame.topLeft()))
         return;
     heldMargins = margins;
-    // The first frame the window gets goes where the frame was to go, round
+    // The first frame the window gets goes where the frame was placed, round
     // the window's size; a later one (the user changed the window manager's
-    // theme) is only held on the screen.
-    apply(QRect(settling() ? placedFrame.topLeft() : frameAt, window->size().grownBy(margins)), false);
+    // theme) is only held on the screen where it stands.
+    apply(QRect(first ? placedFrame.topLeft() : frameAt, window->size().grownBy(margins)), false);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -14,9 +13,11 @@ class QWidget;
 // (the desktop's panels left out), no larger than that area, with its title
 // bar on it, maximised if it was left so. The window is placed once more as
 // it is first shown (what it holds by then may have raised its minimum
-// size), and once more when a window manager's frame round it, known only
-// once it is shown, turns out other than the one it was placed with.
-// Afterwards the user moves the window where they like.
+// size), and once more when a window manager first frames it, should it put
+// the window elsewhere or round it a frame other than the one it was placed
+// with. Afterwards the user moves the window where they like; it is only
+// held on the screen when what it holds makes it grow past the screen's
+// edge, or a new frame (another theme) does.
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,10 @@ public:
     // versions stored them.
     void place(const QPoint& framePosition, const QSize& size);
 
+    // The frame a window manager puts round `window`, or, before it has, the
+    // one the window was placed to get (none for a window not placed).
+    static QMargins frameMargins(const QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,12 +48,17 @@ private:
     // Shows the window in `frame` (title bar and borders included), held
     // to the screen, or maximised on that screen.
     void apply(QRect frame, bool maximised);
-    // What the window manager puts round the window now (none before it is shown).
-    QMargins frameMargins() const;
-    // Whether a window manager has put a frame round the window other than
-    // the one it was placed with, or, framing it first, put it elsewhere.
-    bool framedOtherwise() const;
-    // Places the window again in the frame a window manager put round it.
+    // What the window manager puts round the window now (none before it is
+    // shown, and none for a moment while the toolkit asks for it again).
+    QMargins knownMargins() const;
+    // The window's frame as far as known: the frame it was placed to get
+    // stands in for one not known; and until the window manager's first
+    // placement is followed, the window is where it was placed.
+    QRect frame() const;
+    bool maximised() const;
+    // Places the window again in the first frame a window manager puts round
+    // it, where it was placed; a later frame of another size is held on the
+    // screen where it stands.
     void fitFrame();
     // Moves the window back whole onto its screen where it reaches past it.
     void holdOnScreen();
@@ -60,11 +70,10 @@ private:
     // maximised window, where it goes back to).
     QRect placedFrame;
     bool shown = false;
-    // Since a window manager's frame round the window was first known.
-    QElapsedTimer sinceFramed;
-    static constexpr qint64 SettlingMs = 3000;
-    // Whether the window is new on the screen, where a window manager may
-    // still be framing and placing it.
-    bool settling() const;
+    // Whether a window manager has framed the shown window.
+    bool framed = false;
+    // Whether the window manager's first placement of the shown window has
+    // been followed: what moves the window afterwards is not undone.
+    bool followed = false;
     bool placing = false;
 };

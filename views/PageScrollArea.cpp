@@ -1,5 +1,7 @@
 #include "PageScrollArea.h"
 
+#include "WindowPlacement.h"
+
 #include <QEvent>
 #include <QScreen>
 
@@ -20,8 +22,9 @@ PageScrollArea::PageScrollArea(QWidget* parent) : QScrollArea(parent)
 QSize PageScrollArea::minimumSizeHint() const
 {
     QSize hint = QScrollArea::minimumSizeHint();
+    lastRoom = room();
     if (const QWidget* page = widget())
-        hint.setHeight(qMax(hint.height(), qMin(page->minimumSizeHint().height(), room())));
+        hint.setHeight(qMax(hint.height(), qMin(page->minimumSizeHint().height(), lastRoom)));
     return hint;
 }
 
@@ -31,15 +34,26 @@ int PageScrollArea::room() const
     const QScreen* screen = top->screen();
     if (!screen)
         return 0;
-    const int chrome =
-        top->isVisible() && top != this ? top->frameGeometry().height() - height() : UnshownChromeHeight;
+    // What the window holds above and below its pages and the frame round
+    // it, title bar included before the window manager has put it there.
+    // Measured by the area that shows the pages, whose height holds for a
+    // page not shown too.
+    int chrome = UnshownChromeHeight;
+    if (top->isVisible() && top != this) {
+        const QWidget* area = parentWidget() ? parentWidget() : this;
+        const QMargins frame = WindowPlacement::frameMargins(top);
+        chrome = top->height() + frame.top() + frame.bottom() - area->height();
+    }
     return qMax(0, screen->availableGeometry().height() - qMax(0, chrome));
 }
 
 bool PageScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
-    // A page whose graphs now need another height asks its window again.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    // A page whose graphs now need another height asks its window again, as
+    // does every page once the window's frame or place leaves it other room.
+    if ((watched == widget() && event->type() == QEvent::LayoutRequest) ||
+        (watched == window() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+         room() != lastRoom))
         updateGeometry();
     return QScrollArea::eventFilter(watched, event);
 }
@@ -47,5 +61,7 @@ bool PageScrollArea::eventFilter(QObject* watched, QEvent* event)
 void PageScrollArea::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
+    if (window() != this)
+        window()->installEventFilter(this);
     updateGeometry();
 }

@@ -23,4 +23,6 @@ protected:
 private:
     // The height the page may take without the window leaving the screen.
     int room() const;
+    // The room the page was last offered.
+    mutable int lastRoom = -1;
 };

@@ -12,11 +12,13 @@
 #include <QDockWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
@@ -199,6 +201,10 @@ private slots:
         QTest::newRow("larger than any screen")
             << geometryRecord(QRect(0, 0, 30000, 30000), QRect(0, 0, 30000, 30000), width, false)
             << QVariant(QSize(30000, 30000)) << QVariant(QPoint(0, 0));
+        // Damaged: a frame far wider round the window than any frame is.
+        QTest::newRow("margins larger than a frame's")
+            << geometryRecord(QRect(0, 0, 1000, 700), QRect(900, 550, 50, 50), width, false) << QVariant()
+            << QVariant();
         QTest::newRow("past the right edge")
             << geometryRecord(QRect(width - 100, 40, 500, 400), QRect(width - 100, 40, 500, 400), width,
                               false)
@@ -531,6 +537,96 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(quickView));
         TRY_VERIFY_ON_SCREEN(quickView);
         quickView->close();
+    }
+
+    // sample1 with every graph font at its largest, saved on a page that
+    // needs more room than any screen gives: as the program starts (shown,
+    // then the project opened), the window comes back exactly where it was
+    // left, start after start, its whole frame on the screen; the page scrolls.
+    void largeFontsComeBackWhereLeft_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("flux density") << QString("fluxDensity");
+        QTest::newRow("Visualise") << QString("visualize");
+    }
+
+    void largeFontsComeBackWhereLeft()
+    {
+        QFETCH(QString, module);
+        QTemporaryDir folder;
+        const QString samples = Platform::instance()->resourceFolder() + '/';
+        QVERIFY(QFile::copy(samples + "sample1.csv", folder.filePath("sample1.csv")));
+        QFile source(samples + "sample1.jxw");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace(QRegularExpression("FontSize=\"\\d+\""), "FontSize=\"99\"");
+        text.replace(QRegularExpression("CurrentModuleName=\"\\w+\""), "CurrentModuleName=\"" + module + '"');
+        QFile project(folder.filePath("sample1.jxw"));
+        QVERIFY(project.open(QIODevice::WriteOnly));
+        project.write(text.toUtf8());
+        project.close();
+        ScriptedPrompts prompts;
+        QRect left;
+        for (int start = 0; start < 4; ++start) {
+            MainWindow window;
+            window.openProject(project.fileName());
+            QVERIFY(shownAndFramed(&window));
+            if (start == 0) {
+                // Moved by the user where it fits, the screen's corner
+                // being where a first start puts it.
+                TRY_VERIFY_ON_SCREEN(&window);
+                const QRect room = available();
+                const QPoint place(qMin(200, room.right() + 1 - window.frameGeometry().width()),
+                                   qMin(100, room.bottom() + 1 - window.frameGeometry().height()));
+                window.move(place);
+                QTRY_COMPARE(window.frameGeometry().topLeft(), place);
+            } else {
+                QTRY_VERIFY2(window.frameGeometry() == left,
+                             qPrintable(QString("start %1: %2, left at %3")
+                                            .arg(start)
+                                            .arg(describe(window.frameGeometry()))
+                                            .arg(describe(left))));
+            }
+            VERIFY_ON_SCREEN(&window);
+            left = window.frameGeometry();
+            window.setWindowModified(false);
+            QVERIFY(window.close());
+            Files::instance()->init();
+            Files::instance()->releaseDropped();
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A move the user makes a second after the window stands where it was
+    // left is kept, and the window comes back there.
+    void userMoveKept()
+    {
+        QPoint moved;
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            window.move(QPoint(200, 100));
+            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
+            QVERIFY(window.close());
+        }
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
+            QTest::qWait(1000);
+            // To the screen's bottom right corner.
+            moved = available().bottomRight() + QPoint(1, 1) -
+                    QPoint(window.frameGeometry().width(), window.frameGeometry().height());
+            window.move(moved);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
+            // Nothing puts it back.
+            QTest::qWait(500);
+            QCOMPARE(window.frameGeometry().topLeft(), moved);
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
     }
 };
 

@@ -135,6 +135,21 @@ private slots:
         QVERIFY(Prompts::instance() == before);
     }
 
+    // A test's platform inside another's gives the outer one back: what
+    // follows stays cut off from the desktop and the update server.
+    void nestedPlatformGivesBackTheOuter()
+    {
+        RecordingPlatform outer;
+        {
+            RecordingPlatform inner;
+            QVERIFY(Platform::instance()->showTextFile("/x/Changelog.txt"));
+            QCOMPARE(inner.shownFiles, QStringList{"/x/Changelog.txt"});
+        }
+        QVERIFY(!Platform::instance()->updateCheckEnabled());
+        QVERIFY(Platform::instance()->showTextFile("/x/License.txt"));
+        QCOMPARE(outer.shownFiles, QStringList{"/x/License.txt"});
+    }
+
     void progressScopeBeginsAndEnds()
     {
         RecordingProgress::install();

@@ -1,4 +1,5 @@
 #include "CentralWidget.h"
+#include "DockArrangements.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
@@ -7,6 +8,7 @@
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "WindowManager.h"
 
 #include <QDataStream>
 #include <QDockWidget>
@@ -39,30 +41,6 @@ QByteArray geometryRecord(const QRect& frame, const QRect& normal, int screenWid
     stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << normal << qint32(0)
            << quint8(maximised) << quint8(0) << qint32(screenWidth) << geometry;
     return record;
-}
-
-bool windowManaged();
-
-// The window shown, and framed where a window manager frames it: placed in
-// its frame by then.
-bool shownAndFramed(QWidget* window)
-{
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    if (windowManaged() &&
-        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
-        return false;
-    QTest::qWait(50);
-    return true;
-}
-
-// Whether the windows have frames that a window manager draws (and
-// maximises them): on an X display where one runs.
-bool windowManaged()
-{
-    QProcess xprop;
-    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
 }
 
 QRect available()
@@ -627,6 +605,15 @@ private slots:
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
         QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
+    }
+
+    // Each arrangement of the docks a user leaves comes back as it was left,
+    // under a window manager that frames the docks floated out of the window.
+    void dockArrangementComesBack_data() { dockArrangementRows(); }
+    void dockArrangementComesBack()
+    {
+        QFETCH(QString, arrangement);
+        verifyDockArrangementComesBack(arrangement);
     }
 };
 

@@ -146,11 +146,14 @@ void WindowPlacement::apply(QRect frame, bool maximised)
         frame.marginsRemoved(heldMargins).size().boundedTo(available.marginsRemoved(heldMargins).size()));
     frame.setSize(size.grownBy(heldMargins));
     frame = held(frame, available);
-    // The window itself on the screen where its frame is larger than the screen.
-    const QPoint at(qBound(available.left(), frame.left() + heldMargins.left(),
-                           qMax(available.left(), available.right() + 1 - size.width())),
-                    qBound(available.top(), frame.top() + heldMargins.top(),
-                           qMax(available.top(), available.bottom() + 1 - size.height())));
+    // The whole frame on the screen; where the window cannot be made small
+    // enough for that, its frame's top left corner (the title bar's start).
+    const QMargins& m = heldMargins;
+    const QPoint at(
+        qBound(available.left() + m.left(), frame.left() + m.left(),
+               qMax(available.left() + m.left(), available.right() + 1 - size.width() - m.right())),
+        qBound(available.top() + m.top(), frame.top() + m.top(),
+               qMax(available.top() + m.top(), available.bottom() + 1 - size.height() - m.bottom())));
     placedFrame = QRect(at, size).marginsAdded(heldMargins);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));

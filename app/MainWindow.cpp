@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
+#include <QWindow>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -98,7 +99,22 @@ MainWindow::MainWindow(QWidget* parent)
 
     show();
     raise();
+    // Docks left floating are shown before the window, which a window
+    // manager then stacks above them: raised again once it is on the screen.
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
     ModuleManager::instance()->checkForUpdates(true);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        for (QDockWidget* dock : findChildren<QDockWidget*>())
+            if (dock->isFloating() && dock->isVisible())
+                dock->raise();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainWindow::~MainWindow()

@@ -11,7 +11,10 @@
 #include "WindowManager.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMap>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -45,6 +48,27 @@ inline QString dockArrangement(MainWindow* window)
     }
     docks.sort();
     return docks.join("\n");
+}
+
+// Whether the screen shows the floating `dock` where it stands, rather than
+// a window over it. Only a display's windows are stacked.
+inline bool seenOnScreen(QDockWidget* dock)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return true;
+    const QRect at = dock->geometry();
+    const QImage shown = dock->screen()
+                             ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = dock->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size())
+        return false;
+    qint64 same = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            same += shown.pixel(x, y) == drawn.pixel(x, y);
+    return same >= qint64(shown.width()) * shown.height() * 9 / 10;
 }
 
 // The arrangements, by name, as a user makes them with the mouse: a dock
@@ -109,6 +133,11 @@ inline void verifyDockArrangementComesBack(const QString& name)
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
         QTRY_COMPARE(dockArrangement(&window), left);
+        // A floating dock stands above the window, where the user sees it.
+        for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+            if (dock->isFloating() && dock->isVisible())
+                QTRY_VERIFY2(seenOnScreen(dock),
+                             qPrintable(dock->objectName() + " hidden by another window"));
         QVERIFY(window.close());
     }
 }

@@ -1,5 +1,7 @@
 #include "LocalDateTimeRun.h"
 
+#include "LocalClock.h"
+
 #include <cstring>
 
 static_assert(sizeof(QDateTime) == sizeof(quintptr), "QDateTime is expected to hold one word");
@@ -60,23 +62,21 @@ QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& ti
     const QDateTime reading = clockReading(date, time);
     if (!reading.isValid())
         return reading;
-    // The reading at the offsets of the days around it: changes are never on
-    // consecutive days, so noon of the day before has the offset before the
-    // change and noon of the day after the offset after it.
+    // The reading's instants at the offsets of the days around it: changes
+    // are never on consecutive days, so noon of the day before has the
+    // offset before the change and noon of the day after the offset after
+    // it. Chosen on instants: a local date-time may hold only one of them.
     const qint64 asUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
     const auto atOffsetOf = [&](const QDate& day) {
-        return QDateTime::fromMSecsSinceEpoch(asUtc -
-                                              qint64(QDateTime(day, QTime(12, 0)).offsetFromUtc()) * 1000);
+        return asUtc - qint64(QDateTime(day, QTime(12, 0)).offsetFromUtc()) * 1000;
     };
-    const QDateTime first = atOffsetOf(date.addDays(-1));
-    const QDateTime second = atOffsetOf(date.addDays(1));
-    const auto shows = [&](const QDateTime& t) { return t.date() == date && t.time() == time; };
-    const qint64 firstMSecs = first.toMSecsSinceEpoch();
-    const qint64 secondMSecs = second.toMSecsSinceEpoch();
+    const qint64 firstMSecs = atOffsetOf(date.addDays(-1));
+    const qint64 secondMSecs = atOffsetOf(date.addDays(1));
+    const auto shows = [&](qint64 msecs) { return LocalClock::offsetAt(msecs) == asUtc - msecs; };
     // Not a reading the clock shows twice: the toolkit's reading is the only one.
-    if (secondMSecs <= firstMSecs || !shows(first) || !shows(second))
+    if (secondMSecs <= firstMSecs || !shows(firstMSecs) || !shows(secondMSecs))
         return reading;
-    return firstMSecs < lastMSecs && secondMSecs >= lastMSecs ? second : first;
+    return LocalClock::at(firstMSecs < lastMSecs && secondMSecs >= lastMSecs ? secondMSecs : firstMSecs);
 }
 
 LocalDateTimeRun::Day LocalDateTimeRun::day(const QDate& date)

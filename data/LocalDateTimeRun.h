@@ -37,7 +37,8 @@ public:
     // when clocks are put back is taken at its first pass, unless that would
     // put it before the row before and its second pass would not: the
     // logger's clock has gone back, so rows written 02:00 to 02:59 twice come
-    // back each at its own instant, in order.
+    // back each at its own instant, in order, in zones whose clocks go back
+    // without a summer-time flag too (LocalClock::at).
     static QDateTime clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs);
 
     // The clock readings of one day, made without a conversion each when the

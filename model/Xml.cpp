@@ -1,6 +1,7 @@
 #include "Xml.h"
 
 #include "Globals.h"
+#include "LocalClock.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -294,28 +295,19 @@ qint64 wholeSecond(const QDateTime& dateTime)
     return msecs - ((msecs % 1000) + 1000) % 1000;
 }
 
-// How far the local clock is ahead of UTC at an instant: its reading taken as
-// UTC less the instant. A reading made from an instant is that instant's own,
-// in the hour a clock shows twice too.
-qint64 clockOffset(qint64 msecs)
-{
-    const QDateTime local = utc(msecs).toLocalTime();
-    return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecs;
-}
-
 // How long before the instant the clock showed the reading it shows then, or
 // 0; clocks change at most once a day.
 qint64 shownBefore(qint64 msecs)
 {
-    const qint64 back = clockOffset(msecs - MSecsPerDay) - clockOffset(msecs);
-    return back > 0 && clockOffset(msecs - back) == clockOffset(msecs) + back ? back : 0;
+    const qint64 back = LocalClock::offsetAt(msecs - MSecsPerDay) - LocalClock::offsetAt(msecs);
+    return back > 0 && LocalClock::offsetAt(msecs - back) == LocalClock::offsetAt(msecs) + back ? back : 0;
 }
 
 // How long after the instant the clock shows its reading again, or 0.
 qint64 shownAgainAfter(qint64 msecs)
 {
-    const qint64 back = clockOffset(msecs) - clockOffset(msecs + MSecsPerDay);
-    return back > 0 && clockOffset(msecs + back) == clockOffset(msecs) - back ? back : 0;
+    const qint64 back = LocalClock::offsetAt(msecs) - LocalClock::offsetAt(msecs + MSecsPerDay);
+    return back > 0 && LocalClock::offsetAt(msecs + back) == LocalClock::offsetAt(msecs) - back ? back : 0;
 }
 
 // The first whole second in (0, limit], in milliseconds, from which on

@@ -4,8 +4,12 @@
 #include "DataFilterRemoveData.h"
 #include "DataFilterTimeInterpolate.h"
 #include "HeatPulseModel.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
 #include "TestMain.h"
+#include "TimeLineGaps.h"
 
 #include <cmath>
 
@@ -42,6 +46,70 @@ struct HfdTwoDays : CalcFixture {
         data.calculateFlowRate();
     }
 };
+
+// What an HFD file loaded and run through the chain in a time zone gives.
+struct LoadedRecord {
+    QVector<qint64> instants; // of the time line, ms since 1970 UTC
+    QVector<double> drawn;    // the time line curves are drawn on, with its gap points
+    QVector<double> kValues;
+    DataContainer::Series flowRate;
+    QList<QDate> days;
+    QVector<double> dailyTotals;
+};
+
+// A logger's HFD file in the layout of the samples, two positions, a row
+// every 10 minutes at the given instants, its clock read in `zone`. The
+// signals follow the sun of `zone`'s clock, whatever zone the file is written in.
+QByteArray hfdFile(const QByteArray& zone, const QVector<qint64>& instants, bool onUtc)
+{
+    const LocalZone local(zone);
+    QByteArray text = "Serial #,HFD8-1042\nInstrument Name:,Oak Plot A\nFirmware:,3.2.1\n"
+                      "Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)\n";
+    for (qint64 instant : instants) {
+        const QDateTime clock = QDateTime::fromMSecsSinceEpoch(instant);
+        const double hour = clock.time().msecsSinceStartOfDay() / 3600000.0;
+        const double flow = std::max(0.0, std::sin(hour / 24 * 2 * Pi - Pi / 2));
+        const QDateTime written = onUtc ? QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC) : clock;
+        text += written.toString("dd/MM/yyyy,HH:mm:ss").toLatin1();
+        for (int p = 0; p < 2; ++p) {
+            const double a = 0.8 + 0.1 * p - 0.3 * flow;
+            text += "," + QByteArray::number(a * (1.0 + 2.0 * flow) - 0.2, 'f', 4) + "," +
+                    QByteArray::number(a, 'f', 4);
+        }
+        text += ",12.70\n";
+    }
+    return text;
+}
+
+// Loads the file in `zone` as the program does and runs the HFD chain over
+// the whole record. Fails the test where the load asks or tells anything.
+LoadedRecord loadAndRun(const QByteArray& zone, const QByteArray& file)
+{
+    const LocalZone local(zone);
+    ScriptedPrompts prompts;
+    StoreFixture f(SensorKind::Hfd);
+    LoadedRecord record;
+    if (!f.load("hfd.csv", file) || !prompts.unexpected().isEmpty())
+        return record;
+    f.settings.numPositions = f.data.numPositions;
+    f.settings.periods.setNumPositions(f.data.numPositions);
+    Period* period = f.settings.periods.add(f.data.dateTimesAll.first(), f.data.dateTimesAll.last());
+    f.settings.periods.currentIndex = f.settings.periods.periods.indexOf(period);
+    f.data.extractCurrentPeriod();
+    f.data.calculateKValues();
+    f.data.calculateSMinusAPlusK_AMinusK();
+    f.data.calculateFluxDensity();
+    f.data.calculateFlowRate();
+    for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
+        record.instants << t.toMSecsSinceEpoch();
+    record.drawn = TimeLineGaps(f.data.m_secondsTimeLine).seconds();
+    for (int p = 0; p < f.data.numPositions; ++p)
+        record.kValues << period->kValue(p)->kValueInUse();
+    record.flowRate = f.data.m_flowRate;
+    record.days = f.data.flowRateDailyDates;
+    record.dailyTotals = f.data.m_flowRateDaily;
+    return record;
+}
 
 } // namespace
 
@@ -160,6 +228,59 @@ private slots:
             QVERIFY(std::isfinite(cumulated) && cumulated > 0);
             QVERIFY(near(f.data.m_flowRateDaily[0] + f.data.m_flowRateDaily[1], cumulated));
         }
+    }
+
+    // A logger on local time writes the hour its clock repeats twice; where
+    // the clock goes back without a summer-time flag (Moscow in 2014,
+    // Volgograd in 2020) too. Loaded in its zone, the record runs in order,
+    // 10 minutes a step, and gives the gaps, K-values and flow of the same
+    // samples written and loaded on UTC; every local day has its total.
+    void repeatedHourAsOnUtc_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day"); // the clock goes back in its night
+        QTest::newRow("Berlin, 02:00 to 02:50 twice") << QByteArray("Europe/Berlin") << QDate(2021, 10, 31);
+        QTest::newRow("Moscow, 01:00 to 01:50 twice, no summer time")
+            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26);
+        QTest::newRow("Volgograd, 01:00 to 01:50 twice, no summer time")
+            << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27);
+        QTest::newRow("Sydney, 02:00 to 02:50 twice") << QByteArray("Australia/Sydney") << QDate(2021, 4, 4);
+        QTest::newRow("New York, 01:00 to 01:50 twice")
+            << QByteArray("America/New_York") << QDate(2021, 11, 7);
+    }
+    void repeatedHourAsOnUtc()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        // Three whole local days around the change, the middle one of 25 hours.
+        QVector<qint64> instants;
+        {
+            const LocalZone local(zone);
+            const qint64 end = QDateTime(day.addDays(2), QTime(0, 0)).toMSecsSinceEpoch();
+            for (qint64 t = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch(); t < end; t += 600000)
+                instants << t;
+        }
+        QCOMPARE(instants.size(), 3 * 144 + 6);
+        const QByteArray file = hfdFile(zone, instants, false);
+        QCOMPARE(file.count(day.toString("dd/MM/yyyy").toLatin1()), 150); // six readings twice
+
+        const LoadedRecord onUtc = loadAndRun("UTC", hfdFile(zone, instants, true));
+        QCOMPARE(onUtc.instants, instants);
+        const LoadedRecord inZone = loadAndRun(zone, file);
+        QCOMPARE(inZone.instants, instants);
+        QCOMPARE(inZone.drawn, onUtc.drawn);
+        QCOMPARE(inZone.kValues, onUtc.kValues);
+        QCOMPARE(inZone.flowRate, onUtc.flowRate);
+        QCOMPARE(inZone.days, (QList<QDate>{day.addDays(-1), day, day.addDays(1)}));
+        double inZoneVolume = 0, onUtcVolume = 0;
+        for (double total : inZone.dailyTotals) {
+            QVERIFY(std::isfinite(total) && total > 0);
+            inZoneVolume += total;
+        }
+        for (double total : onUtc.dailyTotals)
+            onUtcVolume += total;
+        QVERIFY2(near(inZoneVolume, onUtcVolume),
+                 qPrintable(QString("%1 cm3 in the zone, %2 on UTC").arg(inZoneVolume).arg(onUtcVolume)));
     }
 
     // Raw temperatures of a 10 cm/h heat pulse every 30 minutes (probes 0.6 cm):

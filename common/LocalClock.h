@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+
+// The system's local clock read at instants. A local date-time of the toolkit
+// keeps the clock's reading and its summer-time flag, not the instant: where
+// a clock goes back without changing that flag (Moscow in October 2014,
+// Volgograd in December 2020), both passes of the hour it shows twice read
+// back as the same instant. Whatever must keep its instant is built here.
+class LocalClock
+{
+public:
+    // How far the clock is ahead of UTC at an instant (milliseconds since
+    // 1970 UTC): its reading taken as UTC less the instant, in milliseconds.
+    static qint64 offsetAt(qint64 msecsSinceEpoch);
+    // The clock's date-time at an instant, which gives that instant back: a
+    // local date-time, or one at the clock's offset then where the clock
+    // shows its reading at another instant with the same flag.
+    static QDateTime at(qint64 msecsSinceEpoch);
+};

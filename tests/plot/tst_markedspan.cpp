@@ -72,6 +72,48 @@ private slots:
                                                  .arg(spans)
                                                  .arg(wrong.mid(0, 3).join(" | "))));
     }
+
+    // A mark keeps the whole second each end falls in, before 1970 too,
+    // where an instant's milliseconds count back from the epoch.
+    void endsTakeTheSecondTheyFallIn_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<double>("lower"); // s from 1970-01-01 00:00 UTC
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("UTC, from half a second before 1970")
+            << QByteArray("UTC") << -0.5 << 30.5 << "31/12/1969 23:59:59"
+            << "01/01/1970 00:00:30";
+        QTest::newRow("UTC, a day up to half a second before 1970")
+            << QByteArray("UTC") << -86400.25 << -0.5 << "30/12/1969 23:59:59"
+            << "31/12/1969 23:59:59";
+        QTest::newRow("Berlin, from half a second before 1970")
+            << QByteArray("Europe/Berlin") << -0.5 << 30.5 << "01/01/1970 00:59:59"
+            << "01/01/1970 01:00:30";
+        QTest::newRow("UTC, after 1970") << QByteArray("UTC") << 0.5 << 30.5 << "01/01/1970 00:00:00"
+                                         << "01/01/1970 00:00:30";
+    }
+    void endsTakeTheSecondTheyFallIn()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        const LocalZone local(zone);
+        const QDateTime origin = QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+        const QPair<QDateTime, QDateTime> span = PlotDateTimeScale::markedSpan(origin, 0, lower, upper);
+        // As a project keeps a filter's span, read back.
+        QBuffer buffer;
+        buffer.setData(
+            DataFilterRemoveData(span.first, span.second, DataFilterRemoveData::All).stream().toUtf8());
+        buffer.open(QIODevice::ReadOnly);
+        DataFilterRemoveData read;
+        QVERIFY(read.parse(&buffer));
+        QCOMPARE(read.beginDateTime.toString("dd/MM/yyyy HH:mm:ss"), begin);
+        QCOMPARE(read.endDateTime.toString("dd/MM/yyyy HH:mm:ss"), end);
+    }
 };
 
 CORVANE_TEST_MAIN(TestMarkedSpan)

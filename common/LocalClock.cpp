@@ -31,3 +31,20 @@ QDateTime LocalClock::at(qint64 msecsSinceEpoch)
     }
     return local;
 }
+
+bool LocalClock::reads(const QDateTime& dateTime)
+{
+    if (dateTime.timeSpec() == Qt::LocalTime)
+        return true;
+    if (dateTime.timeSpec() != Qt::OffsetFromUTC || !dateTime.isValid())
+        return false;
+    const QDateTime local = at(dateTime.toMSecsSinceEpoch());
+    return local.timeSpec() == Qt::OffsetFromUTC && local.offsetFromUtc() == dateTime.offsetFromUtc();
+}
+
+QDateTime LocalClock::after(const QDateTime& origin, qint64 msecs)
+{
+    if (origin.timeSpec() != Qt::OffsetFromUTC || !reads(origin))
+        return origin.addMSecs(msecs);
+    return at(origin.toMSecsSinceEpoch() + msecs);
+}

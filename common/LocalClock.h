@@ -17,4 +17,11 @@ public:
     // local date-time, or one at the clock's offset then where the clock
     // shows its reading at another instant with the same flag.
     static QDateTime at(qint64 msecsSinceEpoch);
+    // Whether `dateTime` is this clock's reading: a local date-time, or one
+    // that `at` gave for the hour the clock shows twice.
+    static bool reads(const QDateTime& dateTime);
+    // The date-time `msecs` after `origin`, read on `origin`'s clock: a
+    // record that starts in the hour the local clock shows twice goes on in
+    // local time past it, not at that hour's offset.
+    static QDateTime after(const QDateTime& origin, qint64 msecs);
 };

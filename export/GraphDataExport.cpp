@@ -3,6 +3,7 @@
 #include "DataFilePath.h"
 #include "ExportRunner.h"
 #include "ExportText.h"
+#include "LocalClock.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -77,7 +78,7 @@ QDateTime GraphDataExport::dateTimeAt(double x) const
     // A position off any calendar has no date-time.
     if (!std::isfinite(ms) || std::fabs(ms) > 1e16)
         return QDateTime();
-    return m_origin.addMSecs(qint64(ms));
+    return LocalClock::after(m_origin, qint64(ms));
 }
 
 QStringList GraphDataExport::curveFileNames(const QString& fileName, const QStringList& titles)

@@ -1,5 +1,7 @@
 #include "SurfaceMath.h"
 
+#include "LocalClock.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -162,7 +164,7 @@ QDateTime instantAt(const QDateTime& origin, double value)
 {
     const double limit = 1e15;
     const double msecs = std::isfinite(value) ? std::round(value * 1000.0) : 0.0;
-    return origin.addMSecs(qint64(std::clamp(msecs, -limit, limit)));
+    return LocalClock::after(origin, qint64(std::clamp(msecs, -limit, limit)));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "FluxDensityView.h"
 
 #include "DataContainer.h"
+#include "LocalClock.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotCurve.h"
@@ -320,7 +321,7 @@ void FluxDensityView::fluxDensityTimeSelectMarkerMoved()
     if (radialProfileIndex < radialProfileSeconds.size() && !radialProfileSeconds.isEmpty()) {
         const double seconds = radialProfileSeconds.at(radialProfileIndex) - radialProfileSeconds.first();
         radialProfileCurve->setTitle(
-            shortDateTime(radialProfileFirstDateTime.addMSecs(qRound64(seconds * 1000))));
+            shortDateTime(LocalClock::after(radialProfileFirstDateTime, qRound64(seconds * 1000))));
     }
     radialProfilePlotWidget->plot->replot();
 }

@@ -1,5 +1,6 @@
 #include "VisualizeDataFilter.h"
 
+#include "LocalClock.h"
 #include "RunningSum.h"
 #include "WalkedMovingAverage.h"
 
@@ -105,7 +106,7 @@ public:
 
     QDateTime at(qint64 epochMs)
     {
-        if (m_like.timeSpec() != Qt::LocalTime || !m_zone.isValid())
+        if (!LocalClock::reads(m_like) || !m_zone.isValid())
             return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
         if (epochMs < m_from || epochMs >= m_until)
             lookUp(epochMs);

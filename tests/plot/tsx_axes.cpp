@@ -1,3 +1,5 @@
+#include "LocalClock.h"
+#include "LocalZone.h"
 #include "PlotDateScale.h"
 #include "PlotDateScaleEngine.h"
 #include "PlotDateTimeScale.h"
@@ -53,6 +55,8 @@ private slots:
     void dayLabel();
     void dateTimeLabel_data();
     void dateTimeLabel();
+    void labelsAfterTheRepeatedHour_data();
+    void labelsAfterTheRepeatedHour();
     void labelsReadUpwards();
 };
 
@@ -288,6 +292,37 @@ void TestAxes::dateTimeLabel()
     QFETCH(bool, showDOY);
     QFETCH(QString, text);
     QCOMPARE(PlotDateTimeScale(origin, offset, showDOY).label(value).text(), text);
+}
+
+// A record whose first sample a logger wrote in the first pass of the hour
+// its clock shows twice: the labels after that hour read the clock as it
+// then stood, in zones whose clocks go back without a summer-time flag too.
+void TestAxes::labelsAfterTheRepeatedHour_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("first"); // the first sample, in UTC
+    QTest::addColumn<QString>("text");    // the label three hours after it
+    QTest::newRow("Moscow 2014, 01:00 of the first pass")
+        << QByteArray("Europe/Moscow") << QDateTime(QDate(2014, 10, 25), QTime(21, 0), Qt::UTC)
+        << "26/10/2014\n03:00";
+    QTest::newRow("Volgograd 2020, 01:00 of the first pass")
+        << QByteArray("Europe/Volgograd") << QDateTime(QDate(2020, 12, 26), QTime(21, 0), Qt::UTC)
+        << "27/12/2020\n03:00";
+    QTest::newRow("Berlin 2021, 02:00 of the first pass")
+        << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(0, 0), Qt::UTC)
+        << "31/10/2021\n04:00";
+}
+
+void TestAxes::labelsAfterTheRepeatedHour()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, first);
+    QFETCH(QString, text);
+    const LocalZone local(zone);
+    // The first sample's date-time as a data file's reader gives it.
+    const QDateTime origin = LocalClock::at(first.toMSecsSinceEpoch());
+    QCOMPARE(origin.toMSecsSinceEpoch(), first.toMSecsSinceEpoch());
+    QCOMPARE(PlotDateTimeScale(origin, 0, false).label(3 * 3600.0).text(), text);
 }
 
 void TestAxes::labelsReadUpwards()

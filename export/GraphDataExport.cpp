@@ -3,6 +3,7 @@
 #include "DataFilePath.h"
 #include "ExportRunner.h"
 #include "ExportText.h"
+#include "OutputFile.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -10,7 +11,6 @@
 #include "VisualizeGraph.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -106,7 +106,7 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         *error = tr("It is a data file of the project and is left as it is");
         return false;
     }
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!RegularFile::openForWriting(&file, error, QIODevice::Text))
         return false;
     QTextStream stream(&file);

@@ -9,6 +9,7 @@
 #include "FilesDockWidget.h"
 #include "Globals.h"
 #include "ModuleManager.h"
+#include "OutputFile.h"
 #include "Prompts.h"
 #include "RegularFile.h"
 #include "Settings.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -101,7 +101,7 @@ bool MainWindow::saveProject(QString path)
 {
     // Written aside and moved over the old file only when complete, so a
     // failed write never leaves a truncated project behind.
-    QSaveFile file(path);
+    OutputFile file(path);
     // A sensor stores its data file by the bare name when the file lies beside
     // the project it was last read from or saved to. Written to another folder
     // that name would point beside the new file: there every sensor stores its

@@ -1,8 +1,10 @@
 #include "RegularFile.h"
 
+#include "OutputFile.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool RegularFile::isSpecial(const QString& path)
 {
@@ -17,16 +19,21 @@ QString RegularFile::notRegularText()
     return QStringLiteral("Not a regular file (a folder, a device, a pipe or a socket holds no data)");
 }
 
+QString RegularFile::cutShortText()
+{
+    return QCoreApplication::translate("RegularFile", "The file was cut short while it was read");
+}
+
 bool RegularFile::open(QFile* file, QString* error, QIODevice::OpenMode mode)
 {
     return openRegular(file, error, mode | QIODevice::ReadOnly);
 }
 
-bool RegularFile::openForWriting(QSaveFile* file, QString* error, QIODevice::OpenMode mode)
+bool RegularFile::openForWriting(OutputFile* file, QString* error, QIODevice::OpenMode mode)
 {
-    // Only looked at: a QSaveFile opens a new file of its own beside the
-    // path (it never falls back to writing the path directly unless told
-    // to), so a pipe put there after this look holds nothing up.
+    // Looked at first: the path itself is opened only where the folder takes
+    // no file beside it, and a pipe there would hold the open until
+    // something read it.
     if (isSpecial(file->fileName())) {
         *error = notRegularText();
         return false;
@@ -35,10 +42,17 @@ bool RegularFile::openForWriting(QSaveFile* file, QString* error, QIODevice::Ope
         *error = file->errorString();
         return false;
     }
+    // Written in place, the path may have been replaced between the look and
+    // the open; nothing is written into what is no regular file.
+    if (file->isSequential()) {
+        file->cancelWriting();
+        *error = notRegularText();
+        return false;
+    }
     return true;
 }
 
-bool RegularFile::commit(QSaveFile* file, QString* error, bool written)
+bool RegularFile::commit(OutputFile* file, QString* error, bool written)
 {
     // Flushed here: QSaveFile::commit() closes with a flush whose failure it
     // does not heed, and would put a cut file over the old one.
@@ -57,7 +71,11 @@ bool RegularFile::commit(QSaveFile* file, QString* error, bool written)
     // names no reason; writing the rest meets the refusal itself.
     if (file->error() != QFileDevice::NoError && file->bytesToWrite() > 0)
         file->flush();
-    *error = file->errorString();
+    // The writer's own verdict without a refusal of the file: no system
+    // reason to give, and never "Unknown error".
+    *error = file->error() != QFileDevice::NoError
+                 ? file->errorString()
+                 : QCoreApplication::translate("RegularFile", "The file could not be written whole");
     file->cancelWriting();
     return false;
 }

@@ -5,7 +5,7 @@
 
 class QFile;
 class QFileDevice;
-class QSaveFile;
+class OutputFile;
 
 // Only a regular file is ever opened from a path that a user, a project or a
 // drop names: a device could be read forever, a pipe blocks the open until
@@ -25,15 +25,19 @@ public:
     // only once it is whole, so a failed write (a full disk) leaves the old
     // file as it was. Opens `file` for writing when nothing or a regular file
     // is at its path; otherwise false with `error` set, before anything is
-    // written. The path itself is never opened, so nothing waits for a
-    // reader, whatever takes the file's place later.
-    static bool openForWriting(QSaveFile* file, QString* error, QIODevice::OpenMode mode = {});
+    // written. The path itself is opened only where its folder takes no file
+    // beside it (see OutputFile), and only after it was seen to be a regular
+    // file; whatever takes its place later is never opened.
+    static bool openForWriting(OutputFile* file, QString* error, QIODevice::OpenMode mode = {});
     // Puts what was written in place of the file at `file`'s path, when
     // `written` (the writer's own verdict), every byte reached the disk and
     // the path still holds nothing or a regular file. Otherwise the path is
     // left as it was, what was written is dropped, and `error` says why.
-    static bool commit(QSaveFile* file, QString* error, bool written = true);
+    static bool commit(OutputFile* file, QString* error, bool written = true);
     static QString notRegularText();
+    // The reason given for a file that gave fewer bytes than it held when
+    // it was opened: something cut it short while it was read.
+    static QString cutShortText();
 
 private:
     static bool openRegular(QFileDevice* file, QString* error, QIODevice::OpenMode mode);

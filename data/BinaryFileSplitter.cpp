@@ -1,12 +1,12 @@
 #include "BinaryFileSplitter.h"
 
 #include "DataFilePath.h"
+#include "OutputFile.h"
 #include "RawTemperatureFormat.h"
 #include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -182,18 +182,22 @@ BinaryFileSplitter::splitInBytes(qint64 partBytes, const std::function<void(int 
                 return Status::SeekFailed;
         }
         const QString outPath = partPath(m_path, k);
-        QSaveFile out(outPath);
+        OutputFile out(outPath);
         if (!RegularFile::openForWriting(&out, &m_errorString, QIODevice::WriteOnly)) {
             m_failedPath = outPath;
             return Status::OutputFailed;
         }
         const bool copied = copyRange(&in, &out, start, end);
-        // A copy the output did not refuse stopped at the input.
-        const bool readFailed = !copied && out.error() == QFileDevice::NoError;
+        // A copy the output did not refuse stopped at the input: the part
+        // is dropped and the input named, with its own reason.
+        if (!copied && out.error() == QFileDevice::NoError) {
+            m_failedPath = m_path;
+            m_errorString =
+                in.error() != QFileDevice::NoError ? in.errorString() : RegularFile::cutShortText();
+            return Status::ReadFailed;
+        }
         if (!RegularFile::commit(&out, &m_errorString, copied)) {
             m_failedPath = outPath;
-            if (readFailed)
-                m_errorString = in.errorString();
             return Status::WriteFailed;
         }
         ++m_partsWritten;

@@ -21,6 +21,8 @@ public:
         SeekFailed,
         OutputFailed, // a part cannot be created (failedPath())
         WriteFailed,  // a part could not be written whole (failedPath(), errorString())
+        ReadFailed,   // the input failed or was cut short while a part was
+                      // copied; that part is not written (errorString())
     };
 
     static constexpr qint64 Unit = 1048576;

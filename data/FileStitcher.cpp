@@ -1,11 +1,12 @@
 #include "FileStitcher.h"
 
 #include "DataFilePath.h"
+#include "OutputFile.h"
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -31,7 +32,8 @@ public:
         m_out.reserve(int(FileStitcher::ChunkSize) + 2);
     }
 
-    bool copy(QFile* input, QByteArray* buffer)
+    // False when the input or the output fails; `read` counts the input's bytes.
+    bool copy(QFile* input, QByteArray* buffer, qint64* read)
     {
         bool first = true;
         bool pendingCr = false;
@@ -42,6 +44,7 @@ public:
                 return false;
             if (n == 0)
                 break;
+            *read += n;
             const char* begin = buffer->constData();
             const char* end = begin + n;
             if (first) {
@@ -91,7 +94,7 @@ private:
     QByteArray m_out;
 };
 
-bool appendWhole(QFile* input, QIODevice* output, QByteArray* buffer)
+bool appendWhole(QFile* input, QIODevice* output, QByteArray* buffer, qint64* read)
 {
     for (;;) {
         const qint64 n = input->read(buffer->data(), buffer->size());
@@ -99,6 +102,7 @@ bool appendWhole(QFile* input, QIODevice* output, QByteArray* buffer)
             return false;
         if (n == 0)
             return true;
+        *read += n;
         if (output->write(buffer->constData(), n) != n)
             return false;
     }
@@ -134,6 +138,31 @@ bool FileStitcher::outputIsInput() const
     return false;
 }
 
+QList<qint64> FileStitcher::lookAtInputs()
+{
+    QList<qint64> sizes;
+    QStringList errors;
+    QStringList leftOut;
+    for (const QString& path : qAsConst(m_inputs)) {
+        QFile input(path);
+        QString error;
+        const bool readable = RegularFile::open(&input, &error);
+        sizes << (readable ? input.size() : -1);
+        errors << error;
+        if (!readable)
+            leftOut << path + ": " + error;
+    }
+    if (leftOut.size() == m_inputs.size()) {
+        m_error = QCoreApplication::translate("FileStitcher", "None of the input files can be read:\n%1")
+                      .arg(leftOut.join('\n'));
+        return {};
+    }
+    for (int i = 0; i < m_inputs.size() && inputSkipped; ++i)
+        if (sizes.at(i) < 0)
+            inputSkipped(m_inputs.at(i), errors.at(i));
+    return sizes;
+}
+
 FileStitcher::Status FileStitcher::stitch()
 {
     m_error.clear();
@@ -141,13 +170,22 @@ FileStitcher::Status FileStitcher::stitch()
         return Status::NoInputs;
     if (outputIsInput())
         return Status::OutputIsInput;
-    QSaveFile output(m_output);
+    // Looked at before the output is opened: a stitch that can join nothing
+    // leaves the file at the output's path as it is.
+    const QList<qint64> sizes = lookAtInputs();
+    if (sizes.isEmpty())
+        return Status::NothingJoined;
+    OutputFile output(m_output);
     if (!RegularFile::openForWriting(&output, &m_error))
         return Status::OutputUnopened;
     const Mode mode = modeFor(m_inputs.first());
     QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
     LineJoiner joiner(&output);
-    for (const QString& path : qAsConst(m_inputs)) {
+    int joined = 0;
+    for (int i = 0; i < m_inputs.size(); ++i) {
+        if (sizes.at(i) < 0)
+            continue;
+        const QString& path = m_inputs.at(i);
         QFile input(path);
         QString error;
         if (!RegularFile::open(&input, &error)) {
@@ -155,15 +193,32 @@ FileStitcher::Status FileStitcher::stitch()
                 inputSkipped(path, error);
             continue;
         }
-        const bool copied =
-            mode == Mode::Binary ? appendWhole(&input, &output, &buffer) : joiner.copy(&input, &buffer);
-        if (!copied && output.error() != QFileDevice::NoError) {
-            // Drops what was written and names the reason.
+        qint64 read = 0;
+        const bool copied = mode == Mode::Binary ? appendWhole(&input, &output, &buffer, &read)
+                                                 : joiner.copy(&input, &buffer, &read);
+        if (output.error() != QFileDevice::NoError) {
+            // Drops what was written and names the output's reason.
             RegularFile::commit(&output, &m_error, false);
             return Status::WriteFailed;
         }
-        if (!copied && inputSkipped)
-            inputSkipped(path, input.errorString());
+        // An input with part of it in the output can no longer be passed
+        // over; one that gave nothing at all can.
+        if (!copied && read == 0) {
+            if (inputSkipped)
+                inputSkipped(path, input.errorString());
+            continue;
+        }
+        // Fewer bytes than it held when looked at: cut short while read.
+        if (!copied || read < sizes.at(i)) {
+            m_error = QCoreApplication::translate("FileStitcher", "Reading %1 failed part-way: %2")
+                          .arg(path, copied ? RegularFile::cutShortText() : input.errorString());
+            return Status::InputFailed;
+        }
+        ++joined;
+    }
+    if (joined == 0) {
+        m_error = QCoreApplication::translate("FileStitcher", "None of the input files can be read");
+        return Status::NothingJoined;
     }
     return RegularFile::commit(&output, &m_error) ? Status::Done : Status::WriteFailed;
 }

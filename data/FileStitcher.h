@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,9 @@ public:
         OutputUnopened, // the output cannot be opened; nothing written
         WriteFailed,    // the output refused a write or failed to close; a file
                         // that stood at its path is left as it was
+        NothingJoined,  // no input could be read; nothing written
+        InputFailed,    // an input failed or was cut short after part of it
+                        // was copied; nothing written
     };
 
     // Binary when the first entry's file name ends in ".bin", in any case;
@@ -36,12 +40,15 @@ public:
 
     FileStitcher(const QStringList& inputs, const QString& output);
 
-    // Called for an input that cannot be opened, with its error text; the
-    // stitch goes on with the next input.
+    // Called for an input that cannot be opened or gives nothing, with its
+    // error text; the stitch goes on with the next input. The inputs that
+    // cannot be opened are told first, before anything is written, and none
+    // is when no input can be read.
     std::function<void(const QString& path, const QString& error)> inputSkipped;
 
     Status stitch();
-    // The system's description of the output's failure.
+    // Why the stitch failed: the system's description of the output's
+    // failure, or which input could not be read and why.
     QString errorString() const { return m_error; }
 
     // Bytes read and written per step; the memory a stitch needs.
@@ -49,6 +56,9 @@ public:
 
 private:
     bool outputIsInput() const;
+    // Each input's size as it is first looked at, -1 for one that cannot be
+    // opened; empty, with the reasons in m_error, when none can.
+    QList<qint64> lookAtInputs();
 
     QStringList m_inputs;
     QString m_output;

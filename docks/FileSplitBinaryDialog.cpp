@@ -56,6 +56,10 @@ void FileSplitBinaryDialog::split()
     case BinaryFileSplitter::Status::Unopenable:
         prompts->critical(title, tr("Unable to open binary file."));
         break;
+    case BinaryFileSplitter::Status::ReadFailed:
+        prompts->critical(title, tr("Unable to read binary file."),
+                          splitter.failedPath() + "\n" + splitter.errorString());
+        break;
     case BinaryFileSplitter::Status::Invalid:
         prompts->critical(title, tr("Unsupported or invalid binary file."));
         break;

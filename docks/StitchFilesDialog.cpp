@@ -143,7 +143,11 @@ void StitchFilesDialog::stitch()
     case FileStitcher::Status::OutputUnopened:
         prompts->warning(title, tr("Cannot open output file %1:\n%2").arg(output, stitcher.errorString()));
         break;
+    // The output is what was not written; the reason names an input only
+    // when the input is what failed.
     case FileStitcher::Status::WriteFailed:
+    case FileStitcher::Status::NothingJoined:
+    case FileStitcher::Status::InputFailed:
         prompts->warning(title, tr("Cannot write file: \n\"%1\"\n%2.").arg(output, stitcher.errorString()));
         break;
     case FileStitcher::Status::Done:

@@ -7,6 +7,7 @@
 #include "ExportText.h"
 #include "File.h"
 #include "Files.h"
+#include "OutputFile.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -117,7 +117,7 @@ QString ExportRunner::run(CsvExport& csv, const ExportContext& context, bool rel
         cannotWrite(words.boxTitle, path, dataFileReason());
         return QString();
     }
-    QSaveFile file(path);
+    OutputFile file(path);
     QString error;
     if (!RegularFile::openForWriting(&file, &error, QIODevice::Text)) {
         cannotWrite(words.boxTitle, path, error);

@@ -4,6 +4,7 @@
 #include "ExportRunner.h"
 #include "ExportText.h"
 #include "LocalClock.h"
+#include "OutputFile.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -11,7 +12,6 @@
 #include "VisualizeGraph.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -107,7 +107,7 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
         *error = tr("It is a data file of the project and is left as it is");
         return false;
     }
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!RegularFile::openForWriting(&file, error, QIODevice::Text))
         return false;
     QTextStream stream(&file);

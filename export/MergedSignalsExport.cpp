@@ -9,6 +9,7 @@
 #include "File.h"
 #include "Files.h"
 #include "GenericSignalsExport.h"
+#include "OutputFile.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -246,7 +246,7 @@ QString MergedSignalsExport::run(const ExportContext& context)
         ExportRunner::cannotWrite(title(), path, ExportRunner::dataFileReason());
         return QString();
     }
-    QSaveFile file(path);
+    OutputFile file(path);
     QString error;
     if (!RegularFile::openForWriting(&file, &error, QIODevice::Text)) {
         ExportRunner::cannotWrite(title(), path, error);

@@ -1,12 +1,12 @@
 #include "GraphImage.h"
 
+#include "OutputFile.h"
 #include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <qwt_plot.h>
 #include <qwt_plot_renderer.h>
 
@@ -46,7 +46,7 @@ bool GraphImage::write(const QImage& image, const QString& fileName, QString* er
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return fail(QCoreApplication::translate("GraphImage", "The image format \"%1\" is not supported")
                         .arg(QString::fromLatin1(format)));
-    QSaveFile file(fileName);
+    OutputFile file(fileName);
     QString unopened;
     if (!RegularFile::openForWriting(&file, &unopened))
         return fail(unopened);

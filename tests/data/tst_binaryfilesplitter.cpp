@@ -2,6 +2,7 @@
 #include "BinaryFileSplitter.h"
 #include "DataContainer.h"
 #include "File.h"
+#include "FileSizeLimit.h"
 #include "RawTemperatureFormat.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
@@ -305,6 +306,63 @@ private slots:
         QCOMPARE(blocked.partsWritten(), 0);
         QVERIFY(!QFile::exists(dir.filePath("blocked/raw_part1.bin")));
         QCOMPARE(blocked.failedPath(), dir.filePath("blocked/raw_part2.bin"));
+    }
+
+    // A part that fails part-way is never put in place: an earlier part at
+    // its path stays byte for byte and nothing is left beside it. A full
+    // disk is the part's failure, with the system's reason, even where the
+    // disk took part of a write past the toolkit's buffer without an error;
+    // an input cut short while a part is copied is the input's.
+    void failedPartKeepsEarlierPart_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failed"); // file name
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("a full disk in a part")
+            << "full" << int(BinaryFileSplitter::Status::WriteFailed) << "raw_part1.bin"
+            << FileSizeLimit::reason() << QStringList{"raw.bin", "raw_part1.bin", "raw_part2.bin"};
+        QTest::newRow("the input cut short in a part")
+            << "cut" << int(BinaryFileSplitter::Status::ReadFailed) << "raw.bin"
+            << "The file was cut short while it was read"
+            << QStringList{"raw.bin", "raw_part1.bin", "raw_part2.bin"};
+    }
+
+    void failedPartKeepsEarlierPart()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QFETCH(QString, failed);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        const QByteArray bytes = rawFile(BinFileWriter::R1_6, 2 * MiB + MiB / 2);
+        const QString path = write(dir, "raw.bin", bytes);
+        const QByteArray earlier1 = "earlier part 1", earlier2 = "earlier part 2";
+        write(dir, "raw_part1.bin", earlier1);
+        write(dir, "raw_part2.bin", earlier2);
+        BinaryFileSplitter splitter(path);
+        BinaryFileSplitter::Status result;
+        if (fault == "full") {
+            const FileSizeLimit limit(MiB / 2);
+            result = splitter.split(1);
+        } else {
+            result = splitter.split(1, [&](int part, int) {
+                if (part == 2)
+                    QFile::resize(path, MiB + MiB / 4);
+            });
+        }
+        QCOMPARE(int(result), status);
+        QCOMPARE(splitter.failedPath(), dir.filePath(failed));
+        QCOMPARE(splitter.errorString(), reason);
+        if (fault == "full")
+            QVERIFY(read(dir.filePath("raw_part1.bin")) == earlier1);
+        else
+            QVERIFY(read(dir.filePath("raw_part1.bin")) ==
+                    bytes.left(read(dir.filePath("raw_part1.bin")).size()));
+        QVERIFY(read(dir.filePath("raw_part2.bin")) == earlier2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
     }
 };
 

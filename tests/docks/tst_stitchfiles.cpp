@@ -14,10 +14,53 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
+// Answers as ScriptedPrompts does, after doing what a test asks at each
+// warning: something the user's disk does while a notice is read.
+class CuttingPrompts : public ScriptedPrompts
+{
+public:
+    std::function<void()> onWarning;
+    Button warning(const QString& title, const QString& text, const QString& details, Buttons buttons,
+                   Button defaultButton) override
+    {
+        if (onWarning)
+            std::exchange(onWarning, nullptr)();
+        return ScriptedPrompts::warning(title, text, details, buttons, defaultButton);
+    }
+};
+
+constexpr int NoUserWithoutRoot = 99;
+
+// What `run` returns, run by a user without root: in a child process that
+// gives up root first when this one has it. NoUserWithoutRoot when root
+// cannot be given up.
+int asUserWithoutRoot(const std::function<int()>& run)
+{
+    if (geteuid() != 0)
+        return run();
+    const pid_t child = fork();
+    if (child == 0) {
+        // "nobody": no file of the test is its own.
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 || geteuid() == 0)
+            _exit(NoUserWithoutRoot);
+        _exit(run());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -215,28 +258,40 @@ private slots:
     }
 
     // A stitch that fails part-way over an earlier output leaves it byte for
-    // byte, and nothing of the failed one beside it.
+    // byte, and nothing of the failed one beside it. Past the toolkit's
+    // buffer a write goes straight to the disk, which takes part of it and
+    // names no error: the output still fails with its own reason, and no
+    // input is called skipped.
     void fullDiskKeepsEarlierOutput_data()
     {
         QTest::addColumn<int>("room");
-        QTest::newRow("no room at all") << 0;
-        QTest::newRow("room for a part") << 4096;
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("inputBytes"); // of each of two inputs
+        QTest::addColumn<int>("earlierBytes");
+        QTest::newRow("no room at all") << 0 << ".csv" << 6000 << 10000;
+        QTest::newRow("room for a part") << 4096 << ".csv" << 6000 << 10000;
+        QTest::newRow("past the buffer, text") << 100000 << ".csv" << 60000 << 300000;
+        QTest::newRow("past the buffer, raw") << 100000 << ".bin" << 60000 << 300000;
     }
 
     void fullDiskKeepsEarlierOutput()
     {
         QFETCH(int, room);
+        QFETCH(QString, suffix);
+        QFETCH(int, inputBytes);
+        QFETCH(int, earlierBytes);
         QTemporaryDir rowDir;
         QByteArray lines;
-        for (int i = 0; lines.size() < 12000; ++i)
+        for (int i = 0; lines.size() < inputBytes; ++i)
             lines += "01/04/2021," + QByteArray::number(i) + ",1.5\n";
-        const QString input = write(rowDir.filePath("in.csv"), lines);
-        const QString output = rowDir.filePath("out.csv");
-        const QByteArray earlier = placeEarlierFile(output);
-        QVERIFY(!input.isEmpty() && !earlier.isEmpty());
+        const QStringList inputs{write(rowDir.filePath("in1" + suffix), lines),
+                                 write(rowDir.filePath("in2" + suffix), lines)};
+        const QString output = rowDir.filePath("out" + suffix);
+        const QByteArray earlier = placeEarlierFile(output, earlierBytes);
+        QVERIFY(!inputs.contains(QString()) && !earlier.isEmpty());
         StitchFilesDialog dialog(nullptr);
         ScriptedPrompts prompts;
-        fill(dialog, prompts, {input}, output);
+        fill(dialog, prompts, inputs, output);
         prompts.expect(Prompts::Kind::Warning, "Stitch data files");
         {
             const FileSizeLimit limit{rlim_t(room)};
@@ -244,8 +299,126 @@ private slots:
         }
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().last().text, "Cannot write file: \n\"" + output + "\"\nFile too large.");
-        QCOMPARE(contents(output), earlier);
-        QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files), (QStringList{"in.csv", "out.csv"}));
+        QVERIFY(contents(output) == earlier);
+        QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files),
+                 (QStringList{"in1" + suffix, "in2" + suffix, "out" + suffix}));
+    }
+
+    // A stitch that can join nothing is a failure of the output, and the
+    // file at its path stays as it was.
+    void nothingJoinedKeepsEarlierOutput_data()
+    {
+        QTest::addColumn<QStringList>("inputs"); // "gone" or "folder", in the list's order
+        QTest::addColumn<QStringList>("reasons");
+        const QString notRegular =
+            "Not a regular file (a folder, a device, a pipe or a socket holds no data)";
+        QTest::newRow("every input gone")
+            << QStringList{"gone", "gone"}
+            << QStringList{"No such file or directory", "No such file or directory"};
+        QTest::newRow("gone and a folder")
+            << QStringList{"gone", "folder"} << QStringList{"No such file or directory", notRegular};
+    }
+
+    void nothingJoinedKeepsEarlierOutput()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, reasons);
+        QTemporaryDir rowDir;
+        QStringList paths;
+        for (int i = 0; i < inputs.size(); ++i)
+            paths << write(rowDir.filePath(QString("in%1.csv").arg(i)), "1\n");
+        const QString output = rowDir.filePath("out.csv");
+        const QByteArray earlier = placeEarlierFile(output);
+        StitchFilesDialog dialog(nullptr);
+        ScriptedPrompts prompts;
+        fill(dialog, prompts, paths, output);
+        QString expected = "Cannot write file: \n\"" + output + "\"\nNone of the input files can be read:";
+        for (int i = 0; i < inputs.size(); ++i) {
+            QVERIFY(QFile::remove(paths.at(i)));
+            if (inputs.at(i) == "folder")
+                QVERIFY(QDir().mkdir(paths.at(i)));
+            expected += "\n" + paths.at(i) + ": " + reasons.at(i);
+        }
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, expected + ".");
+        QVERIFY(contents(output) == earlier);
+        QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files), QStringList{"out.csv"});
+    }
+
+    // An input cut short once part of it may be in the output cannot be
+    // passed over: the stitch fails and the earlier output stays. The input
+    // is cut while the user reads of another one that is gone.
+    void inputCutShortKeepsEarlierOutput_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("text") << ".csv";
+        QTest::newRow("raw") << ".bin";
+    }
+
+    void inputCutShortKeepsEarlierOutput()
+    {
+        QFETCH(QString, suffix);
+        QTemporaryDir rowDir;
+        QByteArray lines;
+        for (int i = 0; lines.size() < 60000; ++i)
+            lines += "01/04/2021," + QByteArray::number(i) + ",1.5\n";
+        const QString cut = write(rowDir.filePath("cut" + suffix), lines);
+        const QString gone = write(rowDir.filePath("gone" + suffix), "1\n");
+        const QString output = rowDir.filePath("out" + suffix);
+        const QByteArray earlier = placeEarlierFile(output);
+        StitchFilesDialog dialog(nullptr);
+        CuttingPrompts prompts;
+        fill(dialog, prompts, {cut, gone}, output);
+        QVERIFY(QFile::remove(gone));
+        prompts.onWarning = [&] { QFile::resize(cut, lines.size() / 2); };
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        const QStringList warnings = prompts.texts(Prompts::Kind::Warning);
+        QCOMPARE(warnings.first(), "Cannot open input file " + gone +
+                                       ":\nNo such file or directory\nThis file will be skipped.");
+        QCOMPARE(warnings.last(), "Cannot write file: \n\"" + output + "\"\nReading " + cut +
+                                      " failed part-way: The file was cut short while it was read.");
+        QVERIFY(contents(output) == earlier);
+        QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files), (QStringList{"cut" + suffix, "out" + suffix}));
+    }
+
+    // A folder that takes no new file, over a file the user may write: the
+    // output is written in place, as it always could be. Run as a user
+    // without root, who cannot make a file in the folder.
+    void readOnlyFolderWrittenInPlace()
+    {
+        QTemporaryDir rowDir;
+        QVERIFY(QFile::setPermissions(rowDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                         QFileDevice::ExeOther));
+        const QString input = write(rowDir.filePath("in.csv"), "h\r\n1\r\n");
+        const QString folder = rowDir.filePath("locked");
+        const QString output = folder + "/out.csv";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!placeEarlierFile(output).isEmpty());
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(output, all));
+        QVERIFY(QFile::setPermissions(input, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, readOnly));
+        const int status = asUserWithoutRoot([&] {
+            // The folder must refuse a new file to this user, or the row shows nothing.
+            if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
+                return 100;
+            return int(FileStitcher({input}, output).stitch());
+        });
+        QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
+        if (status == NoUserWithoutRoot)
+            QSKIP("No user without root to run as");
+        QCOMPARE(status, int(FileStitcher::Status::Done));
+        QCOMPARE(contents(output), QByteArray("h\n1\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"out.csv"});
     }
 
     void emptyListDoesNothing()

@@ -80,6 +80,15 @@ private slots:
                    "03/04/2021 12:00:00,93,0.0000123,\n03/04/2021 13:00:00,93,-0.5,\n");
         file.close();
         QVERIFY(Files::instance()->add(digits)->load());
+        // A series whose text runs far past the toolkit's write buffer.
+        QFile longer(m_data.filePath("visualise_long.csv"));
+        QVERIFY(longer.open(QIODevice::WriteOnly));
+        longer.write("date time,DOY,Battery,\ndd/mm/yyyy hh:mm:ss,DOY,B V,\n");
+        for (int i = 0; i < 3000; ++i)
+            longer.write(at(0).addSecs(60 * i).toString("dd/MM/yyyy hh:mm:ss").toLatin1() + ",93," +
+                         QByteArray::number(12.25 + i * 0.001) + ",\n");
+        longer.close();
+        QVERIFY(Files::instance()->add(longer.fileName())->load());
         RecordingProgress::install();
     }
 
@@ -250,6 +259,8 @@ private slots:
                                                       << "No such file or directory";
         QTest::newRow("a full disk") << "full:full.txt" << FileSizeLimit::reason();
         QTest::newRow("a full disk over an earlier file") << "earlier:earlier.txt" << FileSizeLimit::reason();
+        QTest::newRow("a full disk part-way past the buffer, over an earlier file")
+            << "partway:partway.txt" << FileSizeLimit::reason();
         QTest::newRow("a pipe") << "pipe:pipe.txt" << notRegular;
         QTest::newRow("a device") << "device:device.txt" << notRegular;
         QTest::newRow("a folder") << "folder:folder.txt" << notRegular;
@@ -269,15 +280,18 @@ private slots:
                                                       ? makeNotRegular(kind, &path, true)
                                                       : nullptr;
         const QByteArray before = contents(m_data.filePath("visualise_root.csv"));
-        const QByteArray earlier = kind == "earlier" ? placeEarlierFile(path) : QByteArray();
-        QCOMPARE(earlier.isEmpty(), kind != "earlier");
+        const bool overEarlier = kind == "earlier" || kind == "partway";
+        const QByteArray earlier =
+            overEarlier ? placeEarlierFile(path, kind == "partway" ? 300000 : 10000) : QByteArray();
+        QCOMPARE(earlier.isEmpty(), !overEarlier);
         VisualizeGraph graph("g");
-        add(&graph, "root", "A");
+        add(&graph, kind == "partway" ? "long" : "root", "A");
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph data");
         {
             std::unique_ptr<FileSizeLimit> limit(kind == "full" || kind == "earlier" ? new FileSizeLimit(0)
-                                                                                     : nullptr);
+                                                 : kind == "partway" ? new FileSizeLimit(30000)
+                                                                     : nullptr);
             QVERIFY(GraphDataExport(&graph, QDateTime(), 0).write(path).isEmpty());
         }
         VERIFY_PROMPTS_DONE(prompts);
@@ -286,8 +300,12 @@ private slots:
         QVERIFY2(text.contains(reason), qPrintable(text));
         QVERIFY2(!pipe || !pipe->opened(), "the export waited for a reader");
         QCOMPARE(contents(m_data.filePath("visualise_root.csv")), before);
-        if (kind == "earlier")
-            QCOMPARE(contents(path), earlier);
+        if (overEarlier) {
+            QVERIFY(contents(path) == earlier);
+            // Nothing of the failed write beside it.
+            const QString name = QFileInfo(path).fileName();
+            QCOMPARE(QDir(m_out.path()).entryList({name + "*"}, QDir::Files), QStringList{name});
+        }
         if (kind == "full")
             QVERIFY(!QFileInfo::exists(path));
         if (kind == "folder")

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <limits>
+
 class TestTextRules : public QObject
 {
     Q_OBJECT
@@ -223,10 +225,13 @@ private slots:
         using S = ValueFields::Status;
         QTest::newRow("plain") << " 1.5 "
                                << "." << 1.5 << int(S::Number) << 1.5 << int(S::Number);
+        const double missing = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("nan") << "-NaN"
-                             << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+                             << "." << missing << int(S::Missing) << missing << int(S::Missing);
         QTest::newRow("empty") << "\t"
-                               << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+                               << "." << missing << int(S::Missing) << missing << int(S::Missing);
+        QTest::newRow("infinity") << "-inf"
+                                  << "." << missing << int(S::Missing) << missing << int(S::Missing);
         QTest::newRow("separator comma") << "1,5"
                                          << "," << 1.5 << int(S::Number) << 1.5 << int(S::Number);
         QTest::newRow("two commas") << "1,234,5"

@@ -49,6 +49,9 @@ void DataContainer::calculateDynagage()
 
     for (int i = 0; i < samples; ++i) {
         const double ah = channel(0, i), bh = channel(1, i), ch = channel(2, i), vin = channel(3, i);
+        // A channel the file marks missing leaves this sample out of the
+        // daily Ksh mean and without a flow, as if the file did not hold it.
+        const bool missing = std::isnan(ah) || std::isnan(bh) || std::isnan(ch) || std::isnan(vin);
         const double r = s.dimensionsType == DimensionsType::FixedForEntireDataset
                              ? s.stemDiameter() * 0.5
                              : s.xylemRadius(m_dateTimes[i]) + s.barkThickness;
@@ -58,10 +61,12 @@ void DataContainer::calculateDynagage()
         const double dT = (ah + bh) / 2.0 / Sensitivity;
         const double qMin = (s.dynagageMinimalFlowPercentage / 100.0) * largestFlow * dT * SapHeat / 3600.0;
         double ksh = (pin - qv - qMin) / ch;
-        if (!std::isfinite(ksh) || ksh < 0.0)
+        if (missing)
+            ksh = std::numeric_limits<double>::quiet_NaN();
+        else if (!std::isfinite(ksh) || ksh < 0.0)
             ksh = 0.0;
 
-        if (!s.dynagageKshFixed) {
+        if (!s.dynagageKshFixed && !missing) {
             // The daily mean of Ksh over [start, stop] is in use from the first sample after stop.
             const double t = m_dateTimes[0].msecsTo(m_dateTimes[i]) / 1000.0;
             if (start <= t && t <= stop) {
@@ -93,7 +98,7 @@ void DataContainer::calculateDynagage()
         int code = None;
         if (!(flow >= 0.0) || std::isinf(flow)) {
             code = InvalidFlow;
-            flow = 0.0;
+            flow = missing ? std::numeric_limits<double>::quiet_NaN() : 0.0;
         } else if (s.dynagageLowFlow && pin * s.dynagageLowFlowPinPercentage / 100.0 > qf &&
                    s.dynagageLowFlowDtThreshold > dT) {
             code = LowFlow;

@@ -1,4 +1,5 @@
 // Sap flow rate through the sapwood rings, volumes and daily totals.
+#include "BridgedRates.h"
 #include "DailyTotals.h"
 #include "DataContainer.h"
 #include "SapwoodRings.h"
@@ -108,6 +109,23 @@ void DataContainer::calculateFlowRate()
                                : m_dateTimes.value(0).msecsTo(m_dateTimes.value(i)) / 1000.0;
     };
     QVector<double> intervals(std::max(0, length - 1));
+    for (int i = 0; i + 1 < length; ++i)
+        intervals[i] = secondsAt(i + 1) - secondsAt(i);
+    // The rows that lack samples (the flow beyond the last thermistor is row
+    // n + 1) have their stretches bridged; the gaps among them join the record's.
+    QVector<DailyTotals::Span> gaps = DailyTotals::gaps(m_dateTimes, intervals);
+    QVector<QVector<double>> bridged(n + 2);
+    for (int row = 0; row < n + 2; ++row)
+        if (row != n && std::any_of(m_flowRate[row].cbegin(), m_flowRate[row].cend(),
+                                    [](double v) { return std::isnan(v); }))
+            bridged[row] = BridgedRates::means(m_flowRate[row], intervals, m_dateTimes, &gaps);
+    auto meanRate = [this, &bridged](int row, int i) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        if (!bridged[row].isEmpty())
+            return i < bridged[row].size() ? bridged[row][i] : none;
+        const QVector<double>& rates = m_flowRate[row];
+        return i + 1 < rates.size() ? 0.5 * (rates[i] + rates[i + 1]) : none;
+    };
     // Each row's data once: indexing a row in the loop would check it for sharing at every sample.
     const double* rate = total.constData();
     const double* ratePlus = totalPlus.constData();
@@ -118,13 +136,24 @@ void DataContainer::calculateFlowRate()
     double reached = length > 0 ? secondsAt(0) : 0.0;
     for (int i = 0; i + 1 < length; ++i) {
         const double from = secondsAt(i), to = secondsAt(i + 1);
-        const double dt = to - from;
-        intervals[i] = dt;
         // Where time runs back the tree used no water: an interval back has
         // no volume.
-        const double forward = std::max(dt, 0.0);
-        volume[i + 1] = 0.5 * (rate[i] + rate[i + 1]) * forward / 3600.0;
-        volumePlus[i + 1] = forward * 0.5 * (ratePlus[i] + ratePlus[i + 1]) / 3600.0;
+        const double forward = std::max(intervals[i], 0.0);
+        if (std::isnan(ratePlus[i]) || std::isnan(ratePlus[i + 1]) || std::isnan(rate[i]) ||
+            std::isnan(rate[i + 1])) {
+            // Row by row: a row without a sample on one side adds nothing.
+            double sum = 0.0;
+            for (int p = 0; p < n; ++p) {
+                const double mean = meanRate(p, i);
+                sum += std::isnan(mean) ? 0.0 : mean;
+            }
+            const double plus = meanRate(n + 1, i);
+            volume[i + 1] = sum * forward / 3600.0;
+            volumePlus[i + 1] = forward * (sum + (std::isnan(plus) ? 0.0 : plus)) / 3600.0;
+        } else {
+            volume[i + 1] = 0.5 * (rate[i] + rate[i + 1]) * forward / 3600.0;
+            volumePlus[i + 1] = forward * 0.5 * (ratePlus[i] + ratePlus[i + 1]) / 3600.0;
+        }
         // The cumulated volumes count time the record covers twice once.
         const double fresh = DailyTotals::freshShare(from, to, reached);
         reached = std::max(reached, to);
@@ -137,6 +166,5 @@ void DataContainer::calculateFlowRate()
     // total. The intervals are those the data filters left, so a removal is
     // a gap only where it leaves its neighbours as far apart as a gap in the
     // record would be: a spike taken out is bridged as a missed sample is.
-    DailyTotals::clearDays(DailyTotals::gaps(m_dateTimes, intervals), flowRateDailyDates, &m_flowRateDaily,
-                           &m_flowRateDailyPlus);
+    DailyTotals::clearDays(gaps, flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
 }

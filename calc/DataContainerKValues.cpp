@@ -101,12 +101,21 @@ void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime e
     double* x = sOverA->data();
     double* d = sMinusA->data();
     double* y = a->data();
+    int kept = 0;
     for (int k = 0; k < count; ++k) {
         const double s = sRow[first + k], as = aRow[first + k];
-        x[k] = s / as; // the plain ratio: a = 0 gives an infinite ratio
-        d[k] = s - as;
-        y[k] = as;
+        // A sample the file marks missing is no point of the relation: the
+        // fits are those of the window without it.
+        if (!std::isfinite(s) || !std::isfinite(as))
+            continue;
+        x[kept] = s / as; // the plain ratio: a = 0 gives an infinite ratio
+        d[kept] = s - as;
+        y[kept] = as;
+        ++kept;
     }
+    sOverA->resize(kept);
+    sMinusA->resize(kept);
+    a->resize(kept);
 }
 
 void DataContainer::sortDataForKValueCalculation(QVector<double>* sOverA, QVector<double>* sMinusA,
@@ -223,7 +232,7 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     if (x.isEmpty())
         return;
     sortDataForKValueCalculation(&x, &sMinusA, &a, 0, x.size() - 1);
-    // Ratios that are not numbers (s and a both 0, a missing value) say nothing
+    // Ratios that are not numbers (s and a both 0) say nothing
     // about the relation, and the marker fit never takes them either: sorted
     // last, they are left out, so that one of them cannot turn the whole
     // window's fit and subset search into nonsense.

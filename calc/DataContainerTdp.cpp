@@ -9,13 +9,16 @@ namespace
 
 // dTmax of every sample as the maximum over its daily interval. Intervals are
 // counted in seconds from the first sample and follow in steps of 86400 s from
-// the start hour; the sample that closes an interval counts in both.
+// the start hour; the sample that closes an interval counts in both. A sample
+// the file marks missing is passed over, as if the file did not hold it.
 QVector<double> dailyMaximum(const QVector<double>& offsets, const QVector<double>& values, double firstStart)
 {
     QVector<double> bounds, maxima;
     double maximum = -1e307, bound = firstStart;
     const int count = values.size();
     for (int i = 0; i < count; ++i) {
+        if (std::isnan(values[i]))
+            continue;
         if (values[i] > maximum)
             maximum = values[i];
         if (offsets[i] >= bound + 86400.0) {

@@ -17,14 +17,19 @@ HeatPulseCalculator::HeatPulseCalculator(const Parameters& parameters)
 {
 }
 
+// Samples that are not numbers (missing in the logger's record) are left
+// out of every mean, sum and fit, so that each gives what the record without
+// them would give.
 double HeatPulseCalculator::average30Seconds(const double* values, int count)
 {
-    if (count < 1)
-        return NaN;
     double sum = 0.0;
+    int held = 0;
     for (int k = 0; k < count; ++k)
-        sum += values[k];
-    return sum / count;
+        if (!std::isnan(values[k])) {
+            sum += values[k];
+            ++held;
+        }
+    return held > 0 ? sum / held : NaN;
 }
 
 double HeatPulseCalculator::averageLast3Seconds(const double* values, int count)
@@ -32,10 +37,7 @@ double HeatPulseCalculator::averageLast3Seconds(const double* values, int count)
     const int m = int(count / 10.0);
     if (m < 1)
         return NaN;
-    double sum = 0.0;
-    for (int k = count - 1; k >= count - m; --k)
-        sum += values[k];
-    return sum / m;
+    return average30Seconds(values + count - m, m);
 }
 
 void HeatPulseCalculator::slopeIntercept(const double* values, int count, double* slope, double* intercept)
@@ -48,17 +50,21 @@ void HeatPulseCalculator::slopeIntercept(const double* values, int count, double
     // The pre-pulse samples are placed evenly over the 30 seconds before the pulse.
     const double step = 30.0 / count;
     double sumT = 0.0, sumV = 0.0;
-    for (int k = 0; k < count; ++k) {
-        sumT += k * step;
-        sumV += values[k];
-    }
-    const double meanT = sumT / count, meanV = sumV / count;
+    int held = 0;
+    for (int k = 0; k < count; ++k)
+        if (!std::isnan(values[k])) {
+            sumT += k * step;
+            sumV += values[k];
+            ++held;
+        }
+    const double meanT = sumT / held, meanV = sumV / held;
     double sxy = 0.0, sxx = 0.0;
-    for (int k = 0; k < count; ++k) {
-        const double dt = k * step - meanT;
-        sxy += dt * (values[k] - meanV);
-        sxx += dt * dt;
-    }
+    for (int k = 0; k < count; ++k)
+        if (!std::isnan(values[k])) {
+            const double dt = k * step - meanT;
+            sxy += dt * (values[k] - meanV);
+            sxx += dt * dt;
+        }
     *slope = sxy / sxx;
     *intercept = meanV - *slope * meanT;
 }
@@ -109,6 +115,32 @@ double HeatPulseCalculator::rises(const double* values, int count, const Referen
     return maximum;
 }
 
+double HeatPulseCalculator::meanRise(const double* values, int count, const Reference& ref, int first)
+{
+    double sum = 0.0;
+    int held = 0;
+    for (int k = 0; k < count; ++k)
+        if (!std::isnan(values[k])) {
+            sum += values[k] - ref.at(first + k);
+            ++held;
+        }
+    return sum / held;
+}
+
+double HeatPulseCalculator::prePulseDrift(const double* values, int prePulse)
+{
+    // From the first to the last pre-pulse sample held, per sample as over
+    // the whole pre-pulse span.
+    int first = 0, last = prePulse - 1;
+    while (first < last && std::isnan(values[first]))
+        ++first;
+    while (last > first && std::isnan(values[last]))
+        --last;
+    if (first == 0 && last == prePulse - 1)
+        return (values[0] - values[prePulse - 1]) / prePulse;
+    return (values[first] - values[last]) / (last - first) * (prePulse - 1) / prePulse;
+}
+
 HeatPulseCalculator::Velocities HeatPulseCalculator::compute(const Record& record)
 {
     // Every algorithm needs the interval of two samples of the record and its
@@ -154,12 +186,9 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::hrm(const Record& record) c
     for (int p = 0; p < 2; ++p) {
         const Reference down = reference(record.downstream[p], prePulse, d);
         const Reference up = reference(record.upstream[p], prePulse, d);
-        double sumDown = 0.0, sumUp = 0.0;
-        for (int j = start; j < start + length; ++j) {
-            sumDown += record.downstream[p][j] - down.at(j);
-            sumUp += record.upstream[p][j] - up.at(j);
-        }
-        result.position[p] = logRatioVelocity(m_factor, (sumDown / length) / (sumUp / length));
+        const double meanDown = meanRise(record.downstream[p] + start, length, down, start);
+        const double meanUp = meanRise(record.upstream[p] + start, length, up, start);
+        result.position[p] = logRatioVelocity(m_factor, meanDown / meanUp);
     }
     return result;
 }
@@ -195,7 +224,7 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::hrmX(const Record& record)
             const double r = rise[x][j];
             if (r > upper[x])
                 done[x] = true;
-            else if (lower[x] < r && r < upper[x]) {
+            else if (lower[x] < r && r < upper[x] && !std::isnan(rise[x ^ 1][j])) {
                 sum[x] += r;
                 partnerSum[x] += rise[x ^ 1][j];
                 ++used[x];
@@ -230,12 +259,18 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::hrmOld(const Record& record
         const double* up = record.upstream[p];
         const double meanDown = average30Seconds(down, prePulse);
         const double meanUp = average30Seconds(up, prePulse);
-        const double driftDown = (down[0] - down[prePulse - 1]) / prePulse;
-        const double driftUp = (up[0] - up[prePulse - 1]) / prePulse;
+        const double driftDown = prePulseDrift(down, prePulse);
+        const double driftUp = prePulseDrift(up, prePulse);
         double sum = 0.0;
-        for (int k = first; k < first + length; ++k)
-            sum += (down[k] + driftDown * k - meanDown) / (up[k] + driftUp * k - meanUp);
-        result.position[p] = logRatioVelocity(m_factor, sum / length);
+        int held = 0;
+        for (int k = first; k < first + length; ++k) {
+            const double ratio = (down[k] + driftDown * k - meanDown) / (up[k] + driftUp * k - meanUp);
+            if (!std::isnan(down[k]) && !std::isnan(up[k])) {
+                sum += ratio;
+                ++held;
+            }
+        }
+        result.position[p] = logRatioVelocity(m_factor, sum / held);
     }
     return result;
 }

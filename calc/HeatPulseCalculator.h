@@ -72,6 +72,12 @@ private:
     double rises(const double* values, int count, const Reference& ref, double* work,
                  int* firstMaxIndex) const;
 
+    // Mean rise of count samples from sample `first` of a record, without
+    // the samples that are not numbers; NaN when none is.
+    static double meanRise(const double* values, int count, const Reference& ref, int first);
+    // Drift per sample over the pre-pulse samples, from the first and last held.
+    static double prePulseDrift(const double* values, int prePulse);
+
     Velocities hrm(const Record& record) const;
     Velocities hrmX(const Record& record);
     Velocities hrmOld(const Record& record) const;

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -240,10 +241,11 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
             values.append(value(fields, column, lineNumber));
     }
     if (m_kind == SensorKind::Hfd) {
-        // A logger writes a row of zeros when it measured nothing; in the
-        // program's own export zeros are what the sensor held.
+        // A logger writes a row of zeros (or of missing values) when it
+        // measured nothing; in the program's own export zeros are what the
+        // sensor held.
         if (!m_context->programExport &&
-            std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; })) {
+            std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0 || std::isnan(v); })) {
             messages->addLine(lineNumber, QStringLiteral(": No sensor data"));
             return;
         }

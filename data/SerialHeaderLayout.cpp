@@ -91,5 +91,6 @@ double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column,
         m_context->messages->addLine(
             lineNumber,
             QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
-    return value.value;
+    // The message tells the user the value became 0, so it is 0.
+    return value.status == ValueFields::Status::Number ? value.value : 0.0;
 }

@@ -1,6 +1,8 @@
 #include "ValueFields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -128,13 +130,16 @@ QStringView ValueFields::withSingleCommaReplaced(QStringView text, QString* stor
 ValueFields::Value ValueFields::convert(QStringView text)
 {
     Value result;
-    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan")))) {
-        result.status = Status::Blank;
-        return result;
-    }
+    const bool marked = text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan")));
     bool ok = false;
-    result.value = toDouble(text, &ok);
-    if (!ok) {
+    if (!marked)
+        result.value = toDouble(text, &ok);
+    // Loggers and the program's own exports write "nan" or "inf" where a
+    // sensor gave nothing: a 0 there would be taken for a measurement.
+    if (marked || (ok && !std::isfinite(result.value))) {
+        result.value = std::numeric_limits<double>::quiet_NaN();
+        result.status = Status::Missing;
+    } else if (!ok) {
         result.value = 0.0;
         result.status = Status::Failed;
     }
@@ -145,7 +150,7 @@ ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& 
 {
     QString strippedStorage, replacedStorage;
     const QStringView text = stripped(field, &strippedStorage);
-    // An empty or "nan" field is 0 before any separator is looked at.
+    // An empty or "nan" field is missing before any separator is looked at.
     if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
         return convert(text);
     return convert(withSeparatorReplaced(text, decimalSeparator, &replacedStorage));

@@ -9,10 +9,12 @@
 class ValueFields
 {
 public:
-    enum class Status { Number, Blank, Failed };
+    enum class Status { Number, Missing, Failed };
     struct Value {
         double value = 0.0;
-        Status status = Status::Number; // Blank: empty or "nan", read as 0
+        // Missing: a field the file marks as having no value (empty, "nan" or
+        // an infinity); its value is NaN, which no calculation takes.
+        Status status = Status::Number;
     };
 
     // The tagged layouts' position values: the file's decimal separator

@@ -139,7 +139,9 @@ private slots:
             QVERIFY(initialOnly ? ksh == 0.1 : std::isfinite(ksh) && ksh > 0.0);
     }
 
-    // A heater of 0 Ohm or a channel that is not a number: Ksh 0, error code 1, flow 0.
+    // A heater of 0 Ohm: Ksh 0, error code 1, flow 0. A channel that is not a
+    // number (missing in the file): error code 1, and neither a Ksh nor a
+    // flow, so that no mean or total takes one.
     void damagedSamples_data()
     {
         QTest::addColumn<QVector<double>>("sample");
@@ -157,9 +159,10 @@ private slots:
         f.settings.dynagageR = resistance;
         f.settings.dynagageMinimalFlowPercentage = 10;
         f.data.calculateDynagage();
-        QCOMPARE(f.data.m_ksh[0], 0.0);
+        const double none = resistance > 0 ? std::nan("") : 0.0;
+        QCOMPARE(f.data.m_ksh[0], none);
         QCOMPARE(f.data.m_errorCodes[0], 1.0);
-        QCOMPARE(f.data.dynagageFlow[0], 0.0);
+        QCOMPARE(f.data.dynagageFlow[0], none);
         if (resistance > 0) // the damaged sample leaves the next one as it was
             QVERIFY(near(f.data.dynagageFlow[1], 263.8555));
     }

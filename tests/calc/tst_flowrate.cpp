@@ -195,11 +195,21 @@ private slots:
         QVERIFY(std::fabs(f.data.m_flowRate[1 + 6].last() - 36.0 * 16 / 9) < 1e-9); // "Cumulated+"
     }
 
-    // A sample without a flux (a removed spike, a day without a K-value)
-    // leaves the days its two intervals touch without a total; the days
-    // after it keep theirs, though the running sum stays unknown from there.
+    // Samples without a flux (a value missing in the file, a day without a
+    // K-value) are bridged as missed samples are: the totals are those of
+    // the record without them. A stretch of them as long as a gap leaves the
+    // days it touches without a total; the running sum goes on across it.
+    void gapLeavesOnlyItsDaysWithoutATotal_data()
+    {
+        QTest::addColumn<QVector<int>>("missing"); // samples without a flux
+        QTest::addColumn<QVector<bool>>("known");  // days 1 to 3 with a total
+        QTest::newRow("one sample") << QVector<int>{1} << QVector<bool>{true, true, true};
+        QTest::newRow("a day and a half") << QVector<int>{1, 2, 3} << QVector<bool>{false, false, true};
+    }
     void gapLeavesOnlyItsDaysWithoutATotal()
     {
+        QFETCH(QVector<int>, missing);
+        QFETCH(QVector<bool>, known);
         CalcFixture f(SensorKind::Hfd, 1);
         QVector<QDateTime> times;
         for (int day = 1; day <= 3; ++day)
@@ -211,15 +221,16 @@ private slots:
         f.settings.sapWoodDepth = 1;
         f.settings.firstThermocoupleDepth = 0.5;
         f.settings.thermocoupleDistance = 1;
-        setFlux(f, 1.0 / (9 * Pi));                // 1 cm3/h
-        f.data.m_fluxDensity[0][1] = std::nan(""); // day 1, 12:00
+        setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
+        for (int i : missing)
+            f.data.m_fluxDensity[0][i] = std::nan(""); // from day 1, 12:00
         f.data.calculateFlowRate();
         const QVector<double> daily = f.data.m_flowRateDaily;
         QCOMPARE(daily.size(), 4);
-        QVERIFY(std::isnan(daily[0]));
-        QVERIFY(std::fabs(daily[1] - 24) < 1e-9);
-        QVERIFY(std::fabs(daily[2] - 24) < 1e-9);
-        QVERIFY(std::isnan(f.data.m_flowRate[1 + 5].last())); // "Cumulated" as its rule says
+        for (int day = 0; day < 3; ++day)
+            QVERIFY2(known[day] ? std::fabs(daily[day] - 24) < 1e-9 : std::isnan(daily[day]),
+                     qPrintable(QString("day %1: %2").arg(day + 1).arg(daily[day])));
+        QVERIFY(std::fabs(f.data.m_flowRate[1 + 5].last() - 72) < 1e-9); // "Cumulated"
     }
 
     // Hourly samples from 1 June 00:00 to 6 June 00:00 at 1 cm3/h, with

@@ -175,8 +175,8 @@ private slots:
             // HRM ends 133 s after the record start; the others fit in 131 s.
             row("ends at 131 s", a == 0);
             // A value that is not a number inside the HRM and HRMold windows:
-            // their sums become not a number (0); the others skip it.
-            row("one value not a number", a == 0 || a == 5);
+            // every algorithm leaves it out.
+            row("one value not a number", false);
             row("probe spacing 0", a != 3 && a != 4);
             row("negative probe spacing", a != 3 && a != 4);
         }
@@ -231,6 +231,45 @@ private slots:
                     QCOMPARE(v, clean.data.m_rawVelocities[p][m]);
                 }
             }
+        }
+    }
+
+    // A raw sample the logger left without a value is left out by every
+    // algorithm: the velocity is that of the record without it, which on
+    // these smooth curves is within a small share of the whole record's.
+    void missingSampleMovesNoVelocity_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<bool>("downstream");
+        QTest::addColumn<int>("sample");
+        const char* names[] = {"HRM", "HRMX", "MAXMAX", "CHPM", "TMAX", "HRMold"};
+        // Pre-pulse samples (the first and last of them too) and samples in
+        // the windows of the later algorithms; 100 ms apart.
+        for (int a = 0; a <= 5; ++a)
+            for (int sample : {0, 150, 299, 330, 450, 1000, 1100})
+                for (bool downstream : {true, false})
+                    QTest::addRow("%s, %s sample %d", names[a], downstream ? "downstream" : "upstream",
+                                  sample)
+                        << a << downstream << sample;
+    }
+    void missingSampleMovesNoVelocity()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(bool, downstream);
+        QFETCH(int, sample);
+        PulseFixture clean(1, 20.0);
+        clean.run(algorithm);
+        PulseFixture f(1, 20.0);
+        for (int p = 0; p < 2; ++p)
+            (downstream ? f.data.rawTemperaturesDownstreamAll
+                        : f.data.rawTemperaturesUpstreamAll)[p][sample] = std::nan("");
+        f.run(algorithm);
+        for (int p = 0; p < 2; ++p) {
+            const double expected = clean.data.m_rawVelocities[p][0], v = f.data.m_rawVelocities[p][0];
+            QVERIFY(expected != 0.0);
+            QVERIFY2(
+                std::fabs(v - expected) <= 0.005 * std::fabs(expected),
+                qPrintable(QString("position %1: %2, with every sample %3").arg(p).arg(v).arg(expected)));
         }
     }
 

@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 class TestTextRules : public QObject
 {
     Q_OBJECT
@@ -223,10 +226,13 @@ private slots:
         using S = ValueFields::Status;
         QTest::newRow("plain") << " 1.5 "
                                << "." << 1.5 << int(S::Number) << 1.5 << int(S::Number);
+        const double missing = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("nan") << "-NaN"
-                             << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+                             << "." << missing << int(S::Missing) << missing << int(S::Missing);
         QTest::newRow("empty") << "\t"
-                               << "." << 0.0 << int(S::Blank) << 0.0 << int(S::Blank);
+                               << "." << missing << int(S::Missing) << missing << int(S::Missing);
+        QTest::newRow("infinity") << "-inf"
+                                  << "." << missing << int(S::Missing) << missing << int(S::Missing);
         QTest::newRow("separator comma") << "1,5"
                                          << "," << 1.5 << int(S::Number) << 1.5 << int(S::Number);
         QTest::newRow("two commas") << "1,234,5"
@@ -298,15 +304,21 @@ private slots:
         QFETCH(QString, text);
         bool ok = false;
         const double converted = text.toDouble(&ok);
-        const double expected = ok ? converted : 0.0; // a refused number reads 0
+        // A refused number reads 0; an infinity is a missing value.
+        const bool missing = ok && !std::isfinite(converted);
+        const double expected = missing ? std::numeric_limits<double>::quiet_NaN() : ok ? converted : 0.0;
         const ValueFields::Value value = ValueFields::withSeparator(text, ".");
-        QCOMPARE(value.status, ok ? ValueFields::Status::Number : ValueFields::Status::Failed);
+        QCOMPARE(value.status, missing ? ValueFields::Status::Missing
+                               : ok    ? ValueFields::Status::Number
+                                       : ValueFields::Status::Failed);
         const double read = value.value;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
                  QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
+        // Extra columns are no sensor values: they keep the toolkit's number.
         const double extra = ValueFields::extraWithSeparator(text, ".");
+        const double expectedExtra = ok ? converted : 0.0;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&extra), sizeof extra),
-                 QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
+                 QByteArray(reinterpret_cast<const char*>(&expectedExtra), sizeof expectedExtra));
     }
 
     void extraValues()

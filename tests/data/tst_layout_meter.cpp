@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 // The frame of the text reader and the sap flow meter's tagged layout.
 class TestLayoutMeter : public QObject
 {
@@ -39,7 +41,13 @@ private slots:
 
         const DataContainer& d = f.data;
         QCOMPARE(d.numPositions, 2);
-        QCOMPARE(d.rawVelocitiesAll, (DataContainer::Series{{4.2, 0, 0, 4.8}, {5.1, 5.3, 5.5, 5.7}}));
+        // "nan" is a missing value; the field that does not convert reads 0.
+        QCOMPARE(d.rawVelocitiesAll.size(), 2);
+        const QVector<double> in{4.2, std::numeric_limits<double>::quiet_NaN(), 0, 4.8};
+        QCOMPARE(d.rawVelocitiesAll[0].size(), in.size());
+        for (int i = 0; i < in.size(); ++i)
+            QCOMPARE(d.rawVelocitiesAll[0][i], in[i]);
+        QCOMPARE(d.rawVelocitiesAll[1], (QVector<double>{5.1, 5.3, 5.5, 5.7}));
         QCOMPARE(d.additionalDataNames, (QStringList{"DOY", "Battery"}));
         QCOMPARE(d.additionalDataAll, (DataContainer::Series{{153, 153, 153, 154}, {1, 2, 12.5, 0}}));
         QCOMPARE(d.dateTimesAll.first(), QDateTime(QDate(2020, 6, 1), QTime(10, 0)));

@@ -4,6 +4,8 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
 
+#include <limits>
+
 // The layouts whose header is a serial-number line: heat-ratio meters and
 // heat field deformation sensors.
 class TestLayoutSerial : public QObject
@@ -105,11 +107,16 @@ private slots:
         StoreFixture f(0);
         QVERIFY(f.loadPath(testDataPath("store_hfd.csv")));
         QCOMPARE(f.data.numPositions, 3);
-        // The first pair feeds the last position; NaN, empty and two commas read as 0.
-        QCOMPARE(f.data.symmetricDegreesAll,
-                 (DataContainer::Series{{0.7, 0.71, 0.72}, {0.6, 0, 0.62}, {0.5, 0, 0.52}}));
-        QCOMPARE(f.data.asymmetricDegreesAll,
-                 (DataContainer::Series{{0.6, 0.61, 0.62}, {0.5, 0.51, 0.52}, {0.4, 0, 0.42}}));
+        // The first pair feeds the last position; NaN and empty are missing,
+        // two commas read as 0.
+        const double missing = std::numeric_limits<double>::quiet_NaN();
+        const DataContainer::Series symmetric{{0.7, 0.71, 0.72}, {0.6, 0, 0.62}, {0.5, missing, 0.52}};
+        const DataContainer::Series asymmetric{{0.6, 0.61, 0.62}, {0.5, 0.51, 0.52}, {0.4, missing, 0.42}};
+        for (int p = 0; p < 3; ++p)
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(f.data.symmetricDegreesAll.value(p).value(i, -1.0), symmetric[p][i]);
+                QCOMPARE(f.data.asymmetricDegreesAll.value(p).value(i, -1.0), asymmetric[p][i]);
+            }
         QCOMPARE(f.data.additionalDataNames, QStringList{"Bat"});
         QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{12.5, 1, 12.3}}));
         VERIFY_PROMPTS_DONE(prompts);
@@ -152,7 +159,8 @@ private slots:
         QTest::newRow("extra column missing")
             << QByteArray("1/6/2020,10:40:00,0.5,0.25") << QString() << QVector<double>{0.5, 0.25, 0};
         QTest::newRow("no number, silently")
-            << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB") << QString() << QVector<double>{0, 0, 2};
+            << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB") << QString()
+            << QVector<double>{0, std::numeric_limits<double>::quiet_NaN(), 2};
         QTest::newRow("too few fields")
             << QByteArray("1/6/2020,10:40:00,0.5")
             << "Line 5: Not enough columns on this line, line will be skipped" << QVector<double>();

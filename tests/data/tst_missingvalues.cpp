@@ -1,0 +1,312 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "Files.h"
+#include "Globals.h"
+#include "KValuePeriod.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "SeriesPath.h"
+#include "Settings.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace
+{
+
+// Every series the Files window offers for a project's sap-flow sensors, by
+// its path below the data file: dates and values.
+struct Series {
+    QVector<QDateTime> dates;
+    QVector<double> values;
+};
+using SeriesByLeaf = QMap<QStringList, Series>;
+
+bool sameWithinRounding(double a, double b)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b || (std::isnan(a) && std::isnan(b));
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+} // namespace
+
+// A field a data file marks missing ("nan", "inf" or empty, as loggers and
+// the program's own exports write) is missing for every calculation: the
+// results are those of the same file without that sample. The sample projects
+// are read through the project's file list, once as they are, once with the
+// fields marked missing and once without the line that held them.
+class TestMissingValues : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    // A copy of the sample folder.
+    QString copyOfSamples(const QString& name)
+    {
+        const QString folder = m_folder.filePath(name);
+        QDir().mkpath(folder);
+        const QDir samples(testDataPath("../../resources/samples"));
+        for (const QString& file : samples.entryList(QDir::Files)) {
+            QFile::remove(QDir(folder).filePath(file));
+            if (!QFile::copy(samples.filePath(file), QDir(folder).filePath(file)))
+                return QString();
+        }
+        return folder;
+    }
+
+    // A copy of the sample folder in which the line of `data` starting with
+    // `line` has its value fields `fields` (0-based, as split by `delimiter`)
+    // replaced by `markers` in turn; without fields the line is removed.
+    QString copyOfSamples(const QString& name, const QString& data, const QString& line, QChar delimiter,
+                          const QList<int>& fields = {}, const QStringList& markers = {})
+    {
+        const QString folder = copyOfSamples(name);
+        QFile file(QDir(folder).filePath(data));
+        if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return QString();
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        int found = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(line.toLatin1()))
+                continue;
+            ++found;
+            if (fields.isEmpty()) {
+                lines.removeAt(i);
+                break;
+            }
+            QList<QByteArray> cells = lines[i].split(delimiter.toLatin1());
+            for (int k = 0; k < fields.size(); ++k)
+                cells[fields[k]] = markers[k % markers.size()].toLatin1();
+            lines[i] = cells.join(delimiter.toLatin1());
+        }
+        if (found != 1 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(lines.join('\n'));
+        return folder;
+    }
+
+    // Opens a project of `folder` as the program does, which runs every
+    // sensor's calculations.
+    static bool open(const QString& folder, const QString& project)
+    {
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+        g_projectFolder = folder;
+        g_projectFileName = QDir(folder).filePath(project);
+        g_fileDateFormat = "dd/MM/yyyy";
+        g_fileTimeFormat = "HH:mm:ss";
+        QFile file(g_projectFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        ScriptedPrompts prompts;
+        return Files::instance()->parse(&file) && !Files::instance()->files.isEmpty();
+    }
+
+    static SeriesByLeaf everySeries()
+    {
+        SeriesByLeaf all;
+        for (const File* f : Files::instance()->files) {
+            for (int i = 0; i < f->sensorNames.size(); ++i) {
+                for (const SeriesGroup& group :
+                     SeriesPath::groups(f->sensorSettingsList[i], f->sensorDataList[i])) {
+                    QStringList subGroups;
+                    for (const SeriesSubGroup& sub : group.subGroups)
+                        subGroups << sub.label;
+                    if (subGroups.isEmpty())
+                        subGroups << QString();
+                    for (const QString& sub : subGroups)
+                        for (const SeriesLeaf& leaf : group.leaves) {
+                            const QStringList below = QStringList{f->sensorNames[i], group.label} +
+                                                      (sub.isEmpty() ? QStringList() : QStringList{sub}) +
+                                                      QStringList{leaf.label};
+                            Series series;
+                            QVector<double> seconds;
+                            if (Files::instance()->getDataForPath(QStringList{f->fileName} + below,
+                                                                  &series.dates, &series.values, &seconds))
+                                all.insert(below, series);
+                        }
+                }
+            }
+        }
+        return all;
+    }
+
+    // The automatic K-values (from a and from s - a) of each position in
+    // every daily window and over the entire period of every analysis
+    // period, as the K-values view lists them.
+    static QVector<QVector<double>> automaticKValues()
+    {
+        const Settings* settings = Files::instance()->files.first()->sensorSettingsList.first();
+        QVector<QVector<double>> all(settings->numPositions);
+        const auto add = [&all](int q, const KValue* kValue) {
+            all[q] << (kValue ? kValue->automatic.kValueA : -1.0)
+                   << (kValue ? kValue->automatic.kValueSMinusA : -1.0);
+        };
+        for (const Period* period : settings->periods.periods) {
+            for (const QList<KValuePeriod>& windows : period->kValuePeriods)
+                for (const KValuePeriod& window : windows)
+                    for (int q = 0; q < all.size(); ++q)
+                        add(q, window.kValue(q));
+            for (int q = 0; q < all.size(); ++q)
+                add(q, period->kValue(q));
+        }
+        return all;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RecordingProgress::install();
+        QVERIFY(m_folder.isValid());
+    }
+
+    void cleanup()
+    {
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
+    }
+
+    // Every value field of one line marked missing: every series of the
+    // sensor (signals, K-values, flux density, dTmax, flow rates, daily
+    // totals, cumulated volumes) holds at each time what the file without
+    // that line gives.
+    void missingLineGivesTheFileWithoutIt_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QStringList>("markers");
+        // Morning of a day whose K-value the row would otherwise set.
+        QTest::newRow("HFD, nan") << "sample1.jxw"
+                                  << "sample1.csv"
+                                  << "09/06/2021,08:00:00"
+                                  << "," << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << QStringList{"nan"};
+        QTest::newRow("HFD, nan, inf and empty")
+            << "sample1.jxw"
+            << "sample1.csv"
+            << "12/06/2021,13:00:00"
+            << "," << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << QStringList{"nan", "inf", "", "-nan", "-inf"};
+        // The sample that closes one day's dTmax interval and opens the next.
+        QTest::newRow("TDP, sample opening a day") << "sample8_tdp.jxw"
+                                                   << "sample8_tdp.csv"
+                                                   << "02/06/2021;153;04:00:00"
+                                                   << ";" << QList<int>{3, 4, 5} << QStringList{"nan"};
+        QTest::newRow("TDP, the day's largest dT")
+            << "sample8_tdp.jxw"
+            << "sample8_tdp.csv"
+            << "05/06/2021;156;05:15:00"
+            << ";" << QList<int>{3, 4, 5} << QStringList{"inf", "NaN", ""};
+        // A missing channel leaves the heat balance of its sample undefined.
+        QTest::newRow("Dynagage, one channel") << "sample7_dynagage.jxw"
+                                               << "sample7_dynagage.csv"
+                                               << "04/06/2021,155,13:00:00"
+                                               << "," << QList<int>{5} << QStringList{"nan"};
+        QTest::newRow("Dynagage, in the Ksh hours")
+            << "sample7_dynagage.jxw"
+            << "sample7_dynagage.csv"
+            << "04/06/2021,155,04:30:00"
+            << "," << QList<int>{3, 4, 5, 6} << QStringList{"nan", "inf"};
+        QTest::newRow("heat-pulse velocities") << "sample3.jxw"
+                                               << "sample3.csv"
+                                               << "03/06/2021,12:30:00"
+                                               << "," << QList<int>{2, 3} << QStringList{"nan", ""};
+    }
+    void missingLineGivesTheFileWithoutIt()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, data);
+        QFETCH(QString, line);
+        QFETCH(QString, delimiter);
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, markers);
+        const QString marked = copyOfSamples("marked", data, line, delimiter.at(0), fields, markers);
+        const QString without = copyOfSamples("without", data, line, delimiter.at(0));
+        QVERIFY(!marked.isEmpty() && !without.isEmpty());
+
+        QVERIFY(open(without, project));
+        const SeriesByLeaf expected = everySeries();
+        QVERIFY(open(marked, project));
+        const SeriesByLeaf actual = everySeries();
+        QVERIFY(expected.size() > 8);
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto leaf = expected.cbegin(); leaf != expected.cend(); ++leaf) {
+            const Series& want = leaf.value();
+            const Series& got = actual[leaf.key()];
+            const QString where = leaf.key().join(" / ");
+            // The marked file keeps the line's time: compare at the times both
+            // hold, in order (the daily steps repeat a time).
+            for (int i = 0, k = 0; i < want.dates.size(); ++i, ++k) {
+                while (k < got.dates.size() && got.dates[k] < want.dates[i])
+                    ++k;
+                QVERIFY2(k < got.dates.size() && got.dates[k] == want.dates[i], qPrintable(where));
+                QVERIFY2(sameWithinRounding(got.values[k], want.values[i]),
+                         qPrintable(QString("%1 at %2: %3, without the line %4")
+                                        .arg(where, want.dates[i].toString(Qt::ISODate))
+                                        .arg(got.values[k], 0, 'g', 12)
+                                        .arg(want.values[i], 0, 'g', 12)));
+            }
+        }
+    }
+
+    // One field of a line marked missing: the K-values of its position are
+    // those of the file without that line, every other position keeps its own.
+    void missingFieldMovesOnlyItsPosition_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("symmetric, nan") << "09/06/2021,08:00:00" << 4 << "nan";
+        QTest::newRow("asymmetric, inf") << "09/06/2021,08:00:00" << 5 << "inf";
+        QTest::newRow("symmetric, empty") << "15/06/2021,09:30:00" << 2 << "";
+        QTest::newRow("asymmetric, -nan") << "03/06/2021,10:10:00" << 9 << "-nan";
+        // A night sample, among those the K-values are fitted to.
+        QTest::newRow("symmetric at night, nan") << "10/06/2021,02:00:00" << 6 << "nan";
+        QTest::newRow("asymmetric at night, NaN") << "11/06/2021,23:30:00" << 3 << "NaN";
+    }
+    void missingFieldMovesOnlyItsPosition()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, field);
+        QFETCH(QString, marker);
+        const QString original = copyOfSamples("original");
+        const QString same = copyOfSamples("same", "sample1.csv", line, ',');
+        const QString marked = copyOfSamples("marked", "sample1.csv", line, ',', {field}, {marker});
+        QVERIFY(!original.isEmpty() && !same.isEmpty() && !marked.isEmpty());
+        QVERIFY(open(same, "sample1.jxw"));
+        const QVector<QVector<double>> without = automaticKValues();
+        QVERIFY(open(original, "sample1.jxw"));
+        const QVector<QVector<double>> with = automaticKValues();
+        QVERIFY(open(marked, "sample1.jxw"));
+        const QVector<QVector<double>> actual = automaticKValues();
+        // Each position keeps its own K-values or, for the field's position
+        // alone, has those of the file without the line.
+        QCOMPARE(actual.size(), with.size());
+        const auto equal = [](const QVector<double>& a, const QVector<double>& b) {
+            if (a.size() != b.size())
+                return false;
+            for (int w = 0; w < a.size(); ++w)
+                if (!sameWithinRounding(a[w], b[w]))
+                    return false;
+            return true;
+        };
+        int moved = 0;
+        for (int p = 0; p < actual.size(); ++p) {
+            QVERIFY2(equal(actual[p], with[p]) || equal(actual[p], without[p]),
+                     qPrintable(QString("position %1").arg(p)));
+            moved += equal(actual[p], with[p]) ? 0 : 1;
+        }
+        QVERIFY(moved <= 1);
+    }
+};
+
+CORVANE_TEST_MAIN(TestMissingValues)
+#include "tst_missingvalues.moc"

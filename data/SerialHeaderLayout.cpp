@@ -85,12 +85,14 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 
 double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    // Here an empty or "nan" velocity is a problem worth reporting too.
+    // A field the meter marks missing (empty, "nan") stays missing, as in
+    // every other layout: a 0 in its place would be counted as no flow.
+    // Only a field that does not convert is reported, and becomes the 0 its
+    // message names.
     const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));
-    if (value.status != ValueFields::Status::Number)
+    if (value.status == ValueFields::Status::Failed)
         m_context->messages->addLine(
             lineNumber,
             QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
-    // The message tells the user the value became 0, so it is 0.
-    return value.status == ValueFields::Status::Number ? value.value : 0.0;
+    return value.status == ValueFields::Status::Failed ? 0.0 : value.value;
 }

@@ -49,10 +49,8 @@ private slots:
         QTest::newRow("decimal comma, empty and two commas")
             << QByteArray("Serial Number:;VQJ55\nDate;Time;Uncorrected In;Uncorrected Out\n"
                           "1/6/2020;10:00:00;12,5;\n1/6/2020;10:30:00;1,2,3;nan\n")
-            << QStringList{"Line 3: Problem converting value in column 4, replacing value by 0",
-                           "Line 4: Problem converting value in column 3, replacing value by 0",
-                           "Line 4: Problem converting value in column 4, replacing value by 0"}
-            << DataContainer::Series{{12.5, 0}, {0, 0}};
+            << QStringList{"Line 4: Problem converting value in column 3, replacing value by 0"}
+            << DataContainer::Series{{12.5, 0}, {qQNaN(), qQNaN()}};
         QTest::newRow("silent skips and a reordered title row")
             << QByteArray("Serial #,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out,X\n"
                           "1/6/2020,10:00:00,1\n32/6/2020,10:00:00,1,2\n1/6/2020,25:00:00,1,2\n1/6/"
@@ -71,7 +69,17 @@ private slots:
             prompts.expect(Prompts::Kind::Warning);
         StoreFixture f(1);
         QCOMPARE(f.load("s.csv", content), velocities.at(0).size() >= 2);
-        QCOMPARE(f.data.rawVelocitiesAll, velocities);
+        // As text, where a missing value ("nan") equals itself.
+        const auto text = [](const DataContainer::Series& series) {
+            QStringList values;
+            for (const QVector<double>& position : series) {
+                for (double v : position)
+                    values << QString::number(v);
+                values << "|";
+            }
+            return values;
+        };
+        QCOMPARE(text(f.data.rawVelocitiesAll), text(velocities));
         QCOMPARE(details(prompts), messages);
         VERIFY_PROMPTS_DONE(prompts);
     }

@@ -301,6 +301,51 @@ private slots:
         QVERIFY2(shot.depthTitle.top() > depthNumbers.bottom(), qPrintable(where));
     }
 
+    // The depth title drawn under its numbers stands clear of the value
+    // numbers too, where a turned surface brings them under the depth
+    // numbers: none of their strokes within the title's.
+    void depthTitleClearOfValueNumbers_data()
+    {
+        QTest::addColumn<double>("xAngle");
+        QTest::addColumn<double>("yAngle");
+        QTest::addColumn<double>("zAngle");
+        // Tipped to one side and to the other, so that the value axis
+        // runs out from under the depth numbers.
+        QTest::addRow("tipped right") << 45.0 << 45.0 << 15.0;
+        QTest::addRow("tipped over left") << 45.0 << 240.0 << 15.0;
+    }
+    void depthTitleClearOfValueNumbers()
+    {
+        QFETCH(double, xAngle);
+        QFETCH(double, yAngle);
+        QFETCH(double, zAngle);
+        Shown shown(0, &visualize);
+        shown.central.resize(640, 420);
+        Settings& s = shown.sensor.settings;
+        s.fluxDensityXAngle = xAngle;
+        s.fluxDensityYAngle = yAngle;
+        s.fluxDensityZAngle = zAngle;
+        shown.showSurface(false);
+        const SurfaceShot shot(shown.surface(false));
+        shot.shown.save(shotPath(QString("corvane-depth-title-%1.png")
+                                     .arg(QTest::currentDataTag())
+                                     .replace(QRegularExpression("[^a-z0-9.-]+"), "-")));
+        QVERIFY2(!shot.depthTitle.isEmpty(), "no depth title");
+        QVERIFY(!shot.numbers[2].isEmpty());
+        for (const QRect& number : shot.numbers[2])
+            QVERIFY2(!number.intersects(shot.depthTitle),
+                     qPrintable(QString("value number at %1,%2 %3x%4 under the depth title at %5,%6 %7x%8")
+                                    .arg(number.x())
+                                    .arg(number.y())
+                                    .arg(number.width())
+                                    .arg(number.height())
+                                    .arg(shot.depthTitle.x())
+                                    .arg(shot.depthTitle.y())
+                                    .arg(shot.depthTitle.width())
+                                    .arg(shot.depthTitle.height())));
+        QCOMPARE(shot.numberPixelsIn(shot.depthTitle), 0);
+    }
+
     // The picture saved right after a change rebuilt the surface, before
     // the screen has drawn it again, is the view the screen then settles
     // on: fitted (at the stored zoom the surface would run past the

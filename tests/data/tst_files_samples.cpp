@@ -5,7 +5,7 @@
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
-#include "SeriesPath.h"
+#include "SeriesLeaves.h"
 #include "Settings.h"
 #include "TestMain.h"
 
@@ -21,25 +21,6 @@ class TestFilesSamples : public QObject
     Q_OBJECT
 
     QTemporaryDir m_folder;
-
-    static QVector<QStringList> leafPaths(const File* file, int sensor)
-    {
-        QVector<QStringList> paths;
-        const QStringList head = {file->fileName, file->sensorNames[sensor]};
-        for (const SeriesGroup& group :
-             SeriesPath::groups(file->sensorSettingsList[sensor], file->sensorDataList[sensor])) {
-            QStringList subGroups;
-            for (const SeriesSubGroup& sub : group.subGroups)
-                subGroups << sub.label;
-            if (subGroups.isEmpty())
-                subGroups << QString();
-            for (const QString& sub : subGroups)
-                for (const SeriesLeaf& leaf : group.leaves)
-                    paths << head + QStringList{group.label} +
-                                 (sub.isEmpty() ? QStringList() : QStringList{sub}) + QStringList{leaf.label};
-        }
-        return paths;
-    }
 
     static void checkSeries(const QStringList& path)
     {
@@ -131,7 +112,7 @@ private slots:
         for (const File* f : files->files) {
             for (int i = 0; i < f->sensorNames.size(); ++i) {
                 kinds << f->sensorSettingsList[i]->sensorKind;
-                const QVector<QStringList> paths = leafPaths(f, i);
+                const QVector<QStringList> paths = seriesLeafPaths(f, i);
                 QVERIFY(paths.size() > 8);
                 for (const QStringList& path : paths) {
                     checkSeries(path);

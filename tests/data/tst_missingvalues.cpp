@@ -5,7 +5,7 @@
 #include "KValuePeriod.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
-#include "SeriesPath.h"
+#include "SeriesLeaves.h"
 #include "Settings.h"
 #include "TestMain.h"
 
@@ -114,24 +114,11 @@ class TestMissingValues : public QObject
         SeriesByLeaf all;
         for (const File* f : Files::instance()->files) {
             for (int i = 0; i < f->sensorNames.size(); ++i) {
-                for (const SeriesGroup& group :
-                     SeriesPath::groups(f->sensorSettingsList[i], f->sensorDataList[i])) {
-                    QStringList subGroups;
-                    for (const SeriesSubGroup& sub : group.subGroups)
-                        subGroups << sub.label;
-                    if (subGroups.isEmpty())
-                        subGroups << QString();
-                    for (const QString& sub : subGroups)
-                        for (const SeriesLeaf& leaf : group.leaves) {
-                            const QStringList below = QStringList{f->sensorNames[i], group.label} +
-                                                      (sub.isEmpty() ? QStringList() : QStringList{sub}) +
-                                                      QStringList{leaf.label};
-                            Series series;
-                            QVector<double> seconds;
-                            if (Files::instance()->getDataForPath(QStringList{f->fileName} + below,
-                                                                  &series.dates, &series.values, &seconds))
-                                all.insert(below, series);
-                        }
+                for (const QStringList& path : seriesLeafPaths(f, i)) {
+                    Series series;
+                    QVector<double> seconds;
+                    if (Files::instance()->getDataForPath(path, &series.dates, &series.values, &seconds))
+                        all.insert(path.mid(1), series);
                 }
             }
         }

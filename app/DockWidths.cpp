@@ -30,8 +30,8 @@ constexpr int FrameAllowance = 8;
 } // namespace
 
 DockWidths::DockWidths(QMainWindow* window, QDockWidget* files, QTreeWidget* tree,
-                       const QList<QDockWidget*>& tabbed)
-    : QObject(window), window(window), files(files), tree(tree)
+                       const QList<QDockWidget*>& tabbed, int graphRoom)
+    : QObject(window), window(window), files(files), tree(tree), graphRoom(graphRoom)
 {
     // The tree's minimum makes the Files dock's with its button column; tabbed
     // docks need their tab titles whole, as far as a dock may ask.
@@ -59,9 +59,12 @@ int DockWidths::room(int sides) const
         return std::numeric_limits<int>::max();
     const QMargins frame = WindowPlacement::frameMargins(window);
     const int separator = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
-    int central = 0;
+    // The room a page's graphs keep, whether a project is open or not: the
+    // docks keep one width from the start, and opening a project never
+    // makes the window wider than the screen for a moment.
+    int central = graphRoom;
     if (QWidget* widget = window->centralWidget())
-        central = QWidgetItem(widget).minimumSize().width();
+        central = qMax(central, QWidgetItem(widget).minimumSize().width());
     return screen->availableGeometry().width() - qMax(frame.left() + frame.right(), FrameAllowance) -
            central - sides * separator;
 }

@@ -21,8 +21,10 @@ class DockWidths : public QObject
 
 public:
     // `files` holds the sensor tree `tree`; `tabbed` are docks whose tab
-    // titles set their width. Owned by `window`.
-    DockWidths(QMainWindow* window, QDockWidget* files, QTreeWidget* tree, const QList<QDockWidget*>& tabbed);
+    // titles set their width; the central widget keeps `graphRoom` while it
+    // shows a page. Owned by `window`.
+    DockWidths(QMainWindow* window, QDockWidget* files, QTreeWidget* tree, const QList<QDockWidget*>& tabbed,
+               int graphRoom);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +49,7 @@ private:
     // What each dock, and the tree, needs to show whole names and titles.
     QHash<QDockWidget*, int> readable;
     int readableTree = 0;
+    int graphRoom;
     QPointer<QScreen> watchedScreen;
     // What the docks were last fitted to.
     bool fitted = false;

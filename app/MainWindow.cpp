@@ -73,7 +73,7 @@ MainWindow::MainWindow(QWidget* parent)
     centralPane->files = Files::instance();
     makeConnections();
     new DockWidths(this, filesDockWidget, filesDockWidget->m_treeWidget,
-                   {settingsDockWidget, contextDockWidget});
+                   {settingsDockWidget, contextDockWidget}, centralPane->graphRoom());
     letContextScroll();
     readGuiState();
 

@@ -22,7 +22,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -125,10 +124,11 @@ QSize scrollTo(QWidget* widget)
 }
 } // namespace
 
-// On a screen of 1024 pixels or fewer, the main window and its docks fit the
-// screen's free area: the window opening a project stays whole on it, the
-// window manager may make it as small as the screen, and every field of the
-// Settings and Context windows can be scrolled into view.
+// On a screen 1024 pixels wide, the main window and its docks fit the
+// screen's free area: the window opening a project stays whole on it, start
+// after start, the window manager may make it as small as the screen, and
+// every field of the Files, Settings and Context windows can be scrolled into
+// view.
 class TestSmallScreens : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
+#include "DockWidths.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
@@ -25,8 +26,6 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStyle>
-#include <QTabBar>
 #include <QWindow>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -73,7 +72,8 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(centralPane);
     centralPane->files = Files::instance();
     makeConnections();
-    keepDocksReadable();
+    new DockWidths(this, filesDockWidget, filesDockWidget->m_treeWidget,
+                   {settingsDockWidget, contextDockWidget}, centralPane->graphRoom());
     letContextScroll();
     readGuiState();
 
@@ -344,28 +344,6 @@ void MainWindow::helpAbout()
 void MainWindow::checkForUpdates()
 {
     ModuleManager::instance()->checkForUpdates(false);
-}
-
-void MainWindow::keepDocksReadable()
-{
-    // A sensor sits under its file in the Files tree with a name such as
-    // "Stem psychrometer Beech 12", its series a level deeper; tabbed pages
-    // need their titles. The tree's minimum makes the dock's with its button
-    // column. A minimum holds at the first-start size and over a narrower
-    // stored layout alike, and leaves the graphs their room.
-    const int indentation = style()->pixelMetric(QStyle::PM_TreeViewIndentation);
-    QTreeWidget* tree = filesDockWidget->m_treeWidget;
-    const int name = tree->fontMetrics().horizontalAdvance(QString(ReadableNameLength, QLatin1Char('n')));
-    tree->setMinimumWidth(name + 3 * indentation + 2 * tree->frameWidth());
-    filesDockWidget->setMinimumWidth(qMin(filesDockWidget->minimumSizeHint().width(), MaxDockMinimumWidth));
-    for (QDockWidget* dock :
-         {static_cast<QDockWidget*>(settingsDockWidget), static_cast<QDockWidget*>(contextDockWidget)}) {
-        int width = 0;
-        for (const QTabBar* bar : dock->findChildren<QTabBar*>())
-            width = qMax(width, bar->sizeHint().width() + indentation);
-        if (width > 0)
-            dock->setMinimumWidth(qMin(width, MaxDockMinimumWidth));
-    }
 }
 
 void MainWindow::letContextScroll()

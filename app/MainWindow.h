@@ -106,10 +106,6 @@ private slots:
 private:
     void makeConnections();
     void readGuiState();
-    // Keeps each dock at least as wide as its sensor names and tab titles need.
-    void keepDocksReadable();
-    static constexpr int ReadableNameLength = 26;
-    static constexpr int MaxDockMinimumWidth = 400;
     // Puts the Context window's pages in a scroll area, so that none sets the main window's height.
     void letContextScroll();
     void writeGuiState();

@@ -298,8 +298,13 @@ void CentralWidget::keepGraphRoom()
     const QList<QPushButton*> buttons = moduleButtons();
     const bool offered =
         std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return !b->isHidden(); });
-    // The graphs keep that width beside the scroll bar of a page taller than its room.
-    setMinimumWidth(offered ? GraphAreaMinimumWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    setMinimumWidth(offered ? graphRoom() : 0);
+}
+
+int CentralWidget::graphRoom() const
+{
+    // The graphs keep their width beside the scroll bar of a page taller than its room.
+    return GraphAreaMinimumWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 bool CentralWidget::shows(const QPushButton* button) const

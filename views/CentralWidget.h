@@ -61,6 +61,8 @@ public:
     // Index of the K-values sub-page shown: 0 the analysis, 1 the evolution graph.
     int kValuesPageIndex() const;
 
+    // The width the central widget keeps while a module is offered.
+    int graphRoom() const;
     // Module name of the page on screen ("empty" while nothing is selected).
     QString currentPageName() const;
     // Index of the page on screen, as the Context window numbers its pages.

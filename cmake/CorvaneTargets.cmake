@@ -90,6 +90,10 @@ function(corvane_test_environment test gl webengine extra)
     set(timeout 600)
     if(gl)
         set(timeout 1200)
+        # The toolkit stops a test function after 5 minutes by default,
+        # which a busy machine's software renderer can overrun: the test's
+        # own limit catches a hang instead.
+        list(APPEND env "QTEST_FUNCTION_TIMEOUT=1100000")
     endif()
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -218,21 +219,32 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             framed = true;
         if (framed && (!followed || (!known.isNull() && known != heldMargins)))
             QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::LayoutRequest) {
-        // What the window holds may need more room now (a page of graphs in
-        // large fonts): grown to it, the window is held on the screen.
-        QMetaObject::invokeMethod(this, &WindowPlacement::holdOnScreen, Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::Resize && !event->spontaneous()) {
+        // What the window holds needed more room (a page of graphs in large
+        // fonts) and the program grew the window to it: held on the screen
+        // if that takes it past the edge. A resize the window system reports
+        // is the user's, and stays.
+        const QSize before = static_cast<const QResizeEvent*>(event)->oldSize();
+        QMetaObject::invokeMethod(
+            this, [this, before] { holdOnScreen(before); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void WindowPlacement::holdOnScreen()
+void WindowPlacement::holdOnScreen(const QSize& before)
 {
     if (maximised() || !window->isVisible())
         return;
     const QRect current = frame();
     const QScreen* screen = screenFor(current);
-    if (screen && !screen->availableGeometry().contains(current))
+    if (!screen)
+        return;
+    // A window grows to the right and down; one the user left partly off
+    // the screen stays there unless its growth reaches past the edge.
+    const QRect available = screen->availableGeometry();
+    if ((window->width() > before.width() && current.right() > available.right()) ||
+        (window->height() > before.height() && current.bottom() > available.bottom()))
         apply(current, false);
 }
 

@@ -60,8 +60,9 @@ private:
     // it, where it was placed; a later frame of another size is held on the
     // screen where it stands.
     void fitFrame();
-    // Moves the window back whole onto its screen where it reaches past it.
-    void holdOnScreen();
+    // Moves the window back whole onto its screen where, grown from
+    // `before`, it reaches past the screen's right or bottom edge.
+    void holdOnScreen(const QSize& before);
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.

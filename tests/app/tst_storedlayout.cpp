@@ -86,6 +86,11 @@ class TestStoredLayout : public QObject
     // left-hand area, which holds the Files window alone (its name, a byte
     // of flags and four numbers).
     int m_secondArea = -1;
+    // What the window writes when the Files window was left floating, and
+    // where that window's place and size stand in it (after its name and a
+    // byte of flags).
+    QByteArray m_floating;
+    int m_floatingAt = -1;
 
     static void verifyDefaults(MainWindow* window)
     {
@@ -128,6 +133,18 @@ private slots:
         const QByteArray filesName = utf16(MainWindow().findChild<FilesDockWidget*>()->objectName());
         QVERIFY(!filesName.isEmpty() && m_state.count(filesName) == 1);
         m_secondArea = m_state.indexOf(filesName) + filesName.size() + 1 + 16;
+        QSettings("Qelt / Brenvik", "Corvane").clear();
+        {
+            MainWindow window;
+            window.show();
+            auto* files = window.findChild<FilesDockWidget*>();
+            files->setFloating(true);
+            files->setGeometry(120, 100, 320, 260);
+            QVERIFY(window.close());
+        }
+        m_floating = storedValue("MainWindow/State");
+        QVERIFY(m_floating.count(filesName) == 1);
+        m_floatingAt = m_floating.indexOf(filesName) + filesName.size() + 1;
     }
 
     void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
@@ -175,6 +192,40 @@ private slots:
         } else {
             verifyDefaults(&window);
         }
+    }
+
+    // A floating dock's place and size as the window wrote them come back;
+    // beyond any screen, the window never wrote them: the window starts with
+    // its default layout, and quits.
+    void floatingDock_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("as written, another width") << 8 << qint32(400) << true;
+        QTest::newRow("width 2^31 - 1") << 8 << qint32(2147483647) << false;
+        QTest::newRow("height 2^31 - 1") << 12 << qint32(2147483647) << false;
+        QTest::newRow("left -2^31") << 0 << qint32(-2147483647 - 1) << false;
+    }
+
+    void floatingDock()
+    {
+        QFETCH(int, at);
+        QFETCH(qint32, value);
+        QFETCH(bool, restored);
+        storeValue("MainWindow/State", withNumber(m_floating, m_floatingAt + at, value));
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* files = window.findChild<FilesDockWidget*>();
+        if (restored) {
+            QVERIFY(files->isFloating());
+            QCOMPARE(files->geometry().topLeft(), QPoint(120, 100));
+            QCOMPARE(files->width(), value);
+        } else {
+            verifyDefaults(&window);
+        }
+        QVERIFY(window.close());
     }
 
     // Each arrangement a user makes of the docks, left by a real quit, comes

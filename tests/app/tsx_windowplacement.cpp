@@ -12,6 +12,7 @@
 
 #include <QDataStream>
 #include <QDockWidget>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -93,7 +94,11 @@ class TestWindowPlacement : public QObject
 
 private slots:
     void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
-    void cleanup() { setFreeArea(QRect()); }
+    void cleanup()
+    {
+        setFreeArea(QRect());
+        resetWindowManager();
+    }
 
     // The window comes back where it was and as large, start after start,
     // and maximised when it was left so, with the size to go back to.
@@ -106,8 +111,7 @@ private slots:
             QVERIFY(shownAndFramed(&window));
             // Once the window is where a first start puts it.
             QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
-            window.setGeometry(placed);
-            QTRY_COMPARE(window.geometry(), placed);
+            QCOMPARE(placedAt(&window, placed), placed);
             frame = window.frameGeometry().topLeft();
             QVERIFY(window.close());
         }
@@ -123,8 +127,7 @@ private slots:
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            window.move(QPoint(150, 60));
-            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
+            QCOMPARE(movedTo(&window, QPoint(150, 60)), QPoint(150, 60));
             QVERIFY(window.close());
         }
         for (int start = 1; start <= 3; ++start) {
@@ -139,8 +142,7 @@ private slots:
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            window.setGeometry(placed);
-            QTRY_COMPARE(window.geometry(), placed);
+            QCOMPARE(placedAt(&window, placed), placed);
             QVERIFY(window.close());
         }
         {
@@ -288,7 +290,7 @@ private slots:
             for (QPushButton* b : central->findChildren<QPushButton*>())
                 if (b->text() == module && !b->isHidden())
                     b->click();
-            QTest::qWait(50);
+            answered();
             // The page as the module buttons switch it.
             auto* shown = qobject_cast<QScrollArea*>(
                 central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
@@ -330,8 +332,7 @@ private slots:
             if (start == 0) {
                 // Once the window is where a first start puts it.
                 QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
-                window.move(QPoint(100, 80));
-                QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(100, 80));
+                QCOMPARE(movedTo(&window, QPoint(100, 80)), QPoint(100, 80));
             }
             window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
             auto* central = window.findChild<CentralWidget*>();
@@ -342,7 +343,7 @@ private slots:
                 for (QPushButton* b : central->findChildren<QPushButton*>())
                     if (b->text() == module && !b->isHidden())
                         b->click();
-                QTest::qWait(100);
+                answered();
                 TRY_VERIFY_ON_SCREEN(&window);
                 auto* shown = qobject_cast<QScrollArea*>(
                     central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
@@ -476,8 +477,9 @@ private slots:
             window.findChild<QPushButton*>("m_quickViewPushButton")->click();
             QVERIFY(QTest::qWaitForWindowExposed(quickView));
             if (start == 0) {
-                quickView->move(QPoint(300, 200));
-                quickView->resize(520, 280);
+                QCOMPARE(movedTo(quickView, QPoint(300, 200)), QPoint(300, 200));
+                const QRect sized(quickView->geometry().topLeft(), QSize(520, 280));
+                QCOMPARE(placedAt(quickView, sized), sized);
             }
             QTRY_VERIFY2(
                 quickView->frameGeometry().topLeft() == QPoint(300, 200),
@@ -556,8 +558,7 @@ private slots:
                 const QRect room = available();
                 const QPoint place(qMin(200, room.right() + 1 - window.frameGeometry().width()),
                                    qMin(100, room.bottom() + 1 - window.frameGeometry().height()));
-                window.move(place);
-                QTRY_COMPARE(window.frameGeometry().topLeft(), place);
+                QCOMPARE(movedTo(&window, place), place);
             } else {
                 QTRY_VERIFY2(window.frameGeometry() == left,
                              qPrintable(QString("start %1: %2, left at %3")
@@ -575,36 +576,84 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
-    // A move the user makes a second after the window stands where it was
-    // left is kept, and the window comes back there.
+    // A move the user makes once the window stands where it was left is
+    // kept, and the window comes back there.
     void userMoveKept()
     {
         QPoint moved;
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            window.move(QPoint(200, 100));
-            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
+            QCOMPARE(movedTo(&window, QPoint(200, 100)), QPoint(200, 100));
             QVERIFY(window.close());
         }
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
             QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
-            QTest::qWait(1000);
-            // To the screen's bottom right corner.
+            // To the screen's bottom right corner; nothing puts it back.
             moved = available().bottomRight() + QPoint(1, 1) -
                     QPoint(window.frameGeometry().width(), window.frameGeometry().height());
-            window.move(moved);
-            QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
-            // Nothing puts it back.
-            QTest::qWait(500);
-            QCOMPARE(window.frameGeometry().topLeft(), moved);
+            QCOMPARE(movedTo(&window, moved), moved);
             QVERIFY(window.close());
         }
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
         QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
+    }
+
+    // A window the user left partly off the screen stays there when what it
+    // holds asks for its layout again without needing more room (a label's
+    // new text). Once what it holds makes it grow past the screen's edge, it
+    // is held whole on the screen; grown within it, it stays.
+    void partlyOffTheScreenStays_data()
+    {
+        QTest::addColumn<QPoint>("past");
+        QTest::addColumn<bool>("heldWhenGrown");
+        QTest::newRow("past the right edge") << QPoint(1, 0) << true;
+        QTest::newRow("past the bottom edge") << QPoint(0, 1) << true;
+        QTest::newRow("past the left edge") << QPoint(-1, 0) << false;
+    }
+
+    void partlyOffTheScreenStays()
+    {
+        QFETCH(QPoint, past);
+        QFETCH(bool, heldWhenGrown);
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        // A third of the frame beyond the edge.
+        const QRect frame = window.frameGeometry();
+        const QRect room = available();
+        QPoint moved = frame.topLeft();
+        if (past.x() > 0)
+            moved.setX(room.right() + 1 - frame.width() * 2 / 3);
+        else if (past.x() < 0)
+            moved.setX(room.left() - frame.width() / 3);
+        else
+            moved.setY(room.bottom() + 1 - frame.height() * 2 / 3);
+        QCOMPARE(movedTo(&window, moved), moved);
+        QLabel* label = nullptr;
+        for (QLabel* candidate : window.findChildren<QLabel*>())
+            if (!label && candidate->isVisible() && !candidate->text().isEmpty())
+                label = candidate;
+        QVERIFY(label);
+        const QSize size = window.size();
+        label->setText(label->text().toUpper());
+        answered();
+        QCOMPARE(window.size(), size);
+        QCOMPARE(window.frameGeometry().topLeft(), moved);
+        // What the window holds grows to nearly the screen's size.
+        QWidget* central = window.centralWidget();
+        central->setMinimumSize(
+            central->size() + QSize(room.width() - 60 - frame.width(), room.height() - 60 - frame.height()));
+        QTRY_VERIFY(window.width() > size.width() && window.height() > size.height());
+        if (heldWhenGrown) {
+            TRY_VERIFY_ON_SCREEN(&window);
+        } else {
+            answered();
+            QCOMPARE(window.frameGeometry().topLeft(), moved);
+        }
     }
 
     // Each arrangement of the docks a user leaves comes back as it was left,
@@ -614,6 +663,30 @@ private slots:
     {
         QFETCH(QString, arrangement);
         verifyDockArrangementComesBack(arrangement);
+    }
+
+    // A window manager that first puts every new window where it likes (the
+    // middle of the screen): the window goes back where it was left, once;
+    // the user's move afterwards stays.
+    void windowManagersOwnPlacementFollowedOnce()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager places the window");
+        QVERIFY(reconfigureWindowManager({{"<applications>", "<applications><application class=\"*\" "
+                                                             "type=\"normal\"><position force=\"yes\">"
+                                                             "<x>center</x><y>center</y></position>"
+                                                             "</application>"}}));
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+            QCOMPARE(movedTo(&window, QPoint(150, 60)), QPoint(150, 60));
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
+        QCOMPARE(movedTo(&window, QPoint(40, 30)), QPoint(40, 30));
     }
 };
 

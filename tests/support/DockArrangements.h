@@ -86,9 +86,13 @@ inline QMap<QString, std::function<void(MainWindow*)>> dockArrangements()
     const auto context = [](MainWindow* window) -> QDockWidget* {
         return window->findChild<ContextDockWidget*>();
     };
+    // Left where the window system puts it: a dock floated from behind a
+    // tab first shows where the tab hid it, off the screen, and a busy
+    // window manager takes its time to move it from there.
     const auto floated = [](QDockWidget* dock) {
         dock->setFloating(true);
-        dock->setGeometry(120, 100, 320, 260);
+        const QRect place(120, 100, 320, 260);
+        QCOMPARE(placedAt(dock, place).topLeft(), place.topLeft());
     };
     return {
         {"first start", [](MainWindow*) {}},
@@ -123,6 +127,8 @@ inline void verifyDockArrangementComesBack(const QString& name)
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
         dockArrangements().value(name)(&window);
+        if (QTest::currentTestFailed())
+            return;
         for (QDockWidget* dock : window.findChildren<QDockWidget*>())
             if (dock->isFloating() && dock->isVisible())
                 QVERIFY(shownAndFramed(dock));

@@ -1,8 +1,45 @@
 #include "WindowManager.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+
+namespace
+{
+// Counts the moves and resizes of a window that the window system reports.
+class ReportedMoves : public QObject
+{
+public:
+    explicit ReportedMoves(QWidget* window) : window(window) { window->installEventFilter(this); }
+    ~ReportedMoves() override
+    {
+        if (window)
+            window->removeEventFilter(this);
+    }
+    // Whether the window system has reported a move or a resize since; a
+    // window of the offscreen platform stands where it is put at once.
+    bool done() const { return count > 0 || QGuiApplication::platformName() != "xcb"; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            event->spontaneous())
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window;
+    int count = 0;
+};
+} // namespace
 
 bool windowManaged()
 {
@@ -14,6 +51,54 @@ bool windowManaged()
     return managed;
 }
 
+namespace
+{
+QString supportingWindowManager()
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput()) : QString();
+}
+
+bool reconfigured = false;
+} // namespace
+
+bool reconfigureWindowManager(const QMap<QString, QString>& changes)
+{
+    QFile system("/etc/xdg/openbox/rc.xml");
+    if (!windowManaged() || !system.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(system.readAll());
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        text.replace(change.key(), change.value());
+    // In the test's own home.
+    const QString path = QDir::home().filePath("openbox-rc.xml");
+    QFile settings(path);
+    if (!settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0 || !settings.flush())
+        return false;
+    settings.close();
+    if (reconfigured)
+        return QProcess::execute("openbox", {"--reconfigure"}) == 0;
+    // The window manager hands the screen over and announces the new one
+    // on the root window.
+    const QString before = supportingWindowManager();
+    if (!QProcess::startDetached("openbox", {"--replace", "--sm-disable", "--config-file", path}))
+        return false;
+    reconfigured = QTest::qWaitFor(
+        [&] {
+            const QString now = supportingWindowManager();
+            return now.contains("window id") && now != before;
+        },
+        20000);
+    return reconfigured;
+}
+
+void resetWindowManager()
+{
+    if (reconfigured)
+        reconfigureWindowManager({});
+}
+
 bool shownAndFramed(QWidget* window)
 {
     if (!QTest::qWaitForWindowExposed(window))
@@ -23,6 +108,34 @@ bool shownAndFramed(QWidget* window)
     if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
         !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
         return false;
-    QTest::qWait(50);
+    answered();
     return true;
+}
+
+QPoint movedTo(QWidget* window, const QPoint& frameAt)
+{
+    ReportedMoves reported(window);
+    window->move(frameAt);
+    QTest::qWaitFor([&] { return reported.done() && window->frameGeometry().topLeft() == frameAt; }, 10000);
+    answered();
+    return window->frameGeometry().topLeft();
+}
+
+QRect placedAt(QWidget* window, const QRect& geometry)
+{
+    ReportedMoves reported(window);
+    window->setGeometry(geometry);
+    // No smaller than the window can be.
+    const QRect asked = window->geometry();
+    QTest::qWaitFor([&] { return reported.done() && window->geometry() == asked; }, 10000);
+    answered();
+    return window->geometry();
+}
+
+void answered()
+{
+    // A call queued while the posted events are sent waits for the next
+    // round; what that call queues, for the one after.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMap>
+#include <QRect>
+#include <QString>
+
 class QWidget;
 
 // Whether the windows have frames that a window manager draws (and
@@ -9,3 +13,26 @@ bool windowManaged();
 // The window shown, and framed where a window manager frames it: placed in
 // its frame by then, unless it draws its own title bar.
 bool shownAndFramed(QWidget* window);
+
+// Has the display's window manager (openbox) read settings of its own: the
+// system's with each key of `changes` replaced by its value, as a user
+// reconfigures it. The first call puts a window manager reading them in
+// place of the session's. False where none can.
+bool reconfigureWindowManager(const QMap<QString, QString>& changes);
+// The same with the system's settings, where the window manager was
+// reconfigured.
+void resetWindowManager();
+
+// Moves the shown `window`'s frame to `frameAt` and waits until the window
+// system reports it there and the program has answered that report: where
+// the frame then stands, once whatever the program does about the move has
+// been done.
+QPoint movedTo(QWidget* window, const QPoint& frameAt);
+
+// The same for the shown `window`'s own rectangle set to `geometry` (or
+// as near as the window's minimum size lets it): where it then stands.
+QRect placedAt(QWidget* window, const QRect& geometry);
+
+// The program has answered all it has been told so far: the calls it
+// queued in answer have run.
+void answered();

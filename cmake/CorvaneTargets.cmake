@@ -57,6 +57,9 @@ function(corvane_add_test area name)
         add_test(NAME ${target}_${screen} COMMAND ${CMAKE_SOURCE_DIR}/scripts/xsession ${size} ${wm}
                                                   $<TARGET_FILE:${target}>)
         corvane_test_environment(${target}_${screen} ON "${T_WEBENGINE}" "${T_ENV}")
+        # Each start waits for a window manager and a display that a busy
+        # machine serves slowly: the limit only catches a hang.
+        set_tests_properties(${target}_${screen} PROPERTIES TIMEOUT 2400)
     endforeach()
 endfunction()
 

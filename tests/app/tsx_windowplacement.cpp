@@ -286,7 +286,7 @@ private slots:
         window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
         VERIFY_PROMPTS_DONE(prompts);
         auto* central = window.findChild<CentralWidget*>();
-        for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate"}) {
+        for (const QString module : {"Signals", "K-values", "Flux density", "Flow rate"}) {
             for (QPushButton* b : central->findChildren<QPushButton*>())
                 if (b->text() == module && !b->isHidden())
                     b->click();
@@ -339,7 +339,7 @@ private slots:
             for (int* size : sizes)
                 *size = fontSize;
             QMetaObject::invokeMethod(central, "preferencesApplyGraphPropertiesToAll");
-            for (const QString& module : {"Signals", "K-values", "Flux density", "Flow rate", "Signals"}) {
+            for (const QString module : {"Signals", "K-values", "Flux density", "Flow rate", "Signals"}) {
                 for (QPushButton* b : central->findChildren<QPushButton*>())
                     if (b->text() == module && !b->isHidden())
                         b->click();

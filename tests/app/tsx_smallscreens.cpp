@@ -185,7 +185,7 @@ private slots:
                 QSKIP("the free area is the window manager's");
             const QRect free = QGuiApplication::primaryScreen()->geometry().adjusted(panel, 0, 0, 0);
             setFreeArea(free);
-            QTRY_COMPARE(available(), free);
+            QTRY_COMPARE_WITH_TIMEOUT(available(), free, WindowSettleMs);
         }
         if (fontSize > 0) {
             QFont larger = m_font;
@@ -216,8 +216,10 @@ private slots:
             for (QPushButton* b : central->findChildren<QPushButton*>())
                 if (b->text() == module && !b->isHidden())
                     b->click();
-            QTRY_VERIFY2(available().contains(window.frameGeometry()),
-                         qPrintable(describe(window.frameGeometry()) + " outside " + describe(available())));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                available().contains(window.frameGeometry()),
+                qPrintable(describe(window.frameGeometry()) + " outside " + describe(available())),
+                WindowSettleMs);
             const QSize least = minimumGiven(&window).grownBy(frameRound(&window));
             QVERIFY2(least.width() <= available().width() && least.height() <= available().height(),
                      qPrintable("the window may be made no smaller than " + describe(least) + " on " +
@@ -229,10 +231,11 @@ private slots:
                                                          window.findChild<SettingsDockWidget*>(),
                                                          window.findChild<ContextDockWidget*>()}) {
                 dock->raise();
-                QTRY_VERIFY(dock->isVisible());
+                QTRY_VERIFY_WITH_TIMEOUT(dock->isVisible(), WindowSettleMs);
                 const QRect whole(dock->mapToGlobal(QPoint()), dock->size());
-                QTRY_VERIFY2(available().contains(shownPart(dock)) && shownPart(dock) == whole,
-                             qPrintable(dock->windowTitle() + " at " + describe(shownPart(dock))));
+                QTRY_VERIFY2_WITH_TIMEOUT(
+                    available().contains(shownPart(dock)) && shownPart(dock) == whole,
+                    qPrintable(dock->windowTitle() + " at " + describe(shownPart(dock))), WindowSettleMs);
                 // Each tab of the dock's pages.
                 QList<QTabWidget*> tabs;
                 for (QTabWidget* tab : dock->findChildren<QTabWidget*>())
@@ -270,10 +273,12 @@ private:
                 return part.width() >= room.width() && part.height() >= room.height() &&
                        room.width() >= least.width() && room.height() >= least.height();
             };
-            QTRY_VERIFY2(reached(), qPrintable(QString("%1 in %2: %3 shown of %4, %5 at least")
-                                                   .arg(field->objectName(), dock->windowTitle(),
-                                                        describe(shownPart(field)), describe(field->size()),
-                                                        describe(field->minimumSizeHint()))));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                reached(),
+                qPrintable(QString("%1 in %2: %3 shown of %4, %5 at least")
+                               .arg(field->objectName(), dock->windowTitle(), describe(shownPart(field)),
+                                    describe(field->size()), describe(field->minimumSizeHint()))),
+                WindowSettleMs);
         }
     }
 };

@@ -78,8 +78,10 @@ QString describe(const QRect& rect)
 // The same once a window manager has framed the shown window: the window
 // is placed again in the frame it gets.
 #define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
-    QTRY_VERIFY2(available().contains((widget)->frameGeometry()),                                            \
-                 qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())))
+    QTRY_VERIFY2_WITH_TIMEOUT(                                                                               \
+        available().contains((widget)->frameGeometry()),                                                     \
+        qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())),               \
+        WindowSettleMs)
 } // namespace
 
 // The main window and the Quick view come back on the screen the program
@@ -110,7 +112,8 @@ private slots:
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
             // Once the window is where a first start puts it.
-            QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), available().topLeft(),
+                                      WindowSettleMs);
             QCOMPARE(placedAt(&window, placed), placed);
             frame = window.frameGeometry().topLeft();
             QVERIFY(window.close());
@@ -118,8 +121,10 @@ private slots:
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QTRY_VERIFY2(window.geometry() == placed,
-                         qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                window.geometry() == placed,
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(window.geometry()))),
+                WindowSettleMs);
             QCOMPARE(window.frameGeometry().topLeft(), frame);
             QVERIFY(window.close());
         }
@@ -133,9 +138,10 @@ private slots:
         for (int start = 1; start <= 3; ++start) {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QTRY_VERIFY2(
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 window.frameGeometry().topLeft() == QPoint(150, 60),
-                qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))));
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(window.frameGeometry()))),
+                WindowSettleMs);
             QCOMPARE(window.size(), placed.size());
             QVERIFY(window.close());
         }
@@ -149,17 +155,17 @@ private slots:
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
             window.showMaximized();
-            QTRY_VERIFY(window.isMaximized());
+            QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), WindowSettleMs);
             QVERIFY(window.close());
         }
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
-        QTRY_VERIFY(window.isMaximized());
-        QTRY_COMPARE(window.normalGeometry(), placed);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), WindowSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.normalGeometry(), placed, WindowSettleMs);
         window.showNormal();
-        QTRY_VERIFY(!window.isMaximized());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), WindowSettleMs);
         window.setGeometry(placed);
-        QTRY_COMPARE(window.geometry(), placed);
+        QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), placed, WindowSettleMs);
         QVERIFY(window.close());
         // Earlier versions read the size and position they wrote.
         QSettings store("Qelt / Brenvik", "Corvane");
@@ -216,7 +222,7 @@ private slots:
         // Checked before anything is painted: a window of 30000 x 30000
         // would cost gigabytes to paint.
         VERIFY_ON_SCREEN(&window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         QVERIFY(!window.isMaximized());
         TRY_VERIFY_ON_SCREEN(&window);
     }
@@ -240,9 +246,9 @@ private slots:
         QSettings("Qelt / Brenvik", "Corvane")
             .setValue("MainWindow/Geometry", geometryRecord(frame, geometry, 1280, false, geometry));
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         if (windowManaged())
-            QTRY_COMPARE(window.frameGeometry().topLeft(), frame.topLeft());
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), frame.topLeft(), WindowSettleMs);
         else
             QCOMPARE(window.geometry(), geometry);
         QCOMPARE(window.size(), geometry.size());
@@ -266,10 +272,10 @@ private slots:
             QSKIP("the window manager sets the free area");
         const QRect free = QGuiApplication::primaryScreen()->geometry().adjusted(0, panel, 0, 0);
         setFreeArea(free);
-        QTRY_COMPARE(available(), free);
+        QTRY_COMPARE_WITH_TIMEOUT(available(), free, WindowSettleMs);
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.frameGeometry().topLeft(), free.topLeft());
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), free.topLeft(), WindowSettleMs);
         QCOMPARE(window.width(), 1000);
         TRY_VERIFY_ON_SCREEN(&window);
     }
@@ -282,7 +288,7 @@ private slots:
         RecordingPlatform platform;
         ScriptedPrompts prompts;
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
         VERIFY_PROMPTS_DONE(prompts);
         auto* central = window.findChild<CentralWidget*>();
@@ -295,7 +301,8 @@ private slots:
             auto* shown = qobject_cast<QScrollArea*>(
                 central->findChild<QStackedWidget*>("m_stackedWidget")->currentWidget());
             QVERIFY2(shown, qPrintable(module));
-            QTRY_VERIFY2(!shown->verticalScrollBar()->isVisible(), qPrintable(module + " scrolls"));
+            QTRY_VERIFY2_WITH_TIMEOUT(!shown->verticalScrollBar()->isVisible(),
+                                      qPrintable(module + " scrolls"), WindowSettleMs);
             QVERIFY2(shown->widget()->height() >= shown->widget()->minimumSizeHint().height(),
                      qPrintable(module));
             TRY_VERIFY_ON_SCREEN(&window);
@@ -328,10 +335,11 @@ private slots:
             before << *size;
         for (int start = 0; start < 2; ++start) {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
             if (start == 0) {
                 // Once the window is where a first start puts it.
-                QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+                QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), available().topLeft(),
+                                          WindowSettleMs);
                 QCOMPARE(movedTo(&window, QPoint(100, 80)), QPoint(100, 80));
             }
             window.openProject(g_documentsFolder + "/Corvane/samples/sample1.jxw");
@@ -388,7 +396,7 @@ private slots:
                                                      ->findChild<QStackedWidget*>("m_stackedWidget")
                                                      ->currentWidget());
         QVERIFY(shown);
-        QTRY_VERIFY(!shown->verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown->verticalScrollBar()->isVisible(), WindowSettleMs);
         int graphs = 0;
         for (QwtPlot* plot : shown->widget()->findChildren<QwtPlot*>()) {
             if (!plot->isVisible())
@@ -398,13 +406,15 @@ private slots:
             const auto bottom = [plot, shown] {
                 return plot->mapTo(shown->widget(), QPoint(0, plot->height())).y();
             };
-            QTRY_VERIFY2(plot->height() >= plot->minimumHeight() && bottom() <= shown->widget()->height(),
-                         qPrintable(QString("\"%1\" %2 px high (%3 needed) down to %4 on a page %5 px high")
-                                        .arg(plot->title().text())
-                                        .arg(plot->height())
-                                        .arg(plot->minimumHeight())
-                                        .arg(bottom())
-                                        .arg(shown->widget()->height())));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                plot->height() >= plot->minimumHeight() && bottom() <= shown->widget()->height(),
+                qPrintable(QString("\"%1\" %2 px high (%3 needed) down to %4 on a page %5 px high")
+                               .arg(plot->title().text())
+                               .arg(plot->height())
+                               .arg(plot->minimumHeight())
+                               .arg(bottom())
+                               .arg(shown->widget()->height())),
+                WindowSettleMs);
         }
         QVERIFY(graphs > 0);
         TRY_VERIFY_ON_SCREEN(&window);
@@ -439,16 +449,16 @@ private slots:
             store.setValue("MainWindow/Position", screen.topLeft());
         }
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         QVERIFY(window.isMaximized());
         // Without a window manager (a bare X display) the window stays at
         // its normal size; a window manager maximises it.
         if (windowManaged())
-            QTRY_COMPARE(window.frameGeometry(), available());
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry(), available(), WindowSettleMs);
         QVERIFY2(available().contains(window.normalGeometry()),
                  qPrintable(describe(window.normalGeometry())));
         window.showNormal();
-        QTRY_VERIFY(!window.isMaximized());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), WindowSettleMs);
         TRY_VERIFY_ON_SCREEN(&window);
     }
 
@@ -462,7 +472,7 @@ private slots:
             .setValue("MainWindow/Geometry",
                       geometryRecord(screen, normal, screen.width(), true, screen.adjusted(0, 30, 0, 0)));
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         QVERIFY(window.isMaximized());
         QCOMPARE(window.normalGeometry(), normal);
     }
@@ -472,19 +482,20 @@ private slots:
     {
         for (int start = 0; start <= 3; ++start) {
             MainWindow window;
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
             QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
             window.findChild<QPushButton*>("m_quickViewPushButton")->click();
-            QVERIFY(QTest::qWaitForWindowExposed(quickView));
+            QVERIFY(QTest::qWaitForWindowExposed(quickView, WindowSettleMs));
             if (start == 0) {
                 QCOMPARE(movedTo(quickView, QPoint(300, 200)), QPoint(300, 200));
                 const QRect sized(quickView->geometry().topLeft(), QSize(520, 280));
                 QCOMPARE(placedAt(quickView, sized), sized);
             }
-            QTRY_VERIFY2(
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 quickView->frameGeometry().topLeft() == QPoint(300, 200),
-                qPrintable(QString("start %1: %2").arg(start).arg(describe(quickView->frameGeometry()))));
-            QTRY_COMPARE(quickView->size(), QSize(520, 280));
+                qPrintable(QString("start %1: %2").arg(start).arg(describe(quickView->frameGeometry()))),
+                WindowSettleMs);
+            QTRY_COMPARE_WITH_TIMEOUT(quickView->size(), QSize(520, 280), WindowSettleMs);
             QVERIFY(window.close());
         }
     }
@@ -509,12 +520,12 @@ private slots:
             store.setValue("QuickViewGraph/Position", position);
         }
         MainWindow window;
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, WindowSettleMs));
         QDockWidget* quickView = window.findChild<CentralWidget*>()->quickViewDockWidget;
         window.findChild<QPushButton*>("m_quickViewPushButton")->click();
         QVERIFY(quickView->isFloating());
         VERIFY_ON_SCREEN(quickView);
-        QVERIFY(QTest::qWaitForWindowExposed(quickView));
+        QVERIFY(QTest::qWaitForWindowExposed(quickView, WindowSettleMs));
         TRY_VERIFY_ON_SCREEN(quickView);
         quickView->close();
     }
@@ -560,11 +571,12 @@ private slots:
                                    qMin(100, room.bottom() + 1 - window.frameGeometry().height()));
                 QCOMPARE(movedTo(&window, place), place);
             } else {
-                QTRY_VERIFY2(window.frameGeometry() == left,
-                             qPrintable(QString("start %1: %2, left at %3")
-                                            .arg(start)
-                                            .arg(describe(window.frameGeometry()))
-                                            .arg(describe(left))));
+                QTRY_VERIFY2_WITH_TIMEOUT(window.frameGeometry() == left,
+                                          qPrintable(QString("start %1: %2, left at %3")
+                                                         .arg(start)
+                                                         .arg(describe(window.frameGeometry()))
+                                                         .arg(describe(left))),
+                                          WindowSettleMs);
             }
             VERIFY_ON_SCREEN(&window);
             left = window.frameGeometry();
@@ -590,7 +602,7 @@ private slots:
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(200, 100));
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), QPoint(200, 100), WindowSettleMs);
             // To the screen's bottom right corner; nothing puts it back.
             moved = available().bottomRight() + QPoint(1, 1) -
                     QPoint(window.frameGeometry().width(), window.frameGeometry().height());
@@ -599,7 +611,7 @@ private slots:
         }
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
-        QTRY_COMPARE(window.frameGeometry().topLeft(), moved);
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), moved, WindowSettleMs);
     }
 
     // A window the user left partly off the screen stays there when what it
@@ -647,7 +659,8 @@ private slots:
         QWidget* central = window.centralWidget();
         central->setMinimumSize(
             central->size() + QSize(room.width() - 60 - frame.width(), room.height() - 60 - frame.height()));
-        QTRY_VERIFY(window.width() > size.width() && window.height() > size.height());
+        QTRY_VERIFY_WITH_TIMEOUT(window.width() > size.width() && window.height() > size.height(),
+                                 WindowSettleMs);
         if (heldWhenGrown) {
             TRY_VERIFY_ON_SCREEN(&window);
         } else {
@@ -679,13 +692,14 @@ private slots:
         {
             MainWindow window;
             QVERIFY(shownAndFramed(&window));
-            QTRY_COMPARE(window.frameGeometry().topLeft(), available().topLeft());
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), available().topLeft(),
+                                      WindowSettleMs);
             QCOMPARE(movedTo(&window, QPoint(150, 60)), QPoint(150, 60));
             QVERIFY(window.close());
         }
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
-        QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(150, 60));
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), QPoint(150, 60), WindowSettleMs);
         QCOMPARE(movedTo(&window, QPoint(40, 30)), QPoint(40, 30));
     }
 };

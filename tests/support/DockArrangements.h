@@ -138,12 +138,13 @@ inline void verifyDockArrangementComesBack(const QString& name)
     for (int start = 1; start <= 2; ++start) {
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
-        QTRY_COMPARE(dockArrangement(&window), left);
+        QTRY_COMPARE_WITH_TIMEOUT(dockArrangement(&window), left, WindowSettleMs);
         // A floating dock stands above the window, where the user sees it.
         for (QDockWidget* dock : window.findChildren<QDockWidget*>())
             if (dock->isFloating() && dock->isVisible())
-                QTRY_VERIFY2(seenOnScreen(dock),
-                             qPrintable(dock->objectName() + " hidden by another window"));
+                QTRY_VERIFY2_WITH_TIMEOUT(seenOnScreen(dock),
+                                          qPrintable(dock->objectName() + " hidden by another window"),
+                                          WindowSettleMs);
         QVERIFY(window.close());
     }
 }

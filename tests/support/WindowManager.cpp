@@ -89,7 +89,7 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
             const QString now = supportingWindowManager();
             return now.contains("window id") && now != before;
         },
-        20000);
+        WindowSettleMs);
     return reconfigured;
 }
 
@@ -101,12 +101,12 @@ void resetWindowManager()
 
 bool shownAndFramed(QWidget* window)
 {
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, WindowSettleMs))
         return false;
     // A window that draws its own title bar (a floating dock with one) gets
     // no frame.
     if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }))
+        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, WindowSettleMs))
         return false;
     answered();
     return true;
@@ -116,7 +116,9 @@ QPoint movedTo(QWidget* window, const QPoint& frameAt)
 {
     ReportedMoves reported(window);
     window->move(frameAt);
-    QTest::qWaitFor([&] { return reported.done() && window->frameGeometry().topLeft() == frameAt; }, 10000);
+    // Where it stands after the wait is the answer, whether or not it got there.
+    (void)QTest::qWaitFor([&] { return reported.done() && window->frameGeometry().topLeft() == frameAt; },
+                          WindowSettleMs);
     answered();
     return window->frameGeometry().topLeft();
 }
@@ -127,7 +129,7 @@ QRect placedAt(QWidget* window, const QRect& geometry)
     window->setGeometry(geometry);
     // No smaller than the window can be.
     const QRect asked = window->geometry();
-    QTest::qWaitFor([&] { return reported.done() && window->geometry() == asked; }, 10000);
+    (void)QTest::qWaitFor([&] { return reported.done() && window->geometry() == asked; }, WindowSettleMs);
     answered();
     return window->geometry();
 }

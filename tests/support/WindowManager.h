@@ -6,6 +6,11 @@
 
 class QWidget;
 
+// How long a window test waits for the state it compares: a display and a
+// window manager starved by a busy machine take seconds to answer, and a
+// wait ends as soon as the state is there.
+constexpr int WindowSettleMs = 60000;
+
 // Whether the windows have frames that a window manager draws (and
 // maximises them): on an X display where one runs.
 bool windowManaged();

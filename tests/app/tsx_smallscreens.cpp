@@ -92,23 +92,6 @@ QList<QWidget*> controls(QDockWidget* dock)
     return found;
 }
 
-// The area a desktop's panels leave free, as a window manager announces it
-// on the X display (the whole screen for a null `area`).
-void setFreeArea(const QRect& area)
-{
-    const QStringList what =
-        area.isNull()
-            ? QStringList{"-remove", "_NET_WORKAREA"}
-            : QStringList{
-                  "-f",
-                  "_NET_WORKAREA",
-                  "32c",
-                  "-set",
-                  "_NET_WORKAREA",
-                  QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
-    QProcess::execute("xprop", QStringList{"-root"} + what);
-}
-
 // Scrolls the areas round `widget` to show it, as a user does: the most of
 // it they can show at once, larger than it where one is smaller.
 QSize scrollTo(QWidget* widget)

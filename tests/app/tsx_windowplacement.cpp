@@ -49,23 +49,6 @@ QRect available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// The area a desktop's panels leave free, as a window manager announces it
-// on the X display (the whole screen for a null `area`).
-void setFreeArea(const QRect& area)
-{
-    const QStringList what =
-        area.isNull()
-            ? QStringList{"-remove", "_NET_WORKAREA"}
-            : QStringList{
-                  "-f",
-                  "_NET_WORKAREA",
-                  "32c",
-                  "-set",
-                  "_NET_WORKAREA",
-                  QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
-    QProcess::execute("xprop", QStringList{"-root"} + what);
-}
-
 QString describe(const QRect& rect)
 {
     return QString("%1,%2 %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());

@@ -99,6 +99,21 @@ void resetWindowManager()
         reconfigureWindowManager({});
 }
 
+void setFreeArea(const QRect& area)
+{
+    const QStringList what =
+        area.isNull()
+            ? QStringList{"-remove", "_NET_WORKAREA"}
+            : QStringList{
+                  "-f",
+                  "_NET_WORKAREA",
+                  "32c",
+                  "-set",
+                  "_NET_WORKAREA",
+                  QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
+    QProcess::execute("xprop", QStringList{"-root"} + what);
+}
+
 bool shownAndFramed(QWidget* window)
 {
     if (!QTest::qWaitForWindowExposed(window, WindowSettleMs))

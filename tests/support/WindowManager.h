@@ -28,6 +28,10 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes);
 // reconfigured.
 void resetWindowManager();
 
+// The area a desktop's panels leave free, as a window manager announces it
+// on the X display (the whole screen for a null `area`).
+void setFreeArea(const QRect& area);
+
 // Moves the shown `window`'s frame to `frameAt` and waits until the window
 // system reports it there and the program has answered that report: where
 // the frame then stands, once whatever the program does about the move has

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -83,6 +86,7 @@ bool read(const QByteArray& bytes, Record* record)
 WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window(window)
 {
     window->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 bool WindowPlacement::restore(const QByteArray& bytes)
@@ -210,16 +214,8 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     }
     if (!shown || !window->isVisible() || maximised())
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint) {
-        // The toolkit learns the window manager's frame after the window's
-        // first move; none is what it knows of a window not framed yet, as
-        // well as of one that no window manager frames.
-        const QMargins known = knownMargins();
-        if (!known.isNull())
-            framed = true;
-        if (framed && (!followed || (!known.isNull() && known != heldMargins)))
-            QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint)
+        frameReported();
     if (event->type() == QEvent::Resize && !event->spontaneous()) {
         // What the window holds needed more room (a page of graphs in large
         // fonts) and the program grew the window to it: held on the screen
@@ -230,6 +226,35 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             this, [this, before] { holdOnScreen(before); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    // The X toolkit reads the frame again only when the window system next
+    // reports where the window stands, and tells the window nothing where
+    // that is unchanged (a new theme's taller title bar round a window the
+    // user then narrows): looked at once it has read the report.
+    if (eventType != "xcb_generic_event_t" || !window->internalWinId())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId())
+        QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
+    return false;
+}
+
+void WindowPlacement::frameReported()
+{
+    if (!shown || !window->isVisible() || maximised())
+        return;
+    // The toolkit learns the window manager's frame after the window's
+    // first move; none is what it knows of a window not framed yet, as
+    // well as of one that no window manager frames.
+    const QMargins known = knownMargins();
+    if (!known.isNull())
+        framed = true;
+    if (framed && (!followed || (!known.isNull() && known != heldMargins)))
+        QMetaObject::invokeMethod(this, &WindowPlacement::fitFrame, Qt::QueuedConnection);
 }
 
 void WindowPlacement::holdOnScreen(const QSize& before)

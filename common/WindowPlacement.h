@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QMargins>
 #include <QObject>
@@ -18,7 +19,7 @@ class QWidget;
 // with. Afterwards the user moves the window where they like; it is only
 // held on the screen when what it holds makes it grow past the screen's
 // edge, or a new frame (another theme) does.
-class WindowPlacement : public QObject
+class WindowPlacement : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -39,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
 private:
     // `frame` no larger than `available` and moved inside it.
@@ -56,6 +58,9 @@ private:
     // placement is followed, the window is where it was placed.
     QRect frame() const;
     bool maximised() const;
+    // Fits the window to the frame the toolkit now knows round it, where
+    // that is the window manager's first or another than it was placed with.
+    void frameReported();
     // Places the window again in the first frame a window manager puts round
     // it, where it was placed; a later frame of another size is held on the
     // screen where it stands.

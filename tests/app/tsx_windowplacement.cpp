@@ -685,6 +685,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), QPoint(150, 60), WindowSettleMs);
         QCOMPARE(movedTo(&window, QPoint(40, 30)), QPoint(40, 30));
     }
+
+    // The user changes the window manager's theme to one with a taller title
+    // bar while the window stands at the top of the screen, where they moved
+    // it, and then narrows the window: it stays where it stands, moved down
+    // only as far as the taller frame needs to be whole on the screen.
+    void tallerFrameHeldWhereItStands()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager frames the window");
+        // A window manager the test may reconfigure, as the session's.
+        QVERIFY(reconfigureWindowManager({}));
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        const QRect room = available();
+        const QPoint moved(room.left() + (room.width() - window.frameGeometry().width()) / 2, room.top());
+        QCOMPARE(movedTo(&window, moved), moved);
+        const int titleBar = window.geometry().top() - window.frameGeometry().top();
+        QVERIFY(reconfigureWindowManager({{"<size>8</size>", "<size>30</size>"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(frameExtents(&window).top() > titleBar, WindowSettleMs);
+        // The toolkit learns the new frame from the next report of where
+        // the window stands.
+        window.resize(window.size() - QSize(40, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(window.geometry().top() - window.frameGeometry().top() > titleBar,
+                                 WindowSettleMs);
+        TRY_VERIFY_ON_SCREEN(&window);
+        answered();
+        QCOMPARE(window.frameGeometry().topLeft(), moved);
+    }
 };
 
 CORVANE_TEST_MAIN(TestWindowPlacement)

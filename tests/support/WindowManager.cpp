@@ -1,5 +1,6 @@
 #include "WindowManager.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -10,27 +11,48 @@
 #include <QTest>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 namespace
 {
-// Counts the moves and resizes of a window that the window system reports.
-class ReportedMoves : public QObject
+// Counts the reports of the window system on where a window stands: the
+// moves and resizes it reports, and those of an X window manager that keep
+// the window where the toolkit already put it (which reach the window as
+// nothing).
+class ReportedMoves : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    explicit ReportedMoves(QWidget* window) : window(window) { window->installEventFilter(this); }
+    explicit ReportedMoves(QWidget* window) : window(window)
+    {
+        window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
     ~ReportedMoves() override
     {
         if (window)
             window->removeEventFilter(this);
     }
-    // Whether the window system has reported a move or a resize since; a
-    // window of the offscreen platform stands where it is put at once.
-    bool done() const { return count > 0 || QGuiApplication::platformName() != "xcb"; }
+    // Whether the window system has reported where the window stands since.
+    // A window of the offscreen platform stands where it is put at once, and
+    // so does one on an X display without a window manager: the server
+    // carries the request out as asked.
+    bool done() const { return count > 0 || QGuiApplication::platformName() != "xcb" || !windowManaged(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             event->spontaneous())
+            ++count;
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (window && eventType == "xcb_generic_event_t" &&
+            (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId())
             ++count;
         return false;
     }
@@ -112,6 +134,20 @@ void setFreeArea(const QRect& area)
                   "_NET_WORKAREA",
                   QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
     QProcess::execute("xprop", QStringList{"-root"} + what);
+}
+
+QMargins frameExtents(const QWidget* window)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"});
+    if (!xprop.waitForFinished())
+        return QMargins();
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList sides = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).split(',');
+    if (sides.size() != 4)
+        return QMargins();
+    return QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                    sides[3].trimmed().toInt());
 }
 
 bool shownAndFramed(QWidget* window)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -31,6 +32,10 @@ void resetWindowManager();
 // The area a desktop's panels leave free, as a window manager announces it
 // on the X display (the whole screen for a null `area`).
 void setFreeArea(const QRect& area);
+
+// The frame the window manager has put round the shown `window`, as it
+// announces it on the X display (none where it has not).
+QMargins frameExtents(const QWidget* window);
 
 // Moves the shown `window`'s frame to `frameAt` and waits until the window
 // system reports it there and the program has answered that report: where

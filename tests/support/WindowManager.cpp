@@ -61,29 +61,28 @@ private:
     QPointer<QWidget> window;
     int count = 0;
 };
-} // namespace
-
-bool windowManaged()
-{
-    static const bool managed = [] {
-        QProcess xprop;
-        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
-    }();
-    return managed;
-}
-
-namespace
-{
-QString supportingWindowManager()
+// What xprop prints of the X display's `arguments`: nothing where it
+// cannot say.
+QString xprop(const QStringList& arguments)
 {
     QProcess xprop;
-    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    xprop.start("xprop", arguments);
     return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput()) : QString();
+}
+
+QString supportingWindowManager()
+{
+    return xprop({"-root", "_NET_SUPPORTING_WM_CHECK"});
 }
 
 bool reconfigured = false;
 } // namespace
+
+bool windowManaged()
+{
+    static const bool managed = supportingWindowManager().contains("window id");
+    return managed;
+}
 
 bool reconfigureWindowManager(const QMap<QString, QString>& changes)
 {
@@ -138,12 +137,9 @@ void setFreeArea(const QRect& area)
 
 QMargins frameExtents(const QWidget* window)
 {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"});
-    if (!xprop.waitForFinished())
-        return QMargins();
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const QStringList sides = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).split(',');
+    const QStringList sides =
+        xprop({"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
     if (sides.size() != 4)
         return QMargins();
     return QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),

@@ -60,8 +60,8 @@ bool RegularFile::commit(OutputFile* file, QString* error, bool written)
         // Looked at again: what took the file's place while it was written
         // (a pipe, a folder) is not replaced.
         if (isSpecial(file->fileName())) {
-            file->cancelWriting();
             *error = notRegularText();
+            discard(file, error);
             return false;
         }
         if (file->commit())
@@ -76,8 +76,19 @@ bool RegularFile::commit(OutputFile* file, QString* error, bool written)
     *error = file->error() != QFileDevice::NoError
                  ? file->errorString()
                  : QCoreApplication::translate("RegularFile", "The file could not be written whole");
-    file->cancelWriting();
+    discard(file, error);
     return false;
+}
+
+void RegularFile::discard(OutputFile* file, QString* reason)
+{
+    if (file->isOpen()) {
+        file->cancelWriting();
+        file->commit();
+    }
+    if (file->leftIncomplete())
+        *reason += QCoreApplication::translate(
+            "RegularFile", ".\nThe file is now incomplete: what it held before could not be written back");
 }
 
 bool RegularFile::openRegular(QFileDevice* file, QString* error, QIODevice::OpenMode mode)

@@ -34,6 +34,11 @@ public:
     // the path still holds nothing or a regular file. Otherwise the path is
     // left as it was, what was written is dropped, and `error` says why.
     static bool commit(OutputFile* file, QString* error, bool written = true);
+    // Drops what was written to `file` and leaves the old file, when the
+    // writer gives up (an input failed, the user cancelled). Written in
+    // place, the old bytes are written back; where they cannot be, `reason`
+    // (the failure the caller shows) says that the file is now incomplete.
+    static void discard(OutputFile* file, QString* reason);
     static QString notRegularText();
     // The reason given for a file that gave fewer bytes than it held when
     // it was opened: something cut it short while it was read.

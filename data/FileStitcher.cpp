@@ -212,12 +212,14 @@ FileStitcher::Status FileStitcher::stitch()
         if (!copied || read < sizes.at(i)) {
             m_error = QCoreApplication::translate("FileStitcher", "Reading %1 failed part-way: %2")
                           .arg(path, copied ? RegularFile::cutShortText() : input.errorString());
+            RegularFile::discard(&output, &m_error);
             return Status::InputFailed;
         }
         ++joined;
     }
     if (joined == 0) {
         m_error = QCoreApplication::translate("FileStitcher", "None of the input files can be read");
+        RegularFile::discard(&output, &m_error);
         return Status::NothingJoined;
     }
     return RegularFile::commit(&output, &m_error) ? Status::Done : Status::WriteFailed;

@@ -54,9 +54,8 @@ bool GraphImage::write(const QImage& image, const QString& fileName, QString* er
     writer.setQuality(100);
     if (!writer.write(image)) {
         // A refusal of the disk says more than the writer's "Unknown error".
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
+        QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        RegularFile::discard(&file, &reason);
         return fail(reason);
     }
     QString unwritten;

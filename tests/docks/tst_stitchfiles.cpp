@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "StitchFilesDialog.h"
 #include "TestMain.h"
+#include "UserWithoutRoot.h"
 #include "WatchedPipe.h"
 
 #include <QDir>
@@ -17,10 +18,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -38,28 +35,6 @@ public:
         return ScriptedPrompts::warning(title, text, details, buttons, defaultButton);
     }
 };
-
-constexpr int NoUserWithoutRoot = 99;
-
-// What `run` returns, run by a user without root: in a child process that
-// gives up root first when this one has it. NoUserWithoutRoot when root
-// cannot be given up.
-int asUserWithoutRoot(const std::function<int()>& run)
-{
-    if (geteuid() != 0)
-        return run();
-    const pid_t child = fork();
-    if (child == 0) {
-        // "nobody": no file of the test is its own.
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 || geteuid() == 0)
-            _exit(NoUserWithoutRoot);
-        _exit(run());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 QByteArray contents(const QString& path)
 {
@@ -386,39 +361,112 @@ private slots:
         QCOMPARE(QDir(rowDir.path()).entryList(QDir::Files), (QStringList{"cut" + suffix, "out" + suffix}));
     }
 
-    // A folder that takes no new file, over a file the user may write: the
-    // output is written in place, as it always could be. Run as a user
-    // without root, who cannot make a file in the folder.
-    void readOnlyFolderWrittenInPlace()
+    // Inputs that are gone when the stitch starts, or while the user reads
+    // that one is: a stitch that joins nothing is a failure, and the earlier
+    // output stays.
+    void everyInputGoneWhileSkippedKeepsEarlierOutput()
     {
         QTemporaryDir rowDir;
-        QVERIFY(QFile::setPermissions(rowDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                         QFileDevice::ExeOther));
-        const QString input = write(rowDir.filePath("in.csv"), "h\r\n1\r\n");
+        const QString gone = write(rowDir.filePath("gone.csv"), "1\n");
+        const QString other = write(rowDir.filePath("other.csv"), "2\n");
+        const QString output = rowDir.filePath("out.csv");
+        const QByteArray earlier = placeEarlierFile(output);
+        StitchFilesDialog dialog(nullptr);
+        CuttingPrompts prompts;
+        fill(dialog, prompts, {gone, other}, output);
+        QVERIFY(QFile::remove(gone));
+        prompts.onWarning = [&] { QFile::remove(other); };
+        for (int i = 0; i < 3; ++i)
+            prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        dialog.m_stitchPushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        const QStringList warnings = prompts.texts(Prompts::Kind::Warning);
+        QCOMPARE(warnings.at(1), "Cannot open input file " + other +
+                                     ":\nNo such file or directory\nThis file will be skipped.");
+        QCOMPARE(warnings.last(),
+                 "Cannot write file: \n\"" + output + "\"\nNone of the input files can be read.");
+        QVERIFY(contents(output) == earlier);
+    }
+
+    // A folder that takes no new file, over a file the user may write: the
+    // output is written in place, as it always could be. A stitch that fails
+    // there writes the earlier file back byte for byte, and where it cannot
+    // (the disk takes less than it held) says that the file is now
+    // incomplete. Run as a user without root, who cannot make a file in the
+    // folder.
+    void readOnlyFolderWrittenInPlace_data()
+    {
+        QTest::addColumn<QString>("failure"); // "", "cut" or "full"
+        QTest::addColumn<int>("room");        // the bytes a file may hold, -1 for no limit
+        QTest::addColumn<int>("earlierBytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("written whole") << "" << -1 << 10000 << "";
+        QTest::newRow("an input cut short")
+            << "cut" << -1 << 10000
+            << "Reading %1 failed part-way: The file was cut short while it was read.";
+        QTest::newRow("past the room on the disk") << "full" << 100000 << 10000 << "File too large.";
+        QTest::newRow("no room for the earlier file")
+            << "full" << 4096 << 10000
+            << "File too large.\nThe file is now incomplete: what it held before could not be written back.";
+    }
+
+    void readOnlyFolderWrittenInPlace()
+    {
+        RUN_AS_USER_WITHOUT_ROOT();
+        QFETCH(QString, failure);
+        QFETCH(int, room);
+        QFETCH(int, earlierBytes);
+        QFETCH(QString, reason);
+        QTemporaryDir rowDir;
+        QByteArray lines;
+        for (int i = 0; lines.size() < 60000; ++i)
+            lines += "01/04/2021," + QByteArray::number(i) + ",1.5\r\n";
+        const QString first = write(rowDir.filePath("first.csv"), lines);
+        const QString second = write(rowDir.filePath("second.csv"), lines);
+        const QString gone = write(rowDir.filePath("gone.csv"), "1\n");
         const QString folder = rowDir.filePath("locked");
         const QString output = folder + "/out.csv";
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(!placeEarlierFile(output).isEmpty());
+        const QByteArray earlier = placeEarlierFile(output, earlierBytes);
+        QVERIFY(!earlier.isEmpty());
         const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QVERIFY(QFile::setPermissions(output, all));
-        QVERIFY(QFile::setPermissions(input, QFileDevice::ReadOwner | QFileDevice::ReadOther));
         const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                               QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QVERIFY(QFile::setPermissions(folder, readOnly));
-        const int status = asUserWithoutRoot([&] {
-            // The folder must refuse a new file to this user, or the row shows nothing.
-            if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
-                return 100;
-            return int(FileStitcher({input}, output).stitch());
-        });
-        QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
-        if (status == NoUserWithoutRoot)
-            QSKIP("No user without root to run as");
-        QCOMPARE(status, int(FileStitcher::Status::Done));
-        QCOMPARE(contents(output), QByteArray("h\n1\n"));
+        const auto unlock =
+            qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
+        // The folder must refuse a new file, or the row shows nothing.
+        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+
+        StitchFilesDialog dialog(nullptr);
+        CuttingPrompts prompts;
+        fill(dialog, prompts, {first, gone, second}, output);
+        QVERIFY(QFile::remove(gone));
+        // The second input is cut while the user reads that one is gone.
+        if (failure == "cut")
+            prompts.onWarning = [&] { QFile::resize(second, lines.size() / 2); };
+        prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        if (!failure.isEmpty())
+            prompts.expect(Prompts::Kind::Warning, "Stitch data files");
+        {
+            std::unique_ptr<FileSizeLimit> limit(room >= 0 ? new FileSizeLimit(rlim_t(room)) : nullptr);
+            dialog.m_stitchPushButton->click();
+        }
+        VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"out.csv"});
+        if (failure.isEmpty()) {
+            QByteArray joined = lines + lines;
+            QVERIFY(contents(output) == joined.replace("\r\n", "\n"));
+            return;
+        }
+        QCOMPARE(prompts.records().last().text, "Cannot write file: \n\"" + output + "\"\n" +
+                                                    (reason.contains("%1") ? reason.arg(second) : reason));
+        if (reason.contains("incomplete"))
+            QVERIFY(contents(output) != earlier);
+        else
+            QVERIFY(contents(output) == earlier);
     }
 
     void emptyListDoesNothing()

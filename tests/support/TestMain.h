@@ -1,11 +1,13 @@
 #pragma once
 
 #include "TempHome.h"
+#include "UserWithoutRoot.h"
 
 #include <QApplication>
 #include <QTest>
 
-// Every test process: its own temporary home, the resources of the static
+// Every test process: root given up where a row asks for it (see
+// UserWithoutRoot), its own temporary home, the resources of the static
 // library, the program's organisation and application names, and widgets
 // available (the platform is offscreen unless the test's environment says xcb).
 #define CORVANE_TEST_MAIN(TestObject) CORVANE_TEST_MAIN_IMPL(TestObject, false)
@@ -16,6 +18,7 @@
 #define CORVANE_TEST_MAIN_IMPL(TestObject, webEngine)                                                         \
     int main(int argc, char* argv[])                                                                          \
     {                                                                                                         \
+        UserWithoutRoot::becomeIfAsked();                                                                     \
         TempHome home;                                                                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                          \

@@ -14,6 +14,7 @@
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "TestMain.h"
+#include "UserWithoutRoot.h"
 #include "WatchedPipe.h"
 
 #include <QFile>
@@ -251,6 +252,60 @@ private slots:
         else if (path != m_dataPath)
             QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files).size(), earlier ? 2 : 1);
+        QCOMPARE(Files::instance()->files.size(), 1);
+    }
+
+    // A folder that takes no new file, over a file the user may write: the
+    // export is written in place. Past the room on the disk it writes the
+    // earlier file back byte for byte, and where it cannot (the disk takes
+    // less than it held) says that the file is now incomplete. Run as a
+    // user without root, who cannot make a file in the folder.
+    void readOnlyFolderWrittenInPlace_data()
+    {
+        QTest::addColumn<int>("earlierBytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("past the room on the disk") << 200 << "File too large.";
+        QTest::newRow("no room for the earlier file")
+            << 1000
+            << "File too large.\nThe file is now incomplete: what it held before could not be written back.";
+    }
+
+    void readOnlyFolderWrittenInPlace()
+    {
+        RUN_AS_USER_WITHOUT_ROOT();
+        QFETCH(int, earlierBytes);
+        QFETCH(QString, reason);
+        const int room = 400;
+        const QString folder = m_folder->filePath("locked");
+        const QString path = folder + "/out.csv";
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray earlier = placeEarlierFile(path, earlierBytes);
+        QVERIFY(!earlier.isEmpty());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, readOnly));
+        const auto unlock =
+            qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
+        // The folder must refuse a new file, or the row shows nothing.
+        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
+            .expectFile(Prompts::Kind::SaveFile, path)
+            .expect(Prompts::Kind::Warning, "Export signals");
+        {
+            const FileSizeLimit limit{rlim_t(room)};
+            action("m_actionSignals")->trigger();
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().last().text, "Cannot write file: \n\"" + path + "\"\n" + reason);
+        if (reason.contains("incomplete"))
+            QCOMPARE(QFileInfo(path).size(), qint64(room));
+        else
+            QCOMPARE(contents(path), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"out.csv"});
         QCOMPARE(Files::instance()->files.size(), 1);
     }
 

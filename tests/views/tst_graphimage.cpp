@@ -75,13 +75,19 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("side"); // of a square image of noise, which packs to about its size
+        QTest::addColumn<int>("room"); // the bytes a file may hold
         QTest::newRow("a small image over an earlier file on a full disk")
             << "full"
-            << "graph.png" << FileSizeLimit::reason();
+            << "graph.png" << FileSizeLimit::reason() << 8 << 0;
+        // The disk fills while the toolkit's buffer holds part of the image.
+        for (const char* format : {"png", "bmp", "jpg"})
+            QTest::addRow("an image past the buffer over an earlier file, %s", format)
+                << "full" << QString("graph.") + format << FileSizeLimit::reason() << 200 << 20000;
         QTest::newRow("a pipe taking the image's place")
             << "pipe"
             << "graph.taken"
-            << "Not a regular file (a folder, a device, a pipe or a socket holds no data)";
+            << "Not a regular file (a folder, a device, a pipe or a socket holds no data)" << 8 << 0;
     }
 
     void failureLeavesThePathAlone()
@@ -89,17 +95,23 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, name);
         QFETCH(QString, reason);
+        QFETCH(int, side);
+        QFETCH(int, room);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         const QByteArray earlier = fault == "full" ? placeEarlierFile(path) : QByteArray();
         std::unique_ptr<WatchedPipe> pipe;
         whileWritten = [&](const QString& at) { pipe.reset(new WatchedPipe(at)); };
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::white);
+        QImage image(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y,
+                               qRgb((x * 37 + y * 91) % 256, (x * y * 13) % 256, (x * 71 ^ y * 29) % 256));
         QString error;
         bool written;
         {
-            const std::unique_ptr<FileSizeLimit> limit(fault == "full" ? new FileSizeLimit(0) : nullptr);
+            const std::unique_ptr<FileSizeLimit> limit(fault == "full" ? new FileSizeLimit(rlim_t(room))
+                                                                       : nullptr);
             written = GraphImage::write(image, path, &error);
         }
         whileWritten = nullptr;

@@ -37,10 +37,12 @@ public:
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
+    // Reads the file at the path whole, just before it is opened in place;
+    // false when it cannot be kept. A test puts another file at the path
+    // here, as another program can between the look and the open.
+    virtual bool keepOldBytes();
 
 private:
-    // Reads the file at the path whole; false when it cannot be kept.
-    bool keepOldBytes();
     bool writeBack(int fd) const;
 
     QByteArray m_kept;

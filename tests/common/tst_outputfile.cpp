@@ -1,0 +1,117 @@
+// An output written in place, where its folder takes no new file beside it:
+// what takes the file's place between the look and the open is never
+// written as the file, nor written back over.
+#include "OutputFile.h"
+#include "RegularFile.h"
+#include "TestMain.h"
+#include "UserWithoutRoot.h"
+#include "WatchedPipe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+// Does what a test asks just after the file at its path was kept.
+class SwappedOutputFile : public OutputFile
+{
+public:
+    using OutputFile::OutputFile;
+    std::function<void()> afterKept;
+
+protected:
+    bool keepOldBytes() override
+    {
+        const bool kept = OutputFile::keepOldBytes();
+        if (afterKept)
+            afterKept();
+        return kept;
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+const auto ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+const auto WritableFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+} // namespace
+
+class TestOutputFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Run as a user without root, who cannot make a file in the folder.
+    void somethingElseTakesThePlace_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("another file") << "file";
+    }
+
+    void somethingElseTakesThePlace()
+    {
+        RUN_AS_USER_WITHOUT_ROOT();
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("locked");
+        const QString path = folder + "/out.csv";
+        QVERIFY(QDir().mkdir(folder));
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier\n") == 8);
+        }
+        QVERIFY(QFile::setPermissions(path, WritableFile));
+        QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder));
+        const auto unlock =
+            qScopeGuard([&] { QFile::setPermissions(folder, ReadOnlyFolder | QFileDevice::WriteOwner); });
+        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+
+        std::unique_ptr<WatchedPipe> pipe;
+        SwappedOutputFile file(path);
+        file.afterKept = [&] {
+            QFile::setPermissions(folder, ReadOnlyFolder | QFileDevice::WriteOwner);
+            QFile::rename(path, folder + "/moved.csv");
+            if (what == "pipe") {
+                pipe.reset(new WatchedPipe(path));
+            } else {
+                QFile other(path);
+                if (other.open(QIODevice::WriteOnly))
+                    other.write("another\n");
+            }
+            QFile::setPermissions(folder, ReadOnlyFolder);
+        };
+        QString error;
+        const bool opened = RegularFile::openForWriting(&file, &error);
+        // The kept file was moved aside whole.
+        QCOMPARE(contents(folder + "/moved.csv"), QByteArray("earlier\n"));
+        if (what == "pipe") {
+            QVERIFY(pipe && pipe->made());
+            QVERIFY2(!opened, "a pipe was taken for the file");
+            QCOMPARE(error, RegularFile::notRegularText());
+            return;
+        }
+        // Opened in place, the other file was emptied: the bytes kept were
+        // not its own, and a failure says that it is now incomplete.
+        QVERIFY(opened);
+        file.write("part of the output\n");
+        QVERIFY(!RegularFile::commit(&file, &error, false));
+        QCOMPARE(error, QString("The file could not be written whole.\nThe file is now incomplete: what it "
+                                "held before could not be written back"));
+        QCOMPARE(contents(path), QByteArray("part of the output\n"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestOutputFile)
+#include "tst_outputfile.moc"

@@ -1,5 +1,6 @@
 // The stitch tool: its outputs byte for byte in both modes, the files it
 // passes over or refuses, the suffix rule and the list buttons.
+#include "FailingRead.h"
 #include "FileSizeLimit.h"
 #include "FileStitcher.h"
 #include "Globals.h"
@@ -396,7 +397,7 @@ private slots:
     // folder.
     void readOnlyFolderWrittenInPlace_data()
     {
-        QTest::addColumn<QString>("failure"); // "", "cut" or "full"
+        QTest::addColumn<QString>("failure"); // "", "cut", "fail" (a read fails) or "full"
         QTest::addColumn<int>("room");        // the bytes a file may hold, -1 for no limit
         QTest::addColumn<int>("earlierBytes");
         QTest::addColumn<QString>("reason");
@@ -404,6 +405,9 @@ private slots:
         QTest::newRow("an input cut short")
             << "cut" << -1 << 10000
             << "Reading %1 failed part-way: The file was cut short while it was read.";
+        // Its first chunk is in the output when the second read fails.
+        QTest::newRow("an input failing part-way")
+            << "fail" << -1 << 10000 << "Reading %1 failed part-way: Input/output error.";
         QTest::newRow("past the room on the disk") << "full" << 100000 << 10000 << "File too large.";
         QTest::newRow("no room for the earlier file")
             << "full" << 4096 << 10000
@@ -419,7 +423,8 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir rowDir;
         QByteArray lines;
-        for (int i = 0; lines.size() < 60000; ++i)
+        const int inputBytes = failure == "fail" ? int(FileStitcher::ChunkSize) * 3 / 2 : 60000;
+        for (int i = 0; lines.size() < inputBytes; ++i)
             lines += "01/04/2021," + QByteArray::number(i) + ",1.5\r\n";
         const QString first = write(rowDir.filePath("first.csv"), lines);
         const QString second = write(rowDir.filePath("second.csv"), lines);
@@ -452,6 +457,8 @@ private slots:
             prompts.expect(Prompts::Kind::Warning, "Stitch data files");
         {
             std::unique_ptr<FileSizeLimit> limit(room >= 0 ? new FileSizeLimit(rlim_t(room)) : nullptr);
+            std::unique_ptr<FailingRead> failing(
+                failure == "fail" ? new FailingRead(second, FileStitcher::ChunkSize) : nullptr);
             dialog.m_stitchPushButton->click();
         }
         VERIFY_PROMPTS_DONE(prompts);

@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
+#include "LockedFolder.h"
 #include "MainWindow.h"
 #include "Period.h"
 #include "RecordingPlatform.h"
@@ -276,21 +277,10 @@ private slots:
         QFETCH(int, earlierBytes);
         QFETCH(QString, reason);
         const int room = 400;
-        const QString folder = m_folder->filePath("locked");
-        const QString path = folder + "/out.csv";
-        QVERIFY(QDir().mkdir(folder));
-        const QByteArray earlier = placeEarlierFile(path, earlierBytes);
-        QVERIFY(!earlier.isEmpty());
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ReadOther | QFileDevice::WriteOther));
-        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(folder, readOnly));
-        const auto unlock =
-            qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
-        // The folder must refuse a new file, or the row shows nothing.
-        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+        const LockedFolder locked(m_folder->filePath("locked"), "out.csv", earlierBytes);
+        QVERIFY(locked.ready());
+        const QString path = locked.filePath();
+        const QByteArray earlier = locked.earlier();
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
             .expectFile(Prompts::Kind::SaveFile, path)
@@ -305,7 +295,7 @@ private slots:
             QCOMPARE(QFileInfo(path).size(), qint64(room));
         else
             QCOMPARE(contents(path), earlier);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"out.csv"});
+        QCOMPARE(QDir(m_folder->filePath("locked")).entryList(QDir::Files), QStringList{"out.csv"});
         QCOMPARE(Files::instance()->files.size(), 1);
     }
 

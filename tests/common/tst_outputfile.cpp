@@ -1,6 +1,7 @@
 // An output written in place, where its folder takes no new file beside it:
 // what takes the file's place between the look and the open is never
 // written as the file, nor written back over.
+#include "LockedFolder.h"
 #include "OutputFile.h"
 #include "RegularFile.h"
 #include "TestMain.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -41,10 +41,6 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-const auto ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-const auto WritableFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
 } // namespace
 
 class TestOutputFile : public QObject
@@ -66,36 +62,28 @@ private slots:
         QFETCH(QString, what);
         QTemporaryDir dir;
         const QString folder = dir.filePath("locked");
-        const QString path = folder + "/out.csv";
-        QVERIFY(QDir().mkdir(folder));
-        {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier\n") == 8);
-        }
-        QVERIFY(QFile::setPermissions(path, WritableFile));
-        QVERIFY(QFile::setPermissions(folder, ReadOnlyFolder));
-        const auto unlock =
-            qScopeGuard([&] { QFile::setPermissions(folder, ReadOnlyFolder | QFileDevice::WriteOwner); });
-        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+        LockedFolder locked(folder, "out.csv", 100);
+        QVERIFY(locked.ready());
+        const QString path = locked.filePath();
 
         std::unique_ptr<WatchedPipe> pipe;
         SwappedOutputFile file(path);
         file.afterKept = [&] {
-            QFile::setPermissions(folder, ReadOnlyFolder | QFileDevice::WriteOwner);
-            QFile::rename(path, folder + "/moved.csv");
-            if (what == "pipe") {
-                pipe.reset(new WatchedPipe(path));
-            } else {
-                QFile other(path);
-                if (other.open(QIODevice::WriteOnly))
-                    other.write("another\n");
-            }
-            QFile::setPermissions(folder, ReadOnlyFolder);
+            locked.unlocked([&] {
+                QFile::rename(path, folder + "/moved.csv");
+                if (what == "pipe") {
+                    pipe.reset(new WatchedPipe(path));
+                } else {
+                    QFile other(path);
+                    if (other.open(QIODevice::WriteOnly))
+                        other.write("another\n");
+                }
+            });
         };
         QString error;
         const bool opened = RegularFile::openForWriting(&file, &error);
         // The kept file was moved aside whole.
-        QCOMPARE(contents(folder + "/moved.csv"), QByteArray("earlier\n"));
+        QCOMPARE(contents(folder + "/moved.csv"), locked.earlier());
         if (what == "pipe") {
             QVERIFY(pipe && pipe->made());
             QVERIFY2(!opened, "a pipe was taken for the file");

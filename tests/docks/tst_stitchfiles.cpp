@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "FileStitcher.h"
 #include "Globals.h"
+#include "LockedFolder.h"
 #include "ScriptedPrompts.h"
 #include "StitchFilesDialog.h"
 #include "TestMain.h"
@@ -430,20 +431,10 @@ private slots:
         const QString second = write(rowDir.filePath("second.csv"), lines);
         const QString gone = write(rowDir.filePath("gone.csv"), "1\n");
         const QString folder = rowDir.filePath("locked");
-        const QString output = folder + "/out.csv";
-        QVERIFY(QDir().mkdir(folder));
-        const QByteArray earlier = placeEarlierFile(output, earlierBytes);
-        QVERIFY(!earlier.isEmpty());
-        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-        QVERIFY(QFile::setPermissions(output, all));
-        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(folder, readOnly));
-        const auto unlock =
-            qScopeGuard([&] { QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner); });
-        // The folder must refuse a new file, or the row shows nothing.
-        QVERIFY(!QFile(folder + "/probe").open(QIODevice::WriteOnly));
+        const LockedFolder locked(folder, "out.csv", earlierBytes);
+        QVERIFY(locked.ready());
+        const QString output = locked.filePath();
+        const QByteArray earlier = locked.earlier();
 
         StitchFilesDialog dialog(nullptr);
         CuttingPrompts prompts;

@@ -43,9 +43,9 @@ bool OutputFile::open(OpenMode mode)
     }
     struct stat opened;
     m_inPlace = fstat(handle(), &opened) == 0 && S_ISREG(opened.st_mode);
-    // Another file took the kept one's place before the open: what was kept
-    // is not what is written over.
-    if (m_keptWhole && (quint64(opened.st_dev) != m_keptDevice || quint64(opened.st_ino) != m_keptInode)) {
+    // Another file took the kept one's place before the open (or no regular
+    // file did): what was kept is not what is written over.
+    if (!m_inPlace || quint64(opened.st_dev) != m_keptDevice || quint64(opened.st_ino) != m_keptInode) {
         m_kept.clear();
         m_keptWhole = false;
     }

@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(prompts.records().last().text, "Cannot write file: \n\"" + output + "\"\n" +
                                                     (reason.contains("%1") ? reason.arg(second) : reason));
         if (reason.contains("incomplete"))
-            QVERIFY(contents(output) != earlier);
+            QCOMPARE(QFileInfo(output).size(), qint64(room));
         else
             QVERIFY(contents(output) == earlier);
     }

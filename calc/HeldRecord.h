@@ -27,9 +27,6 @@ public:
     int last() const { return m_last; }
     int size() const { return isEmpty() ? 0 : m_last - m_first + 1; }
     bool contains(int sample) const { return m_first <= sample && sample <= m_last; }
-    // Whether the record is the whole of a time line of `samples`.
-    bool isWhole(int samples) const { return m_first == 0 && m_last == samples - 1; }
-
     // The record's part of a series parallel to the time line (the series
     // itself, shared, when the record is all of it).
     template <typename T> QVector<T> of(const QVector<T>& series) const

@@ -157,13 +157,19 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     DayBook book;
     Midnights midnights;
     double sum = 0.0, sumPlus = 0.0;
+    // Whether the day of the latest sample holds any of the record's time: a
+    // day the record meets only at its midnight, where it ends, holds none
+    // and has no total (never 0).
+    bool held = false;
     for (int i = 0; i + 1 < count; ++i) {
         const QDateTime& next = times[i + 1];
         if (seconds[i] < 0) {
             // Time runs back: this run of the record ends; the next one
             // starts afresh and adds nothing for the way back.
-            book.close(times[i].date(), sum, sumPlus);
+            if (held)
+                book.close(times[i].date(), sum, sumPlus);
             sum = sumPlus = 0.0;
+            held = false;
             continue;
         }
         const double volume = volumes[i + 1];
@@ -171,6 +177,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         if (next.date() <= times[i].date()) { // same day (or a local clock stepping back)
             sum += volume;
             sumPlus += volumePlus;
+            held = held || seconds[i] > 0;
             continue;
         }
         // Local times become instants here only, at the crossings: each
@@ -207,10 +214,12 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         }
         // Nothing is left for the next sample's day when it falls on midnight
         // (said outright: the rest of an unknown volume is unknown, not 0).
-        sum = end > cursor ? rest : 0.0;
-        sumPlus = end > cursor ? restPlus : 0.0;
+        held = end > cursor;
+        sum = held ? rest : 0.0;
+        sumPlus = held ? restPlus : 0.0;
     }
-    book.close(times[count - 1].date(), sum, sumPlus);
+    if (held)
+        book.close(times[count - 1].date(), sum, sumPlus);
     book.write(dates, daily, dailyPlus);
 }
 

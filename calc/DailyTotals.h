@@ -47,7 +47,9 @@ public:
     // (negative where time runs back), volumes[i + 1] its volume (volumes[0]
     // is not used); the same for volumesPlus. The days are summed from the
     // intervals, not from the running sums, so an interval without a volume
-    // (NaN) leaves only the days it touches without a total.
+    // (NaN) leaves only the days it touches without a total. A day the
+    // record meets only at an instant (a record that ends at midnight, or a
+    // single sample) holds none of its time and is not listed.
     static void split(const QVector<QDateTime>& times, const QVector<double>& seconds,
                       const QVector<double>& volumes, const QVector<double>& volumesPlus, QList<QDate>* dates,
                       QVector<double>* daily, QVector<double>* dailyPlus);

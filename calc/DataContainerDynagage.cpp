@@ -1,6 +1,7 @@
 // Dynagage stem heat balance: input power, conduction, sheath conductance,
 // radial loss, heat carried by the sap, and the sap flow.
 #include "DataContainer.h"
+#include "HeldRecord.h"
 #include "Settings.h"
 
 #include <cmath>
@@ -44,8 +45,16 @@ void DataContainer::calculateDynagage()
     }
     double kshInUse = s.dynagageKshInitial, largestFlow = 0.0, sum = 0.0;
     int count = 0;
-    double start = offsetOfHour(m_dateTimes[0], s.dynagageKshStartHour);
-    double stop = offsetOfHour(m_dateTimes[0], s.dynagageKshStopHour);
+    // The daily Ksh intervals count from the record's first sample: one
+    // that holds all four channels.
+    const QVector<double> lacking;
+    QVector<const QVector<double>*> channels;
+    for (int row = 0; row < 4; ++row)
+        channels << (row < dynagageChannels.size() ? &dynagageChannels.at(row) : &lacking);
+    const HeldRecord record(channels, samples);
+    const QDateTime origin = m_dateTimes[record.isEmpty() ? 0 : record.first()];
+    double start = offsetOfHour(origin, s.dynagageKshStartHour);
+    double stop = offsetOfHour(origin, s.dynagageKshStopHour);
 
     for (int i = 0; i < samples; ++i) {
         const double ah = channel(0, i), bh = channel(1, i), ch = channel(2, i), vin = channel(3, i);
@@ -68,7 +77,7 @@ void DataContainer::calculateDynagage()
 
         if (!s.dynagageKshFixed && !missing) {
             // The daily mean of Ksh over [start, stop] is in use from the first sample after stop.
-            const double t = m_dateTimes[0].msecsTo(m_dateTimes[i]) / 1000.0;
+            const double t = origin.msecsTo(m_dateTimes[i]) / 1000.0;
             if (start <= t && t <= stop) {
                 sum += ksh;
                 ++count;
@@ -107,11 +116,13 @@ void DataContainer::calculateDynagage()
         m_pin.append(pin);
         m_qv.append(qv);
         m_ksh.append(ksh);
-        m_kshInUse.append(kshInUse);
+        // Outside the record no Ksh is in use: the sensor recorded nothing.
+        m_kshInUse.append(record.contains(i) ? kshInUse : std::numeric_limits<double>::quiet_NaN());
         m_qr.append(qr);
         m_qf.append(qf);
         m_dT.append(dT);
-        m_errorCodes.append(code);
+        // A sample the file marks missing has no flow to judge, and no code.
+        m_errorCodes.append(missing ? std::numeric_limits<double>::quiet_NaN() : code);
         dynagageFlow.append(flow);
         largestFlow = std::max(largestFlow, flow);
     }

@@ -2,6 +2,7 @@
 #include "BridgedRates.h"
 #include "DailyTotals.h"
 #include "DataContainer.h"
+#include "HeldRecord.h"
 #include "SapwoodRings.h"
 #include "Settings.h"
 
@@ -65,6 +66,10 @@ void DataContainer::calculateFlowRate()
     if (kind == SensorKind::Dynagage) {
         for (int p = 0; p < n; ++p)
             m_flowRate[p] = dynagageFlow;
+        // No sapwood lies beyond a stem gauge, but a sample without a flow has no Flow+ either.
+        for (int j = 0; j < std::min(samples, dynagageFlow.size()); ++j)
+            if (std::isnan(dynagageFlow[j]))
+                flowPlus[j] = std::numeric_limits<double>::quiet_NaN();
     } else {
         SapwoodRings rings(n, distance, firstDepth, settings->sapWoodDepth);
         const bool fixed = settings->dimensionsType == DimensionsType::FixedForEntireDataset;
@@ -108,21 +113,34 @@ void DataContainer::calculateFlowRate()
         return secondsParallel ? m_secondsTimeLine[i]
                                : m_dateTimes.value(0).msecsTo(m_dateTimes.value(i)) / 1000.0;
     };
-    QVector<double> intervals(std::max(0, length - 1));
-    for (int i = 0; i + 1 < length; ++i)
-        intervals[i] = secondsAt(i + 1) - secondsAt(i);
+    // The volumes cover the record of the total flow, which needs every
+    // position: the samples around it have none, as if the file did not hold
+    // them, and so no cumulated volume and no daily total.
+    const HeldRecord record(total);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int row = n + 3; row < n + 7; ++row) {
+        QVector<double>& values = m_flowRate[row];
+        std::fill(values.begin(), values.begin() + std::min(record.first(), length), none);
+        std::fill(values.begin() + std::max(record.last() + 1, 0), values.end(), none);
+    }
+    const int first = record.first();
+    QVector<double> intervals(std::max(0, record.size() - 1)); // of the record, from its first sample
+    for (int i = 0; i < intervals.size(); ++i)
+        intervals[i] = secondsAt(first + i + 1) - secondsAt(first + i);
+    const QVector<QDateTime> times = record.of(m_dateTimes.mid(0, length));
     // The rows that lack samples (the flow beyond the last thermistor is row
     // n + 1) have their stretches bridged; the gaps among them join the record's.
-    QVector<DailyTotals::Span> gaps = DailyTotals::gaps(m_dateTimes, intervals);
+    QVector<DailyTotals::Span> gaps = DailyTotals::gaps(times, intervals);
     QVector<QVector<double>> bridged(n + 2);
     for (int row = 0; row < n + 2; ++row)
-        if (row != n && std::any_of(m_flowRate[row].cbegin(), m_flowRate[row].cend(),
-                                    [](double v) { return std::isnan(v); }))
-            bridged[row] = BridgedRates::means(m_flowRate[row], intervals, m_dateTimes, &gaps);
-    auto meanRate = [this, &bridged](int row, int i) {
-        const double none = std::numeric_limits<double>::quiet_NaN();
+        if (row != n &&
+            std::any_of(m_flowRate[row].cbegin() + std::min(first, m_flowRate[row].size()),
+                        m_flowRate[row].cbegin() + std::min(first + record.size(), m_flowRate[row].size()),
+                        [](double v) { return std::isnan(v); }))
+            bridged[row] = BridgedRates::means(record.of(m_flowRate[row]), intervals, times, &gaps);
+    auto meanRate = [this, &bridged, first, none](int row, int i) {
         if (!bridged[row].isEmpty())
-            return i < bridged[row].size() ? bridged[row][i] : none;
+            return i - first < bridged[row].size() ? bridged[row][i - first] : none;
         const QVector<double>& rates = m_flowRate[row];
         return i + 1 < rates.size() ? 0.5 * (rates[i] + rates[i + 1]) : none;
     };
@@ -133,15 +151,16 @@ void DataContainer::calculateFlowRate()
     double* volumePlus = m_flowRate[n + 4].data();
     double* cumulated = m_flowRate[n + 5].data();
     double* cumulatedPlus = m_flowRate[n + 6].data();
-    double reached = length > 0 ? secondsAt(0) : 0.0;
-    for (int i = 0; i + 1 < length; ++i) {
+    double reached = record.isEmpty() ? 0.0 : secondsAt(first);
+    for (int i = first; i < record.last(); ++i) {
         const double from = secondsAt(i), to = secondsAt(i + 1);
         // Where time runs back the tree used no water: an interval back has
         // no volume.
-        const double forward = std::max(intervals[i], 0.0);
+        const double forward = std::max(intervals[i - first], 0.0);
         if (std::isnan(ratePlus[i]) || std::isnan(ratePlus[i + 1]) || std::isnan(rate[i]) ||
             std::isnan(rate[i + 1])) {
-            // Row by row: a row without a sample on one side adds nothing.
+            // Row by row, each row's stretch bridged; inside the record
+            // every row holds a sample on either side of it.
             double sum = 0.0;
             for (int p = 0; p < n; ++p) {
                 const double mean = meanRate(p, i);
@@ -160,8 +179,8 @@ void DataContainer::calculateFlowRate()
         cumulated[i + 1] = cumulated[i] + (fresh > 0.0 ? fresh * volume[i + 1] : 0.0);
         cumulatedPlus[i + 1] = cumulatedPlus[i] + (fresh > 0.0 ? fresh * volumePlus[i + 1] : 0.0);
     }
-    DailyTotals::split(m_dateTimes, intervals, m_flowRate[n + 3], m_flowRate[n + 4], &flowRateDailyDates,
-                       &m_flowRateDaily, &m_flowRateDailyPlus);
+    DailyTotals::split(times, intervals, record.of(m_flowRate[n + 3]), record.of(m_flowRate[n + 4]),
+                       &flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
     // The cumulated volumes go on across a gap; the days it touches have no
     // total. The intervals are those the data filters left, so a removal is
     // a gap only where it leaves its neighbours as far apart as a gap in the

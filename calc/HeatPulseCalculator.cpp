@@ -72,7 +72,10 @@ void HeatPulseCalculator::slopeIntercept(const double* values, int count, double
 double HeatPulseCalculator::logRatioVelocity(double factor, double ratio)
 {
     // Adding 0 turns the -0 of a negative factor times ln 1 into 0, so that a
-    // velocity of nothing is never written as "-0".
+    // velocity of nothing is never written as "-0". A ratio that is not a
+    // number (no sample held to make it) gives no velocity, never 0.
+    if (std::isnan(ratio))
+        return NaN;
     return ratio > 0.0 ? factor * std::log(ratio) + 0.0 : 0.0;
 }
 
@@ -127,6 +130,14 @@ double HeatPulseCalculator::meanRise(const double* values, int count, const Refe
     return sum / held;
 }
 
+bool HeatPulseCalculator::heldAfterPulse(const double* values, int prePulse, int count)
+{
+    for (int j = prePulse; j < count; ++j)
+        if (!std::isnan(values[j]))
+            return true;
+    return false;
+}
+
 double HeatPulseCalculator::prePulseDrift(const double* values, int prePulse)
 {
     // From the first to the last pre-pulse sample held, per sample as over
@@ -149,6 +160,10 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::compute(const Record& recor
         return Velocities();
     const int prePulse = samplesIn(30000, record.intervalMs);
     if (prePulse > record.count)
+        return Velocities();
+    // The last 3 seconds are a tenth of the pre-pulse samples: fewer than ten
+    // leave no window for that reference.
+    if (m_parameters.prePulseMethod == AverageLast3Seconds && prePulse < 10)
         return Velocities();
     // The heat-ratio and peak-ratio velocities scale with 1 / probe spacing; a
     // spacing that is not a positive distance gives no velocity rather than an
@@ -233,13 +248,16 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::hrmX(const Record& record)
     }
     for (int p = 0; p < 2; ++p) {
         const int down = 2 * p, up = 2 * p + 1;
-        if (maximum[down] > maximum[up]) {
-            const double ratio = (sum[down] / used[down]) / (partnerSum[down] / used[down]);
-            result.position[p] = logRatioVelocity(m_factor, ratio);
-        } else {
-            const double ratio = (sum[up] / used[up]) / (partnerSum[up] / used[up]);
-            result.position[p] = logRatioVelocity(-m_factor, ratio);
+        // A probe without a rise held has no maximum, and the position no velocity.
+        if (!(heldAfterPulse(raw[down], prePulse, c) && heldAfterPulse(raw[up], prePulse, c) &&
+              maximum[down] > NoMaximum && maximum[up] > NoMaximum)) {
+            result.position[p] = NaN;
+            continue;
         }
+        // Rises held but none in the band: no velocity found, 0 as ever.
+        const int x = maximum[down] > maximum[up] ? down : up;
+        const double ratio = (sum[x] / used[x]) / (partnerSum[x] / used[x]);
+        result.position[p] = used[x] > 0 ? logRatioVelocity(x == down ? m_factor : -m_factor, ratio) : 0.0;
     }
     return result;
 }
@@ -292,7 +310,11 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::maxMax(const Record& record
             if (up > maxUp)
                 maxUp = up;
         }
-        result.position[p] = logRatioVelocity(m_factor, maxDown / maxUp);
+        // A probe without a rise held has no maximum.
+        const bool held = maxDown > NoMaximum && maxUp > NoMaximum &&
+                          heldAfterPulse(record.downstream[p], prePulse, record.count) &&
+                          heldAfterPulse(record.upstream[p], prePulse, record.count);
+        result.position[p] = held ? logRatioVelocity(m_factor, maxDown / maxUp) : NaN;
     }
     return result;
 }
@@ -306,14 +328,21 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::chpm(const Record& record) 
     for (int p = 0; p < 2; ++p) {
         const Reference downRef = reference(record.downstream[p], prePulse, d);
         const Reference upRef = reference(record.upstream[p], prePulse, d);
+        // No crossover among the rises held is no flow; no rise held, no velocity.
+        bool held = false;
         for (int j = start; j < record.count; ++j) {
-            if (record.downstream[p][j] - downRef.at(j) > record.upstream[p][j] - upRef.at(j)) {
+            const double down = record.downstream[p][j] - downRef.at(j);
+            const double up = record.upstream[p][j] - upRef.at(j);
+            held = held || !(std::isnan(down) || std::isnan(up));
+            if (down > up) {
                 // Crossover of probes 1.0 cm downstream and 0.5 cm upstream: v = 0.25 cm / t.
                 const double sincePulse = double(static_cast<long long>(j - prePulse) * d) / 1000.0;
                 result.position[p] = 0.25 / sincePulse * 3600.0;
                 break;
             }
         }
+        if (!held)
+            result.position[p] = NaN;
     }
     return result;
 }
@@ -331,6 +360,10 @@ HeatPulseCalculator::Velocities HeatPulseCalculator::tMax(const Record& record)
                                      m_work.data(), nullptr);
         const double lower = m_parameters.tMaxLowerThreshold * maximum;
         const double upper = maximum * m_parameters.tMaxUpperThreshold;
+        if (!(maximum > NoMaximum) || !heldAfterPulse(record.downstream[p], prePulse, c)) {
+            result.position[p] = NaN; // no rise held
+            continue;
+        }
         const double notFound = -1e-307;
         double timeFound = notFound;
         for (int j = 0; j < c; ++j) {

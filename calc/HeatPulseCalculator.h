@@ -10,7 +10,9 @@
 //
 // Times of CHPM and TMAX are counted from the heat pulse (the end of the
 // pre-pulse samples), which is what their formulas assume. A record too short
-// for an algorithm's window gives 0.
+// for an algorithm's window gives 0. A position without the samples its
+// algorithm needs held (all missing, all before the pulse or all after it)
+// gives no velocity (NaN), never 0, so that no flow is counted for it.
 class HeatPulseCalculator
 {
 public:
@@ -51,7 +53,8 @@ public:
     static double averageLast3Seconds(const double* values, int count);
     static void slopeIntercept(const double* values, int count, double* slope, double* intercept);
 
-    // v = factor * ln(ratio); a ratio that is not above 0 (or not a number) gives 0.
+    // v = factor * ln(ratio); a ratio that is not above 0 gives 0, one that is
+    // not a number (nothing held to make it) gives NaN.
     static double logRatioVelocity(double factor, double ratio);
     // Number of samples in a span of milliseconds, truncated.
     static int samplesIn(int milliseconds, int intervalMs) { return int(milliseconds / double(intervalMs)); }
@@ -75,6 +78,8 @@ private:
     // Mean rise of count samples from sample `first` of a record, without
     // the samples that are not numbers; NaN when none is.
     static double meanRise(const double* values, int count, const Reference& ref, int first);
+    // Whether any sample after the pulse is held: without one the pulse was not recorded.
+    static bool heldAfterPulse(const double* values, int prePulse, int count);
     // Drift per sample over the pre-pulse samples, from the first and last held.
     static double prePulseDrift(const double* values, int prePulse);
 

@@ -7,6 +7,8 @@
 #include "SeriesPath.h"
 #include "Settings.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -172,8 +174,21 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     Period* period = settings->periods.current();
     if (!period)
         return false;
+    // A day without a signal held at the position has no K-value to show:
+    // no sample of it was fitted or converted with one.
+    QSet<QDate> held;
+    const QVector<double> signal =
+        position < data->m_sMinusA.size() ? data->m_sMinusA[position] : QVector<double>();
+    for (int i = 0; i < signal.size() && i < data->m_dateTimes.size(); ++i)
+        if (!std::isnan(signal[i]))
+            held.insert(data->m_dateTimes[i].date());
     *values = QVector<double>();
+    const bool judged = signal.size() == data->m_dateTimes.size(); // a signal made for the time line
     for (const QDate& day : days) {
+        if (judged && !held.contains(day)) {
+            values->append(std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
         const KValue* kValue = nullptr;
         if (period->kValuesBasedOn == KValuesBasis::EntirePeriod) {
             kValue = period->kValue(position);

@@ -129,16 +129,18 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("samples");         // after the filters
         QTest::addColumn<bool>("firstFluxKnown"); // flux density of row 0 at the first sample is a number
-        QTest::addColumn<int>("days");            // entries of the daily totals
+        // Entries of the daily totals: the days of the total flow's record,
+        // which needs every position (a single sample holds no day's water).
+        QTest::addColumn<int>("days");
         QTest::addRow("period before the data") << "empty period" << 0 << false << 0;
-        QTest::addRow("one-sample period") << "one sample" << 1 << true << 1;
+        QTest::addRow("one-sample period") << "one sample" << 1 << true << 0;
         QTest::addRow("every filter outside the data") << "filters outside" << 288 << true << 2;
         QTest::addRow("filters removing every sample") << "remove all" << 0 << false << 0;
         QTest::addRow("not-a-number samples") << "NaN samples" << 288 << false << 2;
-        QTest::addRow("whole-file rows shorter than the time line") << "short rows" << 288 << true << 2;
-        QTest::addRow("a position without K-values") << "missing K-values" << 288 << true << 2;
-        QTest::addRow("moving window without K-values for a day") << "missing day" << 288 << true << 2;
-        QTest::addRow("end before begin") << "reversed period" << 1 << true << 1;
+        QTest::addRow("whole-file rows shorter than the time line") << "short rows" << 288 << true << 0;
+        QTest::addRow("a position without K-values") << "missing K-values" << 288 << true << 0;
+        QTest::addRow("moving window without K-values for a day") << "missing day" << 288 << true << 1;
+        QTest::addRow("end before begin") << "reversed period" << 1 << true << 0;
     }
     void hfdChainOnBadInput()
     {
@@ -221,7 +223,7 @@ private slots:
             QVERIFY(std::isfinite(f.data.m_fluxDensity[0][100]));
         } else if (samples == 1) {
             QCOMPARE(f.data.m_flowRate[3 + 5], QVector<double>{0.0}); // "Cumulated"
-            QCOMPARE(f.data.m_flowRateDaily, QVector<double>{0.0});
+            QVERIFY(f.data.m_flowRateDaily.isEmpty()); // an instant holds no day's water
         } else {
             // The last cumulated volume is the sum of the daily totals.
             const double cumulated = f.data.m_flowRate[3 + 5].last();

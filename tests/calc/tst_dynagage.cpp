@@ -2,6 +2,7 @@
 #include "RecordingProgress.h"
 #include "TestMain.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -161,7 +162,10 @@ private slots:
         f.data.calculateDynagage();
         const double none = resistance > 0 ? std::nan("") : 0.0;
         QCOMPARE(f.data.m_ksh[0], none);
-        QCOMPARE(f.data.m_errorCodes[0], 1.0);
+        // A channel the file marks missing leaves no flow to judge: no code.
+        const bool missing =
+            std::any_of(sample.cbegin(), sample.cend(), [](double v) { return std::isnan(v); });
+        QVERIFY(missing ? std::isnan(f.data.m_errorCodes[0]) : f.data.m_errorCodes[0] == 1.0);
         QCOMPARE(f.data.dynagageFlow[0], none);
         if (resistance > 0) // the damaged sample leaves the next one as it was
             QVERIFY(near(f.data.dynagageFlow[1], 263.8555));

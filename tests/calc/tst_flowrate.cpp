@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <tuple>
 
 namespace
 {
@@ -16,6 +17,11 @@ void setFlux(CalcFixture& f, double value)
 {
     const int n = f.data.numPositions;
     f.data.m_fluxDensity = DataContainer::Series(n + 1, QVector<double>(f.data.m_dateTimes.size(), value));
+}
+
+bool same(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : std::fabs(a - b) < 1e-9;
 }
 
 void setTimes(CalcFixture& f, const QVector<QDateTime>& times)
@@ -103,10 +109,11 @@ private slots:
         QTest::addRow("a whole day inside")
             << QVector<QDateTime>{t(6, 1, 18), t(6, 3, 6)} << QList<QDate>{d(6, 1), d(6, 2), d(6, 3)} << 1.0
             << QVector<double>{6, 24, 6};
+        // A day the record meets only at an instant holds none of it: no total, never 0.
         QTest::addRow("ends at midnight") << QVector<QDateTime>{t(6, 1, 12), t(6, 2, 0)}
-                                          << QList<QDate>{d(6, 1), d(6, 2)} << 1.0 << QVector<double>{12, 0};
+                                          << QList<QDate>{d(6, 1)} << 1.0 << QVector<double>{12};
         QTest::addRow("single sample")
-            << QVector<QDateTime>{t(6, 1, 12)} << QList<QDate>{d(6, 1)} << 1.0 << QVector<double>{0};
+            << QVector<QDateTime>{t(6, 1, 12)} << QList<QDate>{} << 1.0 << QVector<double>{};
         // Brussels: 31 March has 23 hours, 27 October 25.
         QTest::addRow("spring forward")
             << QVector<QDateTime>{t(3, 30, 12), t(4, 1, 12)} << QList<QDate>{d(3, 30), d(3, 31), d(4, 1)}
@@ -226,7 +233,7 @@ private slots:
             f.data.m_fluxDensity[0][i] = std::nan(""); // from day 1, 12:00
         f.data.calculateFlowRate();
         const QVector<double> daily = f.data.m_flowRateDaily;
-        QCOMPARE(daily.size(), 4);
+        QCOMPARE(daily.size(), 3); // 4 June holds only the record's last instant
         for (int day = 0; day < 3; ++day)
             QVERIFY2(known[day] ? std::fabs(daily[day] - 24) < 1e-9 : std::isnan(daily[day]),
                      qPrintable(QString("day %1: %2").arg(day + 1).arg(daily[day])));
@@ -277,22 +284,109 @@ private slots:
         }
         setFlux(f, 1.0 / (9 * Pi)); // 1 cm3/h
         f.data.calculateFlowRate();
-        QList<QDate> days;
-        for (int day = 1; day <= 6; ++day)
+        QList<QDate> days; // 6 June holds only the record's last instant
+        for (int day = 1; day <= 5; ++day)
             days << QDate(2024, 6, day);
         QCOMPARE(f.data.flowRateDailyDates, days);
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 5; ++k) {
             const double daily = f.data.m_flowRateDaily[k], dailyPlus = f.data.m_flowRateDailyPlus[k];
             if (emptyDays.contains(k + 1)) {
                 QVERIFY2(std::isnan(daily) && std::isnan(dailyPlus), qPrintable(days[k].toString()));
             } else {
-                QVERIFY2(std::fabs(daily - (k < 5 ? 24 : 0)) < 1e-9, qPrintable(days[k].toString()));
+                QVERIFY2(std::fabs(daily - 24) < 1e-9, qPrintable(days[k].toString()));
                 QCOMPARE(dailyPlus, daily);
             }
         }
         // A filter at the start shortens the record; otherwise it runs from 1 June to 6 June.
         const double hours = f.data.m_dateTimes.first().secsTo(f.data.m_dateTimes.last()) / 3600.0;
         QVERIFY(std::fabs(f.data.m_flowRate[1 + 5].last() - hours) < 1e-9); // "Cumulated"
+    }
+
+    // Two positions, the sapwood 1.5 cm deeper than the last thermistor, the
+    // flow hourly over three days and changing every hour. Samples with a
+    // flux missing at `positions` (inside the record and at its ends)
+    // give the volumes, cumulated volumes and daily totals of the record
+    // without those samples, with and without the flow beyond the last
+    // thermistor; the days outside the record have no total.
+    void missingSamplesGiveTheRecordWithout_data()
+    {
+        QTest::addColumn<QVector<int>>("samples");
+        QTest::addColumn<QVector<int>>("positions");
+        QTest::addRow("one sample inside") << QVector<int>{30} << QVector<int>{0, 1};
+        QTest::addRow("three samples inside, a gap") << QVector<int>{40, 41, 42} << QVector<int>{0, 1};
+        QTest::addRow("the first day, one position") << QVector<int>{} << QVector<int>{1};
+        QTest::addRow("the last day and midnight, both") << QVector<int>{} << QVector<int>{0, 1};
+    }
+    void missingSamplesGiveTheRecordWithout()
+    {
+        QFETCH(QVector<int>, samples);
+        QFETCH(QVector<int>, positions);
+        const QString row = QTest::currentDataTag();
+        QVector<QDateTime> times;
+        for (int i = 0; i <= 72; ++i)
+            times << CalcFixture::at(1, 0).addSecs(i * 3600);
+        if (row.startsWith("the first day"))
+            for (int i = 0; i < 24; ++i)
+                samples << i;
+        if (row.startsWith("the last day"))
+            for (int i = 48; i <= 72; ++i)
+                samples << i;
+        const auto flux = [](int p, int i) { return 1.0 + 0.3 * p + 0.5 * std::sin(i * 0.7); };
+        const auto run = [&](bool marked) {
+            CalcFixture f(SensorKind::Hfd, 2);
+            QVector<QDateTime> kept;
+            for (int i = 0; i < times.size(); ++i)
+                if (marked || !samples.contains(i))
+                    kept << times[i];
+            setTimes(f, kept);
+            f.settings.fixedXylemRadius = 6;
+            f.settings.sapWoodDepth = 3.5;
+            f.settings.firstThermocoupleDepth = 0.5;
+            f.settings.thermocoupleDistance = 1;
+            f.settings.beyondLastThermistor = BeyondLastThermistor::HoldValue;
+            f.data.m_fluxDensity = DataContainer::Series(3);
+            for (int i = 0; i < times.size(); ++i) {
+                if (!marked && samples.contains(i))
+                    continue;
+                for (int p = 0; p < 2; ++p)
+                    f.data.m_fluxDensity[p]
+                        << (samples.contains(i) && positions.contains(p) ? qQNaN() : flux(p, i));
+                f.data.m_fluxDensity[2] << 0.0;
+            }
+            f.data.calculateFlowRate();
+            return std::make_tuple(f.data.m_dateTimes, f.data.m_flowRate, f.data.flowRateDailyDates,
+                                   f.data.m_flowRateDaily, f.data.m_flowRateDailyPlus);
+        };
+        const auto [markedTimes, markedRates, markedDays, markedDaily, markedPlus] = run(true);
+        const auto [times0, rates, days, daily, plus] = run(false);
+        QVERIFY(rates[3][0] > 0.0); // the sapwood beyond the last thermistor has a flow
+        QCOMPARE(markedDays, days);
+        for (int k = 0; k < days.size(); ++k) {
+            QVERIFY2(same(markedDaily[k], daily[k]) && same(markedPlus[k], plus[k]),
+                     qPrintable(QString("%1: %2, %3 against %4, %5")
+                                    .arg(days[k].toString(Qt::ISODate))
+                                    .arg(markedDaily[k])
+                                    .arg(markedPlus[k])
+                                    .arg(daily[k])
+                                    .arg(plus[k])));
+        }
+        // The cumulated volumes at every sample either record holds: where
+        // only the marked one does, none at the record's ends.
+        for (int i = 0, k = 0; i < markedTimes.size(); ++i) {
+            const bool both = k < times0.size() && times0[k] == markedTimes[i];
+            for (int row : {7, 8}) {
+                const double got = markedRates[row][i];
+                const QString where =
+                    markedTimes[i].toString(Qt::ISODate) + QString(" row %1: %2").arg(row).arg(got);
+                if (both)
+                    QVERIFY2(std::fabs(got - rates[row][k]) < 1e-9, qPrintable(where));
+                else if (k == 0 || k == times0.size())
+                    QVERIFY2(std::isnan(got), qPrintable(where));
+                else
+                    QVERIFY2(got >= rates[row][k - 1] && got <= rates[row][k], qPrintable(where));
+            }
+            k += both ? 1 : 0;
+        }
     }
 
     // Dimensions from a stem-diameter series that is not loaded: radius 0. The
@@ -311,7 +405,9 @@ private slots:
         QCOMPARE(f.data.m_flowRate[0], (QVector<double>{0.0, 0.0}));
         for (int row : {1, 2, 3, 4})
             QVERIFY(std::isnan(f.data.m_flowRate[row][1])); // position, Total, Flow+, Total+
-        QCOMPARE(f.data.flowRateDailyDates.size(), 1);
+        // No sample has a total flow: no volume, and no day with a total.
+        QVERIFY(std::isnan(f.data.m_flowRate[2 + 5][1]));
+        QCOMPARE(f.data.flowRateDailyDates.size(), 0);
     }
 };
 

@@ -325,19 +325,98 @@ private slots:
         QCOMPARE(velocityOf(pulse, parameters, 1), 0.0);
     }
 
-    void notANumberNeverCrashesAndGivesZeroForTheLogRatio()
+    // A position whose samples are all missing, all before the pulse or all
+    // after it has no velocity in any algorithm (NaN, never 0 as no flow);
+    // the other position, whose record is whole, keeps its own.
+    void positionWithoutHeldSamplesHasNoVelocity_data()
     {
-        HeatPulseModel::Parameters model;
-        model.velocity = 10.0;
-        Pulse pulse = modelPulse(model);
-        for (int j = 0; j < 300; ++j)
-            pulse.down[size_t(j)] = std::nan(""); // no reference
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // samples missing at position 0, both probes
+        const char* names[] = {"HRM", "HRMX", "MAXMAX", "CHPM", "TMAX", "HRMold"};
         for (int a = Calculator::Hrm; a <= Calculator::HrmOld; ++a) {
-            Calculator::Parameters parameters;
-            parameters.algorithm = a;
-            const double v = velocityOf(pulse, parameters);
-            QVERIFY2(v == 0.0, qPrintable(QString("algorithm %1 gives %2").arg(a).arg(v)));
+            QTest::addRow("%s, all missing", names[a]) << a << 0 << 1500;
+            QTest::addRow("%s, all before the pulse", names[a]) << a << 300 << 1500;
+            QTest::addRow("%s, all after the pulse", names[a]) << a << 0 << 300;
         }
+    }
+    void positionWithoutHeldSamplesHasNoVelocity()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        HeatPulseModel::Parameters model;
+        model.velocity = 30.0;
+        model.downstreamDistance = algorithm == Calculator::Chpm ? 1.0 : 0.6;
+        model.upstreamDistance = algorithm == Calculator::Chpm ? 0.5 : 0.6;
+        const Pulse whole = modelPulse(model);
+        Pulse marked = whole;
+        for (int j = from; j < to; ++j)
+            marked.down[size_t(j)] = marked.up[size_t(j)] = std::nan("");
+        Calculator::Record record = marked.record();
+        record.downstream[1] = whole.down.data();
+        record.upstream[1] = whole.up.data();
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.probeSpacing = 0.6;
+        const Calculator::Velocities v = Calculator(parameters).compute(record);
+        QVERIFY2(std::isnan(v.position[0]), qPrintable(QString::number(v.position[0])));
+        QVERIFY2(v.position[1] > 1.0, qPrintable(QString::number(v.position[1])));
+        QCOMPARE(v.position[1], velocityOf(whole, parameters));
+    }
+
+    // Many samples missing from a record on a drifting baseline: the
+    // velocity is that of the whole record, to rounding. The pre-pulse
+    // baseline rises 10 mK a second; after the pulse the rises are flat in
+    // the algorithm's window (2 K downstream, 1 K upstream), so each mean
+    // over the samples held is the whole window's. HRM fits the baseline's
+    // line to the pre-pulse samples held, the first twelve missing
+    // downstream (their mean time is not the whole span's); HRMold takes the
+    // mean and the drift from the first and last held pre-pulse samples,
+    // four missing at either end.
+    void missingSamplesOnADriftingBaseline_data()
+    {
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<QVector<int>>("down"); // samples missing downstream
+        QTest::addColumn<QVector<int>>("up");   // and upstream
+        QVector<int> firstTwelve, fewUp, everyOther, atBothEnds;
+        for (int j = 0; j < 12; ++j)
+            firstTwelve << j;
+        fewUp << 3 << 4 << 5 << 100 << 101 << 102 << 103 << 104 << 105 << 106 << 107 << 108 << 109 << 110;
+        for (int j = 93; j < 121; j += 2)
+            everyOther << j;
+        for (int j : {0, 1, 2, 3, 26, 27, 28, 29})
+            atBothEnds << j;
+        QTest::addRow("HRM, slope and intercept")
+            << int(Calculator::Hrm) << firstTwelve + everyOther << fewUp;
+        QTest::addRow("HRM, only the window") << int(Calculator::Hrm) << everyOther << fewUp.mid(3);
+        QTest::addRow("HRMold") << int(Calculator::HrmOld) << atBothEnds << QVector<int>{1, 2, 27, 28};
+    }
+    void missingSamplesOnADriftingBaseline()
+    {
+        QFETCH(int, algorithm);
+        QFETCH(QVector<int>, down);
+        QFETCH(QVector<int>, up);
+        Pulse whole;
+        whole.intervalMs = 1000; // 30 pre-pulse samples; HRM's window 93 .. 132, HRMold's 105 .. 144
+        for (int j = 0; j < 150; ++j) {
+            const double baseline = 20.0 + 0.01 * j;
+            whole.down.push_back(baseline + (j < 30 ? 0.0 : (j >= 60 ? 2.0 : 5.0)));
+            whole.up.push_back(baseline + (j < 30 ? 0.0 : 1.0));
+        }
+        Pulse marked = whole;
+        for (int j : down)
+            marked.down[size_t(j)] = std::nan("");
+        for (int j : up)
+            marked.up[size_t(j)] = std::nan("");
+        Calculator::Parameters parameters;
+        parameters.algorithm = algorithm;
+        parameters.prePulseMethod = Calculator::SlopeAndIntercept;
+        const double expected = velocityOf(whole, parameters);
+        const double v = velocityOf(marked, parameters);
+        QVERIFY2(expected > 5.0, qPrintable(QString::number(expected)));
+        QVERIFY2(std::fabs(v - expected) < 1e-9 * std::fabs(expected),
+                 qPrintable(QString("%1 against %2").arg(v, 0, 'g', 15).arg(expected, 0, 'g', 15)));
     }
 
     // HRM averages the rises over the 40 s from 63 s after the pulse: samples

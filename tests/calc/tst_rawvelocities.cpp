@@ -154,8 +154,9 @@ private slots:
     }
 
     // Damage to the middle one of three records: what cannot be computed gives
-    // 0 (or, for a ratio algorithm fed one value that is not a number, the
-    // Part's 0), the other records keep their velocities, and nothing is read
+    // 0, a record whose probes hold no temperature before the pulse no
+    // velocity (NaN, as its samples missing), the other records keep their
+    // velocities, and nothing is read
     // outside a record or the series (the sanitizer build checks the reads).
     void damagedRecordTable_data()
     {
@@ -222,7 +223,9 @@ private slots:
             QCOMPARE(f.data.m_rawVelocities[p].size(), 3);
             for (int m = 0; m < 3; ++m) {
                 const double v = f.data.m_rawVelocities[p][m];
-                if (m == 1 || everyRecord) {
+                if (m == 1 && damage == "no pre-pulse temperature") {
+                    QVERIFY2(std::isnan(v), qPrintable(QString::number(v)));
+                } else if (m == 1 || everyRecord) {
                     if (zero)
                         QVERIFY2(v == 0.0, qPrintable(QString::number(v)));
                     else

@@ -149,7 +149,9 @@ private slots:
     {
         TdpFixture f(hourly(CalcFixture::at(1, 0), 3), {5.0, 0.0, std::nan("")});
         f.data.calculateTdp();
-        QCOMPARE(f.data.tdpDeltaTMax[0], (QVector<double>{5.0, 5.0, 5.0}));
+        // The last sample lies after the record's last held sample: no dTmax.
+        QCOMPARE(f.data.tdpDeltaTMax[0].mid(0, 2), (QVector<double>{5.0, 5.0}));
+        QVERIFY(std::isnan(f.data.tdpDeltaTMax[0][2]));
         QCOMPARE(f.data.m_fluxDensity[0][0], 0.0);
         QVERIFY(std::isinf(f.data.m_fluxDensity[0][1]));
         QVERIFY(std::isnan(f.data.m_fluxDensity[0][2]));

@@ -13,7 +13,9 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -32,6 +34,56 @@ bool sameWithinRounding(double a, double b)
         return a == b || (std::isnan(a) && std::isnan(b));
     return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
+
+// Whether `got`, a series of the file with lines marked missing, gives what
+// `want`, the same series of the file without those lines, gives: at every
+// time either holds. At a time only the marked file holds (its times hold
+// the other's), a value lies between those around it (a stretch bridged, a
+// value carried), and outside the other's span there is none. Empty when it
+// does, else where it does not. With `edgesOnly` only the times outside the
+// other's span are looked at.
+QString differences(const Series& got, const Series& want, bool edgesOnly = false)
+{
+    const auto at = [](const Series& series, int i) {
+        return QString("%1 at %2")
+            .arg(series.values[i], 0, 'g', 12)
+            .arg(series.dates[i].toString(Qt::ISODate));
+    };
+    int k = 0;
+    for (int i = 0; i < got.dates.size(); ++i) {
+        const double value = got.values[i];
+        if (k < want.dates.size() && got.dates[i] == want.dates[k]) {
+            if (!edgesOnly && !sameWithinRounding(value, want.values[k]))
+                return at(got, i) + ", without the lines " + at(want, k);
+            ++k;
+        } else if (k == 0 || k == want.dates.size()) {
+            if (!std::isnan(value))
+                return at(got, i) + ", outside the record without the lines";
+        } else if (!edgesOnly && !std::isnan(value)) {
+            const double a = want.values[k - 1], b = want.values[k];
+            const double slack = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+            if (!(value >= std::min(a, b) - slack && value <= std::max(a, b) + slack))
+                return at(got, i) + QString(", not between %1 and %2").arg(a).arg(b);
+        }
+    }
+    if (k < want.dates.size())
+        return "no value " + at(want, k);
+    return QString();
+}
+
+// Daily steps repeat their times: those series are compared day by day.
+bool stepsPerDay(const Series& series)
+{
+    for (int i = 1; i < series.dates.size(); ++i)
+        if (!(series.dates[i - 1] < series.dates[i]))
+            return true;
+    return false;
+}
+
+struct DailyTotalsOf {
+    QList<QDate> days;
+    QVector<double> daily, dailyPlus;
+};
 
 } // namespace
 
@@ -107,6 +159,47 @@ class TestMissingValues : public QObject
             return false;
         ScriptedPrompts prompts;
         return Files::instance()->parse(&file) && !Files::instance()->files.isEmpty();
+    }
+
+    // A copy of the sample folder in which every line of `data` starting
+    // with one of `lines` has its value fields `fields` marked missing
+    // ("nan" and empty in turn), or, without fields, is removed.
+    QString copyOfSamples(const QString& name, const QString& data, const QStringList& lines, QChar delimiter,
+                          const QList<int>& fields)
+    {
+        const QString folder = copyOfSamples(name);
+        QFile file(QDir(folder).filePath(data));
+        if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return QString();
+        const QList<QByteArray> all = file.readAll().split('\n');
+        file.close();
+        QList<QByteArray> kept;
+        int found = 0;
+        for (const QByteArray& line : all) {
+            if (!std::any_of(lines.cbegin(), lines.cend(),
+                             [&line](const QString& start) { return line.startsWith(start.toLatin1()); })) {
+                kept << line;
+                continue;
+            }
+            if (fields.isEmpty())
+                continue;
+            QList<QByteArray> cells = line.split(delimiter.toLatin1());
+            for (int field : fields)
+                cells[field] = ++found % 2 ? "nan" : "";
+            kept << cells.join(delimiter.toLatin1());
+        }
+        if (kept.size() == all.size() && fields.isEmpty())
+            return QString();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(kept.join('\n'));
+        return folder;
+    }
+
+    static DailyTotalsOf dailyTotals()
+    {
+        const DataContainer* data = Files::instance()->files.first()->sensorDataList.first();
+        return {data->flowRateDailyDates, data->flowRateDaily(), data->flowRateDailyPlus()};
     }
 
     static SeriesByLeaf everySeries()
@@ -240,6 +333,167 @@ private slots:
                                         .arg(where, want.dates[i].toString(Qt::ISODate))
                                         .arg(got.values[k], 0, 'g', 12)
                                         .arg(want.values[i], 0, 'g', 12)));
+            }
+        }
+    }
+
+    // A stretch marked missing at the record's ends or inside it, every
+    // field or one position's: every series holds, at every time either
+    // file holds, what the file without those lines gives, and the daily
+    // totals are that file's day by day (a day it has no total for has
+    // none). Where one position alone is marked, the other positions' series
+    // are the file's own, and the volumes and totals, which need every
+    // position, those of the file without the lines.
+    void missingStretchGivesTheFileWithoutIt_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<bool>("onePosition");
+        QTest::addColumn<bool>("positionsApart"); // each position's flow from its own samples alone
+        const struct {
+            const char* name;
+            const char* project;
+            const char* data;
+            const char* delimiter;
+            const char* doy; // the day-of-year fields of the first, a middle and the last day
+            const char* firstTime;
+            const char* lastDay;
+            const char* lastTime;
+            QList<int> fields;
+            QList<int> position;
+        } layouts[] = {
+            {"HFD",
+             "sample1.jxw",
+             "sample1.csv",
+             ",",
+             "",
+             "00:00:00",
+             "21/06/2021",
+             "23:50:00",
+             {2, 3, 4, 5, 6, 7, 8, 9},
+             {4, 5}},
+            {"HRM velocities",
+             "sample3.jxw",
+             "sample3.csv",
+             ",",
+             "",
+             "00:00:00",
+             "28/06/2021",
+             "23:30:00",
+             {2, 3},
+             {2}},
+            {"Dynagage",
+             "sample7_dynagage.jxw",
+             "sample7_dynagage.csv",
+             ",",
+             "152,161,172",
+             "00:00:00",
+             "21/06/2021",
+             "23:45:00",
+             {3, 4, 5, 6},
+             {5}},
+            {"TDP",
+             "sample8_tdp.jxw",
+             "sample8_tdp.csv",
+             ";",
+             "152;161;172",
+             "00:00:00",
+             "21/06/2021",
+             "23:45:00",
+             {3, 4, 5},
+             {4}},
+        };
+        for (const auto& l : layouts) {
+            const QString d = l.delimiter;
+            const QStringList doy = QString(l.doy).split(d.at(0) == ';' ? ';' : ',');
+            const auto day = [&](const QString& date, int k) {
+                return date + d + (doy.size() == 3 ? doy[k] + d : QString());
+            };
+            const QString first = day("01/06/2021", 0), middle = day("10/06/2021", 1),
+                          last = day(l.lastDay, 2);
+            const auto row = [&](const char* stretch, const QStringList& lines, const QList<int>& fields,
+                                 bool one) {
+                QTest::addRow("%s, %s", l.name, stretch)
+                    << QString(l.project) << QString(l.data) << d << lines << fields << one
+                    << (QString(l.name) == "HRM velocities");
+            };
+            row("first line", {first + l.firstTime}, l.fields, false);
+            row("last line", {last + l.lastTime}, l.fields, false);
+            row("first day", {first}, l.fields, false);
+            row("last day", {last}, l.fields, false);
+            row("a middle day", {middle}, l.fields, false);
+            row("one position on the first day", {first}, l.position, true);
+        }
+    }
+    void missingStretchGivesTheFileWithoutIt()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, data);
+        QFETCH(QString, delimiter);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, fields);
+        QFETCH(bool, onePosition);
+        QFETCH(bool, positionsApart);
+        const QString marked = copyOfSamples("marked", data, lines, delimiter.at(0), fields);
+        const QString without = copyOfSamples("without", data, lines, delimiter.at(0), {});
+        QVERIFY(!marked.isEmpty() && !without.isEmpty());
+
+        QVERIFY(open(without, project));
+        const SeriesByLeaf expected = everySeries();
+        const DailyTotalsOf expectedDaily = dailyTotals();
+        SeriesByLeaf original;
+        if (onePosition) {
+            QVERIFY(open(copyOfSamples("original"), project));
+            original = everySeries();
+        }
+        QVERIFY(open(marked, project));
+        const SeriesByLeaf actual = everySeries();
+        const DailyTotalsOf actualDaily = dailyTotals();
+        QVERIFY(expected.size() > 8);
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto leaf = expected.cbegin(); leaf != expected.cend(); ++leaf) {
+            const Series& got = actual[leaf.key()];
+            if (stepsPerDay(got) || stepsPerDay(leaf.value()))
+                continue;
+            const QString where = leaf.key().join(" / ");
+            // The columns that are no sensor's signal are not marked.
+            if (where.contains("Additional data"))
+                continue;
+            const QString difference = differences(got, leaf.value());
+            if (difference.isEmpty())
+                continue;
+            // One position marked: a series is the file's own or the one
+            // without the lines; the flows and means, which mix every position, are
+            // neither, but the volumes still cover only the samples every
+            // position holds.
+            const bool flows =
+                where.contains("flow rate") || where.contains("flow volume") || where.endsWith("/ Mean");
+            const bool ownOrEdges = differences(got, original[leaf.key()]).isEmpty() ||
+                                    (flows && differences(got, leaf.value(), true).isEmpty());
+            if (!onePosition || !ownOrEdges)
+                QFAIL(qPrintable(where + ": " + difference));
+        }
+        // Day by day, over the days of either file.
+        QList<QDate> days = expectedDaily.days + actualDaily.days;
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        for (const QDate& day : days) {
+            const int k = expectedDaily.days.indexOf(day), i = actualDaily.days.indexOf(day);
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            for (const bool plus : {false, true}) {
+                const double want = k < 0 ? nan : (plus ? expectedDaily.dailyPlus : expectedDaily.daily)[k];
+                const double got = i < 0 ? nan : (plus ? actualDaily.dailyPlus : actualDaily.daily)[i];
+                // One position marked, the others' flows are the file's own
+                // except where each position's flow stands apart (velocities).
+                const bool own = onePosition && !positionsApart && !std::isnan(want);
+                QVERIFY2(own ? std::isfinite(got) : sameWithinRounding(got, want),
+                         qPrintable(QString("%1%2: %3, without the lines %4")
+                                        .arg(day.toString(Qt::ISODate), plus ? " (plus)" : "")
+                                        .arg(got, 0, 'g', 12)
+                                        .arg(want, 0, 'g', 12)));
             }
         }
     }

@@ -44,12 +44,11 @@ QVector<QDateTime> tenMinutes()
     return every(10, at(1, 0), at(Days + 1, 0));
 }
 
-// 144 cm3 on each whole day at 6 cm3/h; 23 June holds only its midnight.
+// 144 cm3 on each whole day at 6 cm3/h; 23 June holds only the record's
+// last instant, its midnight, and none of its water: it has no row.
 QVector<double> wholeDays()
 {
-    QVector<double> totals(Days, 24 * FlowPerHour);
-    totals << 0.0;
-    return totals;
+    return QVector<double>(Days, 24 * FlowPerHour);
 }
 
 QVector<double> without(QVector<double> totals, const QList<int>& days)
@@ -148,10 +147,10 @@ private slots:
         QTest::addRow("a record that runs back three hours")
             << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 9), at(23, 0)) << none << QVector<Span>{}
             << QVector<Span>{} << without(wholeDays(), {12}) << 528.0;
-        // Every date comes again, 23 June's midnight too.
+        // Every date comes again.
         QTest::addRow("a record merged with itself")
             << tenMinutes() + tenMinutes() << none << QVector<Span>{} << QVector<Span>{}
-            << QVector<double>(Days + 1, qQNaN()) << 528.0;
+            << QVector<double>(Days, qQNaN()) << 528.0;
         // The second file starts at the first one's last time: that sample
         // again adds nothing and breaks nothing.
         QTest::addRow("a time repeated where two files meet")
@@ -161,7 +160,7 @@ private slots:
         // between two samples: of that interval only the five minutes after
         // it count.
         QVector<double> fiveMinutesMore = without(wholeDays(), {12});
-        fiveMinutesMore.last() = FlowPerHour / 12;
+        fiveMinutesMore << FlowPerHour / 12;
         QTest::addRow("a record that runs back and passes its end between two samples")
             << every(10, at(1, 0), at(12, 12)) + every(10, at(12, 9, 5), at(23, 0, 5)) << none
             << QVector<Span>{} << QVector<Span>{} << fiveMinutesMore << 528.0 + 5.0 / 60;
@@ -178,13 +177,14 @@ private slots:
         // to 2 June 12:00: its days come after the first file's, more than
         // 255 days earlier, and still stand once each in calendar order. 1
         // September is come back to in part, 1 and 2 June are met twice, 23
-        // June is left; 29 October 2023 has 25 hours, 31 March 2024 has 23.
+        // June is left at its midnight (none of its water); 29 October 2023
+        // has 25 hours, 31 March 2024 has 23.
         const QDate autumn(2023, 9, 1);
         QVector<double> longBefore(autumn.daysTo(QDate(2024, 6, 1)), 24 * FlowPerHour);
         longBefore.first() = qQNaN();
         longBefore[autumn.daysTo(QDate(2023, 10, 29))] = 25 * FlowPerHour;
         longBefore[autumn.daysTo(QDate(2024, 3, 31))] = 23 * FlowPerHour;
-        longBefore << without(wholeDays(), {1, 2, 23});
+        longBefore << without(wholeDays(), {1, 2});
         QTest::addRow("a second file more than 255 days before the first")
             << tenMinutes() + every(60, QDateTime(autumn, QTime(6, 0)), at(2, 12)) << none << QVector<Span>{}
             << QVector<Span>{} << longBefore << 528.0;

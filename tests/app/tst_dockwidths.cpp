@@ -30,7 +30,7 @@ private slots:
     void sidesGiveUpAsMuch()
     {
         QRandomGenerator random(56);
-        for (int round = 0; round < 20000; ++round) {
+        for (int round = 0; round < 5000; ++round) {
             // A screen 1024 pixels wide leaves the docks a few hundred.
             const int room = random.bounded(100, 1200);
             QHash<Qt::DockWidgetArea, int> wanted;

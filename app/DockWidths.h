@@ -26,6 +26,11 @@ public:
     DockWidths(QMainWindow* window, QDockWidget* files, QTreeWidget* tree, const QList<QDockWidget*>& tabbed,
                int graphRoom);
 
+    // The width of each side (left, right) of the graph area from the width
+    // its docks need, held to `room` together: each side gives up as much
+    // as the other, none below a quarter of the room.
+    static QHash<Qt::DockWidgetArea, int> sideWidths(int room, const QHash<Qt::DockWidgetArea, int>& sides);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -35,9 +40,6 @@ private:
     void fit();
     // Has the minimum of `dock`, which its contents set, measured anew.
     static void measureAgain(QDockWidget* dock);
-    // The width of each side (left, right) of the graph area from the width
-    // its docks need, held to `room` together.
-    static QHash<Qt::DockWidgetArea, int> sideWidths(int room, const QHash<Qt::DockWidgetArea, int>& sides);
     // The room for the docks on `sides` sides of the central widget, frame
     // and separators left out; no limit on screens narrower than the
     // smallest one fitted.

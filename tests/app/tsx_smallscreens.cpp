@@ -239,6 +239,51 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // On a screen 1024 pixels wide the graph area keeps its room and no
+    // more: no page the module buttons show, nor the page of a first start,
+    // is wider, so the docks keep the width that room leaves them on every
+    // page.
+    void pagesKeepTheGraphRoom()
+    {
+        QTemporaryDir folder;
+        const QString samples = Platform::instance()->resourceFolder() + '/';
+        for (const QString& name : QDir(samples).entryList({"sample6*"}, QDir::Files))
+            QVERIFY(QFile::copy(samples + name, folder.filePath(name)));
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        QDockWidget* files = window.findChild<FilesDockWidget*>();
+        QDockWidget* context = window.findChild<ContextDockWidget*>();
+        const auto widths = [&] {
+            return QString("graph area %1 of %2, Files %3, Context %4")
+                .arg(central->width())
+                .arg(central->graphRoom())
+                .arg(files->width())
+                .arg(context->width());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(central->width() <= central->graphRoom(), qPrintable(widths()),
+                                  WindowSettleMs);
+        window.openProject(folder.filePath("sample6.jxw"));
+        QString first;
+        for (QPushButton* button : central->findChildren<QPushButton*>()) {
+            // The module buttons, one checked at a time.
+            if (!button->autoExclusive() || button->isHidden())
+                continue;
+            button->click();
+            answered();
+            QTRY_VERIFY2_WITH_TIMEOUT(central->width() <= central->graphRoom(),
+                                      qPrintable(button->text() + ": " + widths()), WindowSettleMs);
+            if (first.isEmpty())
+                first = widths();
+            QTRY_COMPARE_WITH_TIMEOUT(widths(), first, WindowSettleMs);
+        }
+        QVERIFY(!first.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(available().contains(window.frameGeometry()), WindowSettleMs);
+        VERIFY_PROMPTS_DONE(prompts);
+        window.setWindowModified(false);
+    }
+
 private:
     // Every field and button `dock` shows can be scrolled into view on the
     // screen: whole, or as much of it as its scroll area shows where it is

@@ -7,6 +7,7 @@
 #include "Preferences.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
+#include "TabGroupRecord.h"
 #include "TestMain.h"
 #include "WindowManager.h"
 
@@ -65,6 +66,17 @@ QString describe(const QRect& rect)
         available().contains((widget)->frameGeometry()),                                                     \
         qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())),               \
         WindowSettleMs)
+// The names of the docks of `window` that show on the screen, not hidden
+// behind another's tab.
+QString shownTab(MainWindow* window)
+{
+    QStringList shown;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+        if (dock->isVisible() && !dock->isFloating() && !dock->visibleRegion().isEmpty())
+            shown << dock->objectName();
+    shown.sort();
+    return shown.join(", ");
+}
 } // namespace
 
 // The main window and the Quick view come back on the screen the program
@@ -659,6 +671,50 @@ private slots:
     {
         QFETCH(QString, arrangement);
         verifyDockArrangementComesBack(arrangement);
+    }
+
+    // A record of the docks with a tab group whose current tab is one past
+    // its last, which the window never writes, is not handed to the toolkit:
+    // the window starts with its docks as at a first start, the same tab
+    // current.
+    void tabGroupPastItsLastTabIgnored()
+    {
+        QString firstStart;
+        QString firstTab;
+        QList<QByteArray> records;
+        {
+            MainWindow window;
+            QVERIFY(shownAndFramed(&window));
+            firstStart = dockArrangement(&window);
+            firstTab = shownTab(&window);
+            // All three tabbed, each tab in turn the current one.
+            dockArrangements().value("all three tabbed")(&window);
+            for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+                if (!dock->isFloating() && !window.tabifiedDockWidgets(dock).isEmpty()) {
+                    dock->raise();
+                    answered();
+                    records << window.saveState(0);
+                }
+            window.setWindowModified(false);
+        }
+        QCOMPARE(records.size(), 3);
+        // The records of the group's first and last tabs.
+        int at = -1;
+        QByteArray first;
+        for (const QByteArray& a : records)
+            for (const QByteArray& b : records) {
+                const int word = currentTabAt(a, b);
+                if (word > 0 && a.at(word + 3) == 0 && b.at(word + 3) == 2) {
+                    at = word;
+                    first = a;
+                }
+            }
+        QVERIFY(at > 0);
+        QSettings("Qelt / Brenvik", "Corvane").setValue("MainWindow/State", withCurrentTab(first, at, 3));
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(dockArrangement(&window), firstStart, WindowSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(&window), firstTab, WindowSettleMs);
     }
 
     // A window manager that first puts every new window where it likes (the

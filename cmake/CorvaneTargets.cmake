@@ -106,9 +106,16 @@ function(corvane_add_test_executable area name libs sources)
 endfunction()
 
 function(corvane_test_environment test gl webengine extra)
+    # AddressSanitizer holds back 256 MB of freed memory by default before
+    # giving any of it out again, so a test that builds windows touches
+    # fresh pages all along: a busy machine pays for each in a page fault,
+    # which made up much of a window test's time. A quarter of that still
+    # holds what a window frees over several paints of a whole screen, where
+    # a pointer kept past its object's end is used; a window test takes about
+    # a quarter less processor time.
     set(env "LC_ALL=C.UTF-8" "TZ=Europe/Brussels"
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-        "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(gl)
         list(APPEND env "QT_QPA_PLATFORM=xcb" "CORVANE_REQUIRE_GL=1")
     else()

@@ -26,21 +26,33 @@ function(corvane_add_library folder)
 endfunction()
 
 # corvane_add_test(<area> <name> [LIBS libs...] [ENV vars...] [GL] [WEBENGINE]
-#                  [SCREENS screen...])
+#                  [SCREENS screen...] [SHARES n] [RELEASE_ONLY])
 # One Qt Test executable tests/<area>/<name>.cpp, run by CTest. Tests run
 # offscreen, in C locale and a time zone with daylight saving unless ENV says
 # otherwise; GL tests run on the X server that scripts/test starts; WEBENGINE
 # tests get the settings the web engine needs headless. SCREENS runs the
 # test once on each screen named, as <area>_<name>_<screen>: "offscreen", or
 # an X server of its own of a size "WxH", with a window manager framing the
-# windows as on a desktop where it is "WxH-wm".
+# windows as on a desktop where it is "WxH-wm". SHARES runs a test of many
+# independent functions as n entries <area>_<name>_<k>of<n>, each every n-th
+# function (scripts/testshare). RELEASE_ONLY: see below.
 function(corvane_add_test area name)
-    cmake_parse_arguments(T "GL;WEBENGINE" "" "LIBS;ENV;SOURCES;SCREENS" ${ARGN})
+    cmake_parse_arguments(T "GL;WEBENGINE;RELEASE_ONLY" "SHARES" "LIBS;ENV;SOURCES;SCREENS" ${ARGN})
     set(target ${area}_${name})
     corvane_add_test_executable(${area} ${name} "${T_LIBS}" "${T_SOURCES}")
+    if(NOT T_SCREENS AND T_SHARES GREATER 1)
+        foreach(k RANGE 1 ${T_SHARES})
+            add_test(NAME ${target}_${k}of${T_SHARES} COMMAND ${CMAKE_SOURCE_DIR}/scripts/testshare ${k} ${T_SHARES}
+                                                                $<TARGET_FILE:${target}>)
+            corvane_test_environment(${target}_${k}of${T_SHARES} "${T_GL}" "${T_WEBENGINE}" "${T_ENV}")
+            corvane_test_labels(${target}_${k}of${T_SHARES} "${T_RELEASE_ONLY}")
+        endforeach()
+        return()
+    endif()
     if(NOT T_SCREENS)
         add_test(NAME ${target} COMMAND ${target})
         corvane_test_environment(${target} "${T_GL}" "${T_WEBENGINE}" "${T_ENV}")
+        corvane_test_labels(${target} "${T_RELEASE_ONLY}")
         return()
     endif()
     foreach(screen ${T_SCREENS})
@@ -60,7 +72,25 @@ function(corvane_add_test area name)
         # Each start waits for a window manager and a display that a busy
         # machine serves slowly: the limit only catches a hang.
         set_tests_properties(${target}_${screen} PROPERTIES TIMEOUT 2400)
+        corvane_test_labels(${target}_${screen} "${T_RELEASE_ONLY}")
     endforeach()
+endfunction()
+
+# Which tests the sanitizer build runs. AddressSanitizer and
+# UndefinedBehaviorSanitizer find faults of memory and arithmetic: the index
+# walks of the readers, the calculations, Visualise and the exports, the
+# views that hand points and labels to the plot libraries, and the tests fed
+# damaged or generated input. Those run in both builds. A test that only
+# places windows on screens of their own and asks the window manager where
+# they went (RELEASE_ONLY) walks no data of the program's own that the other
+# tests leave out, spends its time waiting for a display and a window manager,
+# and each start of its windows costs several times as much under the
+# sanitizers: scripts/test's sanitizer run leaves it out (label
+# "release-only"), and the Release run, which runs every test, runs it.
+function(corvane_test_labels test release_only)
+    if(release_only)
+        set_tests_properties(${test} PROPERTIES LABELS release-only)
+    endif()
 endfunction()
 
 function(corvane_add_test_executable area name libs sources)
@@ -76,9 +106,16 @@ function(corvane_add_test_executable area name libs sources)
 endfunction()
 
 function(corvane_test_environment test gl webengine extra)
+    # AddressSanitizer holds back 256 MB of freed memory by default before
+    # giving any of it out again, so a test that builds windows touches
+    # fresh pages all along: a busy machine pays for each in a page fault,
+    # which made up much of a window test's time. A quarter of that still
+    # holds what a window frees over several paints of a whole screen, where
+    # a pointer kept past its object's end is used; a window test takes about
+    # a quarter less processor time.
     set(env "LC_ALL=C.UTF-8" "TZ=Europe/Brussels"
         "CORVANE_RESOURCE_DIR=${CORVANE_RESOURCE_DIR}" "CORVANE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-        "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(gl)
         list(APPEND env "QT_QPA_PLATFORM=xcb" "CORVANE_REQUIRE_GL=1")
     else()
@@ -93,10 +130,11 @@ function(corvane_test_environment test gl webengine extra)
     set(timeout 600)
     if(gl)
         set(timeout 1200)
-        # The toolkit stops a test function after 5 minutes by default,
-        # which a busy machine's software renderer can overrun: the test's
-        # own limit catches a hang instead.
-        list(APPEND env "QTEST_FUNCTION_TIMEOUT=1100000")
     endif()
+    # The toolkit stops a test function after 5 minutes by default, which a
+    # table of windows on a busy machine can overrun: it stops one only just
+    # before the test's own limit, still dumping the stacks of a hang.
+    math(EXPR function_timeout "(${timeout} - 30) * 1000")
+    list(APPEND env "QTEST_FUNCTION_TIMEOUT=${function_timeout}")
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()

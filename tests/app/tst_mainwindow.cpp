@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include <qwt_text_label.h>
 
 namespace
@@ -172,9 +174,28 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     RecordingPlatform m_platform;
+    // A window as built, shared by the rows of one function that only look
+    // at it: a window costs seconds to build on a busy machine.
+    std::unique_ptr<MainWindow> m_built;
+    QByteArray m_builtFor;
+
+    MainWindow* builtWindow()
+    {
+        if (!m_built) {
+            m_built = std::make_unique<MainWindow>();
+            m_builtFor = QTest::currentTestFunction();
+        }
+        return m_built.get();
+    }
 
 private slots:
-    void init() { clearStore(); }
+    void init()
+    {
+        if (m_builtFor != QTest::currentTestFunction())
+            m_built.reset();
+        clearStore();
+    }
+    void cleanupTestCase() { m_built.reset(); }
 
     void commands_data()
     {
@@ -230,8 +251,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shortcut);
         QFETCH(QString, tip);
-        MainWindow window;
-        QAction* command = action(&window, name);
+        QAction* command = action(builtWindow(), name);
         QVERIFY(command);
         QCOMPARE(command->text(), text);
         QCOMPARE(command->shortcut().toString(), shortcut);
@@ -286,8 +306,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, title);
         QFETCH(QStringList, entries);
-        MainWindow window;
-        auto* shown = window.findChild<QMenu*>(menu);
+        auto* shown = builtWindow()->findChild<QMenu*>(menu);
         QVERIFY(shown);
         QCOMPARE(shown->title(), title);
         QVERIFY(!shown->isTearOffEnabled());

@@ -2,6 +2,7 @@
 
 #include "SurfaceView.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -323,15 +324,20 @@ private:
         view->updateGL();
         return view->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
     }
+    // The view fits itself one step per paint, each step run from the event
+    // loop after the paint that measured it; on a busy machine a step can
+    // take longer than a wait, so no number of waits is enough. It has
+    // settled when the event loop, run in between, leaves the picture as it
+    // was twice in a row (one step too small to show does not end it), up
+    // to a minute.
     static QImage settled(SurfaceView* view)
     {
-        QTest::qWait(200);
         QImage last = redrawn(view);
-        for (int i = 0; i < 10; ++i) {
-            QTest::qWait(200);
+        QDeadlineTimer deadline(60000);
+        for (int same = 0; same < 2 && !deadline.hasExpired();) {
+            QTest::qWait(100);
             const QImage next = redrawn(view);
-            if (next == last)
-                break;
+            same = next == last ? same + 1 : 0;
             last = next;
         }
         return last;

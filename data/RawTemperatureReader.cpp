@@ -54,10 +54,13 @@ QByteArray readAll(QFile* file)
     return bytes;
 }
 
-QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
+// The block's clock reading after a block at `lastMSecs`: blocks written
+// twice in the hour the clock repeats come back in order.
+QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header, qint64 lastMSecs = LocalClock::NoInstant,
+                    qint64 lastStep = 0)
 {
-    return LocalDateTimeRun::clockReading(QDate(header.year, header.month, header.day),
-                                          QTime(header.hour, header.minute, header.second));
+    return LocalClock::dateTimeOf(QDate(header.year, header.month, header.day),
+                                  QTime(header.hour, header.minute, header.second), lastMSecs, lastStep);
 }
 
 } // namespace
@@ -209,9 +212,13 @@ RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::
 void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Revision revision)
 {
     const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(block, revision);
-    const QDateTime time = blockTime(header);
-    const qint64 msecs = time.toMSecsSinceEpoch();
     DataContainer* data = m_data;
+    const bool firstBlock = data->dateTimesAll.isEmpty();
+    const QDateTime time = blockTime(header, firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs,
+                                     firstBlock ? 0 : m_lastBlockStep);
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    m_lastBlockStep = firstBlock ? 0 : msecs - m_lastBlockMSecs;
+    m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {
         m_firstBlockMSecs = msecs;
         m_firstRecordMSecs = msecs;

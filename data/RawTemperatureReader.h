@@ -37,6 +37,8 @@ private:
 
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;
+    qint64 m_lastBlockMSecs = 0;
+    qint64 m_lastBlockStep = 0;
     qint64 m_firstRecordMSecs = 0;
     int m_written = 0;       // raw samples filled so far
     int m_damaged = 0;       // blocks skipped before the last

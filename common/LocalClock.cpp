@@ -91,11 +91,17 @@ QDateTime LocalClock::at(qint64 msecsSinceEpoch)
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
 }
 
+QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
+{
+    // An offset of 0 is the toolkit's UTC.
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
+}
+
 bool LocalClock::reads(const QDateTime& dateTime)
 {
     if (dateTime.timeSpec() == Qt::LocalTime)
         return true;
-    if (dateTime.timeSpec() != Qt::OffsetFromUTC || !dateTime.isValid())
+    if ((dateTime.timeSpec() != Qt::OffsetFromUTC && dateTime.timeSpec() != Qt::UTC) || !dateTime.isValid())
         return false;
     return qint64(dateTime.offsetFromUtc()) * 1000 == offsetAt(dateTime.toMSecsSinceEpoch());
 }
@@ -141,5 +147,6 @@ LocalClock::Day LocalClock::day(const QDate& date)
     day.plain = true;
     day.start = start;
     day.offset = offset;
+    day.midnight = onOffset(midnight, offset);
     return day;
 }

@@ -75,8 +75,16 @@ public:
     struct Day {
         QDate date;
         bool plain = false;
-        qint64 start = 0;  // the reading of the day's midnight
-        qint64 offset = 0; // local minus UTC milliseconds, the same all day
+        qint64 start = 0;   // the reading of the day's midnight
+        qint64 offset = 0;  // local minus UTC milliseconds, the same all day
+        QDateTime midnight; // at the day's offset (see onOffset)
     };
     static Day day(const QDate& date);
+    // The date-time `msecs` after `base`, at the base's offset. A local
+    // date-time costs a call into the C library's time-zone code (which,
+    // with the zone taken from the system's settings, asks the file system
+    // each time); one at a fixed offset costs none and shows the same clock
+    // reading where the offset holds. Readers build their rows on plain days
+    // and runs this way, from a base made by onOffset.
+    static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
 };

@@ -7,9 +7,9 @@ namespace
 constexpr qint64 MaxDirectSpan = 12 * 3600 * 1000;
 } // namespace
 
-bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)
+bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, const LocalClock::Day* known)
 {
-    if (!start.isValid() || count < 1 || start.timeSpec() != Qt::LocalTime)
+    if (!start.isValid() || count < 1 || !LocalClock::reads(start))
         return false;
     const qint64 span = step * (count - 1);
     if (span > MaxDirectSpan || span < -MaxDirectSpan)
@@ -21,7 +21,8 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)
     const qint64 firstDay = dayNumber(startMSecs + offset);
     const qint64 lastDay = dayNumber(startMSecs + span + offset);
     for (qint64 day = std::min(firstDay, lastDay); day <= std::max(firstDay, lastDay); ++day) {
-        const Day plain = LocalClock::day(QDate::fromJulianDay(2440588 + day));
+        const QDate date = QDate::fromJulianDay(2440588 + day);
+        const Day plain = known && known->date == date ? *known : LocalClock::day(date);
         if (!plain.plain || plain.offset != offset)
             return false;
     }
@@ -48,5 +49,5 @@ QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* mse
         return instant == LocalClock::NoInstant ? QDateTime() : LocalClock::at(instant);
     }
     *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
-    return QDateTime::fromMSecsSinceEpoch(*msecsSinceEpoch);
+    return day.midnight.addMSecs(time.msecsSinceStartOfDay());
 }

@@ -8,9 +8,10 @@
 // date-time, built by LocalClock, and its milliseconds since 1970 UTC.
 //
 // Runs and days on which the clock neither skips nor repeats a reading take
-// their instants from one offset, so that a raw-temperature file of millions
-// of samples or a text file of a year's rows costs one conversion of the
-// toolkit per time stamp and no search for the passes of each reading.
+// their instants from one offset and their date-times at that offset
+// (LocalClock::onOffset): a raw-temperature file of millions of samples or a
+// text file of a year's rows would otherwise cost a call into the C library's
+// time-zone code per time stamp, which dominates the load.
 class LocalDateTimeRun
 {
 public:
@@ -18,8 +19,10 @@ public:
     // times[0 .. count - 1]. `onDay` is called with the local day of a time
     // whenever it differs from the day of the time before (the first time
     // included).
+    // `known`, when given, is a day looked up before, spared if the run lies in it.
     template <typename DayCallback>
-    static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay);
+    static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay,
+                      const LocalClock::Day* known = nullptr);
 
     // The local date-time of a logger's clock reading, the first pass where
     // the clock shows it twice (LocalClock::instantOf). Invalid only when the
@@ -41,7 +44,8 @@ public:
 
     // Whether every time of the run has one offset and is shown once by the
     // clock, so that the run takes the direct path; public for the tests.
-    static bool isDirect(const QDateTime& start, qint64 step, int count);
+    static bool isDirect(const QDateTime& start, qint64 step, int count,
+                         const LocalClock::Day* known = nullptr);
 
 private:
     static constexpr qint64 MSecsPerDay = 86400000;
@@ -53,7 +57,7 @@ private:
 
 template <typename DayCallback>
 void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,
-                             DayCallback onDay)
+                             DayCallback onDay, const LocalClock::Day* known)
 {
     if (count < 1)
         return;
@@ -63,16 +67,17 @@ void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 st
         return;
     }
     const qint64 startMSecs = start.toMSecsSinceEpoch();
-    const bool direct = isDirect(start, step, count);
+    const bool direct = isDirect(start, step, count, known);
     // The days of a direct run come from its readings, which are its instants
     // at the one offset.
     const qint64 offset = direct ? qint64(start.offsetFromUtc()) * 1000 : 0;
+    const QDateTime base = direct ? LocalClock::onOffset(startMSecs, offset) : QDateTime();
     qint64 lastDay = 0;
     QDate lastDate;
     for (int k = 0; k < count; ++k) {
         const qint64 msecs = startMSecs + k * step;
         if (direct) {
-            times[k] = QDateTime::fromMSecsSinceEpoch(msecs);
+            times[k] = base.addMSecs(k * step);
             const qint64 day = dayNumber(msecs + offset);
             if (k == 0 || day != lastDay)
                 onDay(QDate::fromJulianDay(2440588 + day));

@@ -54,13 +54,10 @@ QByteArray readAll(QFile* file)
     return bytes;
 }
 
-// The block's clock reading after a block at `lastMSecs`: blocks written
-// twice in the hour the clock repeats come back in order.
-QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header, qint64 lastMSecs = LocalClock::NoInstant,
-                    qint64 lastStep = 0)
+QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
     return LocalClock::dateTimeOf(QDate(header.year, header.month, header.day),
-                                  QTime(header.hour, header.minute, header.second), lastMSecs, lastStep);
+                                  QTime(header.hour, header.minute, header.second));
 }
 
 } // namespace
@@ -213,10 +210,16 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
 {
     const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(block, revision);
     DataContainer* data = m_data;
+    // The block's clock reading after the block before: blocks written twice
+    // in what the clock repeats come back in order.
     const bool firstBlock = data->dateTimesAll.isEmpty();
-    const QDateTime time = blockTime(header, firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs,
-                                     firstBlock ? 0 : m_lastBlockStep);
-    const qint64 msecs = time.toMSecsSinceEpoch();
+    const QDate date(header.year, header.month, header.day);
+    if (date != m_day.date)
+        m_day = LocalDateTimeRun::day(date);
+    qint64 msecs = 0;
+    const QDateTime time = LocalDateTimeRun::onDay(
+        m_day, QTime(header.hour, header.minute, header.second), &msecs,
+        firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs, firstBlock ? 0 : m_lastBlockStep);
     m_lastBlockStep = firstBlock ? 0 : msecs - m_lastBlockMSecs;
     m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {
@@ -231,11 +234,13 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
 
     const qint64 step = sampleInterval(revision, header.rate);
     const int first = m_written;
-    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
-                            [data](const QDate& day) {
-                                if (data->datesAll.isEmpty() || data->datesAll.last() != day)
-                                    data->datesAll.append(day);
-                            });
+    LocalDateTimeRun::write(
+        data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
+        [data](const QDate& day) {
+            if (data->datesAll.isEmpty() || data->datesAll.last() != day)
+                data->datesAll.append(day);
+        },
+        &m_day);
     double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
     double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
     double* downstream1 = data->rawTemperaturesDownstreamAll[1].data() + first;

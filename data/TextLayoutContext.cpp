@@ -6,7 +6,6 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 
-
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
                                      ProgressScope* progress, int lineCount)
     : data(data), reader(reader), messages(messages), lineCount(lineCount), progressStep(lineCount / 100),

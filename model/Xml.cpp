@@ -359,8 +359,9 @@ QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
     const qint64 back = LocalClock::shownBefore(whole);
     if (back == 0)
         return storedDateTime(utc(whole));
-    return storedDateTime(utc(
-        whole + firstUnrepeated(back, [whole](qint64 after) { return LocalClock::shownBefore(whole + after) != 0; })));
+    return storedDateTime(utc(whole + firstUnrepeated(back, [whole](qint64 after) {
+                                  return LocalClock::shownBefore(whole + after) != 0;
+                              })));
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

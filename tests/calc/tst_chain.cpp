@@ -241,12 +241,14 @@ private slots:
         QTest::addColumn<QDate>("day"); // the clock goes back in its night, or at its end
         QTest::addColumn<int>("step");  // the logger's, in minutes
         QTest::addColumn<int>("back");  // minutes the clock goes back
-        QTest::newRow("Berlin, 02:00 to 02:50 twice") << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 10 << 60;
+        QTest::newRow("Berlin, 02:00 to 02:50 twice")
+            << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 10 << 60;
         QTest::newRow("Moscow, 01:00 to 01:50 twice, no summer time")
             << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 10 << 60;
         QTest::newRow("Volgograd, 01:00 to 01:50 twice, no summer time")
             << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27) << 10 << 60;
-        QTest::newRow("Sydney, 02:00 to 02:50 twice") << QByteArray("Australia/Sydney") << QDate(2021, 4, 4) << 10 << 60;
+        QTest::newRow("Sydney, 02:00 to 02:50 twice")
+            << QByteArray("Australia/Sydney") << QDate(2021, 4, 4) << 10 << 60;
         QTest::newRow("New York, 01:00 to 01:50 twice")
             << QByteArray("America/New_York") << QDate(2021, 11, 7) << 10 << 60;
         QTest::newRow("Berlin hourly, 02:00 twice in a row")
@@ -271,7 +273,8 @@ private slots:
         {
             const LocalZone local(zone);
             const qint64 end = QDateTime(day.addDays(2), QTime(0, 0)).toMSecsSinceEpoch();
-            for (qint64 t = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch(); t < end; t += step * 60000)
+            for (qint64 t = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch(); t < end;
+                 t += step * 60000)
                 instants << t;
         }
         QCOMPARE(instants.size(), (3 * 1440 + back) / step);

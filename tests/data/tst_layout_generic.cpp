@@ -260,23 +260,26 @@ private slots:
             << brussels << QList<int>{0, 30, 60, 90, 120, 150} << QString();
         QTest::newRow("the repeated hour, once, then later")
             << QByteArray("Europe/Brussels")
-            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,03:15,6,6\n" << brussels
-            << QList<int>{0, 30, 150} << QString();
+            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,03:15,6,6\n"
+            << brussels << QList<int>{0, 30, 150} << QString();
         QTest::newRow("back to before the repeated hour: out of order")
             << QByteArray("Europe/Brussels")
-            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:45,3,3\n31/10/2021,01:50,4,4\n" << brussels
-            << QList<int>{0, 60} << "Line 5: Problem with date/time chronology (lines not in chronological order)";
+            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:45,3,3\n31/10/2021,01:50,4,4\n"
+            << brussels << QList<int>{0, 60}
+            << "Line 5: Problem with date/time chronology (lines not in chronological order)";
         // The last hour of the day comes twice, in a zone without a summer-time flag.
         QTest::newRow("Juba, the day's last hour twice")
             << QByteArray("Africa/Juba")
             << twoColumns + "31/01/2021,22:45,1,1\n31/01/2021,23:15,2,2\n31/01/2021,23:45,3,3\n"
                             "31/01/2021,23:15,4,4\n31/01/2021,23:45,5,5\n01/02/2021,00:15,6,6\n"
-            << QDateTime(QDate(2021, 1, 31), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150} << QString();
+            << QDateTime(QDate(2021, 1, 31), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150}
+            << QString();
         QTest::newRow("Santiago, the day's last hour twice, in one column")
             << QByteArray("America/Santiago")
             << oneColumn + "03/04/2021 22:45,1,1\n03/04/2021 23:15,2,2\n03/04/2021 23:45,3,3\n"
                            "03/04/2021 23:15,4,4\n03/04/2021 23:45,5,5\n04/04/2021 00:15,6,6\n"
-            << QDateTime(QDate(2021, 4, 3), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150} << QString();
+            << QDateTime(QDate(2021, 4, 3), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150}
+            << QString();
     }
 
     // A logger whose clock goes back writes what it repeats twice: each row

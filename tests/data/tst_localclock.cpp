@@ -71,7 +71,7 @@ private slots:
         const qint64 from = QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
         const qint64 to = QDateTime(QDate(2037, 12, 31), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
         const qint64 steps[] = {1, 5, 10, 15, 30, 60, 120};
-        const qint64 minute = 60000, week = 7 * 86400000LL;
+        const qint64 minute = 60000, day = 86400000, week = 7 * day;
         int zones = 0, transitions = 0;
         // A change is read alike in every zone that makes it at the same
         // instant between the same offsets and flags: each is tried once.
@@ -118,14 +118,14 @@ private slots:
                             QStringLiteral("%1, step %2 min: %3").arg(QString(id)).arg(minutes).arg(fault)));
                 }
                 // The clock's date-time of an instant a week after the change
-                // goes on in local time: a week before it, the clock showed the
-                // same time of day at the offset it had then.
+                // goes on in local time: eight days before it, the clock showed
+                // the same time of day at the offset it had then.
                 const qint64 later = back.first + week;
                 const QDateTime atLater = LocalClock::at(later);
-                const qint64 sameReading = LocalClock::instantOf(atLater.date().addDays(-7), atLater.time());
-                if (LocalClock::offsetAt(later - week) == LocalClock::offsetAt(later) + back.second &&
-                    atLater.addDays(-7).toMSecsSinceEpoch() != sameReading)
-                    QFAIL(qPrintable(QStringLiteral("%1: a week before %2 is not on the local clock")
+                const qint64 sameReading = LocalClock::instantOf(atLater.date().addDays(-8), atLater.time());
+                if (LocalClock::offsetAt(later - week - day) == LocalClock::offsetAt(later) + back.second &&
+                    atLater.addDays(-8).toMSecsSinceEpoch() != sameReading)
+                    QFAIL(qPrintable(QStringLiteral("%1: eight days before %2 is not on the local clock")
                                          .arg(QString(id))
                                          .arg(atLater.toString(Qt::ISODate))));
             }

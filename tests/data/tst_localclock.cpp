@@ -86,16 +86,12 @@ private slots:
                 const qint64 at = change.atUtc.toMSecsSinceEpoch();
                 const QDateTime justBefore = change.atUtc.addMSecs(-1);
                 const qint64 before = zone.offsetFromUtc(justBefore);
-                // With the changes around it, which may be read with it.
-                const QString key =
-                    QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                        .arg(at)
-                        .arg(before)
-                        .arg(change.offsetFromUtc)
-                        .arg(zone.isDaylightTime(justBefore))
-                        .arg(change.daylightTimeOffset != 0)
-                        .arg(i > 0 ? changes[i - 1].atUtc.toMSecsSinceEpoch() : 0)
-                        .arg(i + 1 < changes.size() ? changes[i + 1].atUtc.toMSecsSinceEpoch() : 0);
+                const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                                        .arg(at)
+                                        .arg(before)
+                                        .arg(change.offsetFromUtc)
+                                        .arg(zone.isDaylightTime(justBefore))
+                                        .arg(change.daylightTimeOffset != 0);
                 if (change.offsetFromUtc < before && !seen.contains(key)) {
                     seen.insert(key);
                     backs << qMakePair(at, (before - change.offsetFromUtc) * 1000);

@@ -1,9 +1,12 @@
 #include "LocalClock.h"
 
+#include <algorithm>
+
 namespace
 {
-const qint64 MSecsPerDay = 86400000;
-}
+const qint64 MSecsPerHour = 3600000;
+const qint64 MSecsPerDay = 24 * MSecsPerHour;
+} // namespace
 
 qint64 LocalClock::offsetAt(qint64 msecsSinceEpoch)
 {
@@ -13,38 +16,137 @@ qint64 LocalClock::offsetAt(qint64 msecsSinceEpoch)
     return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecsSinceEpoch;
 }
 
+qint64 LocalClock::reading(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+}
+
+LocalClock::Passes LocalClock::passes(qint64 reading)
+{
+    // Offsets lie within a day of UTC, so a day before the reading as UTC
+    // lies before every instant showing it, and a day after after every one:
+    // the offsets there are those before and after any change near it. The
+    // offset the clock has at the reading taken as UTC catches a change
+    // between two others.
+    qint64 found[3];
+    int n = 0;
+    for (const qint64 offset : {offsetAt(reading - MSecsPerDay), offsetAt(reading + MSecsPerDay),
+                                offsetAt(reading - offsetAt(reading))}) {
+        const qint64 instant = reading - offset;
+        if (offsetAt(instant) == offset && std::find(found, found + n, instant) == found + n)
+            found[n++] = instant;
+    }
+    std::sort(found, found + n);
+    Passes passes;
+    passes.count = std::min(n, 2);
+    if (n > 0) {
+        passes.first = found[0];
+        passes.second = found[n - 1];
+    }
+    return passes;
+}
+
+qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
+{
+    // Tested first: the toolkit turns an invalid time of a valid day into midnight.
+    if (!date.isValid() || !time.isValid())
+        return NoInstant;
+    const qint64 reading = LocalClock::reading(date, time);
+    const Passes shown = passes(reading);
+    if (shown.count == 0)
+        return reading - offsetAt(reading - MSecsPerDay);
+    if (shown.count < 2 || lastMSecs == NoInstant)
+        return shown.first;
+    // A logger whose interval is longer than the step back may write no
+    // reading twice, yet its reading after the change is the second pass.
+    if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)
+        return shown.second;
+    return shown.first <= lastMSecs && lastMSecs < shown.second ? shown.second : shown.first;
+}
+
+QDateTime LocalClock::dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
+{
+    const qint64 instant = instantOf(date, time, lastMSecs, lastStep);
+    return instant == NoInstant ? QDateTime() : at(instant);
+}
+
 QDateTime LocalClock::at(qint64 msecsSinceEpoch)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
     if (!local.isValid())
         return local;
     const qint64 offset = offsetAt(msecsSinceEpoch);
-    const qint64 reading = msecsSinceEpoch + offset;
-    // Clocks change at most once a day: another instant with the same reading
-    // has the offset of a day before or after. With the same flag as this
-    // one, the local date-time may come back as either instant.
-    for (const qint64 day : {-MSecsPerDay, MSecsPerDay}) {
-        const qint64 other = reading - offsetAt(msecsSinceEpoch + day);
-        if (other != msecsSinceEpoch && offsetAt(other) == reading - other &&
-            QDateTime::fromMSecsSinceEpoch(other).isDaylightTime() == local.isDaylightTime())
-            return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
-    }
-    return local;
+    // Far from any change of the clock every reading is shown once.
+    if (offsetAt(msecsSinceEpoch - MSecsPerDay) == offset &&
+        offsetAt(msecsSinceEpoch + MSecsPerDay) == offset)
+        return local;
+    const Passes shown = passes(msecsSinceEpoch + offset);
+    if (shown.count != 2)
+        return local;
+    // The toolkit tells the two passes of a local date-time apart by its
+    // summer-time flag only.
+    const qint64 other = shown.first == msecsSinceEpoch ? shown.second : shown.first;
+    if (QDateTime::fromMSecsSinceEpoch(other).isDaylightTime() != local.isDaylightTime())
+        return local;
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
+}
+
+QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
+{
+    // An offset of 0 is the toolkit's UTC.
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
 }
 
 bool LocalClock::reads(const QDateTime& dateTime)
 {
     if (dateTime.timeSpec() == Qt::LocalTime)
         return true;
-    if (dateTime.timeSpec() != Qt::OffsetFromUTC || !dateTime.isValid())
+    if ((dateTime.timeSpec() != Qt::OffsetFromUTC && dateTime.timeSpec() != Qt::UTC) || !dateTime.isValid())
         return false;
-    const QDateTime local = at(dateTime.toMSecsSinceEpoch());
-    return local.timeSpec() == Qt::OffsetFromUTC && local.offsetFromUtc() == dateTime.offsetFromUtc();
+    return qint64(dateTime.offsetFromUtc()) * 1000 == offsetAt(dateTime.toMSecsSinceEpoch());
 }
 
 QDateTime LocalClock::after(const QDateTime& origin, qint64 msecs)
 {
-    if (origin.timeSpec() != Qt::OffsetFromUTC || !reads(origin))
+    if (!origin.isValid() || !reads(origin))
         return origin.addMSecs(msecs);
     return at(origin.toMSecsSinceEpoch() + msecs);
+}
+
+qint64 LocalClock::shownBefore(qint64 msecsSinceEpoch)
+{
+    const Passes shown = passes(msecsSinceEpoch + offsetAt(msecsSinceEpoch));
+    return shown.count == 2 && shown.second == msecsSinceEpoch ? shown.second - shown.first : 0;
+}
+
+qint64 LocalClock::shownAgainAfter(qint64 msecsSinceEpoch)
+{
+    const Passes shown = passes(msecsSinceEpoch + offsetAt(msecsSinceEpoch));
+    return shown.count == 2 && shown.first == msecsSinceEpoch ? shown.second - shown.first : 0;
+}
+
+LocalClock::Day LocalClock::day(const QDate& date)
+{
+    Day day;
+    day.date = date;
+    if (!date.isValid())
+        return day;
+    const qint64 start = reading(date, QTime(0, 0));
+    const qint64 offset = offsetAt(start - offsetAt(start));
+    const qint64 midnight = start - offset;
+    // A change repeats or skips readings of the day when it falls inside it,
+    // or shortly before or after it by as much as it moves the clock (a few
+    // hours at most). Changes are months apart, or at least several hours:
+    // the offset at every quarter of the day and half a day around it shows
+    // any of them.
+    for (qint64 at = midnight - MSecsPerDay / 2; at <= midnight + MSecsPerDay * 3 / 2;
+         at += MSecsPerDay / 4) {
+        if (offsetAt(at) != offset)
+            return day;
+    }
+    day.plain = true;
+    day.start = start;
+    day.offset = offset;
+    day.midnight = onOffset(midnight, offset);
+    return day;
 }

@@ -1,15 +1,25 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 
-// The system's local clock read at instants. A local date-time of the toolkit
-// keeps the clock's reading and its summer-time flag, not the instant: where
-// a clock goes back without changing that flag (Moscow in October 2014,
-// Volgograd in December 2020), both passes of the hour it shows twice read
-// back as the same instant. Whatever must keep its instant is built here.
+#include <limits>
+
+// The system's local clock, and the one place where a logger's clock
+// readings become instants and instants become the clock's date-times. Every
+// reader, the marked-span rule, the axis labels and Visualise go through it.
+//
+// A local date-time of the toolkit keeps the clock's reading and its
+// summer-time flag, not the instant: where a clock goes back without changing
+// that flag (Moscow in October 2014, Juba in February 2021), both passes of
+// the readings it shows twice read back as the same instant. Whatever must
+// keep its instant is built here, on the toolkit's public time functions.
 class LocalClock
 {
 public:
+    static constexpr qint64 NoInstant = std::numeric_limits<qint64>::min();
+
     // How far the clock is ahead of UTC at an instant (milliseconds since
     // 1970 UTC): its reading taken as UTC less the instant, in milliseconds.
     static qint64 offsetAt(qint64 msecsSinceEpoch);
@@ -18,10 +28,63 @@ public:
     // shows its reading at another instant with the same flag.
     static QDateTime at(qint64 msecsSinceEpoch);
     // Whether `dateTime` is this clock's reading: a local date-time, or one
-    // that `at` gave for the hour the clock shows twice.
+    // at the offset the clock had at its instant.
     static bool reads(const QDateTime& dateTime);
     // The date-time `msecs` after `origin`, read on `origin`'s clock: a
     // record that starts in the hour the local clock shows twice goes on in
     // local time past it, not at that hour's offset.
     static QDateTime after(const QDateTime& origin, qint64 msecs);
+
+    // The instants at which the clock shows a reading (its date and time of
+    // day as milliseconds since 1970 taken as UTC): none in the gap where it
+    // is put forward, two in what it shows twice when it is put back.
+    struct Passes {
+        int count = 0;
+        qint64 first = 0;
+        qint64 second = 0;
+    };
+    static Passes passes(qint64 reading);
+    static qint64 reading(const QDate& date, const QTime& time);
+
+    // The instant of a logger's reading that follows a row at `lastMSecs`
+    // (NoInstant for the first row), `lastStep` after the row before that (0
+    // when unknown). A reading in the gap where clocks are put forward comes
+    // from a clock that was not: it is taken at the offset before the gap, so
+    // the readings keep their spacing. A reading the clock shows twice is
+    // its first pass, or its second when the second keeps the logger's
+    // interval and the first does not, or when the first would not come after
+    // the row before and the second would not come before it: the logger's
+    // clock has gone back, so its repeated readings come back each at its own
+    // instant, in order, an hourly logger's reading written twice in a row
+    // included. A reading shown once stays where it is, before the row before
+    // too. NoInstant when the date or time is invalid.
+    static qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
+                            qint64 lastStep = 0);
+    // at(instantOf(...)).
+    static QDateTime dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
+                                qint64 lastStep = 0);
+
+    // How long before the instant the clock showed the reading it shows
+    // then, or 0; and how long after it the clock shows its reading again.
+    static qint64 shownBefore(qint64 msecsSinceEpoch);
+    static qint64 shownAgainAfter(qint64 msecsSinceEpoch);
+
+    // A day whose every reading the clock shows once, all at one offset:
+    // its readings become instants without a search. Readers take their
+    // rows day by day.
+    struct Day {
+        QDate date;
+        bool plain = false;
+        qint64 start = 0;   // the reading of the day's midnight
+        qint64 offset = 0;  // local minus UTC milliseconds, the same all day
+        QDateTime midnight; // at the day's offset (see onOffset)
+    };
+    static Day day(const QDate& date);
+    // The date-time `msecs` after `base`, at the base's offset. A local
+    // date-time costs a call into the C library's time-zone code (which,
+    // with the zone taken from the system's settings, asks the file system
+    // each time); one at a fixed offset costs none and shows the same clock
+    // reading where the offset holds. Readers build their rows on plain days
+    // and runs this way, from a base made by onOffset.
+    static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
 };

@@ -243,13 +243,13 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     if (m_compiled && readCompiled(text, &date, &time, &year)) {
         if (year <= 1949)
             date = TextRules::centuryShifted(date);
-        if (date != m_day.date)
-            m_day = LocalDateTimeRun::day(date);
-        // A day with a clock change goes the toolkit's way, hour by hour.
-        if (m_day.direct)
-            return clockReading(date, time, msecsSinceEpoch);
+        return clockReading(date, time, msecsSinceEpoch);
     }
     const QDateTime reading = TextRules::clockReading(text.toString(), m_format);
+    // A text that names its own zone keeps it; a local reading is the
+    // logger's clock, read as every other row is.
+    if (reading.isValid() && reading.timeSpec() == Qt::LocalTime)
+        return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();
     return reading;
@@ -260,21 +260,10 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
     qint64 msecs = 0;
-    QDateTime reading;
-    if (m_day.direct || !date.isValid() || !time.isValid()) {
-        reading = LocalDateTimeRun::onDay(m_day, time, &msecs);
-    } else {
-        // On the day of a clock change a reading in the hour that comes twice
-        // is taken at its first occurrence, as the toolkit's parser takes it
-        // (a local date-time made from the day and time would take either,
-        // after the last conversion made anywhere). Changes are never on
-        // consecutive days: noon of the day before has the offset before.
-        const qint64 offsetBefore = QDateTime(date.addDays(-1), QTime(12, 0)).offsetFromUtc();
-        reading = QDateTime::fromMSecsSinceEpoch(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() -
-                                                 offsetBefore * 1000);
-        if (reading.date() != date || reading.time() != time)
-            reading = LocalDateTimeRun::clockReading(date, time);
-        msecs = reading.toMSecsSinceEpoch();
+    const QDateTime reading = LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, m_lastStep);
+    if (reading.isValid()) {
+        m_lastStep = m_lastMSecs == LocalClock::NoInstant ? 0 : msecs - m_lastMSecs;
+        m_lastMSecs = msecs;
     }
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;

@@ -42,10 +42,12 @@ public:
 
     // The text as a logger's clock reading: what TextRules::clockReading
     // gives for it (two-digit years, clock changes and zones included),
-    // with its milliseconds since 1970 UTC when asked. Keeps the day of
+    // with its milliseconds since 1970 UTC when asked. Readings come in the
+    // file's order: a reading the clock shows twice is its second pass after
+    // the logger's clock went back (LocalClock::instantOf). Keeps the day of
     // the last reading to spare the time-zone conversions of its next ones.
     QDateTime clockReading(QStringView text, qint64* msecsSinceEpoch = nullptr);
-    // LocalDateTimeRun::clockReading(date, time), by way of the same day.
+    // The same for a date and time read apart.
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch = nullptr);
 
 private:
@@ -67,4 +69,6 @@ private:
     bool m_compiled = false;
     QVector<Token> m_tokens;
     LocalDateTimeRun::Day m_day;
+    qint64 m_lastMSecs = LocalClock::NoInstant; // of the last reading given
+    qint64 m_lastStep = 0;                      // from the reading before it
 };

@@ -1,118 +1,53 @@
 #include "LocalDateTimeRun.h"
 
-#include "LocalClock.h"
-
-#include <cstring>
-
-static_assert(sizeof(QDateTime) == sizeof(quintptr), "QDateTime is expected to hold one word");
+#include <algorithm>
 
 namespace
 {
-// The toolkit's compact form: bit 0 set, the status in the low byte, the
-// local milliseconds since 1970 (as if UTC) in the bits above it.
-constexpr quintptr CompactFlag = 0x01;
 constexpr qint64 MaxDirectSpan = 12 * 3600 * 1000;
 } // namespace
 
-bool LocalDateTimeRun::compactBits(const QDateTime& dateTime, quintptr* bits)
+bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, const LocalClock::Day* known)
 {
-    std::memcpy(bits, &dateTime, sizeof *bits);
-    return (*bits & CompactFlag) != 0 && dateTime.timeSpec() == Qt::LocalTime;
-}
-
-void LocalDateTimeRun::writeCompactBits(QDateTime* target, quintptr bits)
-{
-    // The target holds no private data, so overwriting it leaks nothing.
-    std::memcpy(static_cast<void*>(target), &bits, sizeof bits);
-}
-
-bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count)
-{
-    if (!start.isValid() || count < 1)
+    if (!start.isValid() || count < 1 || !LocalClock::reads(start))
         return false;
     const qint64 span = step * (count - 1);
     if (span > MaxDirectSpan || span < -MaxDirectSpan)
         return false;
-    const QDateTime last = start.addMSecs(span);
-    quintptr startBits = 0, lastBits = 0;
-    if (!compactBits(start, &startBits) || !compactBits(last, &lastBits))
-        return false;
-    // Same status (daylight-saving flag) and a local shift equal to the real
-    // one: no offset change between the two ends.
-    return (startBits & 0xFF) == (lastBits & 0xFF) && localMSecs(lastBits) - localMSecs(startBits) == span;
+    // A run lies within its first and last days, and they are at most a day
+    // apart: plain days with one offset hold every time of it at that offset.
+    const qint64 startMSecs = start.toMSecsSinceEpoch();
+    const qint64 offset = qint64(start.offsetFromUtc()) * 1000;
+    const qint64 firstDay = dayNumber(startMSecs + offset);
+    const qint64 lastDay = dayNumber(startMSecs + span + offset);
+    for (qint64 day = std::min(firstDay, lastDay); day <= std::max(firstDay, lastDay); ++day) {
+        const QDate date = QDate::fromJulianDay(2440588 + day);
+        const Day plain = known && known->date == date ? *known : LocalClock::day(date);
+        if (!plain.plain || plain.offset != offset)
+            return false;
+    }
+    return true;
 }
 
 QDateTime LocalDateTimeRun::clockReading(const QDate& date, const QTime& time)
 {
-    // Tested first: the toolkit turns an invalid time of a valid day into midnight.
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    const QDateTime local(date, time);
-    if (local.isValid())
-        return local;
-    // Gaps are hours long and never on consecutive days: the day before
-    // gives the offset that held before it.
-    const qint64 offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime::fromMSecsSinceEpoch(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() -
-                                          offsetBefore * 1000);
+    return LocalClock::dateTimeOf(date, time);
 }
 
-QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs)
+QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs,
+                                              qint64 lastStep)
 {
-    const QDateTime reading = clockReading(date, time);
-    if (!reading.isValid())
-        return reading;
-    // The reading's instants at the offsets of the days around it: changes
-    // are never on consecutive days, so noon of the day before has the
-    // offset before the change and noon of the day after the offset after
-    // it. Chosen on instants: a local date-time may hold only one of them.
-    const qint64 asUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    const auto atOffsetOf = [&](const QDate& day) {
-        return asUtc - qint64(QDateTime(day, QTime(12, 0)).offsetFromUtc()) * 1000;
-    };
-    const qint64 firstMSecs = atOffsetOf(date.addDays(-1));
-    const qint64 secondMSecs = atOffsetOf(date.addDays(1));
-    const auto shows = [&](qint64 msecs) { return LocalClock::offsetAt(msecs) == asUtc - msecs; };
-    // Not a reading the clock shows twice: the toolkit's reading is the only one.
-    if (secondMSecs <= firstMSecs || !shows(firstMSecs) || !shows(secondMSecs))
-        return reading;
-    return LocalClock::at(firstMSecs < lastMSecs && secondMSecs >= lastMSecs ? secondMSecs : firstMSecs);
+    return LocalClock::dateTimeOf(date, time, lastMSecs, lastStep);
 }
 
-LocalDateTimeRun::Day LocalDateTimeRun::day(const QDate& date)
+QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
+                                  qint64 lastMSecs, qint64 lastStep)
 {
-    Day day;
-    day.date = date;
-    if (!date.isValid())
-        return day;
-    const QDateTime first(date, QTime(0, 0));
-    const QDateTime last(date, QTime(23, 59, 59, 999));
-    quintptr firstBits = 0, lastBits = 0;
-    if (!first.isValid() || !last.isValid() || !compactBits(first, &firstBits) ||
-        !compactBits(last, &lastBits))
-        return day;
-    // As in isDirect: the same status at both ends and a real span equal to
-    // the local one.
-    const qint64 span = localMSecs(lastBits) - localMSecs(firstBits);
-    if ((firstBits & 0xFF) != (lastBits & 0xFF) || first.msecsTo(last) != span)
-        return day;
-    day.direct = true;
-    day.status = firstBits & 0xFF;
-    day.localStart = localMSecs(firstBits);
-    day.offset = day.localStart - first.toMSecsSinceEpoch();
-    return day;
-}
-
-QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch)
-{
-    if (!day.direct || !time.isValid()) {
-        const QDateTime reading = clockReading(day.date, time);
-        *msecsSinceEpoch = reading.toMSecsSinceEpoch();
-        return reading;
+    if (!day.plain || !time.isValid()) {
+        const qint64 instant = LocalClock::instantOf(day.date, time, lastMSecs, lastStep);
+        *msecsSinceEpoch = instant == LocalClock::NoInstant ? 0 : instant;
+        return instant == LocalClock::NoInstant ? QDateTime() : LocalClock::at(instant);
     }
-    const qint64 local = day.localStart + time.msecsSinceStartOfDay();
-    QDateTime reading;
-    writeCompactBits(&reading, (quintptr(local) << 8) | day.status);
-    *msecsSinceEpoch = local - day.offset;
-    return reading;
+    *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
+    return day.midnight.addMSecs(time.msecsSinceStartOfDay());
 }

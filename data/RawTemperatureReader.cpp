@@ -56,8 +56,8 @@ QByteArray readAll(QFile* file)
 
 QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
-    return LocalDateTimeRun::clockReading(QDate(header.year, header.month, header.day),
-                                          QTime(header.hour, header.minute, header.second));
+    return LocalClock::dateTimeOf(QDate(header.year, header.month, header.day),
+                                  QTime(header.hour, header.minute, header.second));
 }
 
 } // namespace
@@ -209,9 +209,19 @@ RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::
 void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Revision revision)
 {
     const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(block, revision);
-    const QDateTime time = blockTime(header);
-    const qint64 msecs = time.toMSecsSinceEpoch();
     DataContainer* data = m_data;
+    // The block's clock reading after the block before: blocks written twice
+    // in what the clock repeats come back in order.
+    const bool firstBlock = data->dateTimesAll.isEmpty();
+    const QDate date(header.year, header.month, header.day);
+    if (date != m_day.date)
+        m_day = LocalDateTimeRun::day(date);
+    qint64 msecs = 0;
+    const QDateTime time = LocalDateTimeRun::onDay(
+        m_day, QTime(header.hour, header.minute, header.second), &msecs,
+        firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs, firstBlock ? 0 : m_lastBlockStep);
+    m_lastBlockStep = firstBlock ? 0 : msecs - m_lastBlockMSecs;
+    m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {
         m_firstBlockMSecs = msecs;
         m_firstRecordMSecs = msecs;
@@ -224,11 +234,13 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
 
     const qint64 step = sampleInterval(revision, header.rate);
     const int first = m_written;
-    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
-                            [data](const QDate& day) {
-                                if (data->datesAll.isEmpty() || data->datesAll.last() != day)
-                                    data->datesAll.append(day);
-                            });
+    LocalDateTimeRun::write(
+        data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
+        [data](const QDate& day) {
+            if (data->datesAll.isEmpty() || data->datesAll.last() != day)
+                data->datesAll.append(day);
+        },
+        &m_day);
     double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
     double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
     double* downstream1 = data->rawTemperaturesDownstreamAll[1].data() + first;

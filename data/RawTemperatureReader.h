@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalDateTimeRun.h"
+
 #include "RawTemperatureFormat.h"
 
 class DataContainer;
@@ -37,6 +39,9 @@ private:
 
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;
+    qint64 m_lastBlockMSecs = 0;
+    qint64 m_lastBlockStep = 0;
+    LocalDateTimeRun::Day m_day; // of the last block, as blocks mostly come day by day
     qint64 m_firstRecordMSecs = 0;
     int m_written = 0;       // raw samples filled so far
     int m_damaged = 0;       // blocks skipped before the last

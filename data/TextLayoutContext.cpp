@@ -6,8 +6,6 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 
-#include <limits>
-
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
                                      ProgressScope* progress, int lineCount)
     : data(data), reader(reader), messages(messages), lineCount(lineCount), progressStep(lineCount / 100),
@@ -24,16 +22,12 @@ void TextLayoutContext::appendTimeStamp(const QDate& date, const QTime& time)
 
 QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch)
 {
-    // Two system time-zone conversions per row would cost most of the load:
-    // only a day with a clock change takes the slow path.
+    // Rows mostly come day by day: the day's offset is looked up once.
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
-    if (m_day.direct || !time.isValid())
-        return LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch);
-    const QDateTime reading = LocalDateTimeRun::clockReadingAfter(
-        date, time, data->dateTimesAll.isEmpty() ? std::numeric_limits<qint64>::min() : m_lastMSecs);
-    *msecsSinceEpoch = reading.toMSecsSinceEpoch();
-    return reading;
+    const bool first = data->dateTimesAll.isEmpty();
+    return LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch, first ? LocalClock::NoInstant : m_lastMSecs,
+                                   first ? 0 : m_lastStep);
 }
 
 bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
@@ -65,6 +59,7 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
     const QDate date = dateTime.date();
     if (data->dateTimesAll.isEmpty())
         m_firstMSecs = msecs;
+    m_lastStep = data->dateTimesAll.isEmpty() ? 0 : msecs - m_lastMSecs;
     data->dateTimesAll.append(dateTime);
     m_lastMSecs = msecs;
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);

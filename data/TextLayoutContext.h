@@ -41,8 +41,8 @@ public:
     void appendTimeStamp(const QDate& date, const QTime& time);
     // The local date-time of a row read after the rows stored so far, and
     // its milliseconds since 1970 UTC: in the hour that comes twice when
-    // clocks are put back, a reading before the last row stored is its
-    // second pass (LocalDateTimeRun::clockReadingAfter).
+    // clocks are put back, a reading whose first pass would not come after
+    // the last row stored is its second pass (LocalClock::instantOf).
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch);
     // Splits a data row of the layouts with a date and a time column into
     // `fields` and reads its date and time. A row with too few fields, or
@@ -60,4 +60,5 @@ private:
     LocalDateTimeRun::Day m_day; // of the last row, as rows mostly come day by day
     qint64 m_firstMSecs = 0;
     qint64 m_lastMSecs = 0;
+    qint64 m_lastStep = 0; // from the row before the last
 };

@@ -281,8 +281,6 @@ QDate centuryFixed(QDate date)
     return date;
 }
 
-const qint64 MSecsPerDay = 86400000;
-
 QDateTime utc(qint64 msecs)
 {
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
@@ -293,21 +291,6 @@ qint64 wholeSecond(const QDateTime& dateTime)
 {
     const qint64 msecs = dateTime.toMSecsSinceEpoch();
     return msecs - ((msecs % 1000) + 1000) % 1000;
-}
-
-// How long before the instant the clock showed the reading it shows then, or
-// 0; clocks change at most once a day.
-qint64 shownBefore(qint64 msecs)
-{
-    const qint64 back = LocalClock::offsetAt(msecs - MSecsPerDay) - LocalClock::offsetAt(msecs);
-    return back > 0 && LocalClock::offsetAt(msecs - back) == LocalClock::offsetAt(msecs) + back ? back : 0;
-}
-
-// How long after the instant the clock shows its reading again, or 0.
-qint64 shownAgainAfter(qint64 msecs)
-{
-    const qint64 back = LocalClock::offsetAt(msecs) - LocalClock::offsetAt(msecs + MSecsPerDay);
-    return back > 0 && LocalClock::offsetAt(msecs + back) == LocalClock::offsetAt(msecs) - back ? back : 0;
 }
 
 // The first whole second in (0, limit], in milliseconds, from which on
@@ -357,14 +340,14 @@ QDateTime Xml::storedBeginDateTime(const QDateTime& dateTime)
     if (!dateTime.isValid())
         return dateTime;
     const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = shownAgainAfter(whole);
+    const qint64 back = LocalClock::shownAgainAfter(whole);
     // Where the two times differ in their summer-time flag, the toolkit keeps
     // the flag with the reading, and the reading read back is the first.
     if (back == 0 ||
         utc(whole).toLocalTime().isDaylightTime() != utc(whole + back).toLocalTime().isDaylightTime())
         return storedDateTime(utc(whole));
     return storedDateTime(utc(whole - firstUnrepeated(back, [whole](qint64 before) {
-                                  return shownAgainAfter(whole - before) != 0;
+                                  return LocalClock::shownAgainAfter(whole - before) != 0;
                               })));
 }
 
@@ -373,11 +356,12 @@ QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
     if (!dateTime.isValid())
         return dateTime;
     const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = shownBefore(whole);
+    const qint64 back = LocalClock::shownBefore(whole);
     if (back == 0)
         return storedDateTime(utc(whole));
-    return storedDateTime(utc(
-        whole + firstUnrepeated(back, [whole](qint64 after) { return shownBefore(whole + after) != 0; })));
+    return storedDateTime(utc(whole + firstUnrepeated(back, [whole](qint64 after) {
+                                  return LocalClock::shownBefore(whole + after) != 0;
+                              })));
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

@@ -5,7 +5,6 @@
 #include "WalkedMovingAverage.h"
 
 #include <QStringList>
-#include <QTimeZone>
 
 #include <cmath>
 #include <iterator>
@@ -94,51 +93,21 @@ template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>&
     *v = result;
 }
 
-// Time stamps on the wall clock of a given stamp. Local time stamps are built
-// from the system zone's offsets, looked up once per stretch between two
-// clock changes: a conversion through the C library takes microseconds, and
-// the hourly windows of a year need thousands of stamps.
+// Time stamps on the wall clock of a given stamp: the local clock's
+// (LocalClock::at), or the stamp's own fixed offset.
 class WallClock
 {
 public:
-    // Finding the system zone reads the zone files, so it is done once.
-    explicit WallClock(const QDateTime& like) : m_like(like), m_zone(systemZone()) {}
+    explicit WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
 
-    QDateTime at(qint64 epochMs)
+    QDateTime at(qint64 epochMs) const
     {
-        if (!LocalClock::reads(m_like) || !m_zone.isValid())
-            return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
-        if (epochMs < m_from || epochMs >= m_until)
-            lookUp(epochMs);
-        return QDateTime::fromMSecsSinceEpoch(epochMs, Qt::OffsetFromUTC, m_offset);
+        return m_local ? LocalClock::at(epochMs) : m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
     }
 
 private:
-    static const QTimeZone& systemZone()
-    {
-        static const QTimeZone zone = QTimeZone::systemTimeZone();
-        return zone;
-    }
-
-    void lookUp(qint64 epochMs)
-    {
-        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(epochMs, Qt::UTC);
-        m_offset = m_zone.offsetFromUtc(utc);
-        const QTimeZone::OffsetData before = m_zone.previousTransition(utc.addMSecs(1));
-        const QTimeZone::OffsetData after = m_zone.nextTransition(utc);
-        // Without a clock change on a side the offset holds on to that end.
-        m_from = before.atUtc.isValid() ? std::min(before.atUtc.toMSecsSinceEpoch(), epochMs)
-                                        : std::numeric_limits<qint64>::min();
-        m_until = after.atUtc.isValid() && after.atUtc.toMSecsSinceEpoch() > epochMs
-                      ? after.atUtc.toMSecsSinceEpoch()
-                      : (after.atUtc.isValid() ? epochMs + 1 : std::numeric_limits<qint64>::max());
-    }
-
     QDateTime m_like;
-    QTimeZone m_zone;
-    int m_offset = 0;
-    qint64 m_from = 0;
-    qint64 m_until = 0;
+    bool m_local;
 };
 
 double millisecondsTo(const QDateTime& from, const QDateTime& to)

@@ -240,31 +240,48 @@ private slots:
     void repeatedHourAsOnUtc_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QDate>("day"); // the clock goes back in its night
-        QTest::newRow("Berlin, 02:00 to 02:50 twice") << QByteArray("Europe/Berlin") << QDate(2021, 10, 31);
+        QTest::addColumn<QDate>("day"); // the clock goes back in its night, or at its end
+        QTest::addColumn<int>("step");  // the logger's, in minutes
+        QTest::addColumn<int>("back");  // minutes the clock goes back
+        QTest::newRow("Berlin, 02:00 to 02:50 twice")
+            << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 10 << 60;
         QTest::newRow("Moscow, 01:00 to 01:50 twice, no summer time")
-            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26);
+            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 10 << 60;
         QTest::newRow("Volgograd, 01:00 to 01:50 twice, no summer time")
-            << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27);
-        QTest::newRow("Sydney, 02:00 to 02:50 twice") << QByteArray("Australia/Sydney") << QDate(2021, 4, 4);
+            << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27) << 10 << 60;
+        QTest::newRow("Sydney, 02:00 to 02:50 twice")
+            << QByteArray("Australia/Sydney") << QDate(2021, 4, 4) << 10 << 60;
         QTest::newRow("New York, 01:00 to 01:50 twice")
-            << QByteArray("America/New_York") << QDate(2021, 11, 7);
+            << QByteArray("America/New_York") << QDate(2021, 11, 7) << 10 << 60;
+        QTest::newRow("Berlin hourly, 02:00 twice in a row")
+            << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 60 << 60;
+        QTest::newRow("Moscow hourly, 01:00 twice in a row, no summer time")
+            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 60 << 60;
+        QTest::newRow("Lord Howe every 30 minutes, 01:30 twice in a row")
+            << QByteArray("Australia/Lord_Howe") << QDate(2021, 4, 4) << 30 << 30;
+        QTest::newRow("Juba, 23:00 to 23:50 twice at the end of the day")
+            << QByteArray("Africa/Juba") << QDate(2021, 1, 31) << 10 << 60;
+        QTest::newRow("Santiago, 23:00 to 23:50 twice at the end of the day")
+            << QByteArray("America/Santiago") << QDate(2021, 4, 3) << 10 << 60;
     }
     void repeatedHourAsOnUtc()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QDate, day);
-        // Three whole local days around the change, the middle one of 25 hours.
+        QFETCH(int, step);
+        QFETCH(int, back);
+        // Three whole local days around the change, the middle one longer by the step back.
         QVector<qint64> instants;
         {
             const LocalZone local(zone);
             const qint64 end = QDateTime(day.addDays(2), QTime(0, 0)).toMSecsSinceEpoch();
-            for (qint64 t = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch(); t < end; t += 600000)
+            for (qint64 t = QDateTime(day.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch(); t < end;
+                 t += step * 60000)
                 instants << t;
         }
-        QCOMPARE(instants.size(), 3 * 144 + 6);
+        QCOMPARE(instants.size(), (3 * 1440 + back) / step);
         const QByteArray file = hfdFile(zone, instants, false);
-        QCOMPARE(file.count(day.toString("dd/MM/yyyy").toLatin1()), 150); // six readings twice
+        QCOMPARE(file.count(day.toString("dd/MM/yyyy").toLatin1()), (1440 + back) / step); // readings twice
 
         const LoadedRecord onUtc = loadAndRun("UTC", hfdFile(zone, instants, true));
         QCOMPARE(onUtc.instants, instants);

@@ -303,10 +303,12 @@ private slots:
         QCOMPARE(times.size(), count);
         for (int k = 0; k < count; ++k) {
             const QDateTime expected = start.addMSecs(k * step);
+            // The same instant, clock reading and offset.
             QCOMPARE(times.at(k), expected);
-            QCOMPARE(times.at(k).toString(Qt::ISODateWithMs), expected.toString(Qt::ISODateWithMs));
+            QCOMPARE(times.at(k).date(), expected.date());
+            QCOMPARE(times.at(k).time(), expected.time());
             QCOMPARE(times.at(k).offsetFromUtc(), expected.offsetFromUtc());
-            QCOMPARE(times.at(k).timeSpec(), Qt::LocalTime);
+            QVERIFY(LocalClock::reads(times.at(k)));
         }
         QCOMPARE(days.first(), start.date());
         QCOMPARE(days.last(), times.last().date());

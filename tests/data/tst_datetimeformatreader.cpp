@@ -258,7 +258,8 @@ private slots:
     }
 
     // Readings on one day after another reuse the day's offset; across a
-    // clock change they still take each reading's own.
+    // clock change they still take each reading's own, and the readings the
+    // clock shows twice come back at the instants they were written.
     void readingsAcrossClockChanges()
     {
         DateTimeFormatReader reader(QStringLiteral("d/M/yyyy H:m"));
@@ -268,7 +269,8 @@ private slots:
             const QString text = utc.toLocalTime().toString(QStringLiteral("d/M/yyyy H:m"));
             qint64 msecs = 0;
             const QDateTime got = reader.clockReading(text, &msecs);
-            QCOMPARE(got, TextRules::clockReading(text, reader.format()));
+            QCOMPARE(got.toMSecsSinceEpoch(), utc.toMSecsSinceEpoch());
+            QCOMPARE(got.toString(QStringLiteral("d/M/yyyy H:m")), text);
             QCOMPARE(msecs, got.toMSecsSinceEpoch());
         }
     }

@@ -1,4 +1,5 @@
 #include "DataContainer.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "SelectSensorDialog.h"
@@ -243,40 +244,65 @@ private slots:
 
     void autumnClockChange_data()
     {
-        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QDateTime>("first"); // on the zone's clock, shown once
         QTest::addColumn<QList<int>>("minutesAfterFirst");
         QTest::addColumn<QString>("message");
+        const QByteArray twoColumns = "date,time,HFD1,HFD1\nd/m/yyyy,t,S C,A C\n";
+        const QByteArray oneColumn = "date time,HFD1,HFD1\ndd/mm/yyyy hh:mm,S C,A C\n";
         // Brussels, 31 Oct 2021: 02:00 to 02:59 come twice.
+        const QDateTime brussels(QDate(2021, 10, 31), QTime(1, 45));
         QTest::newRow("the repeated hour, twice")
-            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,02:45,3,3\n"
-                          "31/10/2021,02:15,4,4\n31/10/2021,02:45,5,5\n31/10/2021,03:15,6,6\n")
-            << QList<int>{0, 30, 60, 90, 120, 150} << QString();
+            << QByteArray("Europe/Brussels")
+            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,02:45,3,3\n"
+                            "31/10/2021,02:15,4,4\n31/10/2021,02:45,5,5\n31/10/2021,03:15,6,6\n"
+            << brussels << QList<int>{0, 30, 60, 90, 120, 150} << QString();
         QTest::newRow("the repeated hour, once, then later")
-            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,03:15,6,6\n")
-            << QList<int>{0, 30, 150} << QString();
+            << QByteArray("Europe/Brussels")
+            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:15,2,2\n31/10/2021,03:15,6,6\n"
+            << brussels << QList<int>{0, 30, 150} << QString();
         QTest::newRow("back to before the repeated hour: out of order")
-            << QByteArray("31/10/2021,01:45,1,1\n31/10/2021,02:45,3,3\n31/10/2021,01:50,4,4\n")
-            << QList<int>{0, 60}
+            << QByteArray("Europe/Brussels")
+            << twoColumns + "31/10/2021,01:45,1,1\n31/10/2021,02:45,3,3\n31/10/2021,01:50,4,4\n"
+            << brussels << QList<int>{0, 60}
             << "Line 5: Problem with date/time chronology (lines not in chronological order)";
+        // The last hour of the day comes twice, in a zone without a summer-time flag.
+        QTest::newRow("Juba, the day's last hour twice")
+            << QByteArray("Africa/Juba")
+            << twoColumns + "31/01/2021,22:45,1,1\n31/01/2021,23:15,2,2\n31/01/2021,23:45,3,3\n"
+                            "31/01/2021,23:15,4,4\n31/01/2021,23:45,5,5\n01/02/2021,00:15,6,6\n"
+            << QDateTime(QDate(2021, 1, 31), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150}
+            << QString();
+        QTest::newRow("Santiago, the day's last hour twice, in one column")
+            << QByteArray("America/Santiago")
+            << oneColumn + "03/04/2021 22:45,1,1\n03/04/2021 23:15,2,2\n03/04/2021 23:45,3,3\n"
+                           "03/04/2021 23:15,4,4\n03/04/2021 23:45,5,5\n04/04/2021 00:15,6,6\n"
+            << QDateTime(QDate(2021, 4, 3), QTime(22, 45)) << QList<int>{0, 30, 60, 90, 120, 150}
+            << QString();
     }
 
-    // A logger whose clock goes back in autumn writes the hour twice: each
-    // row is kept at its own instant, in order.
+    // A logger whose clock goes back writes what it repeats twice: each row
+    // is kept at its own instant, in order, at the end of a day too.
     void autumnClockChange()
     {
-        QFETCH(QByteArray, rows);
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, content);
+        QFETCH(QDateTime, first);
         QFETCH(QList<int>, minutesAfterFirst);
         QFETCH(QString, message);
+        const LocalZone local(zone);
         ScriptedPrompts prompts;
         if (!message.isEmpty())
             prompts.expect(Prompts::Kind::Warning);
         StoreFixture f(0, "HFD1");
-        QVERIFY(f.load("g.csv", "date,time,HFD1,HFD1\nd/m/yyyy,t,S C,A C\n" + rows));
+        QVERIFY(f.load("g.csv", content));
         QCOMPARE(details(prompts), message.isEmpty() ? QStringList() : QStringList{message});
-        const QDateTime first(QDate(2021, 10, 31), QTime(1, 45));
+        const QDateTime firstHere(first.date(), first.time()); // read in the zone
         QCOMPARE(f.data.dateTimesAll.size(), minutesAfterFirst.size());
         for (int i = 0; i < minutesAfterFirst.size(); ++i)
-            QCOMPARE(first.msecsTo(f.data.dateTimesAll.at(i)), minutesAfterFirst.at(i) * 60000LL);
+            QCOMPARE(firstHere.msecsTo(f.data.dateTimesAll.at(i)), minutesAfterFirst.at(i) * 60000LL);
+        QCOMPARE(f.data.symmetricDegreesAll.value(0).size(), minutesAfterFirst.size());
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -1,4 +1,5 @@
 #include "DataContainer.h"
+#include "LocalClock.h"
 #include "Period.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
@@ -233,10 +234,12 @@ private slots:
         QCOMPARE(read.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(read.at(i), expected.at(i));
-            QCOMPARE(read.at(i).toString(Qt::ISODateWithMs), expected.at(i).toString(Qt::ISODateWithMs));
+            // The same instant, clock reading and offset; a row held at its
+            // day's fixed offset costs no call into the C library's zone code.
+            QCOMPARE(read.at(i).date(), expected.at(i).date());
+            QCOMPARE(read.at(i).time(), expected.at(i).time());
             QCOMPARE(read.at(i).offsetFromUtc(), expected.at(i).offsetFromUtc());
-            QCOMPARE(read.at(i).timeSpec(), Qt::LocalTime);
-            QCOMPARE(read.at(i).addDays(1), expected.at(i).addDays(1));
+            QVERIFY(LocalClock::reads(read.at(i)));
             QCOMPARE(f.data.secondsTimeLineAll.at(i), expected.first().msecsTo(expected.at(i)) / 1000.0);
         }
         VERIFY_PROMPTS_DONE(prompts);

@@ -3,6 +3,7 @@
 #include "DailyStepPoints.h"
 #include "DataContainer.h"
 #include "File.h"
+#include "LocalClock.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
 #include "Settings.h"
@@ -241,16 +242,14 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
         ends[k] = b;
     }
     // Each boundary is made once and repeated: a local time stamp costs a
-    // time-zone conversion, its copies nothing.
-    const qint64 start = t0.toMSecsSinceEpoch();
+    // time-zone conversion, its copies nothing. A row held at its day's
+    // offset goes on on the local clock, so a step after a clock change
+    // starts at that day's own midnight.
     qint64 lastOffset = -1;
     QDateTime lastAt;
     const auto point = [&](qint64 offset, double value) {
         if (offset != lastOffset) {
-            lastAt = offset == 0 ? t0
-                     : t0.timeSpec() == Qt::TimeZone
-                         ? t0.addMSecs(offset)
-                         : QDateTime::fromMSecsSinceEpoch(start + offset, t0.timeSpec(), t0.offsetFromUtc());
+            lastAt = offset == 0 ? t0 : LocalClock::after(t0, offset);
             lastOffset = offset;
         }
         dateTimes->append(lastAt);

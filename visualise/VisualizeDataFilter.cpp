@@ -48,8 +48,11 @@ double integralFactor(int unit)
 
 // The end of the calendar window that holds `t`: the next midnight, full hour
 // or full minute (one whole unit later when `t` lies on a boundary).
-QDateTime firstWindowEnd(const QDateTime& t, int unit)
+QDateTime firstWindowEnd(const QDateTime& row, int unit)
 {
+    // A row held at its day's offset is read on the local clock, so the
+    // window ends at the next day's own midnight after a clock change.
+    const QDateTime t = LocalClock::after(row, 0);
     QDateTime end;
     if (unit == WindowUnit::Day) {
         end = t.addDays(1);

@@ -236,9 +236,17 @@ bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* messa
     // user then narrows): looked at once it has read the report.
     if (eventType != "xcb_generic_event_t" || !window->internalWinId())
         return false;
+    // A window manager that frames the window announces the frame in a
+    // property of it (its extents), which may come after the last report of
+    // where the window stands: a first frame looked at while the toolkit
+    // knew none yet is looked at again then, so the window never stays with
+    // its title bar above the screen waiting for a move of its own.
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId())
+    const auto type = event->response_type & 0x7f;
+    if ((type == XCB_CONFIGURE_NOTIFY &&
+         reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId()) ||
+        (type == XCB_PROPERTY_NOTIFY &&
+         reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == window->internalWinId()))
         QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
     return false;
 }

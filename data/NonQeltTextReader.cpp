@@ -11,6 +11,7 @@
 #include "RegularFile.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
+#include "ValueFields.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -279,31 +280,18 @@ private:
 
 double cellValue(QStringView view, bool separatorPoint)
 {
-    double value = 0.0;
-    // A plain number without a decimal comma to turn into a point is read in place.
-    if ((separatorPoint || !view.contains(QLatin1Char('.'))) && TextRules::plainNumber(view, &value))
-        return value;
-    // Without a digit the toolkit reads a number only from a spelt infinity
-    // or "nan" (which reads as 0): a blank cell or a word such as "present"
-    // is 0 without copying it.
-    bool digitOrI = false;
-    for (const QChar c : view) {
-        const ushort u = c.unicode();
-        if ((u >= '0' && u <= '9') || u == 'i' || u == 'I') {
-            digitOrI = true;
-            break;
-        }
-    }
-    if (!digitOrI)
-        return 0.0;
-    QString cell = view.toString();
-    if (!separatorPoint)
+    QStringView text = view.trimmed();
+    QString cell;
+    // With a decimal comma, points group the digits.
+    if (!separatorPoint && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')))) {
+        cell = text.toString();
         cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    if (cell.isEmpty() || cell.contains(QLatin1String("nan"), Qt::CaseInsensitive))
-        return 0.0;
-    bool ok = false;
-    value = cell.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+        text = QStringView(cell);
+    }
+    // An empty, "nan" or infinite cell is missing (NaN) and breaks its curve;
+    // a word such as "present" is 0.
+    const ValueFields::Value value = ValueFields::number(text);
+    return value.status == ValueFields::Status::Failed ? 0.0 : value.value;
 }
 
 // Titles of the value columns from the titles row: trimmed, an empty one

@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
+#include "ValueFields.h"
 
 #include <QRegularExpression>
 
@@ -89,24 +90,17 @@ bool Sensor::parseElement(QString, QXmlStreamAttributes)
 
 double Sensor::valueOf(QStringView text)
 {
-    if (text == QLatin1String("present"))
-        return 1.0;
-    double value = 0.0;
-    return TextRules::plainNumber(text, &value) ? value : valueOf(text.toString());
+    // A channel the sensor left without a reading ("nan", "inf", empty) is
+    // missing, as in every other reader, and breaks its curve.
+    const ValueFields::Value value = ValueFields::withDecimalComma(text);
+    if (value.status != ValueFields::Status::Failed)
+        return value.value;
+    return withoutBlanks(text.toString()) == QLatin1String("present") ? 1.0 : 0.0;
 }
 
 double Sensor::valueOf(QString text)
 {
-    text = withoutBlanks(text);
-    if (text.count(QLatin1Char(',')) == 1)
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (text == QLatin1String("present"))
-        return 1.0;
-    if (text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
-        return 0.0;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    return valueOf(QStringView(text));
 }
 
 bool Sensor::fail(const QString& text)

@@ -50,7 +50,8 @@ public:
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
 
     // Value of one field: blanks removed, a single decimal comma accepted,
-    // "present" 1, anything that is no number (or holds "nan") 0.
+    // empty, "nan" or an infinity missing (NaN), "present" 1, anything else
+    // that is no number 0.
     static double valueOf(QString text);
     static double valueOf(QStringView text);
 

@@ -162,13 +162,20 @@ ValueFields::Value ValueFields::withDecimalComma(QStringView field)
     return convert(withSingleCommaReplaced(stripped(field, &strippedStorage), &replacedStorage));
 }
 
+ValueFields::Value ValueFields::number(QStringView text)
+{
+    return convert(text);
+}
+
 double ValueFields::extra(QStringView text)
 {
-    if (text.isEmpty())
-        return 0.0;
+    // A battery or status column the logger left without a reading is
+    // missing as a value column is: a 0 there would be drawn as a reading.
+    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
+        return convert(text).value;
     if (mayHoldWords(text)) {
         // Tested in this order, so "notpresent" is 0 and not 1.
-        for (const char* word : {"nan", "notpresent", "absent"})
+        for (const char* word : {"notpresent", "absent"})
             if (containsWord(text, QLatin1String(word)))
                 return 0.0;
         if (containsWord(text, QLatin1String("present")))
@@ -176,9 +183,8 @@ double ValueFields::extra(QStringView text)
         if (containsWord(text, QLatin1String("USB")))
             return 2.0;
     }
-    bool ok = false;
-    const double value = toDouble(text, &ok);
-    return ok ? value : 0.0;
+    const Value value = convert(text);
+    return value.status == Status::Failed ? 0.0 : value.value;
 }
 
 double ValueFields::extraWithSeparator(QStringView field, const QString& decimalSeparator)

@@ -23,9 +23,13 @@ public:
     // The serial, HFD, TDP and generic layouts: a single "," is a decimal
     // comma; a field with more commas does not convert.
     static Value withDecimalComma(QStringView field);
+    // A field its reader has already brought to the C locale's form (the
+    // text readers' own separator rules): the missing-value rule alone.
+    static Value number(QStringView text);
 
-    // Extra columns: after the separator rule, empty, "nan", "notpresent" and
-    // "absent" give 0, "present" 1, "USB" 2 (any case), else the number or 0.
+    // Extra columns: after the separator rule, empty, "nan" and an infinity
+    // are missing (NaN), "notpresent" and "absent" give 0, "present" 1, "USB"
+    // 2 (any case), else the number or 0.
     static double extraWithSeparator(QStringView field, const QString& decimalSeparator);
     static double extraWithDecimalComma(QStringView field);
 

@@ -6,6 +6,9 @@
 #include "DataFilterTimeInterpolate.h"
 #include "SeriesLookup.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 // Index where the last xylem-radius interpolation found its pair; the
@@ -134,6 +137,22 @@ void Settings::loadStemDiametersFromFile()
     stemDiameterSeconds.clear();
     const QStringList path = stemDiameterFromFilePath;
     if (lookupSeries(path, &stemDiameterDateTimes, &stemDiameters, &stemDiameterSeconds)) {
+        // A diameter the file marks missing is left out, so the diameters on
+        // either side are interpolated across it, as if its line were not there.
+        int kept = 0;
+        for (int i = 0; i < stemDiameters.size(); ++i) {
+            if (!std::isfinite(stemDiameters[i]))
+                continue;
+            stemDiameters[kept] = stemDiameters[i];
+            if (i < stemDiameterDateTimes.size())
+                stemDiameterDateTimes[kept] = stemDiameterDateTimes[i];
+            if (i < stemDiameterSeconds.size())
+                stemDiameterSeconds[kept] = stemDiameterSeconds[i];
+            ++kept;
+        }
+        stemDiameters.resize(kept);
+        stemDiameterDateTimes.resize(std::min(kept, int(stemDiameterDateTimes.size())));
+        stemDiameterSeconds.resize(std::min(kept, int(stemDiameterSeconds.size())));
         for (double diameter : qAsConst(stemDiameters))
             xylemRadii.append((diameter - 2.0 * barkThickness) * 0.5);
     } else {

@@ -25,7 +25,10 @@ void RunningSum::add(const RunningSum& other)
 
 double RunningSum::mean(int count) const
 {
-    if (m_nan > 0 || (m_positiveInfinity > 0 && m_negativeInfinity > 0))
+    // A missing value (NaN) is left out of the mean; a window of nothing
+    // else has none.
+    count -= m_nan;
+    if (count <= 0 || (m_positiveInfinity > 0 && m_negativeInfinity > 0))
         return std::numeric_limits<double>::quiet_NaN();
     if (m_positiveInfinity > 0)
         return std::numeric_limits<double>::infinity();

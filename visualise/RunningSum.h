@@ -3,8 +3,9 @@
 // The sum of a window of values, kept as samples enter and leave it. The
 // finite values are summed with a compensation term, so that a large value
 // that has left the window leaves no rounding behind in the small ones that
-// follow; values that are not finite are counted instead of summed, so that
-// one NaN spoils only the windows that hold it, as a plain sum would. Values
+// follow; values that are not finite are counted instead of summed: a NaN
+// is a missing value, which the mean leaves out, and the infinities make the
+// mean of the windows that hold them infinite (or NaN, both together). Values
 // near the largest number (a damaged or hand-made file can hold 1e308) are
 // summed apart, scaled down by a power of two, so that no window of finite
 // values overflows and every window is carried over from the one before.
@@ -16,7 +17,8 @@ public:
     // Takes in the values another sum holds.
     void add(const RunningSum& other);
 
-    // The mean of the window's `count` values.
+    // The mean of the window's `count` values, missing ones (NaN) left out;
+    // NaN when all are missing.
     double mean(int count) const;
 
 private:

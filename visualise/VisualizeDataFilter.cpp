@@ -1,11 +1,13 @@
 #include "VisualizeDataFilter.h"
 
+#include "BridgedRates.h"
 #include "LocalClock.h"
 #include "RunningSum.h"
 #include "WalkedMovingAverage.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -256,10 +258,12 @@ void VisualizeDataFilter::applyIntegrate(DateTimes* t, Numbers* x, Numbers* y)
     if (e <= b)
         return;
     const double factor = integralFactor(integrateTimeUnit);
+    const Numbers bridged = bridgedMeans(*t, *x, *y, b, e);
     // Going forwards, sample i + 1 still holds its own values when interval i is done.
     for (int i = b; i < e; ++i) {
         const double dx = (*x)[i + 1] - (*x)[i];
-        double area = ((*y)[i] + (*y)[i + 1]) * 0.5 * dx * factor;
+        const double mean = bridged.isEmpty() ? ((*y)[i] + (*y)[i + 1]) * 0.5 : bridged[i - b];
+        double area = mean * dx * factor;
         if (!integrateAllowNegativeValues)
             area = std::abs(area);
         (*y)[i] = area;
@@ -271,12 +275,38 @@ void VisualizeDataFilter::applyIntegrate(DateTimes* t, Numbers* x, Numbers* y)
     y->remove(e);
 }
 
+VisualizeDataFilter::Numbers VisualizeDataFilter::bridgedMeans(const DateTimes& t, const Numbers& x,
+                                                               const Numbers& y, int b, int e)
+{
+    if (std::none_of(y.cbegin() + b, y.cbegin() + e + 1, [](double v) { return std::isnan(v); }))
+        return Numbers();
+    // A missing stretch is bridged by the trapezoid between the samples on
+    // either side, shared over its intervals by time, as the daily totals
+    // bridge it; before the first and after the last held sample there is
+    // no area. Integrate draws across the record's own gaps, so a long
+    // missing stretch is bridged too.
+    Numbers seconds(e - b);
+    for (int i = b; i < e; ++i)
+        seconds[i - b] = x[i + 1] - x[i];
+    QVector<DailyTotals::Span> gaps;
+    return BridgedRates::means(y.mid(b, e - b + 1), seconds, t.mid(b, e - b + 1), &gaps);
+}
+
 void VisualizeDataFilter::applyCumulate(DateTimes*, Numbers*, Numbers* y)
 {
     if (endIndex <= beginIndex)
         return;
-    for (int i = beginIndex; i < endIndex; ++i)
-        (*y)[i + 1] += (*y)[i];
+    // A missing sample stays missing and adds nothing to those after it.
+    double total = 0;
+    bool started = false;
+    for (int i = beginIndex; i <= endIndex; ++i) {
+        const double v = (*y)[i];
+        if (std::isnan(v))
+            continue;
+        total = started ? total + v : v;
+        started = true;
+        (*y)[i] = total;
+    }
 }
 
 void VisualizeDataFilter::applySum(DateTimes* t, Numbers* x, Numbers* y)
@@ -291,11 +321,24 @@ void VisualizeDataFilter::applyAverage(DateTimes* t, Numbers* x, Numbers* y)
 
 void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average)
 {
-    const int b = beginIndex, e = endIndex;
     // Read only: the result replaces the range as a whole.
     const DateTimes& ts = *t;
     const Numbers& xs = *x;
     const Numbers& ys = *y;
+    // Only the samples that hold a value count: the windows are those of the
+    // series without the missing ones, which the result replaces with the rest.
+    const auto held = [&ys](int i) { return !std::isnan(ys[i]); };
+    const auto nextHeld = [&](int i) {
+        do
+            ++i;
+        while (i <= endIndex && !held(i));
+        return i;
+    };
+    int b = beginIndex, e = endIndex;
+    while (b <= e && !held(b))
+        ++b;
+    while (e >= b && !held(e))
+        --e;
     // A window of no length would never reach the next sample.
     if (e <= b || unitSeconds(unit) == 0 || size < 1)
         return;
@@ -317,10 +360,10 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     };
     double sum = 0;
     int count = 0;
-    for (int i = b; i < e; ++i) {
+    for (int i = b, j = nextHeld(b); i < e; i = j, j = nextHeld(j)) {
         sum += ys[i];
         ++count;
-        const double next = xs[i + 1];
+        const double next = xs[j];
         if (next > windowEndX) {
             close(windowEnd, windowEndX, average ? sum / count : sum);
             // Whole windows without a sample are stepped over at once.
@@ -333,7 +376,7 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
                 windowEndX += double(k * length);
                 windowEnd = clock.at(windowEndMs);
             } else {
-                windowEnd = ts[i + 1];
+                windowEnd = ts[j];
                 windowEndMs = windowEnd.toMSecsSinceEpoch();
                 windowEndX = next;
             }
@@ -348,9 +391,9 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     outX << xs[e];
     outY << 0;
 
-    splice(t, b, e, outT);
-    splice(x, b, e, outX);
-    splice(y, b, e, outY);
+    splice(t, beginIndex, endIndex, outT);
+    splice(x, beginIndex, endIndex, outX);
+    splice(y, beginIndex, endIndex, outY);
 }
 
 void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
@@ -371,8 +414,14 @@ void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
     bool ordered = true;
     for (int i = b; i <= e && ordered; ++i)
         ordered = std::isfinite(xs[i]) && (i == b || xs[i - 1] <= xs[i]);
+    // A missing sample stays missing; the windows of the others take in only
+    // the samples that hold a value (the running sums leave NaN out).
     if (!ordered) {
-        WalkedMovingAverage(xs, *y, b, e).apply(half, y);
+        const Numbers original = *y;
+        WalkedMovingAverage(xs, original, b, e).apply(half, y);
+        for (int i = b; i <= e; ++i)
+            if (std::isnan(original[i]))
+                (*y)[i] = original[i];
         return;
     }
     const Numbers original = *y;
@@ -383,7 +432,7 @@ void VisualizeDataFilter::applyMovingAverage(DateTimes*, Numbers* x, Numbers* y)
             sum.add(original[++hi]);
         while (lo < i && !(xs[i] - xs[lo] <= half))
             sum.remove(original[lo++]);
-        (*y)[i] = sum.mean(hi - lo + 1);
+        (*y)[i] = std::isnan(original[i]) ? original[i] : sum.mean(hi - lo + 1);
     }
 }
 

@@ -106,6 +106,9 @@ private:
 
     // Sum and Average: one value per calendar window, drawn as steps.
     void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
+    // Integrate's mean value of each interval b..e-1 where the range misses
+    // samples (NaN); empty when it misses none.
+    static Numbers bridgedMeans(const DateTimes& t, const Numbers& x, const Numbers& y, int b, int e);
     // Replaces the line between the samples enclosing f..l over that stretch.
     static void interpolateStretch(Numbers* x, Numbers* y, int f, int l);
 };

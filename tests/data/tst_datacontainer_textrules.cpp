@@ -314,9 +314,9 @@ private slots:
         const double read = value.value;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
                  QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
-        // Extra columns are no sensor values: they keep the toolkit's number.
+        // Extra columns read numbers and missing values as value columns do.
         const double extra = ValueFields::extraWithSeparator(text, ".");
-        const double expectedExtra = ok ? converted : 0.0;
+        const double expectedExtra = expected;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&extra), sizeof extra),
                  QByteArray(reinterpret_cast<const char*>(&expectedExtra), sizeof expectedExtra));
     }
@@ -332,6 +332,9 @@ private slots:
         QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), ","), 4.25);
         QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), "."), 0.0);
         QCOMPARE(ValueFields::extraWithDecimalComma(QString("4,25")), 4.25);
+        // A battery column the logger left without a reading is missing.
+        for (const char* missing : {"", " ", "nan", "NaN", "-nan", "inf", "-inf"})
+            QVERIFY2(std::isnan(ValueFields::extraWithSeparator(QString(missing), ".")), missing);
     }
 
     void linesOfAFile_data()

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace
 {
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
@@ -45,8 +47,10 @@ private slots:
         QCOMPARE(file.secondsTimeLine, (QVector<double>{0, 600}));
         QCOMPARE(file.columns.size(), 4);
         QCOMPARE(file.columns[0], (QVector<double>{1.5, 0})); // "2,5" is no number with a decimal point
-        QCOMPARE(file.columns[1], (QVector<double>{0, 0}));
-        QCOMPARE(file.columns[2], (QVector<double>{0, 0}));
+        // "nan" and an empty cell are missing; a word is 0.
+        QVERIFY(std::isnan(file.columns[1][0]) && std::isnan(file.columns[1][1]));
+        QVERIFY(std::isnan(file.columns[2][0]));
+        QCOMPARE(file.columns[2][1], 0.0);
         QCOMPARE(file.columns[3], (QVector<double>{3, 4}));
         QCOMPARE(file.beginDateTime(), at(2020, 1, 1, 0, 0));
         QCOMPARE(file.endDateTime(), at(2020, 1, 1, 0, 10));

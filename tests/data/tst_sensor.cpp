@@ -64,16 +64,18 @@ private slots:
         QTest::newRow("number") << " 1.5\t" << 1.5;
         QTest::newRow("decimal comma") << "2,25" << 2.25;
         QTest::newRow("two commas") << "1,2,3" << 0.0;
-        QTest::newRow("NaN") << "NaN" << 0.0;
-        QTest::newRow("nan inside") << "1nan" << 0.0;
-        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("NaN") << "NaN" << qQNaN();
+        QTest::newRow("nan inside") << "1nan" << qQNaN();
+        QTest::newRow("empty") << "" << qQNaN();
+        QTest::newRow("blanks") << " \t " << qQNaN();
         QTest::newRow("present") << "present" << 1.0;
         QTest::newRow("Present") << "Present" << 0.0;
         QTest::newRow("notpresent") << "notpresent" << 0.0;
         QTest::newRow("word") << "abc" << 0.0;
         QTest::newRow("plain") << "-12.5" << -12.5;
         QTest::newRow("exponent") << "1.5e3" << 1500.0;
-        QTest::newRow("infinity") << "-inf" << -qInf();
+        QTest::newRow("infinity") << "-inf" << qQNaN();
+        QTest::newRow("plus infinity") << "inf" << qQNaN();
     }
 
     void values()

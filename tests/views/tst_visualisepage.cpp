@@ -246,6 +246,50 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // A stretch another logger's file marks missing, drawn through a
+    // Visualise calculation: the result is missing there too, so the curve
+    // breaks over it instead of joining its two sides (or falling to 0).
+    void missingStretchBreaksACalculatedCurve_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("cumulate") << int(VisualizeDataFilterType::Cumulate);
+        QTest::newRow("moving average") << int(VisualizeDataFilterType::MovingAverage);
+        QTest::newRow("no calculation") << int(VisualizeDataFilterType::AbsoluteValue);
+    }
+
+    void missingStretchBreaksACalculatedCurve()
+    {
+        QFETCH(int, type);
+        const QString fileName = "/memory/weather.txt";
+        File* file = Files::instance()->add(fileName);
+        file->fileKind = DataFileKind::NonQelt;
+        file->columnTitles = QStringList{"Air temperature"};
+        file->columns = {QVector<double>()};
+        for (int i = 0; i < 96; ++i) {
+            file->dateTimes << Start.addSecs(1800 * i);
+            file->secondsTimeLine << 1800.0 * i;
+            file->columns[0] << (i >= 40 && i < 56 ? qQNaN() : 15 + (i % 48) * 0.2);
+        }
+        VisualizeGraph* graph = addGraph("Missing");
+        VisualizeGraphCurve* curve = graph->addCurve({fileName, "Air temperature"});
+        VisualizeDataFilter filter;
+        filter.type = type;
+        filter.curveIds = {curve->id};
+        filter.movingAverageTimeWindowSize = 2;
+        filter.movingAverageTimeWindowUnit = WindowUnit::Hour;
+        graph->dataFilters.append(filter);
+        m_parent->resize(900, 600);
+        m_tabs->resize(900, 600);
+        m_parent->show();
+        m_page->visualizeGraphUpdate("Missing");
+        Plot* plot = m_page->currentPlotWidget()->plot;
+        QVERIFY(curve->plotCurve && curve->plotCurve->dataSize() > 0);
+        // From the last sample before the stretch to the first after it.
+        const QString fault = CurveOnCanvas::brokenOver(plot, curve->plotCurve, 1800.0 * 39, 1800.0 * 56);
+        Files::instance()->remove(fileName);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     void styleAndSymbolShapes_data()
     {
         QTest::addColumn<int>("symbolType");

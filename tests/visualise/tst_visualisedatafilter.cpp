@@ -101,10 +101,16 @@ QVector<double> walkedMeans(const QVector<double>& x, const QVector<double>& val
             --lo;
         while (hi + 1 < values.size() && x[hi + 1] - x[i] <= half)
             ++hi;
+        // A missing value (NaN) is left out, and stays missing.
         double sum = 0;
-        for (int j = lo; j <= hi; ++j)
-            sum += std::ldexp(values[j], -scale);
-        means[i] = std::ldexp(sum / (hi - lo + 1), scale);
+        int held = 0;
+        for (int j = lo; j <= hi; ++j) {
+            if (!std::isnan(values[j])) {
+                sum += std::ldexp(values[j], -scale);
+                ++held;
+            }
+        }
+        means[i] = std::isnan(values[i]) ? values[i] : std::ldexp(sum / held, scale);
     }
     return means;
 }
@@ -404,12 +410,13 @@ private slots:
             double sum = 0;
             int count = 0;
             for (int j = b; j <= e; ++j) {
-                if (std::abs(s.x[j] - s.x[i]) <= half) {
+                if (std::abs(s.x[j] - s.x[i]) <= half && !std::isnan(s.y[j])) {
                     sum += s.y[j];
                     ++count;
                 }
             }
-            expected[i] = sum / count;
+            // A missing value (NaN) is left out of the windows, and stays missing.
+            expected[i] = std::isnan(s.y[i]) ? s.y[i] : sum / count;
         }
         f.apply(&s.t, &s.x, &s.y);
         const QString unequal = firstUnequalMean(s.y, expected);

@@ -10,25 +10,11 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-#include <cmath>
-
 namespace
 {
 
-struct Series {
-    QVector<QDateTime> dates;
-    QVector<double> values;
-};
+using MarkedSamples::Series;
 using SeriesByName = QMap<QString, Series>;
-
-bool same(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return a == b;
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
 
 // Every series the open project's readers filled: the columns of the other
 // loggers' text files, the channels of the other sensors, the extra columns
@@ -67,33 +53,6 @@ SeriesByName everySeries(const QString& marked)
     return all;
 }
 
-// Empty when `got` holds what `want` holds at each of its times, in order,
-// and nothing (NaN) at the times only `got` has.
-QString firstDifference(const Series& got, const Series& want)
-{
-    int i = 0, k = 0;
-    while (i < want.dates.size() || k < got.dates.size()) {
-        if (k < got.dates.size() && (i == want.dates.size() || got.dates[k] < want.dates[i])) {
-            if (!std::isnan(got.values[k]))
-                return QString("%1 at %2 only in the marked file")
-                    .arg(got.values[k])
-                    .arg(got.dates[k].toString(Qt::ISODate));
-            ++k;
-        } else if (k == got.dates.size() || want.dates[i] < got.dates[k]) {
-            return QString("no %1 at %2").arg(want.values[i]).arg(want.dates[i].toString(Qt::ISODate));
-        } else {
-            if (!same(got.values[k], want.values[i]))
-                return QString("%1 at %2, without the line %3")
-                    .arg(got.values[k], 0, 'g', 12)
-                    .arg(want.dates[i].toString(Qt::ISODate))
-                    .arg(want.values[i], 0, 'g', 12);
-            ++i;
-            ++k;
-        }
-    }
-    return QString();
-}
-
 } // namespace
 
 // A field a data file marks missing ("nan", "inf", "-inf" or empty) is
@@ -116,20 +75,11 @@ private slots:
         QVERIFY(m_folder.isValid());
     }
 
-    void cleanup()
-    {
-        Files::instance()->init();
-        Files::instance()->releaseDropped();
-    }
+    void cleanup() { MarkedSamples::close(); }
 
     void markedFieldGivesTheFileWithoutIt_data()
     {
-        QTest::addColumn<QString>("project");
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("delimiter");
-        QTest::addColumn<QList<int>>("fields");
-        QTest::addColumn<QStringList>("markers");
+        MarkedSamples::addLineColumns();
         const QStringList all{"nan", "", "inf", "-inf", "NaN"};
         // The other sensors' channels (a psychrometer), first, middle and last line.
         const QString psy = "sample6_psychrometer.csv";
@@ -188,26 +138,19 @@ private slots:
 
     void markedFieldGivesTheFileWithoutIt()
     {
-        QFETCH(QString, project);
-        QFETCH(QString, data);
-        QFETCH(QString, line);
-        QFETCH(QString, delimiter);
-        QFETCH(QList<int>, fields);
-        QFETCH(QStringList, markers);
-        const QString marked = MarkedSamples::copyMarked(m_folder.filePath("marked"), data, line,
-                                                         delimiter.at(0), fields, markers);
-        const QString without =
-            MarkedSamples::copyMarked(m_folder.filePath("without"), data, line, delimiter.at(0));
-        QVERIFY(!marked.isEmpty() && !without.isEmpty());
+        const MarkedSamples::LineCopies row = MarkedSamples::copiesOfRow(m_folder.path());
+        QVERIFY(!row.marked.isEmpty() && !row.without.isEmpty());
 
-        QVERIFY(MarkedSamples::open(without, project));
-        const SeriesByName expected = everySeries(data);
-        QVERIFY(MarkedSamples::open(marked, project));
-        const SeriesByName actual = everySeries(data);
+        QVERIFY(MarkedSamples::open(row.without, row.project));
+        const SeriesByName expected = everySeries(row.data);
+        QVERIFY(MarkedSamples::open(row.marked, row.project));
+        const SeriesByName actual = everySeries(row.data);
         QVERIFY(expected.size() > 4);
         QCOMPARE(actual.keys(), expected.keys());
         for (auto series = expected.cbegin(); series != expected.cend(); ++series) {
-            const QString difference = firstDifference(actual[series.key()], series.value());
+            // At the line's own time the marked file holds nothing.
+            const QString difference = MarkedSamples::differences(actual[series.key()], series.value(),
+                                                                  MarkedSamples::Extra::Missing);
             QVERIFY2(difference.isEmpty(), qPrintable(series.key() + ": " + difference));
         }
     }

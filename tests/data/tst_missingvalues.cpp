@@ -1,10 +1,9 @@
 #include "DataContainer.h"
 #include "File.h"
 #include "Files.h"
-#include "Globals.h"
 #include "KValuePeriod.h"
+#include "MarkedSamples.h"
 #include "RecordingProgress.h"
-#include "ScriptedPrompts.h"
 #include "SeriesLeaves.h"
 #include "Settings.h"
 #include "TestMain.h"
@@ -17,59 +16,14 @@
 #include <cmath>
 #include <limits>
 
+using namespace MarkedSamples;
+
 namespace
 {
 
 // Every series the Files window offers for a project's sap-flow sensors, by
 // its path below the data file: dates and values.
-struct Series {
-    QVector<QDateTime> dates;
-    QVector<double> values;
-};
 using SeriesByLeaf = QMap<QStringList, Series>;
-
-bool sameWithinRounding(double a, double b)
-{
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return a == b || (std::isnan(a) && std::isnan(b));
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
-
-// Whether `got`, a series of the file with lines marked missing, gives what
-// `want`, the same series of the file without those lines, gives: at every
-// time either holds. At a time only the marked file holds (its times hold
-// the other's), a value lies between those around it (a stretch bridged, a
-// value carried), and outside the other's span there is none. Empty when it
-// does, else where it does not. With `edgesOnly` only the times outside the
-// other's span are looked at.
-QString differences(const Series& got, const Series& want, bool edgesOnly = false)
-{
-    const auto at = [](const Series& series, int i) {
-        return QString("%1 at %2")
-            .arg(series.values[i], 0, 'g', 12)
-            .arg(series.dates[i].toString(Qt::ISODate));
-    };
-    int k = 0;
-    for (int i = 0; i < got.dates.size(); ++i) {
-        const double value = got.values[i];
-        if (k < want.dates.size() && got.dates[i] == want.dates[k]) {
-            if (!edgesOnly && !sameWithinRounding(value, want.values[k]))
-                return at(got, i) + ", without the lines " + at(want, k);
-            ++k;
-        } else if (k == 0 || k == want.dates.size()) {
-            if (!std::isnan(value))
-                return at(got, i) + ", outside the record without the lines";
-        } else if (!edgesOnly && !std::isnan(value)) {
-            const double a = want.values[k - 1], b = want.values[k];
-            const double slack = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-            if (!(value >= std::min(a, b) - slack && value <= std::max(a, b) + slack))
-                return at(got, i) + QString(", not between %1 and %2").arg(a).arg(b);
-        }
-    }
-    if (k < want.dates.size())
-        return "no value " + at(want, k);
-    return QString();
-}
 
 // Daily steps repeat their times: those series are compared day by day.
 bool stepsPerDay(const Series& series)
@@ -99,102 +53,7 @@ class TestMissingValues : public QObject
     QTemporaryDir m_folder;
 
     // A copy of the sample folder.
-    QString copyOfSamples(const QString& name)
-    {
-        const QString folder = m_folder.filePath(name);
-        QDir().mkpath(folder);
-        const QDir samples(testDataPath("../../resources/samples"));
-        for (const QString& file : samples.entryList(QDir::Files)) {
-            QFile::remove(QDir(folder).filePath(file));
-            if (!QFile::copy(samples.filePath(file), QDir(folder).filePath(file)))
-                return QString();
-        }
-        return folder;
-    }
-
-    // A copy of the sample folder in which the line of `data` starting with
-    // `line` has its value fields `fields` (0-based, as split by `delimiter`)
-    // replaced by `markers` in turn; without fields the line is removed.
-    QString copyOfSamples(const QString& name, const QString& data, const QString& line, QChar delimiter,
-                          const QList<int>& fields = {}, const QStringList& markers = {})
-    {
-        const QString folder = copyOfSamples(name);
-        QFile file(QDir(folder).filePath(data));
-        if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return QString();
-        QList<QByteArray> lines = file.readAll().split('\n');
-        file.close();
-        int found = 0;
-        for (int i = 0; i < lines.size(); ++i) {
-            if (!lines[i].startsWith(line.toLatin1()))
-                continue;
-            ++found;
-            if (fields.isEmpty()) {
-                lines.removeAt(i);
-                break;
-            }
-            QList<QByteArray> cells = lines[i].split(delimiter.toLatin1());
-            for (int k = 0; k < fields.size(); ++k)
-                cells[fields[k]] = markers[k % markers.size()].toLatin1();
-            lines[i] = cells.join(delimiter.toLatin1());
-        }
-        if (found != 1 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        file.write(lines.join('\n'));
-        return folder;
-    }
-
-    // Opens a project of `folder` as the program does, which runs every
-    // sensor's calculations.
-    static bool open(const QString& folder, const QString& project)
-    {
-        Files::instance()->init();
-        Files::instance()->releaseDropped();
-        g_projectFolder = folder;
-        g_projectFileName = QDir(folder).filePath(project);
-        g_fileDateFormat = "dd/MM/yyyy";
-        g_fileTimeFormat = "HH:mm:ss";
-        QFile file(g_projectFileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        ScriptedPrompts prompts;
-        return Files::instance()->parse(&file) && !Files::instance()->files.isEmpty();
-    }
-
-    // A copy of the sample folder in which every line of `data` starting
-    // with one of `lines` has its value fields `fields` marked missing
-    // ("nan" and empty in turn), or, without fields, is removed.
-    QString copyOfSamples(const QString& name, const QString& data, const QStringList& lines, QChar delimiter,
-                          const QList<int>& fields)
-    {
-        const QString folder = copyOfSamples(name);
-        QFile file(QDir(folder).filePath(data));
-        if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return QString();
-        const QList<QByteArray> all = file.readAll().split('\n');
-        file.close();
-        QList<QByteArray> kept;
-        int found = 0;
-        for (const QByteArray& line : all) {
-            if (!std::any_of(lines.cbegin(), lines.cend(),
-                             [&line](const QString& start) { return line.startsWith(start.toLatin1()); })) {
-                kept << line;
-                continue;
-            }
-            if (fields.isEmpty())
-                continue;
-            QList<QByteArray> cells = line.split(delimiter.toLatin1());
-            for (int field : fields)
-                cells[field] = ++found % 2 ? "nan" : "";
-            kept << cells.join(delimiter.toLatin1());
-        }
-        if (kept.size() == all.size() && fields.isEmpty())
-            return QString();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        file.write(kept.join('\n'));
-        return folder;
-    }
+    QString copyOfSamples(const QString& name) { return copy(m_folder.filePath(name)); }
 
     static DailyTotalsOf dailyTotals()
     {
@@ -247,11 +106,7 @@ private slots:
         QVERIFY(m_folder.isValid());
     }
 
-    void cleanup()
-    {
-        Files::instance()->init();
-        Files::instance()->releaseDropped();
-    }
+    void cleanup() { close(); }
 
     // Every value field of one line marked missing: every series of the
     // sensor (signals, K-values, flux density, dTmax, flow rates, daily
@@ -259,12 +114,7 @@ private slots:
     // that line gives.
     void missingLineGivesTheFileWithoutIt_data()
     {
-        QTest::addColumn<QString>("project");
-        QTest::addColumn<QString>("data");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("delimiter");
-        QTest::addColumn<QList<int>>("fields");
-        QTest::addColumn<QStringList>("markers");
+        addLineColumns();
         // Morning of a day whose K-value the row would otherwise set.
         QTest::newRow("HFD, nan") << "sample1.jxw"
                                   << "sample1.csv"
@@ -302,38 +152,20 @@ private slots:
     }
     void missingLineGivesTheFileWithoutIt()
     {
-        QFETCH(QString, project);
-        QFETCH(QString, data);
-        QFETCH(QString, line);
-        QFETCH(QString, delimiter);
-        QFETCH(QList<int>, fields);
-        QFETCH(QStringList, markers);
-        const QString marked = copyOfSamples("marked", data, line, delimiter.at(0), fields, markers);
-        const QString without = copyOfSamples("without", data, line, delimiter.at(0));
-        QVERIFY(!marked.isEmpty() && !without.isEmpty());
+        const LineCopies row = copiesOfRow(m_folder.path());
+        QVERIFY(!row.marked.isEmpty() && !row.without.isEmpty());
 
-        QVERIFY(open(without, project));
+        QVERIFY(open(row.without, row.project));
         const SeriesByLeaf expected = everySeries();
-        QVERIFY(open(marked, project));
+        QVERIFY(open(row.marked, row.project));
         const SeriesByLeaf actual = everySeries();
         QVERIFY(expected.size() > 8);
         QCOMPARE(actual.keys(), expected.keys());
         for (auto leaf = expected.cbegin(); leaf != expected.cend(); ++leaf) {
-            const Series& want = leaf.value();
-            const Series& got = actual[leaf.key()];
-            const QString where = leaf.key().join(" / ");
-            // The marked file keeps the line's time: compare at the times both
-            // hold, in order (the daily steps repeat a time).
-            for (int i = 0, k = 0; i < want.dates.size(); ++i, ++k) {
-                while (k < got.dates.size() && got.dates[k] < want.dates[i])
-                    ++k;
-                QVERIFY2(k < got.dates.size() && got.dates[k] == want.dates[i], qPrintable(where));
-                QVERIFY2(sameWithinRounding(got.values[k], want.values[i]),
-                         qPrintable(QString("%1 at %2: %3, without the line %4")
-                                        .arg(where, want.dates[i].toString(Qt::ISODate))
-                                        .arg(got.values[k], 0, 'g', 12)
-                                        .arg(want.values[i], 0, 'g', 12)));
-            }
+            // The marked file keeps the line's time: compare at the times the
+            // file without it holds, in order (the daily steps repeat a time).
+            const QString difference = differences(actual[leaf.key()], leaf.value(), Extra::Any);
+            QVERIFY2(difference.isEmpty(), qPrintable(leaf.key().join(" / ") + ": " + difference));
         }
     }
 
@@ -437,8 +269,10 @@ private slots:
         QFETCH(QList<int>, fields);
         QFETCH(bool, onePosition);
         QFETCH(bool, positionsApart);
-        const QString marked = copyOfSamples("marked", data, lines, delimiter.at(0), fields);
-        const QString without = copyOfSamples("without", data, lines, delimiter.at(0), {});
+        const QString marked =
+            copyMarkedLines(m_folder.filePath("marked"), data, lines, delimiter.at(0), fields);
+        const QString without =
+            copyMarkedLines(m_folder.filePath("without"), data, lines, delimiter.at(0), {});
         QVERIFY(!marked.isEmpty() && !without.isEmpty());
 
         QVERIFY(open(without, project));
@@ -462,7 +296,7 @@ private slots:
             // The columns that are no sensor's signal are not marked.
             if (where.contains("Additional data"))
                 continue;
-            const QString difference = differences(got, leaf.value());
+            const QString difference = differences(got, leaf.value(), Extra::Bridged);
             if (difference.isEmpty())
                 continue;
             // One position marked: a series is the file's own or the one
@@ -471,8 +305,8 @@ private slots:
             // position holds.
             const bool flows =
                 where.contains("flow rate") || where.contains("flow volume") || where.endsWith("/ Mean");
-            const bool ownOrEdges = differences(got, original[leaf.key()]).isEmpty() ||
-                                    (flows && differences(got, leaf.value(), true).isEmpty());
+            const bool ownOrEdges = differences(got, original[leaf.key()], Extra::Bridged).isEmpty() ||
+                                    (flows && differences(got, leaf.value(), Extra::Bridged, true).isEmpty());
             if (!onePosition || !ownOrEdges)
                 QFAIL(qPrintable(where + ": " + difference));
         }
@@ -519,8 +353,9 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, marker);
         const QString original = copyOfSamples("original");
-        const QString same = copyOfSamples("same", "sample1.csv", line, ',');
-        const QString marked = copyOfSamples("marked", "sample1.csv", line, ',', {field}, {marker});
+        const QString same = copyMarked(m_folder.filePath("same"), "sample1.csv", line, ',');
+        const QString marked =
+            copyMarked(m_folder.filePath("marked"), "sample1.csv", line, ',', {field}, {marker});
         QVERIFY(!original.isEmpty() && !same.isEmpty() && !marked.isEmpty());
         QVERIFY(open(same, "sample1.jxw"));
         const QVector<QVector<double>> without = automaticKValues();

@@ -504,10 +504,16 @@ void SurfaceView::drawTitles(const SurfaceLayout& layout)
     const std::pair<SurfaceLayout::Direction, Qwt3D::Label*> titles[] = {
         {SurfaceLayout::Value, &valueTitleLabel}, {SurfaceLayout::Depth, &depthTitleLabel}};
     for (const auto& [direction, label] : titles) {
-        const QRectF place =
+        QRectF place =
             direction == SurfaceLayout::Value ? layout.valueTitlePlace() : layout.depthTitlePlace();
         if (place.isEmpty())
             continue;
+        // A label whose corner lies a pixel outside the picture is not drawn
+        // at all: a title the view is moved past an edge (by the user, or by
+        // a fit that ended on a step it never measured) stands at that edge.
+        const QSizeF room = layout.viewport - place.size() - QSizeF(1.0, 1.0);
+        place.moveTopLeft(QPointF(std::clamp(place.left(), 1.0, std::max(1.0, room.width())),
+                                  std::clamp(place.top(), 0.0, std::max(0.0, room.height()))));
         const SurfaceLayout::Axis& axis = layout.axes[direction];
         const QFont& font = axis.titleFont;
         label->setFont(font.family(), font.pointSize(), font.weight(), font.italic());

@@ -64,6 +64,12 @@ const int OffScreen = 100000;
 // for the zoom, the others catch the ticks respaced at the new size and the
 // text the library moves to another axis.
 const int FitRounds = 10;
+// Rounds after those in which the text stands as last spaced and the view
+// only shrinks and moves into place: each step is measured on what the
+// paint before drew, so the fit ends on a view it saw fit, not on the
+// last respaced step applied blind (on a busy machine, with a title past
+// the widget's edge).
+const int CheckRounds = 4;
 // The smallest share of its room, across or up, that zooming out leaves the
 // surface's box.
 const double MinimumShare = 0.4;
@@ -269,7 +275,7 @@ void SurfaceView::applyGaps()
 void SurfaceView::refit()
 {
     ++fitGeneration;
-    fitRounds = FitRounds;
+    fitRounds = FitRounds + CheckRounds;
     if (hasData())
         resetGaps();
 }
@@ -417,7 +423,7 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
     // The ticks, and with them the text's width, change with the size: the
     // last rounds only shrink, so that the fit ends with everything inside
     // rather than swinging to and fro across the edge.
-    if (fitRounds <= FitRounds / 2)
+    if (fitRounds <= FitRounds / 2 + CheckRounds)
         step = std::min(step, 1.0);
 
     const double newFit = std::min(1.0, fitFactor * step);
@@ -438,7 +444,7 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
         // The ticks and gaps are set for the text as last drawn; the zoom
         // is set after them, so the next paint measures both.
         const SurfaceLayout now(*this);
-        const bool respaced = now.isValid() && spaceText(now);
+        const bool respaced = fitRounds > CheckRounds && now.isValid() && spaceText(now);
         const bool still =
             std::abs(step - 1.0) < 0.005 && std::abs(move.x()) < 1.0 && std::abs(move.y()) < 1.0;
         if (still && !respaced) {
@@ -464,7 +470,7 @@ void SurfaceView::fitStep(const SurfaceLayout& layout)
 void SurfaceView::settle()
 {
     // Each round paints, measures and lets the fit's step run.
-    for (int i = 0; i <= FitRounds + 1 && (fitRounds > 0 || fitPending); ++i) {
+    for (int i = 0; i <= FitRounds + CheckRounds + 1 && (fitRounds > 0 || fitPending); ++i) {
         updateGL();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -504,10 +510,16 @@ void SurfaceView::drawTitles(const SurfaceLayout& layout)
     const std::pair<SurfaceLayout::Direction, Qwt3D::Label*> titles[] = {
         {SurfaceLayout::Value, &valueTitleLabel}, {SurfaceLayout::Depth, &depthTitleLabel}};
     for (const auto& [direction, label] : titles) {
-        const QRectF place =
+        QRectF place =
             direction == SurfaceLayout::Value ? layout.valueTitlePlace() : layout.depthTitlePlace();
         if (place.isEmpty())
             continue;
+        // A label whose corner lies a pixel outside the picture is not drawn
+        // at all: a title the view is moved past an edge (by the user, or by
+        // a fit that ended on a step it never measured) stands at that edge.
+        const QSizeF room = layout.viewport - place.size() - QSizeF(1.0, 1.0);
+        place.moveTopLeft(QPointF(std::clamp(place.left(), 1.0, std::max(1.0, room.width())),
+                                  std::clamp(place.top(), 0.0, std::max(0.0, room.height()))));
         const SurfaceLayout::Axis& axis = layout.axes[direction];
         const QFont& font = axis.titleFont;
         label->setFont(font.family(), font.pointSize(), font.weight(), font.italic());

@@ -186,6 +186,36 @@ private slots:
         verifyTitles(shot, false);
     }
 
+    // A surface moved by the user (a drag with Ctrl held) until its value
+    // title would start a little left of the widget keeps the whole title
+    // in the picture, at the edge; it was dropped whole as soon as its
+    // first pixel left the widget.
+    void movedSurfaceKeepsValueTitle()
+    {
+        RecordingPlatform platform;
+        ScriptedPrompts prompts;
+        MainWindow window;
+        window.resize(window.size().boundedTo(SmallScreen.size()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* central = window.findChild<CentralWidget*>();
+        REQUIRE_GL(central->fluxDensity3DPlot->canDraw());
+        SensorFixture sensor(0, 4, 18, 600, Start);
+        SurfaceView* surface = showFluxDensitySurface(central, sensor);
+        const SurfaceShot fitted(surface);
+        QVERIFY(!fitted.valueTitle.isEmpty());
+        const int past = fitted.valueTitle.left() + 20;
+        surface->setViewportShift(surface->xViewportShift() - double(past) / surface->width(),
+                                  surface->yViewportShift());
+        const SurfaceShot moved(surface);
+        moved.shown.save(shotPath("corvane-moved-left.png"));
+        QVERIFY2(!moved.valueTitle.isEmpty(), "no value title");
+        QVERIFY2(moved.valueTitle.width() >= fitted.valueTitle.width() - 2,
+                 qPrintable(QString("value title %1 px wide, %2 before the move")
+                                .arg(moved.valueTitle.width())
+                                .arg(fitted.valueTitle.width())));
+    }
+
     // A surface whose values differ only in their last digits is drawn at
     // once, with its numbers apart (the program never returned from it).
     void nearlyFlatSurface()

@@ -47,64 +47,116 @@ struct HfdTwoDays : CalcFixture {
     }
 };
 
-// What an HFD file loaded and run through the chain in a time zone gives.
+// What a logger's file loaded and run through its kind's chain in a time zone gives.
 struct LoadedRecord {
     QVector<qint64> instants; // of the time line, ms since 1970 UTC
     QVector<double> drawn;    // the time line curves are drawn on, with its gap points
-    QVector<double> kValues;
+    QVector<double> kValues;  // HFD only
     DataContainer::Series flowRate;
     QList<QDate> days;
     QVector<double> dailyTotals;
 };
 
-// A logger's HFD file in the layout of the samples, two positions, a row
-// every 10 minutes at the given instants, its clock read in `zone`. The
-// signals follow the sun of `zone`'s clock, whatever zone the file is written in.
-QByteArray hfdFile(const QByteArray& zone, const QVector<qint64>& instants, bool onUtc)
+// A logger's file of `kind` in the layout of the samples, a row at each of
+// the given instants, its clock read in `zone`: HFD with two positions, HRM
+// velocities of two positions, TDP of two, a Dynagage gauge. The signals
+// follow the sun of `zone`'s clock, whatever zone the file is written in.
+QByteArray loggerFile(int kind, const QByteArray& zone, const QVector<qint64>& instants, bool onUtc)
 {
     const LocalZone local(zone);
-    QByteArray text = "Serial #,HFD8-1042\nInstrument Name:,Oak Plot A\nFirmware:,3.2.1\n"
-                      "Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)\n";
+    QByteArray text;
+    if (kind == SensorKind::Hfd)
+        text = "Serial #,HFD8-1042\nInstrument Name:,Oak Plot A\nFirmware:,3.2.1\n"
+               "Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)\n";
+    else if (kind == SensorKind::HrmVelocities)
+        text = "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Tree 7\n#DATA_START_416\n"
+               "Date,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr),Battery\n";
+    else if (kind == SensorKind::Tdp)
+        text = "#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Beech\n#DATA_START\n"
+               "Date,DOY,Time,dT 1 (mV),dT 2 (mV)\n";
+    else
+        text = "#DYN_R1\nCFMT_2E2C\nSerial Number:,D-7\nInstrument Name:,Vine 3\n#DATA_START\n"
+               "Date,DOY,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V)\n";
+    auto number = [](double v) { return "," + QByteArray::number(v, 'f', 4); };
     for (qint64 instant : instants) {
         const QDateTime clock = QDateTime::fromMSecsSinceEpoch(instant);
         const double hour = clock.time().msecsSinceStartOfDay() / 3600000.0;
         const double flow = std::max(0.0, std::sin(hour / 24 * 2 * Pi - Pi / 2));
         const QDateTime written = onUtc ? QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC) : clock;
-        text += written.toString("dd/MM/yyyy,HH:mm:ss").toLatin1();
-        for (int p = 0; p < 2; ++p) {
-            const double a = 0.8 + 0.1 * p - 0.3 * flow;
-            text += "," + QByteArray::number(a * (1.0 + 2.0 * flow) - 0.2, 'f', 4) + "," +
-                    QByteArray::number(a, 'f', 4);
+        if (kind == SensorKind::Hfd)
+            text += written.toString("dd/MM/yyyy,HH:mm:ss").toLatin1();
+        else
+            text += written.toString("dd/MM/yyyy").toLatin1() + "," +
+                    QByteArray::number(written.date().dayOfYear()) + "," +
+                    written.toString("HH:mm:ss").toLatin1();
+        if (kind == SensorKind::Hfd) {
+            for (int p = 0; p < 2; ++p) {
+                const double a = 0.8 + 0.1 * p - 0.3 * flow;
+                text += number(a * (1.0 + 2.0 * flow) - 0.2) + number(a);
+            }
+            text += ",12.70\n";
+        } else if (kind == SensorKind::HrmVelocities) {
+            text += number(1.0 + 14.0 * flow) + number(1.0 + 8.0 * flow) + ",Present\n";
+        } else if (kind == SensorKind::Tdp) {
+            text += number(10.0 - 3.0 * flow) + number(10.0 - 2.0 * flow) + "\n";
+        } else {
+            for (int c = 0; c < 3; ++c)
+                text += number(0.02 + 0.05 * (c + 1) * flow);
+            text += ",4.5000\n";
         }
-        text += ",12.70\n";
     }
     return text;
 }
 
-// Loads the file in `zone` as the program does and runs the HFD chain over
-// the whole record. Fails the test where the load asks or tells anything.
-LoadedRecord loadAndRun(const QByteArray& zone, const QByteArray& file)
+// Loads the file of `kind` in `zone` as the program does and runs the
+// kind's chain over the whole record. Fails the test where the load asks or
+// tells anything. TDP takes the period's maximum as its zero-flow dT, the
+// gauge a fixed Ksh: neither depends on where the days begin.
+LoadedRecord loadAndRun(int kind, const QByteArray& zone, const QByteArray& file)
 {
     const LocalZone local(zone);
     ScriptedPrompts prompts;
-    StoreFixture f(SensorKind::Hfd);
+    StoreFixture f(kind);
     LoadedRecord record;
-    if (!f.load("hfd.csv", file) || !prompts.unexpected().isEmpty())
+    if (!f.load("logger.csv", file) || !prompts.unexpected().isEmpty())
         return record;
     f.settings.numPositions = f.data.numPositions;
     f.settings.periods.setNumPositions(f.data.numPositions);
     Period* period = f.settings.periods.add(f.data.dateTimesAll.first(), f.data.dateTimesAll.last());
     f.settings.periods.currentIndex = f.settings.periods.periods.indexOf(period);
+    if (kind == SensorKind::Tdp) {
+        for (int p = 0; p < f.data.numPositions; ++p) {
+            TdpDeltaTMax entry;
+            entry.type = TdpDeltaTMaxType::PeriodMaximum;
+            f.settings.tdpDeltaTMaxList.append(entry);
+        }
+    } else if (kind == SensorKind::Dynagage) {
+        f.settings.dynagageR = 100;
+        f.settings.dynagageKst = 0.42;
+        f.settings.fixedStemDiameter = 2.0;
+        f.settings.dynagageDx = 4;
+        f.settings.dynagageKshFixed = true;
+        f.settings.dynagageKshInitial = 0.1;
+    }
     f.data.extractCurrentPeriod();
-    f.data.calculateKValues();
-    f.data.calculateSMinusAPlusK_AMinusK();
-    f.data.calculateFluxDensity();
+    if (kind == SensorKind::Hfd) {
+        f.data.calculateKValues();
+        f.data.calculateSMinusAPlusK_AMinusK();
+        f.data.calculateFluxDensity();
+    } else if (kind == SensorKind::HrmVelocities) {
+        f.data.calculateCorrectedVelocities();
+    } else if (kind == SensorKind::Tdp) {
+        f.data.calculateTdp();
+    } else {
+        f.data.calculateDynagage();
+    }
     f.data.calculateFlowRate();
     for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
         record.instants << t.toMSecsSinceEpoch();
     record.drawn = TimeLineGaps(f.data.m_secondsTimeLine).seconds();
-    for (int p = 0; p < f.data.numPositions; ++p)
-        record.kValues << period->kValue(p)->kValueInUse();
+    if (kind == SensorKind::Hfd)
+        for (int p = 0; p < f.data.numPositions; ++p)
+            record.kValues << period->kValue(p)->kValueInUse();
     record.flowRate = f.data.m_flowRate;
     record.days = f.data.flowRateDailyDates;
     record.dailyTotals = f.data.m_flowRateDaily;
@@ -234,38 +286,52 @@ private slots:
 
     // A logger on local time writes the hour its clock repeats twice; where
     // the clock goes back without a summer-time flag (Moscow in 2014,
-    // Volgograd in 2020) too. Loaded in its zone, the record runs in order,
-    // 10 minutes a step, and gives the gaps, K-values and flow of the same
-    // samples written and loaded on UTC; every local day has its total.
+    // Volgograd in 2020) too. Loaded in its zone, the record of any kind runs
+    // in order, a step at a time, and gives the gaps, K-values and flow of the
+    // same samples written and loaded on UTC; every local day has its total.
     void repeatedHourAsOnUtc_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDate>("day"); // the clock goes back in its night, or at its end
         QTest::addColumn<int>("step");  // the logger's, in minutes
         QTest::addColumn<int>("back");  // minutes the clock goes back
+        const int hfd = SensorKind::Hfd;
         QTest::newRow("Berlin, 02:00 to 02:50 twice")
-            << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 10 << 60;
+            << hfd << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 10 << 60;
         QTest::newRow("Moscow, 01:00 to 01:50 twice, no summer time")
-            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 10 << 60;
+            << hfd << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 10 << 60;
         QTest::newRow("Volgograd, 01:00 to 01:50 twice, no summer time")
-            << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27) << 10 << 60;
+            << hfd << QByteArray("Europe/Volgograd") << QDate(2020, 12, 27) << 10 << 60;
         QTest::newRow("Sydney, 02:00 to 02:50 twice")
-            << QByteArray("Australia/Sydney") << QDate(2021, 4, 4) << 10 << 60;
+            << hfd << QByteArray("Australia/Sydney") << QDate(2021, 4, 4) << 10 << 60;
         QTest::newRow("New York, 01:00 to 01:50 twice")
-            << QByteArray("America/New_York") << QDate(2021, 11, 7) << 10 << 60;
-        QTest::newRow("Berlin hourly, 02:00 twice in a row")
-            << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 60 << 60;
-        QTest::newRow("Moscow hourly, 01:00 twice in a row, no summer time")
-            << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 60 << 60;
-        QTest::newRow("Lord Howe every 30 minutes, 01:30 twice in a row")
-            << QByteArray("Australia/Lord_Howe") << QDate(2021, 4, 4) << 30 << 30;
-        QTest::newRow("Juba, 23:00 to 23:50 twice at the end of the day")
-            << QByteArray("Africa/Juba") << QDate(2021, 1, 31) << 10 << 60;
-        QTest::newRow("Santiago, 23:00 to 23:50 twice at the end of the day")
-            << QByteArray("America/Santiago") << QDate(2021, 4, 3) << 10 << 60;
+            << hfd << QByteArray("America/New_York") << QDate(2021, 11, 7) << 10 << 60;
+        // Each kind's reader and chain meet the same changes: a step as long
+        // as the repeat, a half-hour repeat, and a repeat at the end of the day.
+        const struct {
+            int kind;
+            const char* name;
+        } kinds[] = {{SensorKind::Hfd, "HFD"},
+                     {SensorKind::HrmVelocities, "HRM velocities"},
+                     {SensorKind::Tdp, "TDP"},
+                     {SensorKind::Dynagage, "Dynagage"}};
+        for (const auto& k : kinds) {
+            QTest::addRow("%s, Berlin hourly, 02:00 twice in a row", k.name)
+                << k.kind << QByteArray("Europe/Berlin") << QDate(2021, 10, 31) << 60 << 60;
+            QTest::addRow("%s, Moscow hourly, 01:00 twice in a row, no summer time", k.name)
+                << k.kind << QByteArray("Europe/Moscow") << QDate(2014, 10, 26) << 60 << 60;
+            QTest::addRow("%s, Lord Howe every 30 minutes, 01:30 twice in a row", k.name)
+                << k.kind << QByteArray("Australia/Lord_Howe") << QDate(2021, 4, 4) << 30 << 30;
+            QTest::addRow("%s, Juba, 23:00 to 23:50 twice at the end of the day", k.name)
+                << k.kind << QByteArray("Africa/Juba") << QDate(2021, 1, 31) << 10 << 60;
+            QTest::addRow("%s, Santiago, 23:00 to 23:50 twice at the end of the day", k.name)
+                << k.kind << QByteArray("America/Santiago") << QDate(2021, 4, 3) << 10 << 60;
+        }
     }
     void repeatedHourAsOnUtc()
     {
+        QFETCH(int, kind);
         QFETCH(QByteArray, zone);
         QFETCH(QDate, day);
         QFETCH(int, step);
@@ -280,12 +346,12 @@ private slots:
                 instants << t;
         }
         QCOMPARE(instants.size(), (3 * 1440 + back) / step);
-        const QByteArray file = hfdFile(zone, instants, false);
+        const QByteArray file = loggerFile(kind, zone, instants, false);
         QCOMPARE(file.count(day.toString("dd/MM/yyyy").toLatin1()), (1440 + back) / step); // readings twice
 
-        const LoadedRecord onUtc = loadAndRun("UTC", hfdFile(zone, instants, true));
+        const LoadedRecord onUtc = loadAndRun(kind, "UTC", loggerFile(kind, zone, instants, true));
         QCOMPARE(onUtc.instants, instants);
-        const LoadedRecord inZone = loadAndRun(zone, file);
+        const LoadedRecord inZone = loadAndRun(kind, zone, file);
         QCOMPARE(inZone.instants, instants);
         QCOMPARE(inZone.drawn, onUtc.drawn);
         QCOMPARE(inZone.kValues, onUtc.kValues);

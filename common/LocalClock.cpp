@@ -1,15 +1,32 @@
 #include "LocalClock.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace
 {
 const qint64 MSecsPerHour = 3600000;
 const qint64 MSecsPerDay = 24 * MSecsPerHour;
+// 2038 UTC: from 1970 to here the toolkit's local time is the C library's
+// localtime_r on every system; outside it, some toolkit versions apply rules
+// of their own.
+const qint64 PlainTimeTEnd = 2145916800;
 } // namespace
 
 qint64 LocalClock::offsetAt(qint64 msecsSinceEpoch)
 {
+    // Between 1970 and 2038 the toolkit's local time is the C library's
+    // localtime_r, so its offset is the one that call gives. Asked directly,
+    // the C library keeps the zone it last read: through the toolkit, every
+    // call first has it read the zone again, which, with the zone taken from
+    // the system's settings, asks the file system each time, and a day's or
+    // a reading's search asks for a dozen offsets.
+    if (msecsSinceEpoch >= 0 && msecsSinceEpoch < PlainTimeTEnd * 1000) {
+        const time_t seconds = time_t(msecsSinceEpoch / 1000);
+        tm local;
+        if (localtime_r(&seconds, &local))
+            return qint64(local.tm_gmtoff) * 1000;
+    }
     // The reading made from an instant is that instant's own, in the hour a
     // clock shows twice too.
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).toLocalTime();
@@ -36,7 +53,11 @@ LocalClock::Passes LocalClock::passes(qint64 reading)
         if (offsetAt(instant) == offset && std::find(found, found + n, instant) == found + n)
             found[n++] = instant;
     }
-    std::sort(found, found + n);
+    // At most three: sorted by hand, which the compiler's bounds check of
+    // std::sort over a small array cannot follow.
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && found[j] < found[j - 1]; --j)
+            std::swap(found[j], found[j - 1]);
     Passes passes;
     passes.count = std::min(n, 2);
     if (n > 0) {

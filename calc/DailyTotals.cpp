@@ -233,8 +233,10 @@ double DailyTotals::freshShare(double from, double to, double reached)
 QVector<DailyTotals::Span> DailyTotals::gaps(const QVector<QDateTime>& times, const QVector<double>& seconds)
 {
     const int count = std::max(0, std::min(times.size() - 1, seconds.size()));
+    const QVector<int> found = breaks(seconds.mid(0, count));
     QVector<Span> spans;
-    for (int i : breaks(seconds.mid(0, count))) {
+    spans.reserve(2 * found.size());
+    for (int i : found) {
         if (seconds[i] < 0.0) {
             spans.append({times[i], times[i]});
             spans.append({times[i + 1], times[i + 1]});

@@ -91,6 +91,20 @@ QDateTime LocalClock::dateTimeOf(const QDate& date, const QTime& time, qint64 la
     return instant == NoInstant ? QDateTime() : at(instant);
 }
 
+bool LocalClock::farFromChange(qint64 msecsSinceEpoch, qint64 offset)
+{
+    return offsetAt(msecsSinceEpoch - MSecsPerDay) == offset &&
+           offsetAt(msecsSinceEpoch + MSecsPerDay) == offset;
+}
+
+QDateTime LocalClock::held(qint64 msecsSinceEpoch)
+{
+    if (!QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).isValid())
+        return QDateTime();
+    const qint64 offset = offsetAt(msecsSinceEpoch);
+    return farFromChange(msecsSinceEpoch, offset) ? onOffset(msecsSinceEpoch, offset) : at(msecsSinceEpoch);
+}
+
 QDateTime LocalClock::at(qint64 msecsSinceEpoch)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
@@ -98,8 +112,7 @@ QDateTime LocalClock::at(qint64 msecsSinceEpoch)
         return local;
     const qint64 offset = offsetAt(msecsSinceEpoch);
     // Far from any change of the clock every reading is shown once.
-    if (offsetAt(msecsSinceEpoch - MSecsPerDay) == offset &&
-        offsetAt(msecsSinceEpoch + MSecsPerDay) == offset)
+    if (farFromChange(msecsSinceEpoch, offset))
         return local;
     const Passes shown = passes(msecsSinceEpoch + offset);
     if (shown.count != 2)

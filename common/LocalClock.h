@@ -27,6 +27,12 @@ public:
     // local date-time, or one at the clock's offset then where the clock
     // shows its reading at another instant with the same flag.
     static QDateTime at(qint64 msecsSinceEpoch);
+    // The same instant as the readers hold their rows: away from a change of
+    // the clock, at the clock's offset then (see onOffset), which shows the
+    // same reading without a call into the C library's time-zone code;
+    // near one, at(). For date-times made by the thousand and only shown or
+    // compared; one to go on from in local time comes from at() or after().
+    static QDateTime held(qint64 msecsSinceEpoch);
     // Whether `dateTime` is this clock's reading: a local date-time, or one
     // at the offset the clock had at its instant.
     static bool reads(const QDateTime& dateTime);
@@ -87,4 +93,9 @@ public:
     // reading where the offset holds. Readers build their rows on plain days
     // and runs this way, from a base made by onOffset.
     static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
+
+private:
+    // Whether the clock has `offset` a day before and after the instant too,
+    // so that every reading around it is shown once.
+    static bool farFromChange(qint64 msecsSinceEpoch, qint64 offset);
 };

@@ -99,7 +99,7 @@ template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>&
 }
 
 // Time stamps on the wall clock of a given stamp: the local clock's
-// (LocalClock::at), or the stamp's own fixed offset.
+// (LocalClock::held), or the stamp's own fixed offset.
 class WallClock
 {
 public:
@@ -107,7 +107,7 @@ public:
 
     QDateTime at(qint64 epochMs) const
     {
-        return m_local ? LocalClock::at(epochMs) : m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+        return m_local ? LocalClock::held(epochMs) : m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
     }
 
 private:

@@ -98,21 +98,38 @@ template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>&
     *v = result;
 }
 
-// Time stamps on the wall clock of a given stamp: the local clock's
-// (LocalClock::held), or the stamp's own fixed offset.
+// Time stamps on the wall clock of a given stamp: the local clock's, held as
+// the readers hold their rows (on a plain day at its offset, else
+// LocalClock::held), or the stamp's own fixed offset. Window ends come by the
+// thousand and in order, so the day they fall on is looked up once.
 class WallClock
 {
 public:
     explicit WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
 
-    QDateTime at(qint64 epochMs) const
+    QDateTime at(qint64 epochMs)
     {
-        return m_local ? LocalClock::held(epochMs) : m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+        if (!m_local)
+            return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+        if (!inDay(epochMs)) {
+            const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
+            m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
+            if (!inDay(epochMs))
+                return LocalClock::held(epochMs);
+        }
+        return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
     }
 
 private:
+    bool inDay(qint64 epochMs) const
+    {
+        const qint64 midnight = m_day.start - m_day.offset;
+        return m_day.plain && epochMs >= midnight && epochMs - midnight < 86400000;
+    }
+
     QDateTime m_like;
     bool m_local;
+    LocalClock::Day m_day;
 };
 
 double millisecondsTo(const QDateTime& from, const QDateTime& to)

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "LocalClock.h"
 #include "VisualizeDataFilter.h"
 
 #include <QBuffer>
@@ -324,6 +325,57 @@ private slots:
                  QStringList({"00:30", "00:30", "01:00", "01:00", "03:00", "03:00", "03:30", "03:30"}));
         QCOMPARE(s.y, QVector<double>({0, 1, 1, 1, 1, 1, 1, 0}));
         QCOMPARE(s.t[4], QDateTime(QDate(2024, 3, 31), QTime(3, 0)));
+    }
+
+    // Day and hour windows over a week around the autumn change, on rows
+    // stored as the readers store them: every window end shows the wall
+    // clock's reading at its instant, in the repeated hour too, and no sample
+    // is lost or counted twice.
+    void windowsOverTheAutumnWeek_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::newRow("day") << int(WindowUnit::Day);
+        QTest::newRow("hour") << int(WindowUnit::Hour);
+    }
+
+    void windowsOverTheAutumnWeek()
+    {
+        QFETCH(int, unit);
+        VisualizeDataFilter f = filter(VisualizeDataFilterType::Sum);
+        f.beginDateTime = f.endDateTime = QDateTime();
+        f.sumTimeWindowUnit = unit;
+        Series s;
+        const qint64 first = QDateTime(QDate(2024, 10, 24), QTime(0, 20)).toMSecsSinceEpoch();
+        const int samples = 7 * 24 * 3;
+        for (int i = 0; i < samples; ++i) {
+            s.t << LocalClock::held(first + qint64(i) * 1200000);
+            s.x << 1200.0 * i;
+            s.y << 1;
+        }
+        f.apply(&s.t, &s.x, &s.y);
+        // The first sample, then each window from its start to its end with
+        // its sum; the last window closes at the last sample.
+        double total = 0;
+        for (int i = 1; i + 1 < s.t.size(); i += 2) {
+            QCOMPARE(s.y[i + 1], s.y[i]);
+            total += s.y[i];
+        }
+        QCOMPARE(total, double(samples));
+        QDateTime before;
+        for (int i = 2; i + 2 < s.t.size(); i += 2) {
+            const QDateTime& end = s.t[i];
+            QCOMPARE(s.t[i + 1], end);
+            // Each end shows the wall clock's reading at its instant, and the
+            // windows are counted in elapsed time.
+            const QDateTime onTheClock = LocalClock::at(end.toMSecsSinceEpoch());
+            QCOMPARE(end.date(), onTheClock.date());
+            QCOMPARE(end.time(), onTheClock.time());
+            QCOMPARE(end.time().minute(), 0);
+            if (before.isValid())
+                QCOMPARE(before.msecsTo(end), unit == WindowUnit::Hour ? qint64(3600000) : qint64(86400000));
+            before = end;
+        }
+        QVERIFY(before.date() >= QDate(2024, 10, 29));
     }
 
     // A one-sample range leaves the series as it is for the kinds that need two.

@@ -166,7 +166,12 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     // to get: a position given for the frame is taken for the window's own
     // by a window manager that has not framed it yet, and the window would
     // stand a title bar higher at every start.
+    const QPoint before = window->geometry().topLeft();
     window->setGeometry(QRect(placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top()), size));
+    standingBefore = before;
+    awaitingAnswer = before != window->geometry().topLeft();
+    placedAgain = false;
+    reportsWhenPlaced = reports;
     if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     placing = false;
@@ -243,12 +248,39 @@ bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* messa
     // its title bar above the screen waiting for a move of its own.
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const auto type = event->response_type & 0x7f;
-    if ((type == XCB_CONFIGURE_NOTIFY &&
-         reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId()) ||
+    const bool moved =
+        type == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId();
+    if (moved ||
         (type == XCB_PROPERTY_NOTIFY &&
          reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == window->internalWinId()))
         QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
+    if (moved) {
+        const unsigned report = ++reports;
+        QMetaObject::invokeMethod(
+            this, [this, report] { standsReported(report); }, Qt::QueuedConnection);
+    }
     return false;
+}
+
+void WindowPlacement::standsReported(unsigned report)
+{
+    // Only a report read after the window was last placed answers that.
+    if (!awaitingAnswer || report <= reportsWhenPlaced)
+        return;
+    const QPoint at = window->geometry().topLeft();
+    if (at == standingBefore) {
+        // Where it stood before it was placed: a report older than the
+        // request. Asked once more, once: a window manager that keeps the
+        // window where it stood is not asked again and again.
+        if (!placedAgain) {
+            placedAgain = true;
+            QMetaObject::invokeMethod(this, &WindowPlacement::placeAgain, Qt::QueuedConnection);
+        }
+        return;
+    }
+    // Where it was placed, or where the window manager or the user put it.
+    awaitingAnswer = false;
 }
 
 void WindowPlacement::frameReported()
@@ -279,6 +311,16 @@ void WindowPlacement::holdOnScreen(const QSize& before)
     if ((window->width() > before.width() && current.right() > available.right()) ||
         (window->height() > before.height() && current.bottom() > available.bottom()))
         apply(current, false);
+}
+
+void WindowPlacement::placeAgain()
+{
+    const QPoint placed = placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top());
+    if (!awaitingAnswer || maximised() || !window->isVisible() || window->geometry().topLeft() == placed)
+        return;
+    placing = true;
+    window->setGeometry(QRect(placed, window->size()));
+    placing = false;
 }
 
 void WindowPlacement::fitFrame()

@@ -742,6 +742,40 @@ private slots:
         QCOMPARE(movedTo(&window, QPoint(40, 30)), QPoint(40, 30));
     }
 
+    // A window manager may report the window where it stood after the
+    // program asked to move it: a report it sent before it read the request.
+    // When what the window holds then makes it grow again, the window goes
+    // where the program moved it, not back where it stood. Here a window the
+    // user left near the right edge grows past it, and is held on the screen.
+    void placementOutlivesAnOlderReport()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager reports where the window stands");
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        const QRect room = available();
+        const QPoint nearEdge(room.right() + 1 - window.frameGeometry().width() - 10, room.top() + 40);
+        QCOMPARE(movedTo(&window, nearEdge), nearEdge);
+        const QPoint stood = window.geometry().topLeft();
+        const QSize grown = window.size() + QSize(40, 20);
+        {
+            WindowManagerPaused paused;
+            QVERIFY(paused.paused());
+            window.setMinimumWidth(grown.width());
+            answered();
+            QVERIFY2(window.geometry().left() < stood.x(), "the window grown past the edge is not held");
+            QVERIFY(reportedAt(&window, stood));
+            window.setMinimumHeight(grown.height());
+            answered();
+        }
+        // Once the window manager has read all the program asked.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            window.size() == grown && available().contains(window.frameGeometry()),
+            qPrintable(describe(window.frameGeometry()) + " outside " + describe(available())),
+            WindowSettleMs);
+    }
+
     // The user changes the window manager's theme to one with a taller title
     // bar while the window stands at the top of the screen, where they moved
     // it, and then narrows the window: it stays where it stands, moved down

@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/types.h>
 #include <xcb/xcb.h>
 
 namespace
@@ -37,6 +41,8 @@ public:
     // so does one on an X display without a window manager: the server
     // carries the request out as asked.
     bool done() const { return count > 0 || QGuiApplication::platformName() != "xcb" || !windowManaged(); }
+    // Whether the window system has reported anything of the window since.
+    bool read() const { return count > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -187,4 +193,48 @@ void answered()
     // round; what that call queues, for the one after.
     for (int round = 0; round < 3; ++round)
         QCoreApplication::processEvents();
+}
+
+WindowManagerPaused::WindowManagerPaused()
+{
+    // "_OPENBOX_PID(CARDINAL) = 1234"
+    const long found = xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed().toLong();
+    if (found > 0 && ::kill(pid_t(found), SIGSTOP) == 0)
+        pid = found;
+}
+
+WindowManagerPaused::~WindowManagerPaused()
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGCONT);
+}
+
+bool reportedAt(QWidget* window, const QPoint& at)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    ReportedMoves reported(window);
+    // A synthetic report gives the window's place on the screen, whatever
+    // frame it stands in.
+    xcb_configure_notify_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = xcb_window_t(window->internalWinId());
+    event.window = event.event;
+    event.x = int16_t(at.x());
+    event.y = int16_t(at.y());
+    event.width = uint16_t(window->width());
+    event.height = uint16_t(window->height());
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                           reinterpret_cast<const char*>(&event)));
+    const bool sent = error == nullptr;
+    std::free(error);
+    xcb_disconnect(connection);
+    const bool read = sent && QTest::qWaitFor([&] { return reported.read(); }, WindowSettleMs);
+    answered();
+    return read;
 }

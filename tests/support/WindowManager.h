@@ -50,3 +50,23 @@ QRect placedAt(QWidget* window, const QRect& geometry);
 // The program has answered all it has been told so far: the calls it
 // queued in answer have run.
 void answered();
+
+// Stops the display's window manager while it lives: what the program asks
+// of it waits, unread, as it would while the window manager is busy.
+class WindowManagerPaused
+{
+public:
+    WindowManagerPaused();
+    ~WindowManagerPaused();
+    WindowManagerPaused(const WindowManagerPaused&) = delete;
+    WindowManagerPaused& operator=(const WindowManagerPaused&) = delete;
+    bool paused() const { return pid > 0; }
+
+private:
+    long pid = 0;
+};
+
+// Reports the shown `window`'s own rectangle at `at` as a window manager
+// does (a report it may have sent before it read the program's last
+// request), and waits until the program has read it and answered.
+bool reportedAt(QWidget* window, const QPoint& at);

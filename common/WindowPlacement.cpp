@@ -168,10 +168,7 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     // stand a title bar higher at every start.
     const QPoint before = window->geometry().topLeft();
     window->setGeometry(QRect(placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top()), size));
-    standingBefore = before;
-    awaitingAnswer = before != window->geometry().topLeft();
-    placedAgain = false;
-    reportsWhenPlaced = reports;
+    asked(before);
     if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     placing = false;
@@ -208,6 +205,14 @@ bool WindowPlacement::maximised() const
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == window && event->type() == QEvent::Move) {
+        // Moved by other than a report of the window system: asked to stand
+        // there, as when the program places it.
+        const QPoint before = standing;
+        standing = window->geometry().topLeft();
+        if (!placing && !event->spontaneous())
+            asked(before);
+    }
     if (watched != window || placing)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Show && !shown) {
@@ -263,23 +268,37 @@ bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
+void WindowPlacement::asked(const QPoint& before)
+{
+    standing = window->geometry().topLeft();
+    // Asked again before the window system answered: a report older than
+    // either request still shows where the window stood before the first.
+    if (!awaitingAnswer)
+        standingBefore = before;
+    awaitingAnswer = standingBefore != standing;
+    askedFor = standing;
+    askedAgain = false;
+    reportsWhenAsked = reports;
+}
+
 void WindowPlacement::standsReported(unsigned report)
 {
-    // Only a report read after the window was last placed answers that.
-    if (!awaitingAnswer || report <= reportsWhenPlaced)
+    // Only a report read after the window was asked to move answers that.
+    if (!awaitingAnswer || report <= reportsWhenAsked)
         return;
     const QPoint at = window->geometry().topLeft();
     if (at == standingBefore) {
-        // Where it stood before it was placed: a report older than the
-        // request. Asked once more, once: a window manager that keeps the
-        // window where it stood is not asked again and again.
-        if (!placedAgain) {
-            placedAgain = true;
-            QMetaObject::invokeMethod(this, &WindowPlacement::placeAgain, Qt::QueuedConnection);
+        // Where it stood before: a report older than the request. Asked
+        // once more, once: a window manager that keeps the window where it
+        // stood is not asked again and again.
+        if (!askedAgain) {
+            askedAgain = true;
+            QMetaObject::invokeMethod(this, &WindowPlacement::askAgain, Qt::QueuedConnection);
         }
         return;
     }
-    // Where it was placed, or where the window manager or the user put it.
+    // Where it was asked to stand, or where the window manager or the user
+    // put it.
     awaitingAnswer = false;
 }
 
@@ -313,13 +332,13 @@ void WindowPlacement::holdOnScreen(const QSize& before)
         apply(current, false);
 }
 
-void WindowPlacement::placeAgain()
+void WindowPlacement::askAgain()
 {
-    const QPoint placed = placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top());
-    if (!awaitingAnswer || maximised() || !window->isVisible() || window->geometry().topLeft() == placed)
+    if (!awaitingAnswer || maximised() || !window->isVisible() || window->geometry().topLeft() == askedFor)
         return;
     placing = true;
-    window->setGeometry(QRect(placed, window->size()));
+    window->setGeometry(QRect(askedFor, window->size()));
+    standing = askedFor;
     placing = false;
 }
 

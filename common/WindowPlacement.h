@@ -68,12 +68,16 @@ private:
     // Moves the window back whole onto its screen where, grown from
     // `before`, it reaches past the screen's right or bottom edge.
     void holdOnScreen(const QSize& before);
+    // The window was asked to move from `before` (its own rectangle's top
+    // left corner) to where it now stands.
+    void asked(const QPoint& before);
     // Looks at where the toolkit holds the window to stand once it has read
     // the window system's `report` (counted from the first) of where it is.
     void standsReported(unsigned report);
-    // Asks once more for the window where it was last placed, at its size
-    // now: after the window system reported it where it stood before.
-    void placeAgain();
+    // Asks once more for the window where it was last asked to stand, at
+    // its size now: after the window system reported it where it stood
+    // before.
+    void askAgain();
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.
@@ -88,18 +92,21 @@ private:
     // been followed: what moves the window afterwards is not undone.
     bool followed = false;
     bool placing = false;
-    // Where the window's own rectangle stood before it was last placed, and
-    // whether the window system is still to report it where it was placed.
-    // A window manager may report the old place after the program asked for
-    // the new one (a report it sent before it read the request); the
-    // toolkit takes that report for where the window stands, and sends that
-    // place with the window's next size, so the program asks for the new
-    // place once more.
+    // Where the window's own rectangle stands, as the program last saw it;
+    // where it was last asked to stand (placed, or moved by the program),
+    // where it stood before, and whether the window system is still to
+    // report it anywhere else. A window manager may report the old place
+    // after the program asked for the new one (a report it sent before it
+    // read the request); the toolkit takes that report for where the window
+    // stands, and sends that place with the window's next size, so the
+    // program asks for the new place once more.
+    QPoint standing;
+    QPoint askedFor;
     QPoint standingBefore;
     bool awaitingAnswer = false;
-    bool placedAgain = false;
+    bool askedAgain = false;
     // The window system's reports of where the window stands read so far,
-    // and when it was last placed.
+    // and when the window was last asked to move.
     unsigned reports = 0;
-    unsigned reportsWhenPlaced = 0;
+    unsigned reportsWhenAsked = 0;
 };

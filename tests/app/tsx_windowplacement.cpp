@@ -745,10 +745,19 @@ private slots:
     // A window manager may report the window where it stood after the
     // program asked to move it: a report it sent before it read the request.
     // When what the window holds then makes it grow again, the window goes
-    // where the program moved it, not back where it stood. Here a window the
-    // user left near the right edge grows past it, and is held on the screen.
+    // where the program moved it, not back where it stood; where it has been
+    // moved elsewhere since, it goes there. Here a window the user left near
+    // the right edge grows past it, and is held on the screen.
+    void placementOutlivesAnOlderReport_data()
+    {
+        QTest::addColumn<bool>("movedAfter");
+        QTest::newRow("grown again") << false;
+        QTest::newRow("moved, then grown again") << true;
+    }
+
     void placementOutlivesAnOlderReport()
     {
+        QFETCH(bool, movedAfter);
         if (!windowManaged())
             QSKIP("no window manager reports where the window stands");
         MainWindow window;
@@ -759,21 +768,24 @@ private slots:
         QCOMPARE(movedTo(&window, nearEdge), nearEdge);
         const QPoint stood = window.geometry().topLeft();
         const QSize grown = window.size() + QSize(40, 20);
+        const QPoint moved = room.topLeft() + QPoint(50, 60);
         {
             WindowManagerPaused paused;
             QVERIFY(paused.paused());
             window.setMinimumWidth(grown.width());
             answered();
             QVERIFY2(window.geometry().left() < stood.x(), "the window grown past the edge is not held");
+            if (movedAfter)
+                window.move(moved);
             QVERIFY(reportedAt(&window, stood));
             window.setMinimumHeight(grown.height());
             answered();
         }
         // Once the window manager has read all the program asked.
         QTRY_VERIFY2_WITH_TIMEOUT(
-            window.size() == grown && available().contains(window.frameGeometry()),
-            qPrintable(describe(window.frameGeometry()) + " outside " + describe(available())),
-            WindowSettleMs);
+            window.size() == grown && available().contains(window.frameGeometry()) &&
+                (!movedAfter || window.frameGeometry().topLeft() == moved),
+            qPrintable(describe(window.frameGeometry()) + " in " + describe(available())), WindowSettleMs);
     }
 
     // The user changes the window manager's theme to one with a taller title

@@ -210,7 +210,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // there, as when the program places it.
         const QPoint before = standing;
         standing = window->geometry().topLeft();
-        if (!placing && !event->spontaneous())
+        if (!placing && !event->spontaneous() && window->isWindow())
             asked(before);
     }
     if (watched != window || placing)
@@ -334,7 +334,9 @@ void WindowPlacement::holdOnScreen(const QSize& before)
 
 void WindowPlacement::askAgain()
 {
-    if (!awaitingAnswer || maximised() || !window->isVisible() || window->geometry().topLeft() == askedFor)
+    // A dock put back in the main window is no window of its own.
+    if (!awaitingAnswer || !window->isWindow() || maximised() || !window->isVisible() ||
+        window->geometry().topLeft() == askedFor)
         return;
     placing = true;
     window->setGeometry(QRect(askedFor, window->size()));

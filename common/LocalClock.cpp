@@ -7,30 +7,36 @@ namespace
 {
 const qint64 MSecsPerHour = 3600000;
 const qint64 MSecsPerDay = 24 * MSecsPerHour;
-// 2038 UTC: from 1970 to here the toolkit's local time is the C library's
-// localtime_r on every system; outside it, some toolkit versions apply rules
-// of their own.
-const qint64 PlainTimeTEnd = 2145916800;
+// From 1970 to 2038 UTC the toolkit's local time is the C library's
+// localtime_r; outside it, the toolkit knows the zone's standard time only
+// (before) or applies the rules of another year (after). A day inside each
+// end keeps clear of the toolkit's own handling of its edges.
+const qint64 ToolkitLocalBegin = MSecsPerDay;
+const qint64 ToolkitLocalEnd = 2145916800LL * 1000 - MSecsPerDay;
+
+bool toolkitReadsLocal(qint64 msecsSinceEpoch)
+{
+    return msecsSinceEpoch >= ToolkitLocalBegin && msecsSinceEpoch < ToolkitLocalEnd;
+}
 } // namespace
 
 qint64 LocalClock::offsetAt(qint64 msecsSinceEpoch)
 {
-    // Between 1970 and 2038 the toolkit's local time is the C library's
-    // localtime_r, so its offset is the one that call gives. Asked directly,
-    // the C library keeps the zone it last read: through the toolkit, every
-    // call first has it read the zone again, which, with the zone taken from
-    // the system's settings, asks the file system each time, and a day's or
-    // a reading's search asks for a dozen offsets.
-    if (msecsSinceEpoch >= 0 && msecsSinceEpoch < PlainTimeTEnd * 1000) {
-        const time_t seconds = time_t(msecsSinceEpoch / 1000);
-        tm local;
-        if (localtime_r(&seconds, &local))
-            return qint64(local.tm_gmtoff) * 1000;
-    }
+    // The C library has the zone's rules for every year the program reads
+    // (its time_t holds them all). Asked directly, it keeps the zone it last
+    // read: through the toolkit, every call first has it read the zone
+    // again, which, with the zone taken from the system's settings, asks the
+    // file system each time, and a day's or a reading's search asks for a
+    // dozen offsets.
+    const qint64 seconds = msecsSinceEpoch >= 0 ? msecsSinceEpoch / 1000 : -((999 - msecsSinceEpoch) / 1000);
+    const time_t asTimeT = time_t(seconds);
+    tm local;
+    if (qint64(asTimeT) == seconds && localtime_r(&asTimeT, &local))
+        return qint64(local.tm_gmtoff) * 1000;
     // The reading made from an instant is that instant's own, in the hour a
     // clock shows twice too.
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).toLocalTime();
-    return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - msecsSinceEpoch;
+    const QDateTime reading = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).toLocalTime();
+    return QDateTime(reading.date(), reading.time(), Qt::UTC).toMSecsSinceEpoch() - msecsSinceEpoch;
 }
 
 qint64 LocalClock::reading(const QDate& date, const QTime& time)
@@ -107,10 +113,14 @@ QDateTime LocalClock::held(qint64 msecsSinceEpoch)
 
 QDateTime LocalClock::at(qint64 msecsSinceEpoch)
 {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
-    if (!local.isValid())
-        return local;
+    if (!QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).isValid())
+        return QDateTime();
     const qint64 offset = offsetAt(msecsSinceEpoch);
+    // Outside the years where the toolkit's local time is the C library's,
+    // it would show another reading: the C library's is held at its offset.
+    if (!toolkitReadsLocal(msecsSinceEpoch))
+        return onOffset(msecsSinceEpoch, offset);
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch);
     // Far from any change of the clock every reading is shown once.
     if (farFromChange(msecsSinceEpoch, offset))
         return local;
@@ -122,7 +132,7 @@ QDateTime LocalClock::at(qint64 msecsSinceEpoch)
     const qint64 other = shown.first == msecsSinceEpoch ? shown.second : shown.first;
     if (QDateTime::fromMSecsSinceEpoch(other).isDaylightTime() != local.isDaylightTime())
         return local;
-    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
+    return onOffset(msecsSinceEpoch, offset);
 }
 
 QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
@@ -133,11 +143,9 @@ QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
 
 bool LocalClock::reads(const QDateTime& dateTime)
 {
-    if (dateTime.timeSpec() == Qt::LocalTime)
-        return true;
-    if ((dateTime.timeSpec() != Qt::OffsetFromUTC && dateTime.timeSpec() != Qt::UTC) || !dateTime.isValid())
-        return false;
-    return qint64(dateTime.offsetFromUtc()) * 1000 == offsetAt(dateTime.toMSecsSinceEpoch());
+    // Rows stamped with a zone of their own are the only ones held with a
+    // time zone; the clock's are local or at its offset (see held()).
+    return dateTime.isValid() && dateTime.timeSpec() != Qt::TimeZone;
 }
 
 QDateTime LocalClock::after(const QDateTime& origin, qint64 msecs)

@@ -25,7 +25,9 @@ public:
     static qint64 offsetAt(qint64 msecsSinceEpoch);
     // The clock's date-time at an instant, which gives that instant back: a
     // local date-time, or one at the clock's offset then where the clock
-    // shows its reading at another instant with the same flag.
+    // shows its reading at another instant with the same flag, or where the
+    // toolkit's own local time would show another reading (before 1970 and
+    // from 2038 on it knows less of the zone than the C library).
     static QDateTime at(qint64 msecsSinceEpoch);
     // The same instant as the readers hold their rows: away from a change of
     // the clock, at the clock's offset then (see onOffset), which shows the
@@ -33,8 +35,12 @@ public:
     // near one, at(). For date-times made by the thousand and only shown or
     // compared; one to go on from in local time comes from at() or after().
     static QDateTime held(qint64 msecsSinceEpoch);
-    // Whether `dateTime` is this clock's reading: a local date-time, or one
-    // at the offset the clock had at its instant.
+    // Whether `dateTime` is on this clock: a local date-time, or one held at
+    // the clock's offset (at(), held(), onOffset()). A row stamped with a
+    // zone of its own (a date format with a zone) is held with a QTimeZone,
+    // a fixed offset one for a stamp that names an offset or UTC, and stays
+    // in that zone: its labels, windows and steps are the zone's, whatever
+    // its offset has in common with the local clock's.
     static bool reads(const QDateTime& dateTime);
     // The date-time `msecs` after `origin`, read on `origin`'s clock: a
     // record that starts in the hour the local clock shows twice goes on in

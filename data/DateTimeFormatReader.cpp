@@ -245,10 +245,11 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
             date = TextRules::centuryShifted(date);
         return clockReading(date, time, msecsSinceEpoch);
     }
-    const QDateTime reading = TextRules::clockReading(text.toString(), m_format);
+    bool onLocalClock = false;
+    const QDateTime reading = TextRules::textReading(text.toString(), m_format, &onLocalClock);
     // A text that names its own zone keeps it; a local reading is the
     // logger's clock, read as every other row is.
-    if (reading.isValid() && reading.timeSpec() == Qt::LocalTime)
+    if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();

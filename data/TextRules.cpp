@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QTimeZone>
 
 bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
 {
@@ -243,6 +244,17 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
     return *c >= 0 && at == text.size();
 }
 
+// A row stamped with a zone of its own is held with that zone, at a fixed
+// offset where the stamp names one or UTC: so it is never taken for a
+// reading of the local clock (LocalClock::reads), whatever its offset.
+QDateTime heldInItsZone(const QDateTime& reading)
+{
+    if (reading.timeSpec() != Qt::UTC && reading.timeSpec() != Qt::OffsetFromUTC)
+        return reading;
+    const QTimeZone zone =
+        reading.timeSpec() == Qt::UTC ? QTimeZone::utc() : QTimeZone(reading.offsetFromUtc());
+    return zone.isValid() ? reading.toTimeZone(zone) : reading;
+}
 } // namespace
 
 QDate TextRules::centuryShifted(const QDate& date)
@@ -250,13 +262,12 @@ QDate TextRules::centuryShifted(const QDate& date)
     return date.isValid() && date.year() <= 1949 ? date.addYears(100) : date;
 }
 
-QDateTime TextRules::clockReading(const QString& text, const QString& format)
+QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock)
 {
+    *onLocalClock = false;
     QDateTime reading = QDateTime::fromString(text, format);
     if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) // the text names its own zone
-        return reading.date().year() <= 1949 ? reading.addYears(100) : reading;
-    if (reading.isValid() && reading.date().year() > 1949)
-        return reading;
+        return heldInItsZone(reading.date().year() <= 1949 ? reading.addYears(100) : reading);
     if (!reading.isValid()) {
         // The toolkit rejects a local time in a skipped hour; read as UTC,
         // which skips none, the text still gives its date and time of day.
@@ -264,9 +275,19 @@ QDateTime TextRules::clockReading(const QString& text, const QString& format)
         if (!reading.isValid())
             return QDateTime();
     }
+    // Only the date and time of day are the text's: the toolkit's local time
+    // knows less of the zone's changes than the local clock (LocalClock).
     // The day moves before the clock is read: the skipped hours of 1921 are
     // not those of 2021.
-    return LocalDateTimeRun::clockReading(centuryShifted(reading.date()), reading.time());
+    *onLocalClock = true;
+    return QDateTime(centuryShifted(reading.date()), reading.time(), Qt::UTC);
+}
+
+QDateTime TextRules::clockReading(const QString& text, const QString& format)
+{
+    bool onLocalClock = false;
+    const QDateTime reading = textReading(text, format, &onLocalClock);
+    return onLocalClock ? LocalDateTimeRun::clockReading(reading.date(), reading.time()) : reading;
 }
 
 QDate TextRules::parseDate(QStringView text)

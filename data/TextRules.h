@@ -87,6 +87,11 @@ public:
     // the text does not parse.
     static QDate centuryShifted(const QDate& date);
     static QDateTime clockReading(const QString& text, const QString& format);
+    // What the toolkit's parser reads in the text: a date-time stamped with
+    // its own zone (held in that zone), or, with *onLocalClock set, the local
+    // clock's date and time of day (century shifted) held as UTC for the
+    // caller to place on the clock. Invalid when the text does not parse.
+    static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock);
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy

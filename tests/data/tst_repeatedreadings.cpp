@@ -322,6 +322,12 @@ private slots:
         // reading twice; its 02:00 after 01:30 is the second pass.
         QTest::newRow("Berlin every 90 minutes")
             << QByteArray("Europe/Berlin") << after(berlin, {-90, 0, 90, 180, 270, 360});
+        // Raw-temperature blocks every 30 minutes: 02:00, 02:30, 02:00, 02:30.
+        QTest::newRow("Berlin every 30 minutes, the repeated hour twice")
+            << QByteArray("Europe/Berlin") << after(berlin, {90, 120, 150, 180, 210, 240});
+        // A part cut by the program's Split, its first block at 02:30 CET.
+        QTest::newRow("Berlin every 30 minutes, from 02:30 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, {210, 240, 270, 300});
         QTest::newRow("Mauritius 2009, hourly, midnight missed")
             << QByteArray("Indian/Mauritius")
             << after(utc(QDate(2009, 3, 28), QTime(18, 0)), {0, 120, 180, 240, 300});

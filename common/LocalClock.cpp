@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace
 {
@@ -88,7 +89,7 @@ qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMS
     // reading twice, yet its reading after the change is the second pass.
     if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)
         return shown.second;
-    return shown.first <= lastMSecs && lastMSecs < shown.second ? shown.second : shown.first;
+    return shown.first <= lastMSecs && lastMSecs <= shown.second ? shown.second : shown.first;
 }
 
 QDateTime LocalClock::dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
@@ -191,4 +192,82 @@ LocalClock::Day LocalClock::day(const QDate& date)
     day.offset = offset;
     day.midnight = onOffset(midnight, offset);
     return day;
+}
+
+qint64 LocalClock::usualStep(const qint64* readings, int count)
+{
+    std::vector<qint64> steps;
+    steps.reserve(count > 1 ? size_t(count - 1) : 0);
+    for (int i = 1; i < count; ++i)
+        if (readings[i] > readings[i - 1])
+            steps.push_back(readings[i] - readings[i - 1]);
+    if (steps.empty())
+        return 0;
+    // The lower median: missed readings make steps longer, never shorter.
+    const auto middle = steps.begin() + (steps.size() - 1) / 2;
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+namespace
+{
+// How far a step strays from the logger's usual one: a step that does not go
+// forward is the worst, a whole multiple is a row or more missed.
+int stepCost(qint64 step, qint64 usual)
+{
+    if (step <= 0)
+        return 4;
+    if (usual <= 0 || step == usual)
+        return 0;
+    return step % usual == 0 ? 1 : 2;
+}
+} // namespace
+
+void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
+                               qint64* instants)
+{
+    if (count < 1)
+        return;
+    const size_t rows = size_t(count);
+    std::vector<qint64> first(rows), second(rows);
+    int latest = count; // the last row that may still be on the first pass, plus one
+    for (int i = 0; i < count; ++i) {
+        const Passes shown = passes(readings[i]);
+        first[size_t(i)] = shown.first;
+        second[size_t(i)] = shown.second;
+        if (i > 0 && readings[i] <= readings[i - 1] && latest == count)
+            latest = i;
+    }
+    // Rows before the split are on the first pass. The cost of a split is
+    // that of the steps on the first pass before it, the one across it and
+    // those on the second pass after it; sums from both ends give each in one
+    // pass over the rows.
+    std::vector<int> firstCost(rows, 0), secondCost(rows + 1, 0);
+    for (int i = 1; i < count; ++i)
+        firstCost[size_t(i)] =
+            firstCost[size_t(i - 1)] + stepCost(first[size_t(i)] - first[size_t(i - 1)], step);
+    for (int i = count - 1; i >= 1; --i)
+        secondCost[size_t(i)] =
+            secondCost[size_t(i + 1)] + stepCost(second[size_t(i)] - second[size_t(i - 1)], step);
+    int best = -1, bestCost = 0;
+    for (int split = latest; split >= 0; --split) {
+        int cost = 0;
+        if (split > 0)
+            cost += firstCost[size_t(split - 1)];
+        if (split > 0 && split < count)
+            cost += stepCost(second[size_t(split)] - first[size_t(split - 1)], step);
+        if (split + 1 < count)
+            cost += secondCost[size_t(split + 1)];
+        if (before != NoInstant)
+            cost += stepCost((split > 0 ? first[0] : second[0]) - before, step);
+        if (after != NoInstant)
+            cost += stepCost(after - (split == count ? first[size_t(count - 1)] : second[size_t(count - 1)]),
+                             step);
+        if (best < 0 || cost < bestCost) {
+            best = split;
+            bestCost = cost;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        instants[i] = i < best ? first[size_t(i)] : second[size_t(i)];
 }

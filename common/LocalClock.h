@@ -64,12 +64,16 @@ public:
     // from a clock that was not: it is taken at the offset before the gap, so
     // the readings keep their spacing. A reading the clock shows twice is
     // its first pass, or its second when the second keeps the logger's
-    // interval and the first does not, or when the first would not come after
-    // the row before and the second would not come before it: the logger's
-    // clock has gone back, so its repeated readings come back each at its own
-    // instant, in order, an hourly logger's reading written twice in a row
-    // included. A reading shown once stays where it is, before the row before
-    // too. NoInstant when the date or time is invalid.
+    // interval (`lastStep`, its usual step) and the first does not, or when
+    // the first would not come after the row before and the second would not
+    // come before it: the logger's clock has gone back, so its repeated
+    // readings come back each at its own instant, in order. The clock goes
+    // back once: a reading equal to the row before, on its second pass, stays
+    // there (an hourly logger writing 02:00 three times gives the first pass
+    // and the second twice). A reading shown once stays where it is, before
+    // the row before too. NoInstant when the date or time is invalid.
+    // This places a row from the rows before it; placeRepeated() decides the
+    // rows shown twice once the rows after them are known too.
     static qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
                             qint64 lastStep = 0);
     // at(instantOf(...)).
@@ -99,6 +103,25 @@ public:
     // reading where the offset holds. Readers build their rows on plain days
     // and runs this way, from a base made by onOffset.
     static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
+
+    // The logger's usual step among clock readings in a file's order (as
+    // reading() gives them): the (lower) median of the positive steps between them,
+    // 0 when there is none. Missed readings and a change of the clock make a
+    // few steps longer or shorter than the logger's interval, not most.
+    static qint64 usualStep(const qint64* readings, int count);
+    // The instants of a run of rows whose readings the clock shows twice
+    // (readings[0 .. count - 1], in the file's order, each with two passes),
+    // decided from the rows around it: `before` and `after` are the instants
+    // of the rows shown once next to the run (NoInstant where the file starts
+    // or ends there), `step` the logger's usual step (0 when unknown). The
+    // clock goes back once in the run: its rows up to one of them are on the
+    // first pass, the rest on the second, and a reading not after the one
+    // before it is on the second pass at the latest. Of those splits, the one
+    // whose steps keep the usual step wins; whole multiples of it (missed
+    // readings) come next, other steps after them, and a step that does not
+    // go forward last. A tie keeps the first pass. Writes instants[0 .. count - 1].
+    static void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
+                              qint64* instants);
 
 private:
     // Whether the clock has `offset` a day before and after the instant too,

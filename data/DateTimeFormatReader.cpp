@@ -251,6 +251,7 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     // logger's clock, read as every other row is.
     if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
+    m_lastLocal = false;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();
     return reading;
@@ -261,8 +262,13 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
     qint64 msecs = 0;
-    const QDateTime reading = LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, m_lastStep);
+    // The usual step of the rows stored, where the caller keeps them.
+    const qint64 step = m_repeats && !m_day.plain ? m_repeats->recentStep() : m_lastStep;
+    const QDateTime reading =
+        LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, step, &m_lastShownTwice);
+    m_lastLocal = reading.isValid();
     if (reading.isValid()) {
+        m_lastReading = LocalDateTimeRun::reading(m_day, time);
         m_lastStep = m_lastMSecs == LocalClock::NoInstant ? 0 : msecs - m_lastMSecs;
         m_lastMSecs = msecs;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "RepeatedReadings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,6 +51,16 @@ public:
     // The same for a date and time read apart.
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch = nullptr);
 
+    // The rows the caller stores, whose usual step places a reading the
+    // clock shows twice from the rows before it (the caller adds them, with
+    // lastReading(), and moves them at the end of the file).
+    void setRepeats(const RepeatedReadings* repeats) { m_repeats = repeats; }
+    // Whether the last reading given is on the local clock, its clock
+    // reading (LocalClock::reading), and whether the clock shows it twice.
+    bool lastOnLocalClock() const { return m_lastLocal; }
+    qint64 lastReading() const { return m_lastReading; }
+    bool lastShownTwice() const { return m_lastShownTwice; }
+
 private:
     enum class Field : char { Literal, Day, Month, Year2, Year4, Hour24, Hour12, Minute, Second, Msec, AmPm };
     struct Token {
@@ -71,4 +82,8 @@ private:
     LocalDateTimeRun::Day m_day;
     qint64 m_lastMSecs = LocalClock::NoInstant; // of the last reading given
     qint64 m_lastStep = 0;                      // from the reading before it
+    const RepeatedReadings* m_repeats = nullptr;
+    bool m_lastLocal = false;
+    qint64 m_lastReading = 0;
+    bool m_lastShownTwice = false;
 };

@@ -41,8 +41,11 @@ QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& ti
 }
 
 QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
-                                  qint64 lastMSecs, qint64 lastStep)
+                                  qint64 lastMSecs, qint64 lastStep, bool* shownTwice)
 {
+    if (shownTwice)
+        *shownTwice = !day.plain && day.date.isValid() && time.isValid() &&
+                      LocalClock::passes(LocalClock::reading(day.date, time)).count == 2;
     if (!day.plain || !time.isValid()) {
         const qint64 instant = LocalClock::instantOf(day.date, time, lastMSecs, lastStep);
         *msecsSinceEpoch = instant == LocalClock::NoInstant ? 0 : instant;

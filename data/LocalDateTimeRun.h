@@ -37,10 +37,19 @@ public:
     // The clock readings of one day: text layouts read their rows day by day.
     using Day = LocalClock::Day;
     static Day day(const QDate& date) { return LocalClock::day(date); }
-    // The reading `time` of `day` after a row stored at `lastMSecs`,
-    // `lastStep` after the one before it, and its milliseconds since 1970 UTC.
+    // The reading `time` of `day` after a row stored at `lastMSecs`, of a
+    // logger whose usual step is `lastStep`, and its milliseconds since 1970
+    // UTC; with `shownTwice`, whether the clock shows that reading twice
+    // (never on a plain day).
     static QDateTime onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
-                           qint64 lastMSecs = LocalClock::NoInstant, qint64 lastStep = 0);
+                           qint64 lastMSecs = LocalClock::NoInstant, qint64 lastStep = 0,
+                           bool* shownTwice = nullptr);
+    // The clock reading of `time` on `day` (LocalClock::reading), without a
+    // conversion on a plain day.
+    static qint64 reading(const Day& day, const QTime& time)
+    {
+        return day.plain ? day.start + time.msecsSinceStartOfDay() : LocalClock::reading(day.date, time);
+    }
 
     // Whether every time of the run has one offset and is shown once by the
     // clock, so that the run takes the direct path; public for the tests.

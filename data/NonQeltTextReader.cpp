@@ -147,6 +147,8 @@ public:
     }
 
     bool isTimeColumn(int column) const { return m_columns.contains(column); }
+    // The clock readings of the rows (see DateTimeFormatReader).
+    DateTimeFormatReader& clock() { return m_reader; }
     int count() const { return m_columns.size(); }
 
     // The time stamp of a line and its milliseconds since 1970 UTC, or an
@@ -345,6 +347,8 @@ bool NonQeltTextReader::load(File* file)
                            QStringLiteral("Loading data"));
     const int step = lineCount < 100 ? 1 : lineCount / 100;
     TimeLayout layout(s);
+    RepeatedReadings repeats;
+    layout.clock().setRepeats(&repeats);
     const CellSplitter splitter(s);
     QString line;
     Cells cells;
@@ -398,6 +402,10 @@ bool NonQeltTextReader::load(File* file)
         }
         if (file->dateTimes.isEmpty())
             firstMSecs = msecs;
+        // Decimal times and rows stamped with a zone of their own are not the local clock.
+        const DateTimeFormatReader& clock = layout.clock();
+        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastOnLocalClock())
+            repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
         file->dateTimes.append(stamp);
         file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);
         int row = 0;
@@ -405,6 +413,7 @@ bool NonQeltTextReader::load(File* file)
             if (!layout.isTimeColumn(i) && row < valueColumns)
                 file->columns[row++].append(cellValue(cells[i], s.separatorPoint));
     } while (!reader.atEnd());
+    repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs);
     // Every column keeps a title, whatever the titles row held.
     for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)
         file->columnTitles.append(QStringLiteral("Column") + QString::number(i + 1));

@@ -142,6 +142,7 @@ bool RawTemperatureReader::read()
         if (progressStep > 0 && block.offset % progressStep == 0)
             progress->setValue(int(block.offset));
     }
+    placeRepeatedBlocks();
     progress->setValue(bytes.size());
     progress.finish();
     showMessages();
@@ -217,10 +218,12 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
     qint64 msecs = 0;
-    const QDateTime time = LocalDateTimeRun::onDay(
-        m_day, QTime(header.hour, header.minute, header.second), &msecs,
-        firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs, firstBlock ? 0 : m_lastBlockStep);
-    m_lastBlockStep = firstBlock ? 0 : msecs - m_lastBlockMSecs;
+    bool shownTwice = false;
+    const QTime clock(header.hour, header.minute, header.second);
+    const QDateTime time =
+        LocalDateTimeRun::onDay(m_day, clock, &msecs, firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs,
+                                firstBlock || m_day.plain ? 0 : m_repeats.recentStep(), &shownTwice);
+    m_repeats.add(data->dateTimesAll.size(), LocalDateTimeRun::reading(m_day, clock), msecs, shownTwice);
     m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {
         m_firstBlockMSecs = msecs;
@@ -257,4 +260,44 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
         upstream1[k] = temperatures[3];
     }
     m_written += header.count;
+}
+
+void RawTemperatureReader::placeRepeatedBlocks()
+{
+    DataContainer* data = m_data;
+    const qint64 firstBefore = m_firstBlockMSecs;
+    const QVector<RepeatedReadings::Move> moves =
+        m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstBlockMSecs);
+    if (moves.isEmpty())
+        return;
+    QVector<double>& seconds = data->rawTemperaturesSecondsTimeLineAll;
+    QVector<QDateTime>& times = data->rawTemperaturesDateTimesAll;
+    if (m_firstBlockMSecs != firstBefore) {
+        RepeatedReadings::recount(&seconds, firstBefore - m_firstBlockMSecs);
+        m_firstRecordMSecs = m_firstBlockMSecs;
+    }
+    // A block's samples move with it, by as much.
+    int block = 0;
+    int sample = 0;
+    bool datesMoved = false;
+    for (const RepeatedReadings::Move& move : moves) {
+        for (; block < move.index; ++block)
+            sample += data->rawTemperaturesSampleCountsAll.at(block);
+        const qint64 delta = move.instant - move.from;
+        for (int k = sample; k < sample + data->rawTemperaturesSampleCountsAll.at(block); ++k) {
+            const qint64 instant = m_firstRecordMSecs + std::llround(seconds[k] * 1000.0) + delta;
+            seconds[k] = double(instant - m_firstRecordMSecs) / 1000.0;
+            const QDateTime moved = LocalClock::at(instant);
+            datesMoved = datesMoved || moved.date() != times[k].date();
+            times[k] = moved;
+        }
+    }
+    // Where the clock repeats the hour before midnight, the samples moved may
+    // fall on other days.
+    if (datesMoved) {
+        data->datesAll.clear();
+        for (int k = 0; k < m_written; ++k)
+            if (data->datesAll.isEmpty() || data->datesAll.last() != times[k].date())
+                data->datesAll.append(times[k].date());
+    }
 }

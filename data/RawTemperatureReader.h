@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "RepeatedReadings.h"
 
 #include "RawTemperatureFormat.h"
 
@@ -36,11 +37,14 @@ private:
     // The warning about the blocks that were not read; nothing when every block was.
     void showMessages() const;
     void readBlock(const char* block, RawTemperatureFormat::Revision revision);
+    // Once every block is read: the blocks whose times the clock shows twice
+    // on the pass the blocks around them decide, their samples with them.
+    void placeRepeatedBlocks();
 
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;
     qint64 m_lastBlockMSecs = 0;
-    qint64 m_lastBlockStep = 0;
+    RepeatedReadings m_repeats;
     LocalDateTimeRun::Day m_day; // of the last block, as blocks mostly come day by day
     qint64 m_firstRecordMSecs = 0;
     int m_written = 0;       // raw samples filled so far

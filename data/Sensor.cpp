@@ -19,6 +19,14 @@ struct Sensor::Pass {
     int lineCount = 0;
     int lineNumber = 0;
     LoadMessages messages;
+    RepeatedReadings repeats;
+
+    // The row about to be stored, as `clock` read it.
+    void add(int index, const DateTimeFormatReader& clock, qint64 msecsSinceEpoch)
+    {
+        if (clock.lastOnLocalClock())
+            repeats.add(index, clock.lastReading(), msecsSinceEpoch, clock.lastShownTwice());
+    }
 
     bool next(QString* line)
     {
@@ -148,6 +156,7 @@ bool Sensor::load()
     const bool read = m_fileType == CombinedDateTime ? readCombined(&pass) : readSeparate(&pass);
     if (!read)
         return false;
+    pass.repeats.placeOn(&m_dateTimes, &m_secondsTimeLine, &m_firstMSecsSinceEpoch);
 
     m_dates.clear();
     for (const QDateTime& dateTime : qAsConst(m_dateTimes))
@@ -201,6 +210,7 @@ bool Sensor::readCombined(Pass* pass)
     QString format = labels[dateColumn];
     format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
     DateTimeFormatReader dateTimeReader(format);
+    dateTimeReader.setRepeats(&pass->repeats);
     if (labels.size() <= channelColumns.last())
         return fail(
             QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
@@ -233,6 +243,7 @@ bool Sensor::readCombined(Pass* pass)
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
+        pass->add(m_dateTimes.size(), dateTimeReader, msecs);
         appendTimeStamp(dateTime, msecs);
         for (int k = 0; k < channelColumns.size(); ++k)
             m_channelValues[k].append(valueOf(fields[channelColumns[k]]));
@@ -253,6 +264,7 @@ bool Sensor::readSeparate(Pass* pass)
     QVector<bool> fed;
     // Spares the time-zone conversions of every reading of a day after its first.
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
+    clock.setRepeats(&pass->repeats);
     while (pass->next(&line)) {
         if (line.contains(QLatin1String("Serial Number")))
             headerFound = false;
@@ -315,6 +327,7 @@ bool Sensor::readSeparate(Pass* pass)
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
+        pass->add(m_dateTimes.size(), clock, msecs);
         appendTimeStamp(dateTime, msecs);
         fed.fill(false, m_channelNames.size());
         bool doubled = false;

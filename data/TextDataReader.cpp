@@ -112,6 +112,7 @@ bool TextDataReader::read()
         break;
     }
 
+    context.placeRepeatedReadings();
     context.setProgress(lineCount);
     progress.finish();
     messages.show(settings->dataFileName);

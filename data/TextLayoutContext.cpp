@@ -26,8 +26,12 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
     if (date != m_day.date)
         m_day = LocalDateTimeRun::day(date);
     const bool first = data->dateTimesAll.isEmpty();
-    return LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch, first ? LocalClock::NoInstant : m_lastMSecs,
-                                   first ? 0 : m_lastStep);
+    const QDateTime reading =
+        LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch, first ? LocalClock::NoInstant : m_lastMSecs,
+                                first || m_day.plain ? 0 : m_repeats.recentStep(), &m_readingShownTwice);
+    m_readingMSecs = *msecsSinceEpoch;
+    m_reading = LocalDateTimeRun::reading(m_day, time);
+    return reading;
 }
 
 bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
@@ -59,12 +63,21 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
     const QDate date = dateTime.date();
     if (data->dateTimesAll.isEmpty())
         m_firstMSecs = msecs;
-    m_lastStep = data->dateTimesAll.isEmpty() ? 0 : msecs - m_lastMSecs;
+    // The row whose reading was given last, or one read otherwise.
+    const bool given = msecs == m_readingMSecs;
+    m_repeats.add(data->dateTimesAll.size(), given ? m_reading : LocalClock::reading(date, dateTime.time()),
+                  msecs, given && m_readingShownTwice);
+    m_readingMSecs = LocalClock::NoInstant;
     data->dateTimesAll.append(dateTime);
     m_lastMSecs = msecs;
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);
     if (data->datesAll.isEmpty() || data->datesAll.last() != date)
         data->datesAll.append(date);
+}
+
+void TextLayoutContext::placeRepeatedReadings()
+{
+    m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs);
 }
 
 void TextLayoutContext::setProgress(int value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "RepeatedReadings.h"
 #include "TextRules.h"
 
 #include <QDate>
@@ -51,6 +52,9 @@ public:
     bool readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn, int timeColumn,
                          TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
+    // Once every row is read: the rows whose readings the clock shows twice
+    // moved to the pass the rows before and after them decide.
+    void placeRepeatedReadings();
     void setProgress(int value);
     // The rule of the layouts that advance the progress while they read.
     void advanceProgress(int lineNumber);
@@ -60,5 +64,9 @@ private:
     LocalDateTimeRun::Day m_day; // of the last row, as rows mostly come day by day
     qint64 m_firstMSecs = 0;
     qint64 m_lastMSecs = 0;
-    qint64 m_lastStep = 0; // from the row before the last
+    RepeatedReadings m_repeats;
+    // The last clock reading given, for the row that stores it.
+    qint64 m_readingMSecs = LocalClock::NoInstant;
+    qint64 m_reading = 0;
+    bool m_readingShownTwice = false;
 };

@@ -1,0 +1,91 @@
+#include "RepeatedReadings.h"
+
+#include <algorithm>
+#include <cmath>
+
+void RepeatedReadings::add(int index, qint64 reading, qint64 instant, bool shownTwice)
+{
+    // A row not added breaks the rows around: what came before counts no more.
+    if (index != m_nextIndex) {
+        m_recentCount = 0;
+        m_lastInstant = LocalClock::NoInstant;
+        m_inRun = false;
+    }
+    if (shownTwice) {
+        if (!m_inRun) {
+            Run run;
+            run.first = index;
+            run.before = m_lastInstant;
+            const int lead = std::min(m_recentCount, Around);
+            for (int k = lead; k > 0; --k)
+                run.readings.append(m_recent[(m_recentCount - k) % Around]);
+            run.lead = lead;
+            m_runs.append(run);
+            m_inRun = true;
+        }
+        Run& run = m_runs.last();
+        ++run.count;
+        run.readings.append(reading);
+        run.instants.append(instant);
+    } else if (!m_runs.isEmpty()) {
+        // The rows after a run give its usual step too.
+        Run& run = m_runs.last();
+        if (m_inRun)
+            run.after = instant;
+        m_inRun = false;
+        if (run.first + run.count + Around > index &&
+            index - (run.first + run.count) == run.readings.size() - run.lead - run.count)
+            run.readings.append(reading);
+    }
+    m_recent[m_recentCount % Around] = reading;
+    ++m_recentCount;
+    if (m_recentCount >= 2 * Around)
+        m_recentCount -= Around; // the ring keeps its order
+    m_nextIndex = index + 1;
+    m_lastInstant = instant;
+}
+
+qint64 RepeatedReadings::recentStep() const
+{
+    const int n = std::min(m_recentCount, Around);
+    qint64 readings[Around];
+    for (int k = 0; k < n; ++k)
+        readings[k] = m_recent[(m_recentCount - n + k) % Around];
+    return LocalClock::usualStep(readings, n);
+}
+
+QVector<RepeatedReadings::Move> RepeatedReadings::moves() const
+{
+    QVector<Move> moves;
+    for (const Run& run : m_runs) {
+        const qint64 step = LocalClock::usualStep(run.readings.constData(), run.readings.size());
+        QVector<qint64> instants(run.count);
+        LocalClock::placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
+                                  instants.data());
+        for (int k = 0; k < run.count; ++k)
+            if (instants[k] != run.instants[k])
+                moves.append({run.first + k, run.instants[k], instants[k]});
+    }
+    return moves;
+}
+
+QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* dateTimes,
+                                                          QVector<double>* seconds, qint64* firstMSecs) const
+{
+    const QVector<Move> made = moves();
+    for (const Move& move : made) {
+        if (move.index == 0) {
+            recount(seconds, *firstMSecs - move.instant);
+            *firstMSecs = move.instant;
+        }
+        (*dateTimes)[move.index] = LocalClock::at(move.instant);
+        (*seconds)[move.index] = double(move.instant - *firstMSecs) / 1000.0;
+    }
+    return made;
+}
+
+void RepeatedReadings::recount(QVector<double>* seconds, qint64 delta)
+{
+    for (double& s : *seconds)
+        s = double(std::llround(s * 1000.0) + delta) / 1000.0;
+}

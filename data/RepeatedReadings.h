@@ -1,0 +1,63 @@
+#pragma once
+
+#include "LocalClock.h"
+
+#include <QDateTime>
+#include <QVector>
+
+// The rows of a record whose readings the local clock shows twice, placed
+// once the rows around them are read. A reader places each row as it comes,
+// from the rows before it (LocalClock::instantOf), and adds it here; rows
+// shown twice in a row form a run, which LocalClock::placeRepeated decides
+// from the logger's usual step and the rows before and after it (a file may
+// start in the second pass, and a logger misses readings). At the end of the
+// file the reader moves the rows that decision places elsewhere.
+//
+// Only rows near a change of the clock cost more than a few stores: a reader
+// adds a row with its clock reading, which on a plain day it has at hand.
+class RepeatedReadings
+{
+public:
+    // The row stored at `index` shows `reading` (LocalClock::reading) and was
+    // placed at `instant`; `shownTwice` when the clock shows that reading twice.
+    void add(int index, qint64 reading, qint64 instant, bool shownTwice);
+    // The logger's usual step over the last rows added: the interval that
+    // places the next row from the rows before it.
+    qint64 recentStep() const;
+
+    struct Move {
+        int index;
+        qint64 from; // the instant it was placed at
+        qint64 instant;
+    };
+    // Once every row is added: the rows to move, by ascending index, and where.
+    QVector<Move> moves() const;
+
+    // The moves made on a time line held as date-times and as seconds from
+    // its first instant, `*firstMSecs` (which a move of the first row moves
+    // too); returns them.
+    QVector<Move> placeOn(QVector<QDateTime>* dateTimes, QVector<double>* seconds, qint64* firstMSecs) const;
+
+    // Seconds of a time line counted from a first instant that moved by
+    // `delta` milliseconds to it: each one as if counted from the new first
+    // instant (whole milliseconds, as the readers count them).
+    static void recount(QVector<double>* seconds, qint64 delta);
+
+private:
+    static constexpr int Around = 12; // rows before and after a run that give the usual step
+    struct Run {
+        int first = 0;            // store index of its first row
+        int count = 0;            // its rows
+        int lead = 0;             // readings before it in `readings`
+        QVector<qint64> readings; // `lead` rows before, its rows, up to Around after
+        QVector<qint64> instants; // its rows as they were placed
+        qint64 before = LocalClock::NoInstant;
+        qint64 after = LocalClock::NoInstant;
+    };
+    qint64 m_recent[Around] = {}; // readings of the last rows added, a ring
+    int m_recentCount = 0;
+    int m_nextIndex = 0;
+    qint64 m_lastInstant = LocalClock::NoInstant;
+    QVector<Run> m_runs;
+    bool m_inRun = false; // the last run still takes rows
+};

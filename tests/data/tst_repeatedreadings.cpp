@@ -1,0 +1,394 @@
+#include "BinFileWriter.h"
+#include "File.h"
+#include "LocalClock.h"
+#include "LocalDateTimeRun.h"
+#include "LocalZone.h"
+#include "RecordingProgress.h"
+#include "RepeatedReadings.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+namespace
+{
+const qint64 Minute = 60000;
+const qint64 Day = 86400000;
+
+QDateTime utc(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// A logger's rows: the instants it wrote them at, on a grid of its interval
+// that misses some, and what its clock showed.
+struct Logger {
+    qint64 origin = 0; // an instant of the grid
+    qint64 step = 0;
+    QVector<qint64> instants;
+    QVector<qint64> readings; // LocalClock::reading of each
+
+    int missed() const
+    {
+        return instants.isEmpty() ? 0
+                                  : int((instants.last() - instants.first()) / step) + 1 - instants.size();
+    }
+};
+
+Logger logger(qint64 origin, qint64 step, const QVector<qint64>& instants)
+{
+    Logger l;
+    l.origin = origin;
+    l.step = step;
+    l.instants = instants;
+    for (qint64 t : instants)
+        l.readings << t + LocalClock::offsetAt(t);
+    return l;
+}
+
+// The rows read as a reader reads them: each placed from the rows before it
+// as it comes, then the rows the clock shows twice moved once all are read.
+QVector<qint64> readRowByRow(const QVector<qint64>& readings)
+{
+    RepeatedReadings repeats;
+    LocalDateTimeRun::Day day;
+    QVector<qint64> instants;
+    for (int i = 0; i < readings.size(); ++i) {
+        const QDateTime reading = QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC);
+        if (day.date != reading.date())
+            day = LocalDateTimeRun::day(reading.date());
+        qint64 msecs = 0;
+        bool twice = false;
+        LocalDateTimeRun::onDay(day, reading.time(), &msecs, i == 0 ? LocalClock::NoInstant : instants.last(),
+                                i == 0 || day.plain ? 0 : repeats.recentStep(), &twice);
+        repeats.add(i, readings[i], msecs, twice);
+        instants << msecs;
+    }
+    for (const RepeatedReadings::Move& move : repeats.moves())
+        instants[move.index] = move.instant;
+    return instants;
+}
+
+// The rows in the generic text layout, two HFD columns.
+QByteArray genericFile(const QVector<qint64>& readings)
+{
+    QByteArray text = "date,time,HFD1,HFD1\ndd/mm/yyyy,t,S C,A C\n";
+    for (int i = 0; i < readings.size(); ++i)
+        text +=
+            QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("dd/MM/yyyy,HH:mm:ss").toLatin1() +
+            "," + QByteArray::number(i + 1) + ",1\n";
+    return text;
+}
+
+// What the text layouts load from the rows: the instants of the time line.
+QVector<qint64> loadedTimeLine(const QVector<qint64>& readings)
+{
+    ScriptedPrompts prompts;
+    StoreFixture f(0, "HFD1");
+    QVector<qint64> instants;
+    if (!f.load("logger.csv", genericFile(readings)) || !prompts.unexpected().isEmpty())
+        return instants;
+    for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
+        instants << t.toMSecsSinceEpoch();
+    return instants;
+}
+
+// Whether `read` is a time line of the logger's rows: on its grid, in order,
+// showing each row's reading, missing no more readings than the true one
+// (where two time lines give the very same rows, either is the logger's).
+bool isTrueTimeLine(const Logger& l, const QVector<qint64>& read)
+{
+    if (read == l.instants)
+        return true;
+    if (read.size() != l.instants.size())
+        return false;
+    for (int i = 0; i < read.size(); ++i) {
+        if (((read[i] - l.origin) % l.step + l.step) % l.step != 0 ||
+            read[i] + LocalClock::offsetAt(read[i]) != l.readings[i])
+            return false;
+        if (i > 0 && read[i] <= read[i - 1])
+            return false;
+    }
+    return int((read.last() - read.first()) / l.step) + 1 - read.size() <= l.missed();
+}
+
+QString describe(const Logger& l, const QVector<qint64>& read)
+{
+    QStringList rows;
+    for (int i = 0; i < l.readings.size(); ++i)
+        rows << QStringLiteral("%1 at %2 read %3")
+                    .arg(QDateTime::fromMSecsSinceEpoch(l.readings[i], Qt::UTC).toString("dd HH:mm"))
+                    .arg(QDateTime::fromMSecsSinceEpoch(l.instants[i], Qt::UTC).toString("HH:mm"))
+                    .arg(i < read.size() ? QDateTime::fromMSecsSinceEpoch(read[i], Qt::UTC).toString("HH:mm")
+                                         : QStringLiteral("-"));
+    return rows.join(QStringLiteral("; "));
+}
+
+// The changes back of every zone of the system's database from 1970 to 2037,
+// each kind once: zones that go back between the same offsets at the same
+// time of day read alike, unless another change comes within days.
+struct Change {
+    QByteArray zone;
+    qint64 at = 0;   // instant of the change
+    qint64 back = 0; // how far the clock goes back
+};
+
+QVector<Change> changesBack()
+{
+    const QDateTime from = utc(QDate(1970, 1, 2), QTime(0, 0));
+    const QDateTime to = utc(QDate(2037, 12, 31), QTime(0, 0));
+    QVector<Change> changes;
+    QSet<QString> seen;
+    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+        const QTimeZone zone(id);
+        const QTimeZone::OffsetDataList list = zone.transitions(from, to);
+        for (int i = 0; i < list.size(); ++i) {
+            const qint64 at = list[i].atUtc.toMSecsSinceEpoch();
+            const qint64 before = qint64(zone.offsetFromUtc(list[i].atUtc.addMSecs(-1))) * 1000;
+            const qint64 after = qint64(list[i].offsetFromUtc) * 1000;
+            if (after >= before)
+                continue;
+            const bool crowded = (i > 0 && list[i - 1].atUtc.msecsTo(list[i].atUtc) < 4 * Day) ||
+                                 (i + 1 < list.size() && list[i].atUtc.msecsTo(list[i + 1].atUtc) < 4 * Day);
+            const QString key = QStringLiteral("%1 %2 %3")
+                                    .arg(before)
+                                    .arg(after)
+                                    .arg(crowded ? QString(id) + QString::number(at)
+                                                 : QString::number((at % Day + Day) % Day));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            changes.append({id, at, before - after});
+        }
+    }
+    return changes;
+}
+
+// The loggers of one interval around one change: on a grid of that interval,
+// some missing 1 to 6 readings just before, inside or just after what the
+// clock shows twice, and files that start at a row of its second pass.
+QVector<Logger> loggersAround(const Change& c, qint64 step, qint64 phase)
+{
+    const qint64 origin = c.at + phase;
+    QVector<qint64> grid;
+    for (qint64 t = origin - ((origin - (c.at - c.back - 14 * step)) / step) * step;
+         t <= c.at + c.back + 14 * step; t += step)
+        grid << t;
+    auto firstAtOrAfter = [&](qint64 t) {
+        return int(std::lower_bound(grid.cbegin(), grid.cend(), t) - grid.cbegin());
+    };
+    const int repeatFrom = firstAtOrAfter(c.at - c.back); // the first pass
+    const int secondFrom = firstAtOrAfter(c.at);
+    const int repeatTo = firstAtOrAfter(c.at + c.back); // past the second pass
+    QVector<Logger> loggers;
+    loggers << logger(origin, step, grid);
+    auto without = [&](int from, int count) {
+        QVector<qint64> kept;
+        for (int i = 0; i < grid.size(); ++i)
+            if (i < from || i >= from + count)
+                kept << grid[i];
+        return logger(origin, step, kept);
+    };
+    for (int count = 1; count <= 6; ++count) {
+        loggers << without(repeatFrom - count, count) << without(repeatTo, count);
+        // Inside: at the start of each pass, and where the passes meet.
+        for (int from : {repeatFrom, secondFrom, secondFrom - count / 2})
+            if (from >= repeatFrom && from < repeatTo)
+                loggers << without(from, count);
+    }
+    // Files that start in the second pass: at most eight starts of it.
+    const int starts = repeatTo - secondFrom;
+    for (int k = 0; k < std::min(starts, 8); ++k)
+        loggers << logger(origin, step, grid.mid(secondFrom + k * starts / std::min(starts, 8)));
+    return loggers;
+}
+
+// Instants from the first one, `minutes` after it each.
+QVector<qint64> after(const QDateTime& first, const QList<int>& minutes)
+{
+    QVector<qint64> instants;
+    for (int m : minutes)
+        instants << first.toMSecsSinceEpoch() + m * Minute;
+    return instants;
+}
+
+// What the local clock shows at each instant.
+QVector<QDateTime> clockAt(const QVector<qint64>& instants)
+{
+    QVector<QDateTime> shown;
+    for (qint64 t : instants)
+        shown << QDateTime::fromMSecsSinceEpoch(t + LocalClock::offsetAt(t), Qt::UTC);
+    return shown;
+}
+
+QVector<qint64> instantsOf(const QVector<QDateTime>& times)
+{
+    QVector<qint64> instants;
+    for (const QDateTime& t : times)
+        instants << t.toMSecsSinceEpoch();
+    return instants;
+}
+
+// Seconds from the first instant, as the time lines hold them.
+QVector<double> secondsOf(const QVector<qint64>& instants)
+{
+    QVector<double> seconds;
+    for (qint64 t : instants)
+        seconds << (t - instants.first()) / 1000.0;
+    return seconds;
+}
+} // namespace
+
+// A logger's readings the local clock shows twice, each placed at the
+// instant at which the logger wrote it, from the rows before and after it.
+class TestRepeatedReadings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // Every zone's changes back and intervals of 1 to 120 minutes, with
+    // missed readings and files that start late: every row sits at its own
+    // instant. One case in 40 goes through the text layouts' load too.
+    void everyZoneEveryInterval()
+    {
+        const QVector<Change> changes = changesBack();
+        QVERIFY(changes.size() > 100);
+        int cases = 0, loaded = 0;
+        for (int c = 0; c < changes.size(); ++c) {
+            const Change& change = changes[c];
+            const LocalZone local(change.zone);
+            // Intervals of 1 to 120 minutes, each met over the changes.
+            QVector<int> minutes{1, 10, 60, 120};
+            for (int k = 0; k < 3; ++k)
+                minutes << 1 + (c * 37 + k * 41) % 120;
+            for (int m : qAsConst(minutes)) {
+                const qint64 step = m * Minute;
+                const qint64 phase = ((c * 7 + m * 13) % m) * Minute;
+                for (const Logger& l : loggersAround(change, step, phase)) {
+                    const QVector<qint64> read = readRowByRow(l.readings);
+                    if (!isTrueTimeLine(l, read))
+                        QFAIL(qPrintable(QStringLiteral("%1, %2 min: %3")
+                                             .arg(QString(change.zone))
+                                             .arg(m)
+                                             .arg(describe(l, read))));
+                    if (++cases % 40 == 0 && m >= 10) {
+                        ++loaded;
+                        const QVector<qint64> timeLine = loadedTimeLine(l.readings);
+                        if (!isTrueTimeLine(l, timeLine))
+                            QFAIL(qPrintable(QStringLiteral("loaded, %1, %2 min: %3")
+                                                 .arg(QString(change.zone))
+                                                 .arg(m)
+                                                 .arg(describe(l, timeLine))));
+                    }
+                }
+            }
+        }
+        qInfo("%d changes back, %d loggers, %d loaded", int(changes.size()), cases, loaded);
+    }
+
+    // The loggers a user meets, loaded through the text layouts, the
+    // raw-temperature reader and the other loggers' text files (with a date
+    // format the program reads itself and one with month names, which the
+    // toolkit reads): each row of the time line sits at its own instant.
+    void loggersOnTheTimeLine_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QVector<qint64>>("instants");                   // the logger's rows
+        const QDateTime berlin = utc(QDate(2021, 10, 30), QTime(22, 0)); // 31 Oct 2021 00:00 CEST
+        // Berlin hourly, 00:00 missed: 23:00, 01:00, 02:00, 02:00, 03:00.
+        QTest::newRow("Berlin hourly, midnight missed")
+            << QByteArray("Europe/Berlin") << after(berlin, {-60, 60, 120, 180, 240, 300});
+        // Six readings missed before the change: a step of 70 minutes.
+        QList<int> missedSix{0, 10, 20, 30, 40, 50};
+        for (int m = 120; m <= 330; m += 10)
+            missedSix << m;
+        QTest::newRow("Berlin every 10 minutes, six missed before the change")
+            << QByteArray("Europe/Berlin") << after(berlin, missedSix);
+        // The hour written three times: the clock goes back once.
+        QTest::newRow("Berlin hourly, 02:00 three times")
+            << QByteArray("Europe/Berlin") << after(berlin, {60, 120, 180, 180, 240});
+        QList<int> fromSecondPass;
+        for (int m = 180; m <= 330; m += 10)
+            fromSecondPass << m;
+        QTest::newRow("Berlin every 10 minutes, from 02:00 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, fromSecondPass);
+        QTest::newRow("Berlin hourly, from 02:00 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, {180, 240, 300, 360, 420});
+        // A logger whose interval is longer than the step back writes no
+        // reading twice; its 02:00 after 01:30 is the second pass.
+        QTest::newRow("Berlin every 90 minutes")
+            << QByteArray("Europe/Berlin") << after(berlin, {-90, 0, 90, 180, 270, 360});
+        // Raw-temperature blocks every 30 minutes: 02:00, 02:30, 02:00, 02:30.
+        QTest::newRow("Berlin every 30 minutes, the repeated hour twice")
+            << QByteArray("Europe/Berlin") << after(berlin, {90, 120, 150, 180, 210, 240});
+        // A part cut by the program's Split, its first block at 02:30 CET.
+        QTest::newRow("Berlin every 30 minutes, from 02:30 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, {210, 240, 270, 300});
+        QTest::newRow("Mauritius 2009, hourly, midnight missed")
+            << QByteArray("Indian/Mauritius")
+            << after(utc(QDate(2009, 3, 28), QTime(18, 0)), {0, 120, 180, 240, 300});
+    }
+
+    void loggersOnTheTimeLine()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QVector<qint64>, instants);
+        const LocalZone local(zone);
+        const QVector<QDateTime> shown = clockAt(instants);
+        QVector<qint64> readings;
+        for (const QDateTime& t : shown)
+            readings << t.toMSecsSinceEpoch();
+        QCOMPARE(loadedTimeLine(readings), instants);
+
+        // Raw-temperature blocks of 20 samples, a tenth of a second apart.
+        QByteArray bin;
+        for (const QDateTime& t : shown) {
+            BinFileWriter::Block b;
+            b.year = t.date().year();
+            b.month = t.date().month();
+            b.day = t.date().day();
+            b.hour = t.time().hour();
+            b.minute = t.time().minute();
+            for (int i = 0; i < 20; ++i)
+                b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
+            bin += BinFileWriter::block(BinFileWriter::R1_5, b);
+        }
+        ScriptedPrompts prompts;
+        StoreFixture f(0);
+        QVERIFY(f.load("logger.bin", bin));
+        QCOMPARE(instantsOf(f.data.dateTimesAll), instants);
+        QCOMPARE(f.data.secondsTimeLineAll, secondsOf(instants));
+        QVector<qint64> samples;
+        for (qint64 t : instants)
+            for (int i = 0; i < 20; ++i)
+                samples << t + i * 100;
+        QCOMPARE(instantsOf(f.data.rawTemperaturesDateTimesAll), samples);
+        QCOMPARE(f.data.rawTemperaturesSecondsTimeLineAll, secondsOf(samples));
+        VERIFY_PROMPTS_DONE(prompts);
+
+        // The other loggers' text files.
+        for (const QString& format :
+             {QStringLiteral("dd/MM/yyyy HH:mm"), QStringLiteral("dd MMM yyyy HH:mm")}) {
+            QString text = QStringLiteral("Time\tValue\n");
+            for (const QDateTime& t : shown)
+                text += t.toString(format) + QStringLiteral("\t1\n");
+            File file(f.write("other.txt", text.toLatin1()));
+            file.fileKind = DataFileKind::NonQelt;
+            file.nonQeltSettings.dateTimeDateColumn = 1;
+            file.nonQeltSettings.dateTimeTimeColumn = 1;
+            file.nonQeltSettings.dateTimeDateFormat = format.left(format.indexOf(QLatin1Char('H')) - 1);
+            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm");
+            QVERIFY(file.loadNonQelt());
+            QCOMPARE(instantsOf(file.dateTimes), instants);
+            QCOMPARE(file.secondsTimeLine, secondsOf(instants));
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+};
+
+CORVANE_TEST_MAIN(TestRepeatedReadings)
+#include "tst_repeatedreadings.moc"

@@ -10,18 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 Xml::Xml() = default;
 
 // Nothing of a parse is copied: a copy starts between parses.
 Xml::Xml(const Xml&) {}
 
-Xml& Xml::operator=(const Xml&) { return *this; }
+Xml& Xml::operator=(const Xml&)
+{
+    return *this;
+}
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
+bool Xml::parseEndElement(QString, QXmlStreamAttributes)
+{
+    return true;
+}
 
 bool Xml::parse(QIODevice* device)
 {
@@ -119,7 +124,10 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
+QString Xml::errorString() const
+{
+    return reader ? reader->errorString() : m_errorString;
+}
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -147,20 +155,35 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
+QString Xml::numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
+QString Xml::attribute(const QString& name, const char* text)
+{
+    return attribute(name, QString::fromUtf8(text));
+}
 
-QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
+QString Xml::attribute(const QString& name, int value)
+{
+    return ' ' + name + "=\"" + QString::number(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
+QString Xml::attribute(const QString& name, double value)
+{
+    return ' ' + name + "=\"" + numberText(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
+QString Xml::attribute(const QString& name, bool value)
+{
+    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
+}
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -273,17 +296,13 @@ bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& nam
     return true;
 }
 
-namespace {
+namespace
+{
 QDate centuryFixed(QDate date)
 {
     if (date.isValid() && date.year() <= 1949)
         date = date.addYears(100);
     return date;
-}
-
-QDateTime utc(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 // The instant of the whole second that `dateTime` falls in.
@@ -292,28 +311,22 @@ qint64 wholeSecond(const QDateTime& dateTime)
     const qint64 msecs = dateTime.toMSecsSinceEpoch();
     return msecs - ((msecs % 1000) + 1000) % 1000;
 }
-
-// The first whole second in (0, limit], in milliseconds, from which on
-// `repeated` no longer holds (it holds before it), found by halving.
-qint64 firstUnrepeated(qint64 limit, const std::function<bool(qint64)>& repeated)
-{
-    qint64 low = 0, high = limit / 1000;
-    while (high - low > 1) {
-        const qint64 middle = (low + high) / 2;
-        (repeated(middle * 1000) ? low : high) = middle;
-    }
-    return high * 1000;
-}
 } // namespace
 
-QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
+QString Xml::dateToString(const QDate& date)
+{
+    return dateText(date, QLatin1String(ProjectDateFormat));
+}
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {
     return dateTimeText(dateTime, QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
 }
 
-QDate Xml::stringToDate(const QString& text) { return centuryFixed(dateFromText(text, g_fileDateFormat)); }
+QDate Xml::stringToDate(const QString& text)
+{
+    return centuryFixed(dateFromText(text, g_fileDateFormat));
+}
 
 QDateTime Xml::stringToDateTime(const QString& text)
 {
@@ -327,41 +340,26 @@ QDateTime Xml::storedDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return dateTime;
-    // The reading of the local clock, whatever time spec the instant is given in.
-    const QDateTime local = dateTime.toLocalTime();
-    const QString format = QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat);
-    const QDateTime read = dateTimeFromText(dateTimeText(local, format), format);
-    // Years the project format cannot hold keep their instant, to the second.
-    return read.isValid() ? read : local.addMSecs(-local.time().msec());
+    return LocalClock::at(wholeSecond(dateTime));
 }
 
-QDateTime Xml::storedBeginDateTime(const QDateTime& dateTime)
+QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
 {
-    if (!dateTime.isValid())
-        return dateTime;
-    const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = LocalClock::shownAgainAfter(whole);
-    // Where the two times differ in their summer-time flag, the toolkit keeps
-    // the flag with the reading, and the reading read back is the first.
-    if (back == 0 ||
-        utc(whole).toLocalTime().isDaylightTime() != utc(whole + back).toLocalTime().isDaylightTime())
-        return storedDateTime(utc(whole));
-    return storedDateTime(utc(whole - firstUnrepeated(back, [whole](qint64 before) {
-                                  return LocalClock::shownAgainAfter(whole - before) != 0;
-                              })));
+    if (!dateTime.isValid() || LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) == 0)
+        return QString();
+    return attribute(name + QLatin1String("Pass"), 2);
 }
 
-QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
+QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
+                            const QString& name)
 {
-    if (!dateTime.isValid())
-        return dateTime;
-    const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = LocalClock::shownBefore(whole);
-    if (back == 0)
-        return storedDateTime(utc(whole));
-    return storedDateTime(utc(whole + firstUnrepeated(back, [whole](qint64 after) {
-                                  return LocalClock::shownBefore(whole + after) != 0;
-                              })));
+    if (!read.isValid())
+        return read;
+    const LocalClock::Passes shown = LocalClock::passes(LocalClock::reading(read.date(), read.time()));
+    if (shown.count != 2)
+        return read;
+    const bool second = readInt(attributes, name + QLatin1String("Pass")) == 2;
+    return LocalClock::at(second ? shown.second : shown.first);
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

@@ -16,17 +16,11 @@ Xml::Xml() = default;
 // Nothing of a parse is copied: a copy starts between parses.
 Xml::Xml(const Xml&) {}
 
-Xml& Xml::operator=(const Xml&)
-{
-    return *this;
-}
+Xml& Xml::operator=(const Xml&) { return *this; }
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes)
-{
-    return true;
-}
+bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
 
 bool Xml::parse(QIODevice* device)
 {
@@ -124,10 +118,7 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const
-{
-    return reader ? reader->errorString() : m_errorString;
-}
+QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -155,35 +146,20 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text)
-{
-    return attribute(name, QString::fromUtf8(text));
-}
+QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
 
-QString Xml::attribute(const QString& name, int value)
-{
-    return ' ' + name + "=\"" + QString::number(value) + '"';
-}
+QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
 
-QString Xml::attribute(const QString& name, double value)
-{
-    return ' ' + name + "=\"" + numberText(value) + '"';
-}
+QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
 
-QString Xml::attribute(const QString& name, bool value)
-{
-    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
-}
+QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -296,8 +272,7 @@ bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& nam
     return true;
 }
 
-namespace
-{
+namespace {
 QDate centuryFixed(QDate date)
 {
     if (date.isValid() && date.year() <= 1949)
@@ -313,20 +288,14 @@ qint64 wholeSecond(const QDateTime& dateTime)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date)
-{
-    return dateText(date, QLatin1String(ProjectDateFormat));
-}
+QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {
     return dateTimeText(dateTime, QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
 }
 
-QDate Xml::stringToDate(const QString& text)
-{
-    return centuryFixed(dateFromText(text, g_fileDateFormat));
-}
+QDate Xml::stringToDate(const QString& text) { return centuryFixed(dateFromText(text, g_fileDateFormat)); }
 
 QDateTime Xml::stringToDateTime(const QString& text)
 {
@@ -350,8 +319,7 @@ QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
     return attribute(name + QLatin1String("Pass"), 2);
 }
 
-QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
-                            const QString& name)
+QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes, const QString& name)
 {
     if (!read.isValid())
         return read;

@@ -298,6 +298,50 @@ private slots:
         QCOMPARE(dialog.beginDateTime().toMSecsSinceEpoch(), begin.toMSecsSinceEpoch());
     }
 
+    // Every span between two points 5 minutes apart over the four hours
+    // around a change (1,176 spans), as a project keeps a filter's span and
+    // reads it back: each end the instant marked, none moved to the other
+    // time the clock shows.
+    void storedSpanIsTheOneMarked_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("change");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << utc(2021, 10, 31, 1, 0);
+        QTest::newRow("Moscow, without summer time")
+            << QByteArray("Europe/Moscow") << utc(2014, 10, 25, 22, 0);
+        QTest::newRow("Lord Howe, 30 minutes") << QByteArray("Australia/Lord_Howe") << utc(2021, 4, 3, 15, 0);
+        QTest::newRow("Sydney") << QByteArray("Australia/Sydney") << utc(2021, 4, 3, 16, 0);
+    }
+    void storedSpanIsTheOneMarked()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, change);
+        const LocalZone local(zone);
+        const QDateTime origin = LocalClock::at(change.toMSecsSinceEpoch() - 2 * 3600000LL);
+        const auto instant = [&origin](int k) { return origin.toMSecsSinceEpoch() + 300000LL * k; };
+        int spans = 0;
+        QStringList wrong;
+        for (int i = 0; i <= 48; ++i) {
+            for (int j = i + 1; j <= 48; ++j) {
+                ++spans;
+                const QPair<QDateTime, QDateTime> span =
+                    PlotDateTimeScale::markedSpan(origin, 0, 300.0 * i + 0.4, 300.0 * j + 0.6);
+                const QString element =
+                    DataFilterRemoveData(span.first, span.second, DataFilterRemoveData::All).stream();
+                DataFilterRemoveData read;
+                QVERIFY(readInto(&read, element));
+                if (read.beginDateTime.toMSecsSinceEpoch() != instant(i) ||
+                    read.endDateTime.toMSecsSinceEpoch() != instant(j))
+                    wrong << text(instant(i)) + " to " + text(instant(j)) + " UTC: " + element.trimmed();
+            }
+        }
+        QCOMPARE(spans, 1176);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 of %2 spans wrong, first: %3")
+                                                 .arg(wrong.size())
+                                                 .arg(spans)
+                                                 .arg(wrong.mid(0, 3).join(" | "))));
+    }
+
     // A filter's element as a project written before kept it, its ends as
     // the clock read them: of a time the clock shows twice, the first.
     void olderProjectSpanKeepsItsMeaning_data()

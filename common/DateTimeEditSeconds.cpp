@@ -1,6 +1,19 @@
 #include "DateTimeEditSeconds.h"
 
+#include "LocalClock.h"
+
 #include <QDateTimeEdit>
+
+namespace
+{
+const char* const Instant = "corvaneInstant";
+
+bool sameReading(const QDateTime& a, const QDateTime& b)
+{
+    return a.date() == b.date() && a.time().hour() == b.time().hour() &&
+           a.time().minute() == b.time().minute() && a.time().second() == b.time().second();
+}
+} // namespace
 
 void DateTimeEditSeconds::show(QDateTimeEdit* edit)
 {
@@ -9,4 +22,23 @@ void DateTimeEditSeconds::show(QDateTimeEdit* edit)
         return;
     format.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
     edit->setDisplayFormat(format);
+}
+
+void DateTimeEditSeconds::setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime)
+{
+    edit->setDateTime(dateTime);
+    edit->setProperty(Instant, dateTime.isValid() ? QVariant(dateTime.toMSecsSinceEpoch()) : QVariant());
+}
+
+QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
+{
+    const QDateTime shown = edit->dateTime();
+    const QVariant instant = edit->property(Instant);
+    if (instant.isValid()) {
+        const QDateTime given = LocalClock::at(instant.toLongLong());
+        if (sameReading(given, shown))
+            return given;
+    }
+    const QDateTime typed = LocalClock::dateTimeOf(shown.date(), shown.time());
+    return typed.isValid() ? typed : shown;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QDateTime;
 class QDateTimeEdit;
 
 // Spans of data filters end on a measurement's exact time and are kept to
@@ -9,4 +10,11 @@ namespace DateTimeEditSeconds
 {
 // Adds the seconds to a display format that shows the minutes without them.
 void show(QDateTimeEdit* edit);
+// Shows `dateTime` in the field and keeps its instant: where the clock
+// shows the reading twice, the field alone cannot tell which of the two
+// times is meant.
+void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime);
+// The instant the field was given while it shows that instant's reading;
+// a reading typed since is the first time the clock shows it.
+QDateTime dateTime(const QDateTimeEdit* edit);
 } // namespace DateTimeEditSeconds

@@ -9,13 +9,14 @@ DataFilter::~DataFilter() = default;
 
 QString DataFilter::spanAttributes() const
 {
-    return attribute("BeginDateTime", beginDateTime) + attribute("EndDateTime", endDateTime);
+    return attribute("BeginDateTime", beginDateTime) + passAttribute("BeginDateTime", beginDateTime) +
+           attribute("EndDateTime", endDateTime) + passAttribute("EndDateTime", endDateTime);
 }
 
 void DataFilter::readSpan(const QXmlStreamAttributes& attributes)
 {
-    beginDateTime = readDateTime(attributes, "BeginDateTime");
-    endDateTime = readDateTime(attributes, "EndDateTime");
+    beginDateTime = onStoredPass(readDateTime(attributes, "BeginDateTime"), attributes, "BeginDateTime");
+    endDateTime = onStoredPass(readDateTime(attributes, "EndDateTime"), attributes, "EndDateTime");
 }
 
 QString DataFilter::positionIndexLines(const QList<int>& indices)

@@ -24,9 +24,10 @@ public:
     QDateTime endDateTime;
 
 protected:
-    // ` BeginDateTime="…" EndDateTime="…"` in the project's formats.
+    // ` BeginDateTime="…" EndDateTime="…"` in the project's formats, each
+    // with its pass where the clock shows its reading twice.
     QString spanAttributes() const;
-    // Both ends, read always (missing: invalid date-time).
+    // Both ends, read always (missing: invalid date-time), on their passes.
     void readSpan(const QXmlStreamAttributes& attributes);
     // The ` <PositionIndex Index="n"/>` lines of a position list.
     static QString positionIndexLines(const QList<int>& indices);

@@ -133,8 +133,8 @@ void DataFilterDialog::showThreshold(QRadioButton* radio, QLineEdit* edit, QLine
 void DataFilterDialog::showFilter()
 {
     m_selectGroupBox->setEnabled(false);
-    m_beginDateTimeEdit->setDateTime(editedFilter->beginDateTime);
-    m_endDateTimeEdit->setDateTime(editedFilter->endDateTime);
+    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, editedFilter->beginDateTime);
+    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, editedFilter->endDateTime);
     if (auto* remove = dynamic_cast<DataFilterRemoveData*>(editedFilter)) {
         m_removeDataRadioButton->setChecked(true);
         m_stackedWidget->setCurrentIndex(RemoveDataPage);
@@ -177,21 +177,21 @@ void DataFilterDialog::showFilter()
 
 void DataFilterDialog::setBeginDateTime(QDateTime dateTime)
 {
-    m_beginDateTimeEdit->setDateTime(dateTime);
+    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, dateTime);
 }
 void DataFilterDialog::setEndDateTime(QDateTime dateTime)
 {
-    m_endDateTimeEdit->setDateTime(dateTime);
+    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, dateTime);
 }
-// The span as the project keeps it: of a time the clock shows twice, a
-// reopened project reads the earlier one, whichever the field holds.
+// The span as the project keeps it: a field left as it was given keeps its
+// instant, in the times a clock shows twice too.
 QDateTime DataFilterDialog::beginDateTime() const
 {
-    return Xml::storedDateTime(m_beginDateTimeEdit->dateTime());
+    return Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit));
 }
 QDateTime DataFilterDialog::endDateTime() const
 {
-    return Xml::storedDateTime(m_endDateTimeEdit->dateTime());
+    return Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit));
 }
 
 int DataFilterDialog::type() const

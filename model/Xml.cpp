@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 Xml::Xml() = default;
 
@@ -281,28 +280,11 @@ QDate centuryFixed(QDate date)
     return date;
 }
 
-QDateTime utc(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-}
-
 // The instant of the whole second that `dateTime` falls in.
 qint64 wholeSecond(const QDateTime& dateTime)
 {
     const qint64 msecs = dateTime.toMSecsSinceEpoch();
     return msecs - ((msecs % 1000) + 1000) % 1000;
-}
-
-// The first whole second in (0, limit], in milliseconds, from which on
-// `repeated` no longer holds (it holds before it), found by halving.
-qint64 firstUnrepeated(qint64 limit, const std::function<bool(qint64)>& repeated)
-{
-    qint64 low = 0, high = limit / 1000;
-    while (high - low > 1) {
-        const qint64 middle = (low + high) / 2;
-        (repeated(middle * 1000) ? low : high) = middle;
-    }
-    return high * 1000;
 }
 } // namespace
 
@@ -327,41 +309,25 @@ QDateTime Xml::storedDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return dateTime;
-    // The reading of the local clock, whatever time spec the instant is given in.
-    const QDateTime local = dateTime.toLocalTime();
-    const QString format = QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat);
-    const QDateTime read = dateTimeFromText(dateTimeText(local, format), format);
-    // Years the project format cannot hold keep their instant, to the second.
-    return read.isValid() ? read : local.addMSecs(-local.time().msec());
+    return LocalClock::at(wholeSecond(dateTime));
 }
 
-QDateTime Xml::storedBeginDateTime(const QDateTime& dateTime)
+QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
 {
-    if (!dateTime.isValid())
-        return dateTime;
-    const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = LocalClock::shownAgainAfter(whole);
-    // Where the two times differ in their summer-time flag, the toolkit keeps
-    // the flag with the reading, and the reading read back is the first.
-    if (back == 0 ||
-        utc(whole).toLocalTime().isDaylightTime() != utc(whole + back).toLocalTime().isDaylightTime())
-        return storedDateTime(utc(whole));
-    return storedDateTime(utc(whole - firstUnrepeated(back, [whole](qint64 before) {
-                                  return LocalClock::shownAgainAfter(whole - before) != 0;
-                              })));
+    if (!dateTime.isValid() || LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) == 0)
+        return QString();
+    return attribute(name + QLatin1String("Pass"), 2);
 }
 
-QDateTime Xml::storedEndDateTime(const QDateTime& dateTime)
+QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes, const QString& name)
 {
-    if (!dateTime.isValid())
-        return dateTime;
-    const qint64 whole = wholeSecond(dateTime);
-    const qint64 back = LocalClock::shownBefore(whole);
-    if (back == 0)
-        return storedDateTime(utc(whole));
-    return storedDateTime(utc(whole + firstUnrepeated(back, [whole](qint64 after) {
-                                  return LocalClock::shownBefore(whole + after) != 0;
-                              })));
+    if (!read.isValid())
+        return read;
+    const LocalClock::Passes shown = LocalClock::passes(LocalClock::reading(read.date(), read.time()));
+    if (shown.count != 2)
+        return read;
+    const bool second = readInt(attributes, name + QLatin1String("Pass")) == 2;
+    return LocalClock::at(second ? shown.second : shown.first);
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

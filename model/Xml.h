@@ -90,23 +90,21 @@ public:
     static QString dateTimeToString(const QDateTime& dateTime);
     static QDate stringToDate(const QString& text);
     static QDateTime stringToDateTime(const QString& text);
-    // The date-time that a project saved now reads back for `dateTime`: its
-    // clock reading to the second, and in the hour an autumn clock shows
-    // twice, the one of the two that reading a stored date gives. A span the
-    // user gives (marked or typed) is kept so, and acts the same after saving
-    // and reopening.
+    // The date-time that a project saved now reads back for `dateTime`: the
+    // whole second its instant falls in, on the local clock. A span the user
+    // gives (marked or typed) is kept so, and acts the same after saving and
+    // reopening.
     static QDateTime storedDateTime(const QDateTime& dateTime);
-    // The same for the ends of a marked span, chosen on instants (never on
-    // clock readings) so that the span never ends before it begins and
-    // covers what was marked. An end in the second pass of the times a clock
-    // shows twice goes to the first second after them (03:00 in central
-    // Europe), which reads back as itself. A begin in the first pass goes to
-    // the last second before them where the two passes have the same
-    // summer-time flag (Moscow in October 2014): the toolkit keeps no more
-    // than the reading and the flag, and may take such a reading for the
-    // later of its two times.
-    static QDateTime storedBeginDateTime(const QDateTime& dateTime);
-    static QDateTime storedEndDateTime(const QDateTime& dateTime);
+    // A date-time is stored as the clock's reading. Where the clock shows
+    // that reading twice (the hour it goes back in autumn), ` <name>Pass="2"`
+    // follows it for the second of the two, and nothing for the first: a
+    // reading without it is the first, as projects written before meant it,
+    // and versions that know no passes read the same reading as before.
+    static QString passAttribute(const QString& name, const QDateTime& dateTime);
+    // `read`, the reading of the attribute `name`, on the pass its stored
+    // pass names.
+    static QDateTime onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
+                                  const QString& name);
 
     // Dates in a fixed format, the same under every locale: written in the C
     // locale (western digits, English AM/PM), read in the C locale and, when

@@ -40,7 +40,7 @@ QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origi
         return QDateTime::fromMSecsSinceEpoch(originMSecs + qint64(std::max(-limit, std::min(limit, msecs))),
                                               Qt::UTC);
     };
-    return {Xml::storedBeginDateTime(at(lower)), Xml::storedEndDateTime(at(upper))};
+    return {Xml::storedDateTime(at(lower)), Xml::storedDateTime(at(upper))};
 }
 
 QwtText PlotDateTimeScale::label(double value) const

@@ -19,13 +19,12 @@ public:
     // tracker shares this rule).
     static QDateTime dateTimeAt(const QDateTime& origin, double offset, double value);
     // The span a mark made with the mouse between two axis values stores,
-    // as a saved project reads it back (Xml::storedBeginDateTime and
-    // storedEndDateTime): each end on the local clock to the second it falls
-    // in, moved out of the times an autumn clock shows twice where reading it
-    // back could leave part of the mark out, so the span never ends before it
-    // begins and covers what was marked. A filter made from a mark acts on
-    // the span its dialog shows and the project keeps. Null times for a null
-    // origin.
+    // as a saved project reads it back (Xml::storedDateTime): each end at the
+    // instant of the second it falls in, on the local clock, in the times an
+    // autumn clock shows twice too, so the span never ends before it begins
+    // and covers the rows marked, no others. A filter made from a mark acts
+    // on the span its dialog shows and the project keeps. Null times for a
+    // null origin.
     static QPair<QDateTime, QDateTime> markedSpan(const QDateTime& origin, double offset, double lower,
                                                   double upper);
 

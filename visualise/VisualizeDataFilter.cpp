@@ -473,7 +473,9 @@ QString VisualizeDataFilter::stream()
     const QString format = QLatin1String(DateTimeFormat);
     return "<VisualizeDataFilter" + integer("Type", type) +
            text("BeginDateTime", dateTimeText(beginDateTime, format)) +
-           text("EndDateTime", dateTimeText(endDateTime, format)) + text("CurveIds", ids.join(';')) +
+           passAttribute("BeginDateTime", beginDateTime) +
+           text("EndDateTime", dateTimeText(endDateTime, format)) +
+           passAttribute("EndDateTime", endDateTime) + text("CurveIds", ids.join(';')) +
            integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +
            real("RemoveBelowValue", removeBelowValue) + integer("InterpolateType", interpolateType) +
            real("InterpolateAboveValue", interpolateAboveValue) +
@@ -498,7 +500,8 @@ bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attrib
     auto raw = [&](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
     auto readDateTime = [&](const char* key, QDateTime* member) {
         if (has(key))
-            *member = dateTimeFromText(raw(key), QLatin1String(DateTimeFormat));
+            *member = onStoredPass(dateTimeFromText(raw(key), QLatin1String(DateTimeFormat)), attributes,
+                                   QLatin1String(key));
     };
     readPresent(attributes, "Type", &type);
     readDateTime("BeginDateTime", &beginDateTime);

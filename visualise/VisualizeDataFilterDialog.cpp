@@ -43,8 +43,8 @@ void VisualizeDataFilterDialog::init()
 {
     if (!graph || !filter)
         return;
-    m_beginDateTimeEdit->setDateTime(filter->beginDateTime);
-    m_endDateTimeEdit->setDateTime(filter->endDateTime);
+    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime);
+    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, filter->endDateTime);
 
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
@@ -190,8 +190,8 @@ void VisualizeDataFilterDialog::write()
         return;
     filter->type = m_filterComboBox->currentIndex();
     // As the project keeps the span (a time the clock shows twice included).
-    filter->beginDateTime = Xml::storedDateTime(m_beginDateTimeEdit->dateTime());
-    filter->endDateTime = Xml::storedDateTime(m_endDateTimeEdit->dateTime());
+    filter->beginDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit));
+    filter->endDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit));
 
     if (graph && curveCheckBoxes.size() == graph->curves.size()) {
         filter->curveIds.clear();

@@ -272,16 +272,13 @@ private slots:
         m_window->clearProject();
     }
 
-    // A logger on local time writes the autumn hour twice, and a project
-    // reads a time of that hour back as the first (or, where the clock goes
-    // back without a summer-time flag, as either). A span marked in it is
-    // stored so that it never ends before it begins and covers what was
-    // marked: its begin as the clock read where that reads back at or before
-    // it, else the last second before the repeated times, and an end in the
-    // second of the repeated times the first second after them, which reads
-    // back as itself. The filter removes the samples of the span the dialog
-    // shows, before saving and after reopening alike. Times are given in UTC
-    // and marked a fraction of a second inside their seconds.
+    // A logger on local time writes the autumn hour twice. A span marked in
+    // it keeps which of the two times each end is on (the dialog shows the
+    // clock's reading, the project keeps the pass with it): the filter
+    // removes the samples marked and no others, before saving and after
+    // reopening alike, where the clock goes back without a summer-time flag
+    // too. Times are given in UTC and marked a fraction of a second inside
+    // their seconds.
     void autumnSpanActsAsSavedAndReopened_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -296,26 +293,26 @@ private slots:
         const QDate day2024(2024, 10, 27), day2021(2021, 10, 31);
         QTest::newRow("from summer time's 02:40 to winter time's 02:10")
             << brussels << day2024 << utc(day2024, 0, 40) << utc(day2024, 1, 10)
-            << "27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00" << utc(day2024, 0, 40) << utc(day2024, 2, 0);
+            << "27 Oct 2024 02:40:00 - 27 Oct 2024 02:10:00" << utc(day2024, 0, 40) << utc(day2024, 1, 10);
         QTest::newRow("around winter time's 02:30")
             << brussels << day2021 << utc(day2021, 1, 25) << utc(day2021, 1, 35)
-            << "31 Oct 2021 02:25:00 - 31 Oct 2021 03:00:00" << utc(day2021, 0, 30) << utc(day2021, 2, 0);
+            << "31 Oct 2021 02:25:00 - 31 Oct 2021 02:35:00" << utc(day2021, 1, 30) << utc(day2021, 1, 30);
         QTest::newRow("within summer time's 02:00 hour")
             << brussels << day2021 << utc(day2021, 0, 5) << utc(day2021, 0, 25)
             << "31 Oct 2021 02:05:00 - 31 Oct 2021 02:25:00" << utc(day2021, 0, 10) << utc(day2021, 0, 20);
         QTest::newRow("from winter time's 02:50 on")
             << brussels << day2021 << utc(day2021, 1, 50) << utc(day2021, 2, 20)
-            << "31 Oct 2021 02:50:00 - 31 Oct 2021 03:20:00" << utc(day2021, 0, 50) << utc(day2021, 2, 20);
+            << "31 Oct 2021 02:50:00 - 31 Oct 2021 03:20:00" << utc(day2021, 1, 50) << utc(day2021, 2, 20);
         // 01:40 of the first pass to 01:10 of the second (21:40 to 22:10 UTC).
         const QDate eve2014(2014, 10, 25), eve2020(2020, 12, 26);
         QTest::newRow("Moscow, across 02:00 back to 01:00 without summer time")
             << QByteArray("Europe/Moscow") << eve2014.addDays(1) << utc(eve2014, 21, 40)
-            << utc(eve2014, 22, 10) << "26 Oct 2014 00:59:59 - 26 Oct 2014 02:00:00" << utc(eve2014, 21, 0)
-            << utc(eve2014, 23, 0);
+            << utc(eve2014, 22, 10) << "26 Oct 2014 01:40:00 - 26 Oct 2014 01:10:00" << utc(eve2014, 21, 40)
+            << utc(eve2014, 22, 10);
         QTest::newRow("Volgograd, across 02:00 back to 01:00 without summer time")
             << QByteArray("Europe/Volgograd") << eve2020.addDays(1) << utc(eve2020, 21, 40)
-            << utc(eve2020, 22, 10) << "27 Dec 2020 00:59:59 - 27 Dec 2020 02:00:00" << utc(eve2020, 21, 0)
-            << utc(eve2020, 23, 0);
+            << utc(eve2020, 22, 10) << "27 Dec 2020 01:40:00 - 27 Dec 2020 01:10:00" << utc(eve2020, 21, 40)
+            << utc(eve2020, 22, 10);
     }
     void autumnSpanActsAsSavedAndReopened()
     {

@@ -198,11 +198,10 @@ private slots:
         QCOMPARE(d.endDateTime(), at(11, 30, 59));
     }
 
-    // The span a filter gets is the one the project keeps, whatever the
-    // fields hold: each end the second of the local clock the field shows,
-    // and of a time an autumn clock shows twice the first, which a reopened
-    // project reads (a marked end in the second comes to the dialog as the
-    // time after the repeated hour). Written with the offset.
+    // The span a filter gets is the one the project keeps: each end the
+    // second of the local clock the field shows, and of a time an autumn
+    // clock shows twice the one the field was given, which the project
+    // keeps with the time. Written with the offset.
     void spanAsTheProjectKeepsIt_data()
     {
         QTest::addColumn<QDateTime>("beginField");
@@ -211,8 +210,8 @@ private slots:
         QTest::addColumn<QString>("end");
         const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
         QTest::newRow("second 02:30 of 31 October plus 400 ms")
-            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
-            << "2021-10-31T02:30:00.000+02:00";
+            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+01:00"
+            << "2021-10-31T02:30:00.000+01:00";
         QTest::newRow("summer time plus 700 ms")
             << at(12, 0, 0).addMSecs(700) << at(12, 0, 0).addMSecs(700) << "2020-06-01T12:00:00.000+02:00"
             << "2020-06-01T12:00:00.000+02:00";

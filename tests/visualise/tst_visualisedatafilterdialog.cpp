@@ -118,8 +118,9 @@ private slots:
 
     // On OK the filter gets the span the project keeps: each end the second
     // of the local clock the field shows, and of a time an autumn clock shows
-    // twice the first, which a reopened project reads (both ends at the
-    // second 02:30 plus 400 ms give the first 02:30). Written with the offset.
+    // twice the one the field was given, which the project keeps with the
+    // time (both ends at the second 02:30 plus 400 ms stay there). Written
+    // with the offset.
     void okWritesTheSpanAsKept_data()
     {
         QTest::addColumn<QDateTime>("beginField");
@@ -128,8 +129,8 @@ private slots:
         QTest::addColumn<QString>("end");
         const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
         QTest::newRow("both at the second 02:30 plus 400 ms")
-            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+02:00"
-            << "2021-10-31T02:30:00.000+02:00";
+            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+01:00"
+            << "2021-10-31T02:30:00.000+01:00";
         // The first pass of the repeated hour stays there.
         QTest::newRow("from 01:50 to the first 02:40")
             << QDateTime(QDate(2021, 10, 31), QTime(1, 50)).addMSecs(300)

@@ -1,5 +1,7 @@
 #include "DailyTotals.h"
 
+#include "LocalClock.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -115,7 +117,7 @@ public:
     {
         const auto found = m_known.try_emplace(day.toJulianDay(), 0);
         if (found.second)
-            found.first->second = day.startOfDay().toMSecsSinceEpoch();
+            found.first->second = LocalClock::dayStart(day);
         return found.first->second;
     }
 
@@ -301,7 +303,7 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     for (const Span& span : spans) {
         const QDate first = span.first.date();
         QDate last = span.second.date();
-        if (last > first && span.second == last.startOfDay())
+        if (last > first && span.second.toMSecsSinceEpoch() == LocalClock::dayStart(last))
             last = last.addDays(-1);
         const auto from = std::lower_bound(begin, end, first);
         const auto to = std::upper_bound(from, end, last);

@@ -15,11 +15,10 @@
 namespace
 {
 
-// The window of one day of the moving window: its first day at midnight to its
-// last day at 23:59:59.
+// The window of one day of the moving window: its first day to its last, whole.
 TimeSpan dayWindow(const KValuePeriod* window)
 {
-    return TimeSpan(QDateTime(window->beginDate, QTime(0, 0)), QDateTime(window->endDate, QTime(23, 59, 59)));
+    return TimeSpan::days(window->beginDate, window->endDate);
 }
 
 using SortKey = QPair<double, int>; // (s/a, index of the sample before sorting)

@@ -1,6 +1,7 @@
 // TDP: zero-flow temperature difference per sample and the Granier power law.
 #include "DataContainer.h"
 #include "HeldRecord.h"
+#include "LocalClock.h"
 #include "Settings.h"
 
 #include <algorithm>
@@ -80,8 +81,10 @@ void DataContainer::calculateTdp()
         QVector<double> deltaTMax(samples, 0.0);
         if (type == TdpDeltaTMaxType::DailyMaximum) {
             const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
-            const QTime startTime = QTime(0, 0).addSecs(startSecond(hour));
-            double start = origin.msecsTo(QDateTime(origin.date(), startTime)) / 1000.0;
+            // The hour counts from the start of the first sample's day
+            // (01:00 where the clock skips midnight), as the steps after it do.
+            double start = (LocalClock::dayStart(origin.date()) - origin.toMSecsSinceEpoch()) / 1000.0 +
+                           startSecond(hour);
             while (start < 0)
                 start += 86400.0;
             deltaTMax = dailyMaximum(offsets, deltaT, start, record);

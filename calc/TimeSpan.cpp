@@ -1,5 +1,7 @@
 #include "TimeSpan.h"
 
+#include "LocalClock.h"
+
 #include <algorithm>
 
 int TimeSpan::firstIndex(const QVector<QDateTime>& timeline) const
@@ -16,4 +18,12 @@ bool TimeSpan::overlaps(const TimeSpan& other) const
 {
     return other.contains(m_begin) || other.contains(m_end) ||
            (m_begin < other.m_begin && m_end > other.m_end);
+}
+
+TimeSpan TimeSpan::days(const QDate& first, const QDate& last)
+{
+    if (!first.isValid() || !last.isValid())
+        return TimeSpan(QDateTime(), QDateTime());
+    return TimeSpan(LocalClock::at(LocalClock::dayStart(first)),
+                    LocalClock::at(LocalClock::dayStart(last.addDays(1)) - 1000));
 }

@@ -11,6 +11,9 @@ class TimeSpan
 {
 public:
     TimeSpan(const QDateTime& begin, const QDateTime& end) : m_begin(begin), m_end(end) {}
+    // The local days `first` to `last`: from the start of the first to the
+    // last whole second before the day after `last` starts.
+    static TimeSpan days(const QDate& first, const QDate& last);
 
     // First index whose time is not earlier than begin (the size when none).
     int firstIndex(const QVector<QDateTime>& timeline) const;

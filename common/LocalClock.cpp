@@ -270,4 +270,27 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
     }
     for (int i = 0; i < count; ++i)
         instants[i] = i < best ? first[size_t(i)] : second[size_t(i)];
+
+qint64 LocalClock::dayStart(const QDate& date)
+{
+    if (!date.isValid())
+        return NoInstant;
+    const qint64 midnight = reading(date, QTime(0, 0));
+    const Passes shown = passes(midnight);
+    if (shown.count > 0)
+        return shown.first;
+    // The clock skips midnight: the day starts with the change that puts it
+    // past midnight, the first instant whose reading is midnight or later.
+    // Offsets lie within a day of UTC, so a day before midnight taken as UTC
+    // shows an earlier reading and a day after a later one. Offsets and the
+    // instants of changes are whole seconds.
+    qint64 before = midnight - MSecsPerDay, after = midnight + MSecsPerDay;
+    while (after - before > 1000) {
+        const qint64 middle = before + (after - before) / 2000 * 1000;
+        if (middle + offsetAt(middle) >= midnight)
+            after = middle;
+        else
+            before = middle;
+    }
+    return after;
 }

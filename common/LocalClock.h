@@ -96,6 +96,12 @@ public:
         QDateTime midnight; // at the day's offset (see onOffset)
     };
     static Day day(const QDate& date);
+    // The instant a date starts: the first at which the clock shows it.
+    // Where the clock skips midnight, that is the first reading after the
+    // gap (01:00 for a change of an hour); where it shows midnight twice,
+    // the first pass. Days, daily totals, daily steps and calendar windows
+    // all start here. NoInstant for an invalid date.
+    static qint64 dayStart(const QDate& date);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

@@ -16,8 +16,6 @@
 
 namespace
 {
-const qint64 DayMilliseconds = 86400000;
-
 // Row `row` of a [row][sample] series; false when the series lacks it.
 bool takeRow(const QVector<QVector<double>>& series, int row, QVector<double>* values)
 {
@@ -226,20 +224,18 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
         return true;
     }
     const qint64 e = t0.msecsTo(tL);
-    // Where each day's step starts and ends: days follow each other by 24
-    // hours of real time; after a gap in the days (a long gap in the data
-    // has no totals) the next step starts at its own day's midnight.
+    // Where each day's step starts and ends: where its local day starts and
+    // where the next one does (days of 23 and 25 hours included); after a
+    // gap in the days (a long gap in the data has no totals) the next step
+    // starts at its own day's start.
+    const qint64 first = t0.toMSecsSinceEpoch();
+    const auto startOf = [first](const QDate& day) { return LocalClock::dayStart(day) - first; };
     QVector<qint64> starts(m), ends(m);
-    starts[0] = qBound(qint64(0), t0.msecsTo(QDateTime(days[0], QTime(0, 0))), e);
-    qint64 b = qMin(t0.msecsTo(QDateTime(days[0], QTime(0, 0))) + DayMilliseconds, e);
+    starts[0] = qBound(qint64(0), startOf(days[0]), e);
     for (int k = 0; k < m; ++k) {
-        if (k > 0) {
-            starts[k] = days[k] == days[k - 1].addDays(1)
-                            ? ends[k - 1]
-                            : qMin(t0.msecsTo(QDateTime(days[k], QTime(0, 0))), e);
-            b = qMin(starts[k] + DayMilliseconds, e);
-        }
-        ends[k] = b;
+        if (k > 0)
+            starts[k] = days[k] == days[k - 1].addDays(1) ? ends[k - 1] : qMin(startOf(days[k]), e);
+        ends[k] = qMin(startOf(days[k].addDays(1)), e);
     }
     // Each boundary is made once and repeated: a local time stamp costs a
     // time-zone conversion, its copies nothing. A row held at its day's

@@ -1,5 +1,6 @@
 #include "Plot3DDateTimeScale.h"
 
+#include "LocalClock.h"
 #include "SurfaceMath.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ double seconds(const Step& step)
 
 // The instants of local time from `start` to `stop` seconds after `origin`
 // that lie on the step: whole multiples of the minutes within each day
-// (counted from midnight), or midnights of days whose day number is a
+// (counted from midnight), or the starts of days whose day number is a
 // multiple of the step (a week step falls on Mondays).
 QVector<double> onStep(const QDateTime& origin, double start, double stop, int minutes, int days)
 {
@@ -37,12 +38,16 @@ QVector<double> onStep(const QDateTime& origin, double start, double stop, int m
             continue;
         const int count = days > 0 ? 1 : 24 * 60 / minutes;
         for (int i = 0; i < count; ++i) {
-            const QDateTime at =
-                days > 0 ? date.startOfDay() : QDateTime(date, QTime(0, 0).addSecs(i * minutes * 60));
-            // A local time the clock skips in spring is no tick.
-            if (days == 0 && at.time() != QTime(0, 0).addSecs(i * minutes * 60))
-                continue;
-            const double value = origin.msecsTo(at) / 1000.0;
+            double value = 0;
+            if (days > 0) {
+                value = (LocalClock::dayStart(date) - origin.toMSecsSinceEpoch()) / 1000.0;
+            } else {
+                const QDateTime at(date, QTime(0, 0).addSecs(i * minutes * 60));
+                // A local time the clock skips in spring is no tick.
+                if (at.time() != QTime(0, 0).addSecs(i * minutes * 60))
+                    continue;
+                value = origin.msecsTo(at) / 1000.0;
+            }
             if (value >= start && value <= stop && (values.isEmpty() || value > values.last()))
                 values.append(value);
         }

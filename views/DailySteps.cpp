@@ -1,19 +1,7 @@
 #include "DailySteps.h"
 
 #include "DailyStepPoints.h"
-
-namespace
-{
-// The local midnight that ends the day; where the clocks skip midnight, the
-// first hour that exists.
-QDateTime endOfDay(const QDate& day)
-{
-    QDateTime midnight(day.addDays(1), QTime(0, 0));
-    for (int hour = 1; !midnight.isValid() && hour < 3; ++hour)
-        midnight = QDateTime(day.addDays(1), QTime(hour, 0));
-    return midnight;
-}
-} // namespace
+#include "LocalClock.h"
 
 void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<QDate>& days,
                        const QVector<double>& volumes, QVector<double>* x, QVector<double>* y)
@@ -29,12 +17,12 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
         x->append(x0 + seconds);
         y->append(value);
     };
-    // Where each day's part of the data ends. A local midnight's instant
-    // costs a time-zone lookup, so each is worked out once.
+    // Where each day's part of the data ends: where the next local day
+    // starts. Each start costs time-zone lookups, so each is worked out once.
     QVector<double> ends(count, span);
     const qint64 firstMSecs = first.toMSecsSinceEpoch();
     for (int day = 0; day < count - 1; ++day)
-        ends[day] = qBound(0.0, (endOfDay(days.at(day)).toMSecsSinceEpoch() - firstMSecs) / 1000.0, span);
+        ends[day] = qBound(0.0, (LocalClock::dayStart(days.at(day).addDays(1)) - firstMSecs) / 1000.0, span);
     QVector<double> starts(count, 0.0);
     for (int day = 1; day < count; ++day)
         starts[day] = ends.at(day - 1);

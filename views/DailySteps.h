@@ -7,7 +7,7 @@
 
 // The daily volumes of the flow-rate graph as steps: each day's volume is
 // flat over that day's part of the data, from the first sample to the end of
-// its day, day by day at real local midnights (days of 23 and 25 hours
+// its day, day by day where each local day starts (days of 23 and 25 hours
 // included), the last ending at the last sample. x is on the time line of
 // the samples, whose first sample has the value x0. A day without a total
 // (NaN) has no step: the curve breaks over that day.

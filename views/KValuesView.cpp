@@ -8,6 +8,7 @@
 #include "PlotMoveableMarker.h"
 #include "PlotWidget.h"
 #include "Settings.h"
+#include "TimeSpan.h"
 
 #include <QVBoxLayout>
 #include <qwt_plot_grid.h>
@@ -278,8 +279,9 @@ void KValuesView::applyRegression(bool report)
         const KValuePeriod* window = period->kValuePeriod(settings->kValueDay);
         if (!window)
             return;
-        begin = QDateTime(window->beginDate, QTime(0, 0));
-        end = QDateTime(settings->kValueDay, QTime(23, 59, 59));
+        const TimeSpan days = TimeSpan::days(window->beginDate, settings->kValueDay);
+        begin = days.begin();
+        end = days.end();
     }
     container->calculateKValueRegression(kValue, begin, end, settings->kValuePosition);
     const KValueRegression& fit = kValue->regression;

@@ -4,6 +4,7 @@
 #include "LocalClock.h"
 #include "RunningSum.h"
 #include "WalkedMovingAverage.h"
+#include "WindowEnds.h"
 
 #include <QStringList>
 
@@ -48,27 +49,6 @@ double integralFactor(int unit)
     }
 }
 
-// The end of the calendar window that holds `t`: the next midnight, full hour
-// or full minute (one whole unit later when `t` lies on a boundary).
-QDateTime firstWindowEnd(const QDateTime& row, int unit)
-{
-    // A row held at its day's offset is read on the local clock, so the
-    // window ends at the next day's own midnight after a clock change.
-    const QDateTime t = LocalClock::after(row, 0);
-    QDateTime end;
-    if (unit == WindowUnit::Day) {
-        end = t.addDays(1);
-        end.setTime(QTime(0, 0));
-    } else if (unit == WindowUnit::Hour) {
-        end = t.addSecs(3600);
-        end.setTime(QTime(end.time().hour(), 0));
-    } else {
-        end = t.addSecs(60);
-        end.setTime(QTime(end.time().hour(), end.time().minute()));
-    }
-    return end;
-}
-
 // Keeps the samples outside b..e and those inside for which `drop` is false.
 template <typename Drop>
 void removeWhere(QVector<QDateTime>* t, QVector<double>* x, QVector<double>* y, int b, int e, Drop drop)
@@ -97,40 +77,6 @@ template <typename T> void splice(QVector<T>* v, int b, int e, const QVector<T>&
     result << v->mid(0, b) << with << v->mid(e + 1);
     *v = result;
 }
-
-// Time stamps on the wall clock of a given stamp: the local clock's, held as
-// the readers hold their rows (on a plain day at its offset, else
-// LocalClock::held), or the stamp's own fixed offset. Window ends come by the
-// thousand and in order, so the day they fall on is looked up once.
-class WallClock
-{
-public:
-    explicit WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
-
-    QDateTime at(qint64 epochMs)
-    {
-        if (!m_local)
-            return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
-        if (!inDay(epochMs)) {
-            const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
-            m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
-            if (!inDay(epochMs))
-                return LocalClock::held(epochMs);
-        }
-        return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
-    }
-
-private:
-    bool inDay(qint64 epochMs) const
-    {
-        const qint64 midnight = m_day.start - m_day.offset;
-        return m_day.plain && epochMs >= midnight && epochMs - midnight < 86400000;
-    }
-
-    QDateTime m_like;
-    bool m_local;
-    LocalClock::Day m_day;
-};
 
 double millisecondsTo(const QDateTime& from, const QDateTime& to)
 {
@@ -359,12 +305,14 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     // A window of no length would never reach the next sample.
     if (e <= b || unitSeconds(unit) == 0 || size < 1)
         return;
-    const qint64 length = qint64(size) * unitSeconds(unit);
-    const QDateTime firstEnd = firstWindowEnd(ts[b], unit);
-    QDateTime windowEnd = firstEnd;
-    WallClock clock(firstEnd);
-    qint64 windowEndMs = firstEnd.toMSecsSinceEpoch();
-    double windowEndX = xs[b] + millisecondsTo(ts[b], windowEnd) / 1000;
+    WindowEnds ends(ts[b], size, unit);
+    if (ends.msecs() == LocalClock::NoInstant)
+        return;
+    // Positions on the series' own axis: seconds from its first sample.
+    const qint64 firstMs = ts[b].toMSecsSinceEpoch();
+    const auto xOf = [&](qint64 ms) { return xs[b] + double(ms - firstMs) / 1000; };
+    QDateTime windowEnd = ends.dateTime();
+    double windowEndX = xOf(ends.msecs());
 
     DateTimes outT{ts[b]};
     Numbers outX{xs[b]}, outY{0};
@@ -383,18 +331,12 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
         const double next = xs[j];
         if (next > windowEndX) {
             close(windowEnd, windowEndX, average ? sum / count : sum);
-            // Whole windows without a sample are stepped over at once.
-            const double steps = std::ceil((next - windowEndX) / double(length));
-            if (std::isfinite(steps) && steps < 1e12) {
-                qint64 k = std::max<qint64>(1, qint64(steps));
-                if (next > windowEndX + double(k * length)) // rounding of a very long gap
-                    ++k;
-                windowEndMs += k * length * 1000;
-                windowEndX += double(k * length);
-                windowEnd = clock.at(windowEndMs);
+            const double ahead = (next - xs[b]) * 1000;
+            if (std::isfinite(ahead) && std::abs(ahead) < 1e17 && ends.passTo(firstMs + qint64(ahead))) {
+                windowEnd = ends.dateTime();
+                windowEndX = xOf(ends.msecs());
             } else {
                 windowEnd = ts[j];
-                windowEndMs = windowEnd.toMSecsSinceEpoch();
                 windowEndX = next;
             }
             sum = 0;

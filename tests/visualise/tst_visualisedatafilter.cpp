@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "LocalClock.h"
+#include "TestMain.h"
 #include "VisualizeDataFilter.h"
 
 #include <QBuffer>
@@ -365,14 +365,18 @@ private slots:
         for (int i = 2; i + 2 < s.t.size(); i += 2) {
             const QDateTime& end = s.t[i];
             QCOMPARE(s.t[i + 1], end);
-            // Each end shows the wall clock's reading at its instant, and the
-            // windows are counted in elapsed time.
+            // Each end shows the wall clock's reading at its instant; hour
+            // windows are elapsed time, day windows calendar days.
             const QDateTime onTheClock = LocalClock::at(end.toMSecsSinceEpoch());
             QCOMPARE(end.date(), onTheClock.date());
             QCOMPARE(end.time(), onTheClock.time());
             QCOMPARE(end.time().minute(), 0);
-            if (before.isValid())
-                QCOMPARE(before.msecsTo(end), unit == WindowUnit::Hour ? qint64(3600000) : qint64(86400000));
+            if (before.isValid() && unit == WindowUnit::Hour)
+                QCOMPARE(before.msecsTo(end), qint64(3600000));
+            if (before.isValid() && unit == WindowUnit::Day) {
+                QCOMPARE(end.date(), before.date().addDays(1));
+                QCOMPARE(end.time(), QTime(0, 0));
+            }
             before = end;
         }
         QVERIFY(before.date() >= QDate(2024, 10, 29));

@@ -1,0 +1,159 @@
+#include "LocalClock.h"
+#include "LocalZone.h"
+#include "TestMain.h"
+#include "VisualizeDataFilter.h"
+
+#include <QtTest>
+
+namespace
+{
+// Hourly samples of 1 from a reading on the local clock, held as the readers
+// hold their rows; seconds count from the first.
+struct Series {
+    QVector<QDateTime> t;
+    QVector<double> x;
+    QVector<double> y;
+};
+
+Series hourly(const QDateTime& first, int count)
+{
+    Series s;
+    const qint64 start = LocalClock::instantOf(first.date(), first.time());
+    for (int i = 0; i < count; ++i) {
+        s.t << LocalClock::held(start + qint64(i) * 3600000);
+        s.x << 3600.0 * i;
+        s.y << 1;
+    }
+    return s;
+}
+
+QDate shownDate(qint64 instant)
+{
+    return QDateTime::fromMSecsSinceEpoch(instant + LocalClock::offsetAt(instant), Qt::UTC).date();
+}
+} // namespace
+
+// Sum's day and week windows are calendar days of the local clock: each
+// ends where a day starts, the first instant that shows its date, where the
+// clock skips midnight or shows it twice, and after any change.
+class TestVisualiseDays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void daySums_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("first"); // a reading
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("days"); // the window's size
+        QTest::addColumn<QVector<double>>("sums");
+        const QDateTime santiago(QDate(2022, 9, 10), QTime(12, 0));
+        // A sample at the end of a window is in it: 13 Sep 00:00 and 01:00
+        // on 11 September, where the clock has no 00:00.
+        QTest::newRow("Santiago, over 11 September 2022 without midnight")
+            << QByteArray("America/Santiago") << santiago << 61 << 1 << QVector<double>{13, 23, 24, 1};
+        QTest::newRow("the same on UTC")
+            << QByteArray("UTC") << santiago << 61 << 1 << QVector<double>{13, 24, 24};
+        QTest::newRow("Tehran, over 22 March 2022 without midnight")
+            << QByteArray("Asia/Tehran") << QDateTime(QDate(2022, 3, 21), QTime(12, 30)) << 60 << 1
+            << QVector<double>{12, 23, 24, 1};
+        // 02:30 on the summer clock: the first pass of what the clock shows twice.
+        QTest::newRow("Berlin, from 27 October 2024 02:30 in summer time")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 27), QTime(2, 30)) << 72 << 1
+            << QVector<double>{23, 24, 24, 1};
+        QTest::newRow("Berlin, days after the autumn change")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 26), QTime(12, 30)) << 85 << 1
+            << QVector<double>{12, 25, 24, 24};
+        QTest::newRow("Tehran, days after the autumn change")
+            << QByteArray("Asia/Tehran") << QDateTime(QDate(2022, 9, 20), QTime(12, 30)) << 85 << 1
+            << QVector<double>{12, 25, 24, 24};
+        QTest::newRow("Santiago, 23:00 twice at the end of 2 April 2022")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 4, 1), QTime(12, 30)) << 85 << 1
+            << QVector<double>{12, 25, 24, 24};
+        QTest::newRow("Berlin, weeks over the autumn change")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 21), QTime(12, 30)) << 350 << 7
+            << QVector<double>{12, 169, 168, 1};
+    }
+    void daySums()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, first);
+        QFETCH(int, count);
+        QFETCH(int, days);
+        QFETCH(QVector<double>, sums);
+        const LocalZone local(zone);
+        Series s = hourly(first, count);
+        VisualizeDataFilter f;
+        f.type = VisualizeDataFilterType::Sum;
+        f.curveIds = {1};
+        f.sumTimeWindowSize = days;
+        f.sumTimeWindowUnit = WindowUnit::Day;
+        f.apply(&s.t, &s.x, &s.y);
+        // The first sample, each window from its start to its end at its
+        // sum, the last sample.
+        QCOMPARE(s.t.size(), 2 * sums.size() + 2);
+        QVector<double> drawn;
+        for (int i = 1; i + 1 < s.t.size(); i += 2)
+            drawn << s.y[i];
+        QCOMPARE(drawn, sums);
+        QDate before;
+        for (int i = 2; i + 2 < s.t.size(); i += 2) {
+            const QDateTime& end = s.t[i];
+            QVERIFY(end.isValid());
+            // Each end is the first instant that shows its date, and shows it.
+            const qint64 instant = end.toMSecsSinceEpoch();
+            QVERIFY2(shownDate(instant) == end.date() && shownDate(instant - 1000) < end.date(),
+                     qPrintable(end.toString(Qt::ISODate) + " does not start its day"));
+            QCOMPARE(end.time(), LocalClock::at(instant).time());
+            QCOMPARE(s.x[i], s.x[0] + (instant - s.t[0].toMSecsSinceEpoch()) / 1000.0);
+            if (before.isValid())
+                QCOMPARE(before.daysTo(end.date()), qint64(days));
+            before = end.date();
+        }
+    }
+
+    // Filters run in list order: one that puts points between the samples
+    // (Integrate, at the middle of each interval) goes on from the time
+    // stamps before it on the local clock, from a sample in the first pass
+    // of the repeated hour and from a day window's end on a day with a
+    // change too. Every point shows the clock's reading at its instant.
+    void laterFiltersGoOnOnTheLocalClock_data()
+    {
+        QTest::addColumn<QDateTime>("first"); // a reading in Berlin
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("daySums"); // Sum by the day before Integrate
+        QTest::newRow("from 27 October 2024 02:30 in summer time")
+            << QDateTime(QDate(2024, 10, 27), QTime(2, 30)) << 6 << false;
+        QTest::newRow("day sums over 27 October 2024")
+            << QDateTime(QDate(2024, 10, 26), QTime(12, 30)) << 60 << true;
+    }
+    void laterFiltersGoOnOnTheLocalClock()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(int, count);
+        QFETCH(bool, daySums);
+        const LocalZone local("Europe/Berlin");
+        Series s = hourly(first, count);
+        VisualizeDataFilter sum;
+        sum.type = VisualizeDataFilterType::Sum;
+        sum.curveIds = {1};
+        sum.sumTimeWindowUnit = WindowUnit::Day;
+        if (daySums)
+            sum.apply(&s.t, &s.x, &s.y);
+        VisualizeDataFilter integrate;
+        integrate.type = VisualizeDataFilterType::Integrate;
+        integrate.curveIds = {1};
+        integrate.apply(&s.t, &s.x, &s.y);
+        QVERIFY(s.t.size() >= 5);
+        for (const QDateTime& t : qAsConst(s.t)) {
+            const QDateTime onTheClock = LocalClock::at(t.toMSecsSinceEpoch());
+            QVERIFY2(t.date() == onTheClock.date() && t.time() == onTheClock.time(),
+                     qPrintable(t.toString("yyyy-MM-dd HH:mm t") + " shown at " +
+                                onTheClock.toString("yyyy-MM-dd HH:mm t")));
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestVisualiseDays)
+#include "tst_visualisedays.moc"

@@ -1,0 +1,112 @@
+#include "WindowEnds.h"
+
+#include "VisualizeDataFilter.h"
+
+#include <cmath>
+
+namespace
+{
+// The end of the elapsed window that holds `t`: the next full hour or full
+// minute (one whole unit later when `t` lies on a boundary).
+QDateTime firstElapsedEnd(const QDateTime& row, int unit)
+{
+    // A row held at its day's offset is read on the local clock.
+    const QDateTime t = LocalClock::after(row, 0);
+    QDateTime end;
+    if (unit == WindowUnit::Hour) {
+        end = t.addSecs(3600);
+        end.setTime(QTime(end.time().hour(), 0));
+    } else {
+        end = t.addSecs(60);
+        end.setTime(QTime(end.time().hour(), end.time().minute()));
+    }
+    return end;
+}
+
+// A day on a clock at a fixed offset (UTC included): midnight of the next
+// date at that offset.
+QDateTime nextFixedMidnight(const QDateTime& t)
+{
+    QDateTime end = t.addDays(1);
+    end.setTime(QTime(0, 0));
+    return end;
+}
+
+qint64 unitMSecs(int unit)
+{
+    return unit == WindowUnit::Day ? 86400000 : unit == WindowUnit::Hour ? 3600000 : 60000;
+}
+} // namespace
+
+WindowEnds::WallClock::WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
+
+QDateTime WindowEnds::WallClock::at(qint64 epochMs)
+{
+    if (!m_local)
+        return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+    if (!inDay(epochMs)) {
+        const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
+        m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
+        if (!inDay(epochMs))
+            return LocalClock::held(epochMs);
+    }
+    return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
+}
+
+bool WindowEnds::WallClock::inDay(qint64 epochMs) const
+{
+    const qint64 midnight = m_day.start - m_day.offset;
+    return m_day.plain && epochMs >= midnight && epochMs - midnight < 86400000;
+}
+
+WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
+    : m_clock(first), m_calendar(unit == WindowUnit::Day && LocalClock::reads(first)), m_size(size),
+      m_length(qint64(size) * unitMSecs(unit))
+{
+    const qint64 at = first.toMSecsSinceEpoch();
+    if (!m_calendar) {
+        m_end = (unit == WindowUnit::Day ? nextFixedMidnight(first) : firstElapsedEnd(first, unit))
+                    .toMSecsSinceEpoch();
+        return;
+    }
+    // The first window ends where the day after the sample's starts; a
+    // sample the clock shows after that start (in what it repeats when it
+    // goes back across midnight) is in the window of the day after.
+    m_date = first.date();
+    do {
+        m_date = m_date.addDays(1);
+        m_end = LocalClock::dayStart(m_date);
+    } while (m_end != LocalClock::NoInstant && m_end <= at);
+}
+
+QDateTime WindowEnds::dateTime()
+{
+    return m_clock.at(m_end);
+}
+
+bool WindowEnds::passTo(qint64 msecs)
+{
+    // Whole windows without a sample are stepped over at once.
+    const double steps = std::ceil(double(msecs - m_end) / double(m_length));
+    if (!(steps < 1e9) || !(std::max(steps, 1.0) * double(m_length) < 4e18))
+        return false;
+    const qint64 k = std::max<qint64>(1, qint64(steps));
+    if (!m_calendar) {
+        m_end += k * m_length;
+        if (m_end < msecs) // rounding of a very long gap
+            m_end += m_length;
+        return true;
+    }
+    // Days differ from 24 hours by what the clock changes, never by a
+    // whole day: the estimate is at most one window off.
+    const QDate first = m_date;
+    m_date = first.addDays(k * m_size);
+    while (m_date > first.addDays(m_size) && LocalClock::dayStart(m_date.addDays(-m_size)) >= msecs)
+        m_date = m_date.addDays(-m_size);
+    m_end = LocalClock::dayStart(m_date);
+    while (m_end != LocalClock::NoInstant && m_end < msecs) {
+        m_date = m_date.addDays(m_size);
+        m_end = LocalClock::dayStart(m_date);
+    }
+    return m_end != LocalClock::NoInstant;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LocalClock.h"
+
+#include <QDateTime>
+
+// The ends of Sum's and Average's windows, in order, from the first sample
+// on. Hour and minute windows are elapsed time from the next full hour or
+// minute. Day windows are calendar days: on the local clock each ends where
+// a day starts (LocalClock::dayStart), whatever the clock changes in between;
+// on a time line at a fixed offset a day is 24 hours.
+class WindowEnds
+{
+public:
+    // `unit` is a WindowUnit; `size` at least 1.
+    WindowEnds(const QDateTime& first, int size, int unit);
+
+    qint64 msecs() const { return m_end; }
+    // The end as the time line shows it: on its own clock.
+    QDateTime dateTime();
+    // Moves to the first end at or after `msecs`, at least one window on.
+    // False where no such end can be told (a time beyond the dates the
+    // toolkit knows).
+    bool passTo(qint64 msecs);
+
+private:
+    // Time stamps on the wall clock of a given stamp: the local clock's, held
+    // as the readers hold their rows (on a plain day at its offset, else
+    // LocalClock::held), or the stamp's own fixed offset. Window ends come by
+    // the thousand and in order, so the day they fall on is looked up once.
+    class WallClock
+    {
+    public:
+        explicit WallClock(const QDateTime& like);
+        QDateTime at(qint64 epochMs);
+
+    private:
+        bool inDay(qint64 epochMs) const;
+
+        QDateTime m_like;
+        bool m_local;
+        LocalClock::Day m_day;
+    };
+
+    WallClock m_clock;
+    bool m_calendar;
+    int m_size;
+    qint64 m_length; // milliseconds of an elapsed window
+    QDate m_date;    // the date whose start ends the current calendar window
+    qint64 m_end = 0;
+};

@@ -37,7 +37,8 @@ void MainWindow::exportCurrentGraph()
 
 void MainWindow::exportCurrentGraphData()
 {
-    const QString path = Prompts::instance()->saveFileName(
+    // The data may go to a file per curve: the export asks about the files it writes.
+    const QString path = Prompts::instance()->saveFileNameAskingNothing(
         tr("Export current graph data as"),
         GraphExportNames::dataPath(exportFolder, centralPane->currentGraphName()),
         tr("Text files ( *.txt )"));

@@ -14,6 +14,11 @@ Prompts::Button Prompts::choice(const QString& title, const QString& text, const
     return question(title, text + "\n\n" + informativeText, buttons, defaultButton);
 }
 
+QString Prompts::saveFileNameAskingNothing(const QString& caption, const QString& dir, const QString& filter)
+{
+    return saveFileName(caption, dir, filter);
+}
+
 Prompts* Prompts::instance()
 {
     if (s_installed)

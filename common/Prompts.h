@@ -57,6 +57,11 @@ public:
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // A save-file dialog that does not ask itself before a file of the chosen
+    // name is replaced: for a command that may write other files than the
+    // one named, and asks about the files it writes.
+    virtual QString saveFileNameAskingNothing(const QString& caption, const QString& dir,
+                                              const QString& filter);
     virtual QString existingFolder(const QString& caption, const QString& dir) = 0;
 
     // Input dialogs: *ok tells whether the user accepted.

@@ -115,6 +115,13 @@ QString WidgetPrompts::saveFileName(const QString& caption, const QString& dir, 
     return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter);
 }
 
+QString WidgetPrompts::saveFileNameAskingNothing(const QString& caption, const QString& dir,
+                                                 const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 QString WidgetPrompts::existingFolder(const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(parentWidget(), caption, dir);

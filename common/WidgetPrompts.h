@@ -21,6 +21,8 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileNameAskingNothing(const QString& caption, const QString& dir,
+                                      const QString& filter) override;
     QString existingFolder(const QString& caption, const QString& dir) override;
     QString text(const QString& title, const QString& label, const QString& value, bool* ok) override;
     int integer(const QString& title, const QString& label, int value, int min, int max, bool* ok) override;

@@ -241,11 +241,8 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
             values.append(value(fields, column, lineNumber));
     }
     if (m_kind == SensorKind::Hfd) {
-        // A logger writes a row of zeros (or of missing values) when it
-        // measured nothing; in the program's own export zeros are what the
-        // sensor held.
-        if (!m_context->programExport &&
-            std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0 || std::isnan(v); })) {
+        // In the program's own export zeros are what the sensor held.
+        if (!m_context->programExport && measuredNothing(values)) {
             messages->addLine(lineNumber, QStringLiteral(": No sensor data"));
             return;
         }
@@ -261,6 +258,22 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     }
     m_context->appendTimeStamp(dateTime, msecs);
     m_lastMSecs = msecs;
+}
+
+bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const
+{
+    // A logger writes a row of zeros when it measured nothing. A row whose
+    // fields are all marked missing is a row of missing values, read as
+    // such without a message; the column the file lacks counts for neither.
+    bool zero = false;
+    for (int i = 0; i < values.size(); ++i) {
+        if (m_columns.at(i) == MissingColumn || std::isnan(values.at(i)))
+            continue;
+        if (values.at(i) != 0.0)
+            return false;
+        zero = true;
+    }
+    return zero;
 }
 
 bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, QDate* date)

@@ -38,6 +38,8 @@ private:
     bool readDate(const QStringList& fields, int lineNumber, QDate* date);
     bool readTime(const QStringList& fields, int lineNumber, QTime* time);
     double value(const QStringList& fields, int column, int lineNumber);
+    // Whether an HFD row holds zeros and nothing else the file measured.
+    bool measuredNothing(const QVector<double>& values) const;
     bool fail(const QString& text);
 
     // Stands for a column the file lacks: it reads as zeros.

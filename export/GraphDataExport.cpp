@@ -12,6 +12,7 @@
 #include "VisualizeGraph.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 
@@ -140,6 +141,39 @@ bool GraphDataExport::writeFile(const QString& path, const QList<Column>& column
     return RegularFile::commit(&file, error, stream.status() == QTextStream::Ok);
 }
 
+QStringList GraphDataExport::outputPaths(const QString& fileName) const
+{
+    if (m_columns.isEmpty())
+        return {};
+    if (sameTimeLines())
+        return {fileName};
+    QStringList titles;
+    for (const Column& column : m_columns)
+        titles << column.title;
+    return curveFileNames(fileName, titles);
+}
+
+bool GraphDataExport::mayReplace(const QString& fileName) const
+{
+    QStringList existing;
+    for (const QString& path : outputPaths(fileName)) {
+        const QFileInfo info(path);
+        // Only what would be replaced: a folder, a pipe or a data file is
+        // refused when it comes to be written.
+        if (info.isFile() && !ExportRunner::isProjectDataFile(path))
+            existing << info.fileName();
+    }
+    if (existing.isEmpty())
+        return true;
+    const QString last = existing.takeLast();
+    const QString text =
+        existing.isEmpty()
+            ? tr("%1 already exists.\nDo you want to replace it?").arg(last)
+            : tr("%1 and %2 already exist.\nDo you want to replace them?").arg(existing.join(", "), last);
+    return Prompts::instance()->warning(boxTitle(), text, QString(), Prompts::Yes | Prompts::No,
+                                        Prompts::No) == Prompts::Yes;
+}
+
 QStringList GraphDataExport::write(const QString& fileName)
 {
     if (m_columns.isEmpty())
@@ -158,10 +192,7 @@ QStringList GraphDataExport::write(const QString& fileName)
         return {fileName};
     }
 
-    QStringList titles;
-    for (const Column& column : qAsConst(m_columns))
-        titles << column.title;
-    const QStringList names = curveFileNames(fileName, titles);
+    const QStringList names = outputPaths(fileName);
     QStringList written;
     {
         ProgressScope progress(label, 0, m_columns.size(), title);

@@ -33,6 +33,15 @@ public:
     // never matches).
     bool sameTimeLines() const;
 
+    // The files write() writes for `fileName`: that file, or the per-curve
+    // files beside it; none for a graph without curves.
+    QStringList outputPaths(const QString& fileName) const;
+    // Asks once, in the words of the save dialog, before write() replaces
+    // files that exist, naming those files (a project's data file, which is
+    // never written, is not asked about). False when the user says No:
+    // nothing is to be written then.
+    bool mayReplace(const QString& fileName) const;
+
     // Writes `fileName` (one file) or the per-curve files beside it, with a
     // progress, and reports what the user must know: a file that cannot be
     // written (the files before it stay) and the per-curve notice. Nothing

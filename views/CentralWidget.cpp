@@ -1128,7 +1128,9 @@ void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
         origin = plotWidget->plot->tracker->dateTimeOrigin;
         offset = plotWidget->plot->tracker->offset;
     }
-    GraphDataExport(graph, origin, offset).write(fileName);
+    GraphDataExport data(graph, origin, offset);
+    if (data.mayReplace(fileName))
+        data.write(fileName);
 }
 
 bool CentralWidget::eventFilter(QObject* watched, QEvent* event)

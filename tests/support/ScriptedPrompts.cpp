@@ -147,6 +147,15 @@ QStringList ScriptedPrompts::openFileNames(const QString& caption, const QString
 QString ScriptedPrompts::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     Answer answer;
+    const bool taken = take(Kind::SaveFile, caption, dir, filter, &answer);
+    m_records.last().asksBeforeReplacing = true;
+    return taken ? answer.text : QString();
+}
+
+QString ScriptedPrompts::saveFileNameAskingNothing(const QString& caption, const QString& dir,
+                                                   const QString& filter)
+{
+    Answer answer;
     return take(Kind::SaveFile, caption, dir, filter, &answer) ? answer.text : QString();
 }
 

@@ -1,0 +1,74 @@
+#include "ModalDriver.h"
+#include "TestMain.h"
+#include "WidgetPrompts.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+// Answers Yes to each box the dialog raises while it is open, noting its text.
+void answerBoxesOf(QPointer<QFileDialog> dialog, std::shared_ptr<QStringList> boxes)
+{
+    QTimer::singleShot(10, [dialog, boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes->append(box->text());
+            box->button(QMessageBox::Yes)->click();
+        }
+        if (dialog && dialog->isVisible())
+            answerBoxesOf(dialog, boxes);
+    });
+}
+} // namespace
+
+// The toolkit's save dialog asks before a file of the typed name is replaced;
+// the dialog of a command that writes other files than the name typed asks
+// nothing, so that the command asks about the files it writes.
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void existingFile_data()
+    {
+        QTest::addColumn<bool>("askingNothing");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("the dialog that asks")
+            << false << QStringList{"out.txt already exists.\nDo you want to replace it?"};
+        QTest::newRow("the dialog that asks nothing") << true << QStringList();
+    }
+
+    void existingFile()
+    {
+        QFETCH(bool, askingNothing);
+        QFETCH(QStringList, boxes);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("out.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        file.close();
+        const auto shown = std::make_shared<QStringList>();
+        onModal<QFileDialog>([shown, path](QFileDialog* dialog) {
+            answerBoxesOf(dialog, shown);
+            dialog->selectFile(path);
+            // The button's press: the dialog's own accept, which asks when it is to ask.
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        WidgetPrompts prompts;
+        const QString chosen = askingNothing
+                                   ? prompts.saveFileNameAskingNothing("Save", folder.path(), "*.txt")
+                                   : prompts.saveFileName("Save", folder.path(), "*.txt");
+        QCOMPARE(chosen, path);
+        QCOMPARE(*shown, boxes);
+    }
+};
+
+CORVANE_TEST_MAIN(TestSaveDialog)
+#include "tst_savedialog.moc"

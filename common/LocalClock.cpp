@@ -270,6 +270,7 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
     }
     for (int i = 0; i < count; ++i)
         instants[i] = i < best ? first[size_t(i)] : second[size_t(i)];
+}
 
 qint64 LocalClock::dayStart(const QDate& date)
 {

@@ -53,6 +53,14 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
     return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
 }
 
+qint64 WindowEnds::WallClock::dayStart(const QDate& date)
+{
+    if (m_day.date != date)
+        m_day = LocalClock::day(date);
+    // A plain day shows its midnight once, at its one offset.
+    return m_day.plain ? m_day.start - m_day.offset : LocalClock::dayStart(date);
+}
+
 bool WindowEnds::WallClock::inDay(qint64 epochMs) const
 {
     const qint64 midnight = m_day.start - m_day.offset;
@@ -75,7 +83,7 @@ WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
     m_date = first.date();
     do {
         m_date = m_date.addDays(1);
-        m_end = LocalClock::dayStart(m_date);
+        m_end = m_clock.dayStart(m_date);
     } while (m_end != LocalClock::NoInstant && m_end <= at);
 }
 
@@ -101,12 +109,12 @@ bool WindowEnds::passTo(qint64 msecs)
     // whole day: the estimate is at most one window off.
     const QDate first = m_date;
     m_date = first.addDays(k * m_size);
-    while (m_date > first.addDays(m_size) && LocalClock::dayStart(m_date.addDays(-m_size)) >= msecs)
+    while (m_date > first.addDays(m_size) && m_clock.dayStart(m_date.addDays(-m_size)) >= msecs)
         m_date = m_date.addDays(-m_size);
-    m_end = LocalClock::dayStart(m_date);
+    m_end = m_clock.dayStart(m_date);
     while (m_end != LocalClock::NoInstant && m_end < msecs) {
         m_date = m_date.addDays(m_size);
-        m_end = LocalClock::dayStart(m_date);
+        m_end = m_clock.dayStart(m_date);
     }
     return m_end != LocalClock::NoInstant;
 }

@@ -33,6 +33,9 @@ private:
     public:
         explicit WallClock(const QDateTime& like);
         QDateTime at(qint64 epochMs);
+        // LocalClock::dayStart(date), from the day looked up for the
+        // date-times of the window end that follows.
+        qint64 dayStart(const QDate& date);
 
     private:
         bool inDay(qint64 epochMs) const;

@@ -3,6 +3,7 @@
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "SeriesByPath.h"
+#include "StoreFixture.h"
 #include "TestMain.h"
 
 #include <cmath>
@@ -50,6 +51,19 @@ struct Velocities : CalcFixture {
         data.calculateFlowRate();
     }
 };
+
+// The time line of a velocity logger's file holding the rows' readings,
+// loaded on the local clock.
+QVector<QDateTime> loaded(const QVector<QDateTime>& times)
+{
+    QByteArray text = "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Tree 7\n#DATA_START_416\n"
+                      "Date,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr),Battery,\n";
+    for (const QDateTime& t : times)
+        text += t.toString("d/M/yyyy").toLatin1() + "," + QByteArray::number(t.date().dayOfYear()) + "," +
+                t.toString("HH:mm:ss").toLatin1() + ",10,10,1,\n";
+    StoreFixture f(SensorKind::HrmVelocities);
+    return f.load("velocities.csv", text) ? f.data.dateTimesAll : QVector<QDateTime>();
+}
 
 // A Dynagage gauge over the rows whose Ksh is the daily mean over 04:00 to
 // 05:30 after the start of the first sample's day; samples `missing` lack
@@ -119,22 +133,33 @@ private slots:
     void initTestCase() { RecordingProgress::install(); }
     void cleanupTestCase() { RecordingProgress::uninstall(); }
 
-    // Hourly rows from 4 March 2010 12:00 to 5 March 01:00 in Casey, where
-    // the clock goes back from 5 March 02:00 to 4 March 23:00: the record
-    // ends in the first pass of the midnight shown twice. Its days hold 12
-    // hours and 1 hour of flow, as the same readings do on UTC.
+    // Rows from 4 March 2010 12:00 to 5 March 01:00 or later in Casey,
+    // where the clock goes back from 5 March 02:00 to 4 March 23:00: the
+    // record ends in the first pass of the midnight shown twice. Its days
+    // hold 12 hours and the rest of the flow, as the same readings do on UTC.
+    void dailyTotalsOfAMidnightShownTwice_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("count");
+        QTest::newRow("hourly, to 01:00") << 60 << 14;
+        QTest::newRow("every 10 minutes, to 01:50") << 10 << 84;
+        QTest::newRow("every 30 minutes, to 00:00") << 30 << 25;
+        QTest::newRow("every 10 minutes, to 00:10") << 10 << 74;
+    }
     void dailyTotalsOfAMidnightShownTwice()
     {
-        const auto totals = [](const QByteArray& zone) {
+        QFETCH(int, minutes);
+        QFETCH(int, count);
+        const auto totals = [&](const QByteArray& zone) {
             const LocalZone local(zone);
-            const Velocities f(rows(QDate(2010, 3, 4), QTime(12, 0), 14, 60));
+            const Velocities f(loaded(rows(QDate(2010, 3, 4), QTime(12, 0), count, minutes)));
             return qMakePair(f.data.flowRateDailyDates, f.data.m_flowRateDaily);
         };
         const auto onUtc = totals("UTC");
         const auto inCasey = totals("Antarctica/Casey");
-        QCOMPARE(inCasey.first, (QList<QDate>{QDate(2010, 3, 4), QDate(2010, 3, 5)}));
+        QCOMPARE(inCasey.first.first(), QDate(2010, 3, 4));
         QCOMPARE(inCasey.first, onUtc.first);
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < onUtc.first.size(); ++k)
             QVERIFY2(std::fabs(inCasey.second[k] - onUtc.second[k]) < 1e-6 * onUtc.second[k],
                      qPrintable(QStringLiteral("%1: %2 cm3 in Casey, %3 on UTC")
                                     .arg(inCasey.first[k].toString(Qt::ISODate))

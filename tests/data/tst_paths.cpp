@@ -667,8 +667,8 @@ private slots:
 
     void dailyStepsAcrossTheSpringChange()
     {
-        // The steps follow each other by 24 hours of real time: after the
-        // 23-hour day of 28 March the boundary shows 01:00 (Europe/Brussels).
+        // The steps change where local days start: 28 March holds 23 hours
+        // and the next step starts at midnight (Europe/Brussels).
         DataContainer* data = Files::instance()->file("/d/tdp.csv")->sensorDataList.first();
         const QVector<QDateTime> times = data->m_dateTimes;
         const QList<QDate> days = data->flowRateDailyDates;
@@ -680,14 +680,13 @@ private slots:
         QVector<double> values, seconds;
         QVERIFY(lookup({"/d/tdp.csv", "S1", volume(), "Daily"}, &dates, &values, &seconds));
         const QDateTime first = data->m_dateTimes.first(), last = data->m_dateTimes.last();
-        const QDateTime midnight(march27.addDays(1), QTime(0, 0)), oneAm(march27.addDays(2), QTime(1, 0));
-        QCOMPARE(dates,
-                 (QVector<QDateTime>{first, first, midnight, midnight, oneAm, oneAm, oneAm, last, last}));
+        const QDateTime midnight(march27.addDays(1), QTime(0, 0)), next(march27.addDays(2), QTime(0, 0));
+        QCOMPARE(dates, (QVector<QDateTime>{first, first, midnight, midnight, next, next, next, last, last}));
         for (const QDateTime& d : dates)
             QCOMPARE(d.timeSpec(), Qt::LocalTime);
         QCOMPARE(seconds,
-                 (QVector<double>{3600, 3600, 3600 + 18 * 3600, 3600 + 18 * 3600, 3600 + 42 * 3600,
-                                  3600 + 42 * 3600, 3600 + 42 * 3600, 3600 + 59 * 3600, 3600 + 59 * 3600}));
+                 (QVector<double>{3600, 3600, 3600 + 18 * 3600, 3600 + 18 * 3600, 3600 + 41 * 3600,
+                                  3600 + 41 * 3600, 3600 + 41 * 3600, 3600 + 59 * 3600, 3600 + 59 * 3600}));
         data->m_dateTimes = times;
         data->flowRateDailyDates = days;
     }

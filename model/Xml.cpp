@@ -319,7 +319,8 @@ QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
     return attribute(name + QLatin1String("Pass"), 2);
 }
 
-QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes, const QString& name)
+QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
+                            const QString& name)
 {
     if (!read.isValid())
         return read;

@@ -474,10 +474,9 @@ private slots:
     }
 
     // A span marked across the autumn change keeps its order and covers
-    // what was marked: the dialog shows and the filter takes it with its
-    // begin before and its end after the times the clock shows twice where
-    // reading them back could leave part of the mark out, and the samples of
-    // the shown span leave the curve. Hourly samples from `start`; the
+    // what was marked, no more: the dialog shows the clock's readings, each
+    // end stays on the pass it was marked on, and the samples marked, no
+    // others, leave the curve. Hourly samples from `start`; the
     // span is marked a fraction of a second inside its seconds, and times are
     // given in UTC.
     void spanMarkedAcrossTheAutumnChange_data()
@@ -494,20 +493,18 @@ private slots:
         // Summer time's 02:40 is the first, winter time's 02:10 the second.
         QTest::newRow("Brussels 2024, summer time's 02:40 to winter time's 02:10")
             << QByteArray("Europe/Brussels") << utc(2024, 10, 26, 22, 0) << utc(2024, 10, 27, 0, 40)
-            << utc(2024, 10, 27, 1, 10) << "27 Oct 2024 02:40:00 - 27 Oct 2024 03:00:00"
-            << QVector<QDateTime>{utc(2024, 10, 27, 1, 0), utc(2024, 10, 27, 2, 0)};
+            << utc(2024, 10, 27, 1, 10) << "27 Oct 2024 02:40:00 - 27 Oct 2024 02:10:00"
+            << QVector<QDateTime>{utc(2024, 10, 27, 1, 0)};
         // Without a summer-time flag 01:40 of the first pass and 01:10 of the
         // second are the same to the toolkit as those of the other pass.
         QTest::newRow("Moscow 2014, 01:40 of the first pass to 01:10 of the second")
             << QByteArray("Europe/Moscow") << utc(2014, 10, 25, 18, 0) << utc(2014, 10, 25, 21, 40)
-            << utc(2014, 10, 25, 22, 10) << "26 Oct 2014 00:59:59 - 26 Oct 2014 02:00:00"
-            << QVector<QDateTime>{utc(2014, 10, 25, 21, 0), utc(2014, 10, 25, 22, 0),
-                                  utc(2014, 10, 25, 23, 0)};
+            << utc(2014, 10, 25, 22, 10) << "26 Oct 2014 01:40:00 - 26 Oct 2014 01:10:00"
+            << QVector<QDateTime>{utc(2014, 10, 25, 22, 0)};
         QTest::newRow("Volgograd 2020, 01:40 of the first pass to 01:10 of the second")
             << QByteArray("Europe/Volgograd") << utc(2020, 12, 26, 18, 0) << utc(2020, 12, 26, 21, 40)
-            << utc(2020, 12, 26, 22, 10) << "27 Dec 2020 00:59:59 - 27 Dec 2020 02:00:00"
-            << QVector<QDateTime>{utc(2020, 12, 26, 21, 0), utc(2020, 12, 26, 22, 0),
-                                  utc(2020, 12, 26, 23, 0)};
+            << utc(2020, 12, 26, 22, 10) << "27 Dec 2020 01:40:00 - 27 Dec 2020 01:10:00"
+            << QVector<QDateTime>{utc(2020, 12, 26, 22, 0)};
     }
     void spanMarkedAcrossTheAutumnChange()
     {

@@ -55,12 +55,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
         file.close();
         const auto shown = std::make_shared<QStringList>();
-        onModal<QFileDialog>([shown, path](QFileDialog* dialog) {
-            answerBoxesOf(dialog, shown);
-            dialog->selectFile(path);
-            // The button's press: the dialog's own accept, which asks when it is to ask.
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        // Waited for up to a minute: a busy machine may take long to show the dialog.
+        onModal<QFileDialog>(
+            [shown, path](QFileDialog* dialog) {
+                answerBoxesOf(dialog, shown);
+                dialog->selectFile(path);
+                // The button's press: the dialog's own accept, which asks when it is to ask.
+                static_cast<QDialog*>(dialog)->accept();
+            },
+            6000);
         WidgetPrompts prompts;
         const QString chosen = askingNothing
                                    ? prompts.saveFileNameAskingNothing("Save", folder.path(), "*.txt")

@@ -315,6 +315,8 @@ private slots:
         QTest::addRow("one sample inside") << QVector<int>{30} << QVector<int>{0, 1};
         QTest::addRow("three samples inside, a gap") << QVector<int>{40, 41, 42} << QVector<int>{0, 1};
         QTest::addRow("the first day, one position") << QVector<int>{} << QVector<int>{1};
+        // The record starts a day late, and one sample inside it is bridged.
+        QTest::addRow("the first day and a sample inside, both") << QVector<int>{30} << QVector<int>{0, 1};
         QTest::addRow("the last day and midnight, both") << QVector<int>{} << QVector<int>{0, 1};
     }
     void missingSamplesGiveTheRecordWithout()

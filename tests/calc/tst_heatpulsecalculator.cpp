@@ -325,19 +325,55 @@ private slots:
         QCOMPARE(velocityOf(pulse, parameters, 1), 0.0);
     }
 
+    // The last 3 seconds are a tenth of the pre-pulse samples: nine leave no
+    // sample for the reference, and the record gives 0 as a record too short
+    // for its window does; ten give the velocity.
+    void lastThreeSecondsNeedTenPrePulseSamples_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("velocity");
+        QTest::newRow("9 pre-pulse samples") << 3333 << 0.0;
+        QTest::newRow("10 pre-pulse samples") << 3000 << 20.0;
+    }
+    void lastThreeSecondsNeedTenPrePulseSamples()
+    {
+        QFETCH(int, interval);
+        QFETCH(double, velocity);
+        HeatPulseModel::Parameters model;
+        model.velocity = 20.0;
+        model.intervalMs = interval;
+        model.sampleCount = 60; // HRM's window ends at sample 39 or 44
+        Calculator::Parameters parameters;
+        parameters.algorithm = Calculator::Hrm;
+        parameters.prePulseMethod = Calculator::AverageLast3Seconds;
+        parameters.probeSpacing = 0.6;
+        const Pulse pulse = modelPulse(model);
+        for (int position : {0, 1}) {
+            const double v = velocityOf(pulse, parameters, position);
+            QVERIFY2(std::fabs(v - velocity) < 1e-6, qPrintable(QString::number(v)));
+        }
+    }
+
     // A position whose samples are all missing, all before the pulse or all
-    // after it has no velocity in any algorithm (NaN, never 0 as no flow);
-    // the other position, whose record is whole, keeps its own.
+    // after it has no velocity in any algorithm (NaN, never 0 as no flow),
+    // nor has one whose upstream or downstream probe alone recorded nothing
+    // after the pulse, unless the algorithm reads only the other probe (TMAX
+    // reads the downstream one); the other position, whose record is whole,
+    // keeps its own.
     void positionWithoutHeldSamplesHasNoVelocity_data()
     {
         QTest::addColumn<int>("algorithm");
         QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to"); // samples missing at position 0, both probes
+        QTest::addColumn<int>("to");         // samples missing at position 0
+        QTest::addColumn<QString>("probes"); // "both", "upstream" or "downstream"
         const char* names[] = {"HRM", "HRMX", "MAXMAX", "CHPM", "TMAX", "HRMold"};
         for (int a = Calculator::Hrm; a <= Calculator::HrmOld; ++a) {
-            QTest::addRow("%s, all missing", names[a]) << a << 0 << 1500;
-            QTest::addRow("%s, all before the pulse", names[a]) << a << 300 << 1500;
-            QTest::addRow("%s, all after the pulse", names[a]) << a << 0 << 300;
+            QTest::addRow("%s, all missing", names[a]) << a << 0 << 1500 << "both";
+            QTest::addRow("%s, all before the pulse", names[a]) << a << 300 << 1500 << "both";
+            QTest::addRow("%s, all after the pulse", names[a]) << a << 0 << 300 << "both";
+            for (const char* probe : {"upstream", "downstream"})
+                QTest::addRow("%s, %s probe before the pulse only", names[a], probe)
+                    << a << 300 << 1500 << probe;
         }
     }
     void positionWithoutHeldSamplesHasNoVelocity()
@@ -345,14 +381,19 @@ private slots:
         QFETCH(int, algorithm);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(QString, probes);
         HeatPulseModel::Parameters model;
         model.velocity = 30.0;
         model.downstreamDistance = algorithm == Calculator::Chpm ? 1.0 : 0.6;
         model.upstreamDistance = algorithm == Calculator::Chpm ? 0.5 : 0.6;
         const Pulse whole = modelPulse(model);
         Pulse marked = whole;
-        for (int j = from; j < to; ++j)
-            marked.down[size_t(j)] = marked.up[size_t(j)] = std::nan("");
+        for (int j = from; j < to; ++j) {
+            if (probes != "upstream")
+                marked.down[size_t(j)] = std::nan("");
+            if (probes != "downstream")
+                marked.up[size_t(j)] = std::nan("");
+        }
         Calculator::Record record = marked.record();
         record.downstream[1] = whole.down.data();
         record.upstream[1] = whole.up.data();
@@ -360,7 +401,10 @@ private slots:
         parameters.algorithm = algorithm;
         parameters.probeSpacing = 0.6;
         const Calculator::Velocities v = Calculator(parameters).compute(record);
-        QVERIFY2(std::isnan(v.position[0]), qPrintable(QString::number(v.position[0])));
+        if (algorithm == Calculator::TMax && probes == "upstream")
+            QCOMPARE(v.position[0], velocityOf(whole, parameters));
+        else
+            QVERIFY2(std::isnan(v.position[0]), qPrintable(QString::number(v.position[0])));
         QVERIFY2(v.position[1] > 1.0, qPrintable(QString::number(v.position[1])));
         QCOMPARE(v.position[1], velocityOf(whole, parameters));
     }

@@ -1,6 +1,8 @@
 // An output written in place, where its folder takes no new file beside it:
 // what takes the file's place between the look and the open is never
-// written as the file, nor written back over.
+// written as the file, nor written back over, and a file whose bytes could
+// not be kept is never left empty without a word.
+#include "FailingRead.h"
 #include "LockedFolder.h"
 #include "OutputFile.h"
 #include "RegularFile.h"
@@ -97,6 +99,46 @@ private slots:
         QVERIFY(!RegularFile::commit(&file, &error, false));
         QCOMPARE(error, QString("The file could not be written whole.\nThe file is now incomplete: what it "
                                 "held before could not be written back"));
+        QCOMPARE(contents(path), QByteArray("part of the output\n"));
+    }
+
+    // The file at the path cannot be kept before it is written in place
+    // (the user may write it but not read it, or the read fails): a failed
+    // write cannot put the old bytes back, so the file holds what was
+    // written, never nothing, and the failure says that it is incomplete.
+    // Run as a user without root, who cannot make a file in the folder.
+    void oldBytesThatCannotBeKept_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not readable") << "mode";
+        QTest::newRow("the read fails") << "read";
+    }
+
+    void oldBytesThatCannotBeKept()
+    {
+        RUN_AS_USER_WITHOUT_ROOT();
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        LockedFolder locked(dir.filePath("locked"), "out.csv", 100);
+        QVERIFY(locked.ready());
+        const QString path = locked.filePath();
+        const auto writeOnly = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        std::unique_ptr<FailingRead> failing;
+        if (why == "mode")
+            QVERIFY(QFile::setPermissions(path, writeOnly));
+        else
+            failing.reset(new FailingRead(path, 0));
+        QString error;
+        {
+            OutputFile file(path);
+            QVERIFY(RegularFile::openForWriting(&file, &error));
+            file.write("part of the output\n");
+            QVERIFY(!RegularFile::commit(&file, &error, false));
+        }
+        failing.reset();
+        QCOMPARE(error, QString("The file could not be written whole.\nThe file is now incomplete: what it "
+                                "held before could not be written back"));
+        QVERIFY(QFile::setPermissions(path, writeOnly | QFileDevice::ReadOwner));
         QCOMPARE(contents(path), QByteArray("part of the output\n"));
     }
 };

@@ -200,6 +200,66 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // Sum and Average draw their windows in place of the range: a sample
+    // missing at the range's edges keeps no point of its own in front of
+    // them or after them, so the curve drawn is, point for point, that of
+    // the series without it.
+    void windowsKeepNoPointOfAMissingSample_data()
+    {
+        QTest::addColumn<VisualizeDataFilter>("filter");
+        QTest::addColumn<bool>("partRange");
+        QTest::addColumn<QString>("marking");
+        const struct {
+            const char* name;
+            VisualizeDataFilter filter;
+        } kinds[] = {
+            {"sum of hours", filter(VisualizeDataFilterType::Sum, 1, WindowUnit::Hour)},
+            {"sum of days", filter(VisualizeDataFilterType::Sum, 1, WindowUnit::Day)},
+            {"average of 2 hours", filter(VisualizeDataFilterType::Average, 2, WindowUnit::Hour)},
+        };
+        const struct {
+            bool partRange;
+            const char* marking;
+        } markings[] = {{false, "first sample"},
+                        {false, "last sample"},
+                        {false, "first day"},
+                        {false, "last day"},
+                        {true, "range's first and last samples"}};
+        for (const auto& kind : kinds)
+            for (const auto& m : markings)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(kind.name).arg(m.marking)))
+                    << kind.filter << m.partRange << QString(m.marking);
+    }
+
+    void windowsKeepNoPointOfAMissingSample()
+    {
+        QFETCH(VisualizeDataFilter, filter);
+        QFETCH(bool, partRange);
+        QFETCH(QString, marking);
+        const Series s = generated(4);
+        const int first = partRange ? s.x.size() / 4 : 0;
+        const int last = partRange ? 3 * s.x.size() / 4 : s.x.size() - 1;
+        if (partRange) {
+            filter.beginDateTime = s.t[first];
+            filter.endDateTime = s.t[last];
+        }
+        const QVector<bool> marked = marks(s, marking, first, last, 4);
+        Series withMissing = withMarked(s, marked, false);
+        Series without = withMarked(s, marked, true);
+        filter.apply(&withMissing.t, &withMissing.x, &withMissing.y);
+        filter.apply(&without.t, &without.x, &without.y);
+        for (int i = 0; i < std::min(withMissing.x.size(), without.x.size()); ++i)
+            QVERIFY2(withMissing.t[i] == without.t[i] && withMissing.x[i] == without.x[i] &&
+                         same(withMissing.y[i], without.y[i]),
+                     qPrintable(QString("point %1: %2 at %3, without the samples %4 at %5")
+                                    .arg(i)
+                                    .arg(withMissing.y[i], 0, 'g', 12)
+                                    .arg(withMissing.t[i].toString(Qt::ISODate))
+                                    .arg(without.y[i], 0, 'g', 12)
+                                    .arg(without.t[i].toString(Qt::ISODate))));
+        QCOMPARE(withMissing.x.size(), without.x.size());
+    }
+
     // Integrate: a missing stretch is bridged by the trapezoid between the
     // samples on either side, shared over its intervals by time, so the
     // area up to each sample that holds a value is that of the series

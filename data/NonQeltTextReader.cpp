@@ -203,7 +203,7 @@ public:
                 *message = QStringLiteral(": Could not convert the decimal time to a number") + Skipped;
                 return QDateTime();
             }
-            result = s.decimalTimeDateTime.addMSecs(qint64(offset));
+            result = decimalTime(qint64(offset));
             *msecs = result.toMSecsSinceEpoch();
             break;
         }
@@ -274,7 +274,22 @@ private:
         }
     }
 
+    // The start's instant on the local clock, found once (the toolkit's own
+    // local time knows less of the zone's changes outside 1970 to 2037), and
+    // each row held on that clock as the other readers hold theirs.
+    QDateTime decimalTime(qint64 offset)
+    {
+        const QDateTime& start = m_settings.decimalTimeDateTime;
+        if (!start.isValid())
+            return QDateTime();
+        if (m_decimalStart == LocalClock::NoInstant)
+            m_decimalStart = LocalClock::instantOf(start.date(), start.time());
+        return m_decimalStart == LocalClock::NoInstant ? QDateTime()
+                                                       : LocalClock::held(m_decimalStart + offset);
+    }
+
     const FileNonQeltSettings& m_settings;
+    qint64 m_decimalStart = LocalClock::NoInstant;
     QList<int> m_columns;
     DateTimeFormatReader m_reader;
     QString m_text; // the time stamp's text when it is not a cell as it stands

@@ -2,14 +2,17 @@
 // row lands on the instant at which the logger wrote it and shows the
 // reading it wrote, as the C library's zone rules have it for that year.
 #include "DateTimeFormatReader.h"
+#include "File.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
 #include "LoggerDateRange.h"
+#include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -106,7 +109,8 @@ class TestEveryYear : public QObject
                 origin = row;
             const QDateTime label = LocalClock::after(origin, instant - origin.toMSecsSinceEpoch());
             if (msecs != instant || row.toMSecsSinceEpoch() != instant || row.date() != reading.date() ||
-                row.time() != reading.time() || label.date() != reading.date() || label.time() != reading.time())
+                row.time() != reading.time() || label.date() != reading.date() ||
+                label.time() != reading.time())
                 return QStringLiteral("%1 (at %2) read at %3, held as %4, labelled %5")
                     .arg(reading.toString("yyyy-MM-dd HH:mm:ss"),
                          QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC).toString(Qt::ISODate),
@@ -133,7 +137,8 @@ private slots:
             bool changing = false;
             for (const int year : qAsConst(years)) {
                 for (const Change& change : changesIn(year)) {
-                    const QString key = QStringLiteral("%1 %2 %3").arg(change.at).arg(change.before).arg(change.after);
+                    const QString key =
+                        QStringLiteral("%1 %2 %3").arg(change.at).arg(change.before).arg(change.after);
                     if (seen.contains(key))
                         continue;
                     seen.insert(key);
@@ -190,6 +195,36 @@ private slots:
             QCOMPARE(row.toMSecsSinceEpoch(), from + i * Hour);
             QCOMPARE(row.toString("yyyy-MM-dd HH:mm"), reading.toString("yyyy-MM-dd HH:mm"));
         }
+    }
+
+    // Another logger's decimal hours from a start set on the local clock:
+    // each row an hour after the one before, showing the clock's reading.
+    void decimalHoursFromAStart()
+    {
+        const LocalZone local("Europe/Paris");
+        RecordingProgress::install();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hours.txt");
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Hours\tTemp\n0\t1\n1\t1\n2\t1\n3\t1\n4\t1\n");
+        text.close();
+        ScriptedPrompts prompts;
+        File file(path);
+        file.fileKind = DataFileKind::NonQelt;
+        file.nonQeltSettings.timeFormat = NonQeltTimeFormat::DecimalTimes;
+        file.nonQeltSettings.decimalTimeTimeUnit = TimeUnit::Hours;
+        file.nonQeltSettings.decimalTimeDateTime = QDateTime(QDate(2050, 10, 30), QTime(0, 0));
+        QVERIFY(file.loadNonQelt());
+        RecordingProgress::uninstall();
+        VERIFY_PROMPTS_DONE(prompts);
+        const qint64 start = utc(2050, 10, 29, 22); // midnight, summer time
+        QStringList shown;
+        for (int i = 0; i < file.dateTimes.size(); ++i) {
+            QCOMPARE(file.dateTimes[i].toMSecsSinceEpoch(), start + i * Hour);
+            shown << file.dateTimes[i].toString("HH:mm");
+        }
+        QCOMPARE(shown, (QStringList{"00:00", "01:00", "02:00", "02:00", "03:00"}));
     }
 };
 

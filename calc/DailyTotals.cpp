@@ -113,15 +113,18 @@ private:
 class Midnights
 {
 public:
+    // Days of the clock `like` is read on (a file may stamp its own zone).
+    explicit Midnights(const QDateTime& like) : m_like(like) {}
     qint64 startOf(const QDate& day)
     {
         const auto found = m_known.try_emplace(day.toJulianDay(), 0);
         if (found.second)
-            found.first->second = LocalClock::dayStart(day);
+            found.first->second = LocalClock::dayStart(day, m_like);
         return found.first->second;
     }
 
 private:
+    QDateTime m_like;
     std::unordered_map<qint64, qint64> m_known;
 };
 
@@ -157,7 +160,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     if (count == 0)
         return;
     DayBook book;
-    Midnights midnights;
+    Midnights midnights(times[0]);
     double sum = 0.0, sumPlus = 0.0;
     // Whether the day of the latest sample holds any of the record's time: a
     // day the record meets only at its midnight, where it ends, holds none
@@ -303,7 +306,7 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     for (const Span& span : spans) {
         const QDate first = span.first.date();
         QDate last = span.second.date();
-        if (last > first && span.second.toMSecsSinceEpoch() == LocalClock::dayStart(last))
+        if (last > first && span.second.toMSecsSinceEpoch() == LocalClock::dayStart(last, span.second))
             last = last.addDays(-1);
         const auto from = std::lower_bound(begin, end, first);
         const auto to = std::upper_bound(from, end, last);

@@ -83,7 +83,7 @@ void DataContainer::calculateTdp()
             const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
             // The hour counts from the start of the first sample's day
             // (01:00 where the clock skips midnight), as the steps after it do.
-            double start = (LocalClock::dayStart(origin.date()) - origin.toMSecsSinceEpoch()) / 1000.0 +
+            double start = (LocalClock::dayStart(origin.date(), origin) - origin.toMSecsSinceEpoch()) / 1000.0 +
                            startSecond(hour);
             while (start < 0)
                 start += 86400.0;

@@ -1,5 +1,7 @@
 #include "LocalClock.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <ctime>
 #include <vector>
@@ -294,4 +296,12 @@ qint64 LocalClock::dayStart(const QDate& date)
             before = middle;
     }
     return after;
+}
+
+qint64 LocalClock::dayStart(const QDate& date, const QDateTime& like)
+{
+    if (!like.isValid() || reads(like) || !date.isValid())
+        return dayStart(date);
+    const QDateTime start = date.startOfDay(like.timeZone());
+    return start.isValid() ? start.toMSecsSinceEpoch() : NoInstant;
 }

@@ -102,6 +102,9 @@ public:
     // the first pass. Days, daily totals, daily steps and calendar windows
     // all start here. NoInstant for an invalid date.
     static qint64 dayStart(const QDate& date);
+    // The start of a date on the clock a time line is read on (see reads):
+    // the local clock's, or that of the zone a file stamps its rows with.
+    static qint64 dayStart(const QDate& date, const QDateTime& like);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

@@ -229,7 +229,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     // gap in the days (a long gap in the data has no totals) the next step
     // starts at its own day's start.
     const qint64 first = t0.toMSecsSinceEpoch();
-    const auto startOf = [first](const QDate& day) { return LocalClock::dayStart(day) - first; };
+    const auto startOf = [first, &t0](const QDate& day) { return LocalClock::dayStart(day, t0) - first; };
     QVector<qint64> starts(m), ends(m);
     starts[0] = qBound(qint64(0), startOf(days[0]), e);
     for (int k = 0; k < m; ++k) {

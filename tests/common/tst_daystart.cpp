@@ -1,5 +1,6 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "ZoneChanges.h"
 #include "TestMain.h"
 
 #include <QSet>
@@ -9,8 +10,7 @@
 // The start of a day, over every zone of the system's time-zone database:
 // around each change that puts the clock forward, and each that skips or
 // repeats a midnight, every day starts at the first instant showing its date.
-// The years are those in which the clock's offsets come from the C library
-// on every system (1970 to 2037).
+// The years are all those the program reads (1900 to 2200).
 class TestDayStart : public QObject
 {
     Q_OBJECT
@@ -53,13 +53,13 @@ class TestDayStart : public QObject
 private slots:
     void everyZoneEveryChange()
     {
-        const QDateTime from(QDate(1970, 1, 3), QTime(0, 0), Qt::UTC);
-        const QDateTime to(QDate(2037, 12, 29), QTime(0, 0), Qt::UTC);
+        const QDateTime from(QDate(1900, 1, 3), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2199, 12, 29), QTime(0, 0), Qt::UTC);
         const qint64 day = 86400000;
         int zones = 0, forward = 0, atMidnight = 0;
         for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
             const QTimeZone zone(id);
-            const QTimeZone::OffsetDataList changes = zone.transitions(from, to);
+            const QTimeZone::OffsetDataList changes = zoneChanges(zone, from, to);
             if (changes.isEmpty())
                 continue;
             const LocalZone local(id);

@@ -8,6 +8,7 @@
 #include "ScriptedPrompts.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "ZoneChanges.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -126,7 +127,7 @@ QString describe(const Logger& l, const QVector<qint64>& read)
     return rows.join(QStringLiteral("; "));
 }
 
-// The changes back of every zone of the system's database from 1970 to 2037,
+// The changes back of every zone of the system's database from 1900 to 2200,
 // each kind once: zones that go back between the same offsets at the same
 // time of day read alike, unless another change comes within days.
 struct Change {
@@ -137,13 +138,13 @@ struct Change {
 
 QVector<Change> changesBack()
 {
-    const QDateTime from = utc(QDate(1970, 1, 2), QTime(0, 0));
-    const QDateTime to = utc(QDate(2037, 12, 31), QTime(0, 0));
+    const QDateTime from = utc(QDate(1900, 1, 2), QTime(0, 0));
+    const QDateTime to = utc(QDate(2199, 12, 31), QTime(0, 0));
     QVector<Change> changes;
     QSet<QString> seen;
     for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
         const QTimeZone zone(id);
-        const QTimeZone::OffsetDataList list = zone.transitions(from, to);
+        const QTimeZone::OffsetDataList list = zoneChanges(zone, from, to);
         for (int i = 0; i < list.size(); ++i) {
             const qint64 at = list[i].atUtc.toMSecsSinceEpoch();
             const qint64 before = qint64(zone.offsetFromUtc(list[i].atUtc.addMSecs(-1))) * 1000;

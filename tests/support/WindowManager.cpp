@@ -238,3 +238,34 @@ bool reportedAt(QWidget* window, const QPoint& at)
     answered();
     return read;
 }
+
+RequestAsReportRead::RequestAsReportRead()
+{
+    // The filter installed last is asked first: this one, installed before
+    // the window's, is asked after it.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+RequestAsReportRead::~RequestAsReportRead()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void RequestAsReportRead::arm(QWidget* watched, const std::function<void()>& toCall)
+{
+    window = watched;
+    call = toCall;
+    done = false;
+}
+
+bool RequestAsReportRead::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (window && call && !done && eventType == "xcb_generic_event_t" &&
+        (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId()) {
+        done = true;
+        call();
+    }
+    return false;
+}

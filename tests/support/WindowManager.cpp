@@ -157,9 +157,14 @@ bool shownAndFramed(QWidget* window)
     if (!QTest::qWaitForWindowExposed(window, WindowSettleMs))
         return false;
     // A window that draws its own title bar (a floating dock with one) gets
-    // no frame.
+    // no frame. Just after a window manager takes the window into its frame,
+    // the toolkit may measure a frame not yet grown round it.
+    const auto framed = [window] {
+        return window->frameGeometry() != window->geometry() &&
+               window->frameGeometry().contains(window->geometry());
+    };
     if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, WindowSettleMs))
+        !QTest::qWaitFor(framed, WindowSettleMs))
         return false;
     answered();
     return true;

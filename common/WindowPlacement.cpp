@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -18,6 +19,9 @@ namespace
 const int FarOut = 1 << 24;
 // No window manager's border or title bar comes near this.
 const int FrameMarginLimit = 128;
+// A window is asked to move only a few times before the window system
+// answers (placed, shown, framed, held on the screen).
+const int FormerPlacesKept = 8;
 
 int bounded(qint64 value, int low, int high)
 {
@@ -35,6 +39,16 @@ QRect boundedRect(const QRect& rect)
 {
     return boundedRect(rect.topLeft(), qint64(rect.right()) - rect.left() + 1,
                        qint64(rect.bottom()) - rect.top() + 1);
+}
+
+// Whether `margins` can be a window manager's frame round a window of
+// `size`: none negative or wider than a frame comes, round the window.
+bool frameLike(const QMargins& margins, const QSize& size)
+{
+    const int widest = qMax(qMax(margins.left(), margins.right()), qMax(margins.top(), margins.bottom()));
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0 &&
+           widest <= FrameMarginLimit && margins.left() + margins.right() < size.width() &&
+           margins.top() + margins.bottom() < size.height();
 }
 
 // The toolkit's geometry record, as QWidget::saveGeometry writes it in
@@ -100,10 +114,7 @@ bool WindowPlacement::restore(const QByteArray& bytes)
     // round it again, as far as it can be known before the window is shown.
     QMargins margins(geometry.left() - frame.left(), geometry.top() - frame.top(),
                      frame.right() - geometry.right(), frame.bottom() - geometry.bottom());
-    const int widest = qMax(qMax(margins.left(), margins.right()), qMax(margins.top(), margins.bottom()));
-    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
-        widest > FrameMarginLimit || margins.left() + margins.right() >= frame.width() ||
-        margins.top() + margins.bottom() >= frame.height())
+    if (!frameLike(margins, frame.size()))
         margins = QMargins();
     // A maximised window goes back to its normal place when the user asks;
     // it is maximised on the screen of that place.
@@ -166,7 +177,7 @@ void WindowPlacement::apply(QRect frame, bool maximised)
     // to get: a position given for the frame is taken for the window's own
     // by a window manager that has not framed it yet, and the window would
     // stand a title bar higher at every start.
-    const QPoint before = window->geometry().topLeft();
+    const QPoint before = geometry().topLeft();
     window->setGeometry(QRect(placedFrame.topLeft() + QPoint(heldMargins.left(), heldMargins.top()), size));
     asked(before);
     if (maximised)
@@ -176,7 +187,10 @@ void WindowPlacement::apply(QRect frame, bool maximised)
 
 QMargins WindowPlacement::knownMargins() const
 {
-    return frameRound(window);
+    // Just after a window manager takes the window into its frame, the
+    // toolkit may measure a frame not yet grown round it.
+    const QMargins known = frameRound(window);
+    return frameLike(known, window->frameGeometry().size()) ? known : QMargins();
 }
 
 QMargins WindowPlacement::frameMargins(const QWidget* window)
@@ -190,7 +204,7 @@ QMargins WindowPlacement::frameMargins(const QWidget* window)
 
 QRect WindowPlacement::frame() const
 {
-    QRect frame = window->geometry().marginsAdded(frameMargins(window));
+    QRect frame = geometry().marginsAdded(frameMargins(window));
     // A window manager may first show a new window where it likes (the
     // screen's corner): it goes where it was placed, and is held from there.
     if (framed && !followed)
@@ -209,7 +223,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // Moved by other than a report of the window system: asked to stand
         // there, as when the program places it.
         const QPoint before = standing;
-        standing = window->geometry().topLeft();
+        standing = geometry().topLeft();
         if (!placing && !event->spontaneous() && window->isWindow())
             asked(before);
     }
@@ -227,6 +241,10 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint)
         frameReported();
     if (event->type() == QEvent::Resize && !event->spontaneous()) {
+        // The toolkit sent the new size with the place an older report left
+        // it holding: the window manager would put the window back there.
+        if (heldWhereItStood())
+            QMetaObject::invokeMethod(this, &WindowPlacement::askAgain, Qt::QueuedConnection);
         // What the window holds needed more room (a page of graphs in large
         // fonts) and the program grew the window to it: held on the screen
         // if that takes it past the edge. A resize the window system reports
@@ -261,6 +279,10 @@ bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* messa
          reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == window->internalWinId()))
         QMetaObject::invokeMethod(this, &WindowPlacement::frameReported, Qt::QueuedConnection);
     if (moved) {
+        // A window manager's own report gives the place the toolkit takes.
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (event->response_type & 0x80)
+            standing = QPoint(configure->x, configure->y);
         const unsigned report = ++reports;
         QMetaObject::invokeMethod(
             this, [this, report] { standsReported(report); }, Qt::QueuedConnection);
@@ -268,38 +290,48 @@ bool WindowPlacement::nativeEventFilter(const QByteArray& eventType, void* messa
     return false;
 }
 
+QRect WindowPlacement::geometry() const
+{
+    const QWindow* handle = window->windowHandle();
+    return window->isWindow() && handle && handle->handle() ? handle->geometry() : window->geometry();
+}
+
 void WindowPlacement::asked(const QPoint& before)
 {
-    standing = window->geometry().topLeft();
+    standing = geometry().topLeft();
     // Asked again before the window system answered: a report older than
-    // either request still shows where the window stood before the first.
-    if (!awaitingAnswer)
-        standingBefore = before;
-    awaitingAnswer = standingBefore != standing;
+    // the last request may still show where the window stood before any of
+    // them, or where an earlier one asked it to stand.
+    if (!awaitingAnswer || answered)
+        formerPlaces.clear();
+    if (formerPlaces.size() == FormerPlacesKept)
+        formerPlaces.removeFirst();
+    formerPlaces << before;
+    formerPlaces.removeAll(standing);
+    awaitingAnswer = !formerPlaces.isEmpty();
+    answered = false;
     askedFor = standing;
-    askedAgain = false;
     reportsWhenAsked = reports;
 }
 
 void WindowPlacement::standsReported(unsigned report)
 {
-    // Only a report read after the window was asked to move answers that.
+    // Only a report read after the window was asked to move answers that;
+    // the toolkit has taken it by now, though the widget may not have yet.
     if (!awaitingAnswer || report <= reportsWhenAsked)
         return;
-    const QPoint at = window->geometry().topLeft();
-    if (at == standingBefore) {
-        // Where it stood before: a report older than the request. Asked
-        // once more, once: a window manager that keeps the window where it
-        // stood is not asked again and again.
-        if (!askedAgain) {
-            askedAgain = true;
-            QMetaObject::invokeMethod(this, &WindowPlacement::askAgain, Qt::QueuedConnection);
-        }
-        return;
-    }
-    // Where it was asked to stand, or where the window manager or the user
-    // put it.
-    awaitingAnswer = false;
+    standing = geometry().topLeft();
+    if (standing == askedFor)
+        answered = true;
+    else if (!formerPlaces.contains(standing))
+        awaitingAnswer = false;
+}
+
+bool WindowPlacement::heldWhereItStood() const
+{
+    // A dock put back in the main window is no window of its own.
+    return awaitingAnswer && window->isWindow() && !maximised() && window->isVisible() &&
+           formerPlaces.contains(geometry().topLeft());
 }
 
 void WindowPlacement::frameReported()
@@ -334,14 +366,16 @@ void WindowPlacement::holdOnScreen(const QSize& before)
 
 void WindowPlacement::askAgain()
 {
-    // A dock put back in the main window is no window of its own.
-    if (!awaitingAnswer || !window->isWindow() || maximised() || !window->isVisible() ||
-        window->geometry().topLeft() == askedFor)
+    // Left alone where a later report put the window elsewhere (the user
+    // took it), or it is no window of its own now.
+    if (!heldWhereItStood())
         return;
     placing = true;
-    window->setGeometry(QRect(askedFor, window->size()));
+    window->setGeometry(QRect(askedFor, geometry().size()));
     standing = askedFor;
     placing = false;
+    // What the window system reports from here on answers this request.
+    reportsWhenAsked = reports;
 }
 
 void WindowPlacement::fitFrame()
@@ -351,8 +385,12 @@ void WindowPlacement::fitFrame()
     const QMargins margins = frameMargins(window);
     if (maximised() || !window->isVisible() || margins.isNull() || (followed && knownMargins().isNull()))
         return;
-    const QPoint frameAt = window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+    // A window manager places a new window before it shows it: once the
+    // window is shown on the screen, where it stands is that placement.
     const bool first = !followed;
+    if (first && !(window->windowHandle() && window->windowHandle()->isExposed()))
+        return;
+    const QPoint frameAt = geometry().topLeft() - QPoint(margins.left(), margins.top());
     followed = true;
     if (margins == heldMargins && (!first || frameAt == placedFrame.topLeft()))
         return;
@@ -360,5 +398,5 @@ void WindowPlacement::fitFrame()
     // The first frame the window gets goes where the frame was placed, round
     // the window's size; a later one (the user changed the window manager's
     // theme) is only held on the screen where it stands.
-    apply(QRect(first ? placedFrame.topLeft() : frameAt, window->size().grownBy(margins)), false);
+    apply(QRect(first ? placedFrame.topLeft() : frameAt, geometry().size().grownBy(margins)), false);
 }

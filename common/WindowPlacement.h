@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QVector>
 
 class QScreen;
 class QWidget;
@@ -68,6 +69,11 @@ private:
     // Moves the window back whole onto its screen where, grown from
     // `before`, it reaches past the screen's right or bottom edge.
     void holdOnScreen(const QSize& before);
+    // Where the toolkit holds the window's own rectangle to stand: where the
+    // window system last reported it or the program last asked it to stand,
+    // whichever it read last, and the place it sends with the window's next
+    // size. The widget learns a report only a moment later.
+    QRect geometry() const;
     // The window was asked to move from `before` (its own rectangle's top
     // left corner) to where it now stands.
     void asked(const QPoint& before);
@@ -75,9 +81,13 @@ private:
     // the window system's `report` (counted from the first) of where it is.
     void standsReported(unsigned report);
     // Asks once more for the window where it was last asked to stand, at
-    // its size now: after the window system reported it where it stood
-    // before.
+    // its size now: the toolkit sent that size with the place where the
+    // window stood before, which a report older than the request made it
+    // take for where the window stands.
     void askAgain();
+    // Whether the toolkit holds the window to stand where it stood before it
+    // was last asked to move (or where it was asked to stand before that).
+    bool heldWhereItStood() const;
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.
@@ -93,18 +103,24 @@ private:
     bool followed = false;
     bool placing = false;
     // Where the window's own rectangle stands, as the program last saw it;
-    // where it was last asked to stand (placed, or moved by the program),
-    // where it stood before, and whether the window system is still to
-    // report it anywhere else. A window manager may report the old place
-    // after the program asked for the new one (a report it sent before it
-    // read the request); the toolkit takes that report for where the window
-    // stands, and sends that place with the window's next size, so the
-    // program asks for the new place once more.
+    // where it was last asked to stand (placed, or moved by the program);
+    // where it stood before, and where earlier requests the window system
+    // has not answered yet asked it to stand; whether it may still report
+    // the window at one of those places, and whether it has reported it
+    // where it was last asked to stand. A window manager may report an old
+    // place after the program asked for the new one (a report it sent
+    // before it read the request, or its answer to a size the toolkit sent
+    // with that place); the toolkit takes that report for where the window
+    // stands and sends that place with the window's next size, so the
+    // program then asks for the new place once more. A report of a third
+    // place (the user's move, the window manager's own choice) ends the
+    // watch, and so does the program's next request once the last one was
+    // answered.
     QPoint standing;
     QPoint askedFor;
-    QPoint standingBefore;
+    QVector<QPoint> formerPlaces;
     bool awaitingAnswer = false;
-    bool askedAgain = false;
+    bool answered = false;
     // The window system's reports of where the window stands read so far,
     // and when the window was last asked to move.
     unsigned reports = 0;

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
@@ -88,6 +89,9 @@ class TestWindowPlacement : public QObject
     Q_OBJECT
 
     RecordingPlatform m_platform;
+    // When the program moves the window, against a window manager's report
+    // of where it stood.
+    enum Move { NoMove, MoveBeforeReport, MoveAsReportRead };
 
 private slots:
     void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
@@ -746,20 +750,24 @@ private slots:
     // program asked to move it: a report it sent before it read the request.
     // When what the window holds then makes it grow again, the window goes
     // where the program moved it, not back where it stood; where it has been
-    // moved elsewhere since, it goes there. Here a window the user left near
-    // the right edge grows past it, and is held on the screen.
+    // moved elsewhere since, it goes there, also when the program moved it
+    // just after it read the report, before the toolkit took that report
+    // for the window's place. Here a window the user left near the right
+    // edge grows past it, and is held on the screen.
     void placementOutlivesAnOlderReport_data()
     {
-        QTest::addColumn<bool>("movedAfter");
-        QTest::newRow("grown again") << false;
-        QTest::newRow("moved, then grown again") << true;
+        QTest::addColumn<int>("move");
+        QTest::newRow("grown again") << int(NoMove);
+        QTest::newRow("moved, then grown again") << int(MoveBeforeReport);
+        QTest::newRow("moved as the report is read, then grown again") << int(MoveAsReportRead);
     }
 
     void placementOutlivesAnOlderReport()
     {
-        QFETCH(bool, movedAfter);
+        QFETCH(int, move);
         if (!windowManaged())
             QSKIP("no window manager reports where the window stands");
+        RequestAsReportRead requestAsRead;
         MainWindow window;
         QVERIFY(shownAndFramed(&window));
         TRY_VERIFY_ON_SCREEN(&window);
@@ -775,16 +783,25 @@ private slots:
             window.setMinimumWidth(grown.width());
             answered();
             QVERIFY2(window.geometry().left() < stood.x(), "the window grown past the edge is not held");
-            if (movedAfter)
+            // The window's own rectangle, inside its frame.
+            const QPoint asked = move == NoMove
+                                     ? window.geometry().topLeft()
+                                     : moved + window.geometry().topLeft() - window.frameGeometry().topLeft();
+            if (move == MoveBeforeReport)
                 window.move(moved);
+            if (move == MoveAsReportRead)
+                requestAsRead.arm(&window, [&] { window.move(moved); });
             QVERIFY(reportedAt(&window, stood));
+            QCOMPARE(requestAsRead.called(), move == MoveAsReportRead);
             window.setMinimumHeight(grown.height());
-            answered();
+            // The window manager carries out the last request it reads:
+            // while it is stopped, the place the toolkit last asked for.
+            QTRY_COMPARE_WITH_TIMEOUT(window.windowHandle()->geometry().topLeft(), asked, WindowSettleMs);
         }
         // Once the window manager has read all the program asked.
         QTRY_VERIFY2_WITH_TIMEOUT(
             window.size() == grown && available().contains(window.frameGeometry()) &&
-                (!movedAfter || window.frameGeometry().topLeft() == moved),
+                (move == NoMove || window.frameGeometry().topLeft() == moved),
             qPrintable(describe(window.frameGeometry()) + " in " + describe(available())), WindowSettleMs);
     }
 

@@ -157,9 +157,14 @@ bool shownAndFramed(QWidget* window)
     if (!QTest::qWaitForWindowExposed(window, WindowSettleMs))
         return false;
     // A window that draws its own title bar (a floating dock with one) gets
-    // no frame.
+    // no frame. Just after a window manager takes the window into its frame,
+    // the toolkit may measure a frame not yet grown round it.
+    const auto framed = [window] {
+        return window->frameGeometry() != window->geometry() &&
+               window->frameGeometry().contains(window->geometry());
+    };
     if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, WindowSettleMs))
+        !QTest::qWaitFor(framed, WindowSettleMs))
         return false;
     answered();
     return true;
@@ -237,4 +242,35 @@ bool reportedAt(QWidget* window, const QPoint& at)
     const bool read = sent && QTest::qWaitFor([&] { return reported.read(); }, WindowSettleMs);
     answered();
     return read;
+}
+
+RequestAsReportRead::RequestAsReportRead()
+{
+    // The filter installed last is asked first: this one, installed before
+    // the window's, is asked after it.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+RequestAsReportRead::~RequestAsReportRead()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void RequestAsReportRead::arm(QWidget* watched, const std::function<void()>& toCall)
+{
+    window = watched;
+    call = toCall;
+    done = false;
+}
+
+bool RequestAsReportRead::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (window && call && !done && eventType == "xcb_generic_event_t" &&
+        (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+        reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId()) {
+        done = true;
+        call();
+    }
+    return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMap>
 #include <QMargins>
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -70,3 +73,26 @@ private:
 // does (a report it may have sent before it read the program's last
 // request), and waits until the program has read it and answered.
 bool reportedAt(QWidget* window, const QPoint& at);
+
+// Runs `call` once, the moment the program has read the next report of where
+// `window` stands and before the toolkit takes it for the window's place: as
+// a request the program makes just after it read an older report. Made
+// before the window, whose own watch of the reports it then follows.
+class RequestAsReportRead : public QAbstractNativeEventFilter
+{
+public:
+    RequestAsReportRead();
+    ~RequestAsReportRead() override;
+    RequestAsReportRead(const RequestAsReportRead&) = delete;
+    RequestAsReportRead& operator=(const RequestAsReportRead&) = delete;
+    void arm(QWidget* window, const std::function<void()>& call);
+    bool called() const { return done; }
+
+protected:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+
+private:
+    QWidget* window = nullptr;
+    std::function<void()> call;
+    bool done = false;
+};

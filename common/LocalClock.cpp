@@ -87,6 +87,10 @@ qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMS
         return reading - offsetAt(reading - MSecsPerDay);
     if (shown.count < 2 || lastMSecs == NoInstant)
         return shown.first;
+    // A duplicate row of a logger whose interval is shorter than the step
+    // back stays with the row it repeats.
+    if (lastMSecs == shown.first && lastStep < shown.second - shown.first)
+        return shown.first;
     // A logger whose interval is longer than the step back may write no
     // reading twice, yet its reading after the change is the second pass.
     if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)
@@ -213,15 +217,43 @@ qint64 LocalClock::usualStep(const qint64* readings, int count)
 
 namespace
 {
-// How far a step strays from the logger's usual one: a step that does not go
-// forward is the worst, a whole multiple is a row or more missed.
-int stepCost(qint64 step, qint64 usual)
+// What the steps of a way to place rows imply about the logger, compared in
+// this order: steps that do not go forward (the worst), readings missed (a
+// step of k usual steps misses k - 1; one that is no whole multiple breaks
+// the logger's interval and counts one more than the readings it spans),
+// and steps that break the interval at all (a logger misses readings in
+// stretches, not here and there).
+struct StepCost {
+    int backward = 0;
+    qint64 missed = 0;
+    int broken = 0;
+
+    StepCost& operator+=(const StepCost& other)
+    {
+        backward += other.backward;
+        missed += other.missed;
+        broken += other.broken;
+        return *this;
+    }
+    bool operator<(const StepCost& other) const
+    {
+        if (backward != other.backward)
+            return backward < other.backward;
+        return missed != other.missed ? missed < other.missed : broken < other.broken;
+    }
+};
+
+StepCost stepCost(qint64 step, qint64 usual)
 {
+    StepCost cost;
     if (step <= 0)
-        return 4;
-    if (usual <= 0 || step == usual)
-        return 0;
-    return step % usual == 0 ? 1 : 2;
+        cost.backward = 1;
+    else if (usual > 0 && step != usual) {
+        const qint64 spanned = (step + usual - 1) / usual; // usual steps, the last one cut short
+        cost.missed = step % usual == 0 ? spanned - 1 : spanned;
+        cost.broken = 1;
+    }
+    return cost;
 }
 } // namespace
 
@@ -232,28 +264,42 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
         return;
     const size_t rows = size_t(count);
     std::vector<qint64> first(rows), second(rows);
+    // Whether a row may be a duplicate of the row before it: a logger whose
+    // interval is shorter than the step back writes a reading twice in a row
+    // only where it writes a row twice or where it misses every reading
+    // between the two passes; the split tells which. An hourly logger's
+    // equal reading is the second pass.
+    std::vector<bool> duplicate(rows, false);
     int latest = count; // the last row that may still be on the first pass, plus one
     for (int i = 0; i < count; ++i) {
         const Passes shown = passes(readings[i]);
         first[size_t(i)] = shown.first;
         second[size_t(i)] = shown.second;
-        if (i > 0 && readings[i] <= readings[i - 1] && latest == count)
+        duplicate[size_t(i)] = i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first;
+        if (i > 0 && readings[i] <= readings[i - 1] && !duplicate[size_t(i)] && latest == count)
             latest = i;
     }
+    // A duplicate on the pass of the row it repeats shares its instant: no step.
+    const auto costAt = [&](int i, qint64 from, qint64 to) {
+        return duplicate[size_t(i)] ? StepCost() : stepCost(to - from, step);
+    };
     // Rows before the split are on the first pass. The cost of a split is
     // that of the steps on the first pass before it, the one across it and
     // those on the second pass after it; sums from both ends give each in one
     // pass over the rows.
-    std::vector<int> firstCost(rows, 0), secondCost(rows + 1, 0);
-    for (int i = 1; i < count; ++i)
-        firstCost[size_t(i)] =
-            firstCost[size_t(i - 1)] + stepCost(first[size_t(i)] - first[size_t(i - 1)], step);
-    for (int i = count - 1; i >= 1; --i)
-        secondCost[size_t(i)] =
-            secondCost[size_t(i + 1)] + stepCost(second[size_t(i)] - second[size_t(i - 1)], step);
-    int best = -1, bestCost = 0;
+    std::vector<StepCost> firstCost(rows), secondCost(rows + 1);
+    for (int i = 1; i < count; ++i) {
+        firstCost[size_t(i)] = firstCost[size_t(i - 1)];
+        firstCost[size_t(i)] += costAt(i, first[size_t(i - 1)], first[size_t(i)]);
+    }
+    for (int i = count - 1; i >= 1; --i) {
+        secondCost[size_t(i)] = secondCost[size_t(i + 1)];
+        secondCost[size_t(i)] += costAt(i, second[size_t(i - 1)], second[size_t(i)]);
+    }
+    int best = -1;
+    StepCost bestCost;
     for (int split = latest; split >= 0; --split) {
-        int cost = 0;
+        StepCost cost;
         if (split > 0)
             cost += firstCost[size_t(split - 1)];
         if (split > 0 && split < count)
@@ -265,6 +311,7 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
         if (after != NoInstant)
             cost += stepCost(after - (split == count ? first[size_t(count - 1)] : second[size_t(count - 1)]),
                              step);
+        // From the last split down: a tie keeps the first pass.
         if (best < 0 || cost < bestCost) {
             best = split;
             bestCost = cost;

@@ -70,7 +70,9 @@ public:
     // readings come back each at its own instant, in order. The clock goes
     // back once: a reading equal to the row before, on its second pass, stays
     // there (an hourly logger writing 02:00 three times gives the first pass
-    // and the second twice). A reading shown once stays where it is, before
+    // and the second twice); on its first pass, it is a duplicate row where
+    // `lastStep` is shorter than the step back, and stays there too. A
+    // reading shown once stays where it is, before
     // the row before too. NoInstant when the date or time is invalid.
     // This places a row from the rows before it; placeRepeated() decides the
     // rows shown twice once the rows after them are known too.
@@ -124,11 +126,16 @@ public:
     // of the rows shown once next to the run (NoInstant where the file starts
     // or ends there), `step` the logger's usual step (0 when unknown). The
     // clock goes back once in the run: its rows up to one of them are on the
-    // first pass, the rest on the second, and a reading not after the one
-    // before it is on the second pass at the latest. Of those splits, the one
-    // whose steps keep the usual step wins; whole multiples of it (missed
-    // readings) come next, other steps after them, and a step that does not
-    // go forward last. A tie keeps the first pass. Writes instants[0 .. count - 1].
+    // first pass, the rest on the second, and a reading before the one before
+    // it is on the second pass at the latest; so is a reading equal to it,
+    // where the usual step is at least the clock's step back (an hourly
+    // logger). Where the usual step is shorter, an equal reading on the pass
+    // of the row before it is a duplicate row, at that row's instant. Of those
+    // splits, one with a step that does not go forward loses; then the one
+    // that implies the fewest missed readings wins (a step that is no whole
+    // multiple of the usual one counts one more), then the one that breaks
+    // the usual step the fewest times. A tie keeps the first pass. Writes
+    // instants[0 .. count - 1].
     static void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
                               qint64* instants);
 

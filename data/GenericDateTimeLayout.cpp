@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
+#include "RepeatedReadings.h"
 #include "SelectSensorDialog.h"
 #include "Settings.h"
 #include "TextLayoutContext.h"
@@ -74,7 +75,46 @@ bool GenericDateTimeLayout::read()
         m_context->advanceProgress(reader->lineNumber());
         readDataLine(line, reader->lineNumber());
     }
+    // The program's own export writes the rows of a sensor as that sensor
+    // holds them, which a layout that keeps overlapping downloads may hold
+    // out of order: they come back as written.
+    if (!m_context->programExport) {
+        m_context->placeRepeatedReadings();
+        dropRowsOutOfOrder();
+    }
     return true;
+}
+
+void GenericDateTimeLayout::dropRowsOutOfOrder()
+{
+    const QVector<int> dropped = RepeatedReadings::outOfOrder(m_context->data->secondsTimeLineAll);
+    if (dropped.isEmpty())
+        return;
+    DataContainer* data = m_context->data;
+    QVector<QVector<double>*> series{&data->secondsTimeLineAll};
+    for (DataContainer::Series* rows :
+         {&data->symmetricDegreesAll, &data->asymmetricDegreesAll, &data->rawVelocitiesAll})
+        for (QVector<double>& row : *rows)
+            if (row.size() == data->dateTimesAll.size())
+                series.append(&row);
+    int next = 0, kept = 0;
+    for (int i = 0; i < data->dateTimesAll.size(); ++i) {
+        if (next < dropped.size() && dropped.at(next) == i) {
+            ++next;
+            m_context->messages->insertLine(
+                m_lineNumbers.at(i),
+                QStringLiteral(": Problem with date/time chronology (lines not in chronological order)"));
+            continue;
+        }
+        data->dateTimesAll[kept] = data->dateTimesAll.at(i);
+        for (QVector<double>* values : qAsConst(series))
+            (*values)[kept] = values->at(i);
+        ++kept;
+    }
+    data->dateTimesAll.resize(kept);
+    for (QVector<double>* values : qAsConst(series))
+        values->resize(kept);
+    m_context->listDates();
 }
 
 bool GenericDateTimeLayout::readHeader()
@@ -222,15 +262,6 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     qint64 msecs = 0;
     const QDateTime dateTime = m_context->clockReading(date, time, &msecs);
     DataContainer* data = m_context->data;
-    // The program's own export writes the rows of a sensor as that sensor
-    // holds them, which a layout that keeps overlapping downloads may hold
-    // out of order: they come back as written.
-    if (!data->dateTimesAll.isEmpty() && msecs < m_lastMSecs && !m_context->programExport) {
-        messages->addLine(
-            lineNumber,
-            QStringLiteral(": Problem with date/time chronology (lines not in chronological order)"));
-        return;
-    }
 
     // Only the two kinds of this layout have columns to read; any other
     // kind keeps just the time line.
@@ -257,7 +288,7 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
             data->rawVelocitiesAll[q].append(values.at(n - 1 - q));
     }
     m_context->appendTimeStamp(dateTime, msecs);
-    m_lastMSecs = msecs;
+    m_lineNumbers.append(lineNumber);
 }
 
 bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const

@@ -38,6 +38,9 @@ private:
     bool readDate(const QStringList& fields, int lineNumber, QDate* date);
     bool readTime(const QStringList& fields, int lineNumber, QTime* time);
     double value(const QStringList& fields, int column, int lineNumber);
+    // Drops the rows that, on their final instants, come before a row kept
+    // before them, each with its message.
+    void dropRowsOutOfOrder();
     // Whether an HFD row holds zeros and nothing else the file measured.
     bool measuredNothing(const QVector<double>& values) const;
     bool fail(const QString& text);
@@ -51,5 +54,5 @@ private:
     int m_kind = -1;
     QVector<int> m_columns; // the chosen sensor's columns, in file order
     int m_lastColumn = -1;
-    qint64 m_lastMSecs = 0;
+    QVector<int> m_lineNumbers; // of each row stored
 };

@@ -6,11 +6,22 @@
 void LoadMessages::addLine(int lineNumber, const QString& text)
 {
     m_messages.append(QLatin1String("Line ") + QString::number(lineNumber) + text);
+    m_lineNumbers.append(lineNumber);
+}
+
+void LoadMessages::insertLine(int lineNumber, const QString& text)
+{
+    int at = m_messages.size();
+    while (at > 0 && m_lineNumbers.at(at - 1) > lineNumber)
+        --at;
+    m_messages.insert(at, QLatin1String("Line ") + QString::number(lineNumber) + text);
+    m_lineNumbers.insert(at, lineNumber);
 }
 
 void LoadMessages::add(const QString& text)
 {
     m_messages.append(text);
+    m_lineNumbers.append(0);
 }
 
 void LoadMessages::show(const QString& dataFileName, const QString& summary) const

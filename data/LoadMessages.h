@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The problems a text reader met in single lines, collected while it reads
 // and shown together in one "Load data file" warning once it has finished.
@@ -10,6 +11,9 @@ class LoadMessages
 public:
     // "Line " + number + text; the texts start with ": ".
     void addLine(int lineNumber, const QString& text);
+    // The same, among the messages of other lines in line order: for a line
+    // that could only be judged once the lines after it were read.
+    void insertLine(int lineNumber, const QString& text);
     // A message about the whole file, without a line number.
     void add(const QString& text);
 
@@ -23,4 +27,5 @@ public:
 
 private:
     QStringList m_messages;
+    QVector<int> m_lineNumbers; // of each message; 0 for the whole file
 };

@@ -84,6 +84,18 @@ QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* da
     return made;
 }
 
+QVector<int> RepeatedReadings::outOfOrder(const QVector<double>& seconds)
+{
+    QVector<int> rows;
+    for (int i = 1, kept = 0; i < seconds.size(); ++i) {
+        if (seconds.at(i) < seconds.at(kept))
+            rows.append(i);
+        else
+            kept = i;
+    }
+    return rows;
+}
+
 void RepeatedReadings::recount(QVector<double>* seconds, qint64 delta)
 {
     for (double& s : *seconds)

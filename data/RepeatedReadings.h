@@ -38,6 +38,13 @@ public:
     // too); returns them.
     QVector<Move> placeOn(QVector<QDateTime>* dateTimes, QVector<double>* seconds, qint64* firstMSecs) const;
 
+    // The rows of a time line, as seconds from its first instant once every
+    // row is placed, that come before a row kept before them: a reader that
+    // keeps its rows in order drops these. Judged on the final instants only,
+    // as the rows around the hour the clock shows twice decide where its
+    // readings lie.
+    static QVector<int> outOfOrder(const QVector<double>& seconds);
+
     // Seconds of a time line counted from a first instant that moved by
     // `delta` milliseconds to it: each one as if counted from the new first
     // instant (whole milliseconds, as the readers count them).

@@ -77,7 +77,21 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
 
 void TextLayoutContext::placeRepeatedReadings()
 {
-    m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs).isEmpty())
+        return;
+    // Where the clock repeats the hour before midnight, rows moved may fall on other days.
+    listDates();
+}
+
+void TextLayoutContext::listDates()
+{
+    data->datesAll.clear();
+    for (const QDateTime& dateTime : qAsConst(data->dateTimesAll))
+        if (data->datesAll.isEmpty() || data->datesAll.last() != dateTime.date())
+            data->datesAll.append(dateTime.date());
 }
 
 void TextLayoutContext::setProgress(int value)

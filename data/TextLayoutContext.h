@@ -53,8 +53,11 @@ public:
                          TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     // Once every row is read: the rows whose readings the clock shows twice
-    // moved to the pass the rows before and after them decide.
+    // moved to the pass the rows before and after them decide. Once: a
+    // layout that judges its rows on their final instants places them first.
     void placeRepeatedReadings();
+    // The days of the time line listed again from its rows.
+    void listDates();
     void setProgress(int value);
     // The rule of the layouts that advance the progress while they read.
     void advanceProgress(int lineNumber);
@@ -65,6 +68,7 @@ private:
     qint64 m_firstMSecs = 0;
     qint64 m_lastMSecs = 0;
     RepeatedReadings m_repeats;
+    bool m_placed = false;
     // The last clock reading given, for the row that stores it.
     qint64 m_readingMSecs = LocalClock::NoInstant;
     qint64 m_reading = 0;

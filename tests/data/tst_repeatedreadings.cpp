@@ -31,10 +31,15 @@ struct Logger {
     QVector<qint64> instants;
     QVector<qint64> readings; // LocalClock::reading of each
 
+    // Readings missed on the grid; a duplicate row fills none.
     int missed() const
     {
-        return instants.isEmpty() ? 0
-                                  : int((instants.last() - instants.first()) / step) + 1 - instants.size();
+        if (instants.isEmpty())
+            return 0;
+        int rows = 1;
+        for (int i = 1; i < instants.size(); ++i)
+            rows += instants[i] != instants[i - 1];
+        return int((instants.last() - instants.first()) / step) + 1 - rows;
     }
 };
 
@@ -83,17 +88,45 @@ QByteArray genericFile(const QVector<qint64>& readings)
     return text;
 }
 
-// What the text layouts load from the rows: the instants of the time line.
-QVector<qint64> loadedTimeLine(const QVector<qint64>& readings)
+// The rows in the HFD logger's own layout, one position.
+QByteArray hfdFile(const QVector<qint64>& readings)
+{
+    QByteArray text = "Serial #,HFD8-100\nDate,Time,Sym1,Asym1\n";
+    for (int i = 0; i < readings.size(); ++i)
+        text += QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("d/M/yyyy,HH:mm:ss").toLatin1() +
+                "," + QByteArray::number(i + 1) + ",1\n";
+    return text;
+}
+
+enum class Layout { Generic, Hfd };
+
+// What a text layout loads from the rows, without a message: the instants of
+// the time line, its days and its seconds from the first row.
+struct Loaded {
+    QVector<qint64> instants;
+    QList<QDate> days;
+    QVector<double> seconds;
+};
+
+Loaded loadText(const QVector<qint64>& readings, Layout layout = Layout::Generic)
 {
     ScriptedPrompts prompts;
     StoreFixture f(0, "HFD1");
-    QVector<qint64> instants;
-    if (!f.load("logger.csv", genericFile(readings)) || !prompts.unexpected().isEmpty())
-        return instants;
+    Loaded loaded;
+    const bool generic = layout == Layout::Generic;
+    if (!f.load(generic ? "logger.csv" : "hfd.csv", generic ? genericFile(readings) : hfdFile(readings)) ||
+        !prompts.unexpected().isEmpty())
+        return loaded;
     for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
-        instants << t.toMSecsSinceEpoch();
-    return instants;
+        loaded.instants << t.toMSecsSinceEpoch();
+    loaded.days = f.data.datesAll;
+    loaded.seconds = f.data.secondsTimeLineAll;
+    return loaded;
+}
+
+QVector<qint64> loadedTimeLine(const QVector<qint64>& readings)
+{
+    return loadText(readings).instants;
 }
 
 // Whether `read` is a time line of the logger's rows: on its grid, in order,
@@ -109,10 +142,13 @@ bool isTrueTimeLine(const Logger& l, const QVector<qint64>& read)
         if (((read[i] - l.origin) % l.step + l.step) % l.step != 0 ||
             read[i] + LocalClock::offsetAt(read[i]) != l.readings[i])
             return false;
-        if (i > 0 && read[i] <= read[i - 1])
+        // Only a duplicate row shares its instant with the row before.
+        if (i > 0 && (read[i] < read[i - 1] || (read[i] == read[i - 1]) != (l.instants[i] == l.instants[i - 1])))
             return false;
     }
-    return int((read.last() - read.first()) / l.step) + 1 - read.size() <= l.missed();
+    Logger placed = l;
+    placed.instants = read;
+    return placed.missed() <= l.missed();
 }
 
 QString describe(const Logger& l, const QVector<qint64>& read)
@@ -199,10 +235,30 @@ QVector<Logger> loggersAround(const Change& c, qint64 step, qint64 phase)
             if (from >= repeatFrom && from < repeatTo)
                 loggers << without(from, count);
     }
-    // Files that start in the second pass: at most eight starts of it.
+    // Files that start in the second pass: at most eight starts of it, and
+    // at most four that then miss one or two readings inside it.
     const int starts = repeatTo - secondFrom;
     for (int k = 0; k < std::min(starts, 8); ++k)
         loggers << logger(origin, step, grid.mid(secondFrom + k * starts / std::min(starts, 8)));
+    for (int k = 0; k < std::min(starts, 4); ++k) {
+        const int from = secondFrom + k * starts / std::min(starts, 4);
+        const int gap = 1 + k % 2; // readings missed after the first row
+        if (from + gap >= repeatTo)
+            continue;
+        QVector<qint64> rows = grid.mid(from);
+        rows.remove(1, gap);
+        loggers << logger(origin, step, rows);
+    }
+    // A logger whose interval is shorter than the step back writes a row
+    // twice: at the start of each pass, where they meet, and in the middle.
+    if (step < c.back)
+        for (int at : {repeatFrom, secondFrom - 1, secondFrom, (secondFrom + repeatTo) / 2}) {
+            if (at < repeatFrom || at >= repeatTo)
+                continue;
+            QVector<qint64> rows = grid;
+            rows.insert(at, grid[at]);
+            loggers << logger(origin, step, rows);
+        }
     return loggers;
 }
 
@@ -230,6 +286,17 @@ QVector<qint64> instantsOf(const QVector<QDateTime>& times)
     for (const QDateTime& t : times)
         instants << t.toMSecsSinceEpoch();
     return instants;
+}
+
+// The days of a time line: the dates the local clock shows at its instants,
+// each once where it follows another.
+QList<QDate> daysOf(const QVector<qint64>& instants)
+{
+    QList<QDate> days;
+    for (const QDateTime& t : clockAt(instants))
+        if (days.isEmpty() || days.last() != t.date())
+            days << t.date();
+    return days;
 }
 
 // Seconds from the first instant, as the time lines hold them.
@@ -332,6 +399,44 @@ private slots:
         QTest::newRow("Mauritius 2009, hourly, midnight missed")
             << QByteArray("Indian/Mauritius")
             << after(utc(QDate(2009, 3, 28), QTime(18, 0)), {0, 120, 180, 240, 300});
+        // The file ends at 02:00 CET, 90 minutes after 01:30 CEST.
+        QTest::newRow("Berlin every 90 minutes, ending at 02:00 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, {-90, 0, 90, 180});
+        QTest::newRow("Berlin every 10 minutes, from 02:31 CEST, readings missed")
+            << QByteArray("Europe/Berlin")
+            << after(berlin, {151, 171, 181, 191, 201, 221, 241, 271, 281, 301, 311});
+        QTest::newRow("Berlin every minute, ending at 02:08 CEST, 02:05 missed")
+            << QByteArray("Europe/Berlin") << after(berlin, {119, 120, 121, 122, 123, 124, 126, 127, 128});
+        QTest::newRow("Berlin every 90 minutes, most readings missed")
+            << QByteArray("Europe/Berlin") << after(berlin, {-624, -444, -174, 186, 276, 456});
+        // Either pass of 02:00 misses one reading: a tie keeps the first.
+        QTest::newRow("Berlin hourly, the second 02:00 missed")
+            << QByteArray("Europe/Berlin") << after(berlin, {0, 60, 120, 240, 300});
+        // From 00:00 of the second pass with 00:50 missed: on the first pass
+        // the logger would have missed seven readings, on the second one.
+        QList<int> havana{0, 10, 20, 30, 40};
+        for (int m = 60; m <= 180; m += 10)
+            havana << m;
+        QTest::newRow("Havana every 10 minutes, from 00:00 CST, 00:50 missed")
+            << QByteArray("America/Havana") << after(utc(QDate(2019, 11, 3), QTime(5, 0)), havana);
+        // 02:20 CEST written twice: the duplicate stays with it.
+        QList<int> duplicate;
+        for (int m = 90; m <= 330; m += 10) {
+            duplicate << m;
+            if (m == 140)
+                duplicate << m;
+        }
+        QTest::newRow("Berlin every 10 minutes, 02:20 CEST written twice")
+            << QByteArray("Europe/Berlin") << after(berlin, duplicate);
+        // 23:55 CEST, 01:55, 02:55 CEST, 02:25 CET, 03:55, 04:25, 05:55, 06:25.
+        QTest::newRow("Berlin every 30 minutes, readings missed around the change")
+            << QByteArray("Europe/Berlin") << after(berlin, {-5, 115, 175, 205, 295, 325, 415, 445});
+        // The clock goes back from 02:00 to 23:00 the day before: blocks of
+        // the first pass would run into 4 March.
+        const QDateTime casey = utc(QDate(2010, 3, 4), QTime(17, 59, 59));
+        QTest::newRow("Casey 2010, blocks at 01:59:59 and 02:00:30")
+            << QByteArray("Antarctica/Casey")
+            << QVector<qint64>{casey.toMSecsSinceEpoch(), casey.toMSecsSinceEpoch() + 31000};
     }
 
     void loggersOnTheTimeLine()
@@ -343,7 +448,12 @@ private slots:
         QVector<qint64> readings;
         for (const QDateTime& t : shown)
             readings << t.toMSecsSinceEpoch();
-        QCOMPARE(loadedTimeLine(readings), instants);
+        for (const Layout layout : {Layout::Generic, Layout::Hfd}) {
+            const Loaded text = loadText(readings, layout);
+            QCOMPARE(text.instants, instants);
+            QCOMPARE(text.seconds, secondsOf(instants));
+            QCOMPARE(text.days, daysOf(instants));
+        }
 
         // Raw-temperature blocks of 20 samples, a tenth of a second apart.
         QByteArray bin;
@@ -354,6 +464,7 @@ private slots:
             b.day = t.date().day();
             b.hour = t.time().hour();
             b.minute = t.time().minute();
+            b.second = t.time().second();
             for (int i = 0; i < 20; ++i)
                 b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
             bin += BinFileWriter::block(BinFileWriter::R1_5, b);
@@ -369,11 +480,12 @@ private slots:
                 samples << t + i * 100;
         QCOMPARE(instantsOf(f.data.rawTemperaturesDateTimesAll), samples);
         QCOMPARE(f.data.rawTemperaturesSecondsTimeLineAll, secondsOf(samples));
+        QCOMPARE(f.data.datesAll, daysOf(samples));
         VERIFY_PROMPTS_DONE(prompts);
 
         // The other loggers' text files.
         for (const QString& format :
-             {QStringLiteral("dd/MM/yyyy HH:mm"), QStringLiteral("dd MMM yyyy HH:mm")}) {
+             {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd MMM yyyy HH:mm:ss")}) {
             QString text = QStringLiteral("Time\tValue\n");
             for (const QDateTime& t : shown)
                 text += t.toString(format) + QStringLiteral("\t1\n");
@@ -382,7 +494,7 @@ private slots:
             file.nonQeltSettings.dateTimeDateColumn = 1;
             file.nonQeltSettings.dateTimeTimeColumn = 1;
             file.nonQeltSettings.dateTimeDateFormat = format.left(format.indexOf(QLatin1Char('H')) - 1);
-            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm");
+            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss");
             QVERIFY(file.loadNonQelt());
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));

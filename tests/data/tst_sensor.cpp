@@ -1,3 +1,4 @@
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
@@ -238,6 +239,51 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QTEST(sensor.dateTimes(), "dateTimes");
         QCOMPARE(sensor.secondsTimeLine().last(), (sensor.dateTimes().size() - 1) * 3600.0);
+    }
+
+    // A file that starts in the hour the clock shows twice, on its second
+    // pass: Brussels, 27 October 2024 from 02:00 CET every 10 minutes to 03:10.
+    void repeatedHour_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("format"); // of a row's date and time
+        QTest::addColumn<QString>("end");    // of a row, after its value
+        QTest::newRow("generic") << 0 << "date time,S1,\ndd/mm/yyyy hh:mm,a,\n"
+                                 << "dd/MM/yyyy HH:mm"
+                                 << ",\n";
+        QTest::newRow("block") << 1 << "Serial Number:,X\nDate,Time,A\n"
+                               << "d/M/yyyy,H:mm:ss"
+                               << "\n";
+    }
+
+    void repeatedHour()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, header);
+        QFETCH(QString, format);
+        QFETCH(QString, end);
+        const LocalZone brussels("Europe/Brussels");
+        QString text = header;
+        QVector<qint64> instants;
+        QVector<double> seconds;
+        for (int minute = 120; minute <= 190; minute += 10) {
+            const QDateTime reading(QDate(2024, 10, 27), QTime(minute / 60, minute % 60), Qt::UTC);
+            text += reading.toString(format) + "," + QString::number(minute) + end;
+            instants << QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch() +
+                            (minute - 120) * 60000;
+            seconds << (minute - 120) * 60.0;
+        }
+        ScriptedPrompts prompts;
+        Sensor sensor("S1", writeFile(dir, text), Sensor::FileType(type));
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QVector<qint64> loaded;
+        for (const QDateTime& t : sensor.dateTimes())
+            loaded << t.toMSecsSinceEpoch();
+        QCOMPARE(loaded, instants);
+        QCOMPARE(sensor.secondsTimeLine(), seconds);
+        QCOMPARE(sensor.dates(), QList<QDate>{QDate(2024, 10, 27)});
     }
 
     void blockLayout()

@@ -93,8 +93,9 @@ QByteArray hfdFile(const QVector<qint64>& readings)
 {
     QByteArray text = "Serial #,HFD8-100\nDate,Time,Sym1,Asym1\n";
     for (int i = 0; i < readings.size(); ++i)
-        text += QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("d/M/yyyy,HH:mm:ss").toLatin1() +
-                "," + QByteArray::number(i + 1) + ",1\n";
+        text +=
+            QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("d/M/yyyy,HH:mm:ss").toLatin1() +
+            "," + QByteArray::number(i + 1) + ",1\n";
     return text;
 }
 
@@ -143,7 +144,8 @@ bool isTrueTimeLine(const Logger& l, const QVector<qint64>& read)
             read[i] + LocalClock::offsetAt(read[i]) != l.readings[i])
             return false;
         // Only a duplicate row shares its instant with the row before.
-        if (i > 0 && (read[i] < read[i - 1] || (read[i] == read[i - 1]) != (l.instants[i] == l.instants[i - 1])))
+        if (i > 0 &&
+            (read[i] < read[i - 1] || (read[i] == read[i - 1]) != (l.instants[i] == l.instants[i - 1])))
             return false;
     }
     Logger placed = l;

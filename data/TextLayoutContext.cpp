@@ -80,10 +80,8 @@ void TextLayoutContext::placeRepeatedReadings()
     if (m_placed)
         return;
     m_placed = true;
-    if (m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs).isEmpty())
-        return;
-    // Where the clock repeats the hour before midnight, rows moved may fall on other days.
-    listDates();
+    // A row moved keeps its reading, and so its date.
+    m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs);
 }
 
 void TextLayoutContext::listDates()

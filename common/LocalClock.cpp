@@ -87,10 +87,6 @@ qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMS
         return reading - offsetAt(reading - MSecsPerDay);
     if (shown.count < 2 || lastMSecs == NoInstant)
         return shown.first;
-    // A duplicate row of a logger whose interval is shorter than the step
-    // back stays with the row it repeats.
-    if (lastMSecs == shown.first && lastStep < shown.second - shown.first)
-        return shown.first;
     // A logger whose interval is longer than the step back may write no
     // reading twice, yet its reading after the change is the second pass.
     if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)

@@ -70,9 +70,7 @@ public:
     // readings come back each at its own instant, in order. The clock goes
     // back once: a reading equal to the row before, on its second pass, stays
     // there (an hourly logger writing 02:00 three times gives the first pass
-    // and the second twice); on its first pass, it is a duplicate row where
-    // `lastStep` is shorter than the step back, and stays there too. A
-    // reading shown once stays where it is, before
+    // and the second twice). A reading shown once stays where it is, before
     // the row before too. NoInstant when the date or time is invalid.
     // This places a row from the rows before it; placeRepeated() decides the
     // rows shown twice once the rows after them are known too.

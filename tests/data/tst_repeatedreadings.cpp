@@ -421,6 +421,10 @@ private slots:
             havana << m;
         QTest::newRow("Havana every 10 minutes, from 00:00 CST, 00:50 missed")
             << QByteArray("America/Havana") << after(utc(QDate(2019, 11, 3), QTime(5, 0)), havana);
+        // Off from 01:50 CEST to 02:30 CET: either pass of 02:30 misses nine
+        // readings, in one stretch on the second and in two on the first.
+        QTest::newRow("Berlin every 10 minutes, off from 01:50 CEST to 02:30 CET")
+            << QByteArray("Europe/Berlin") << after(berlin, {100, 110, 210, 220, 230, 240, 250});
         // 02:20 CEST written twice: the duplicate stays with it.
         QList<int> duplicate;
         for (int m = 90; m <= 330; m += 10) {

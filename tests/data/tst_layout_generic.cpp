@@ -195,6 +195,24 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Rows out of time order are found once every row is placed: their
+    // messages still come in line order among the others, and the rows
+    // dropped leave every series of the same length.
+    void chronologyAmongOtherMessages()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv", hfdHeader + "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,5,6,7,8\n"
+                                            "1/6/2020,10:05,9,9,9,9\n1/6/2020,10:20,1x,2,3,4\n"));
+        QCOMPARE(details(prompts),
+                 (QStringList{"Line 6: Problem with date/time chronology (lines not in chronological order)",
+                              "Line 7: Problem converting value in column 2, replacing value by 0"}));
+        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{1, 5, 0}, {3, 7, 3}}));
+        QCOMPARE(f.data.secondsTimeLineAll, (QVector<double>{0, 600, 1200}));
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     // An odd HFD column count gets a column of zeros; a real column at index
     // 99 is read like any other.
     void missingAndFarColumns()

@@ -23,27 +23,18 @@ QDateTime firstElapsedEnd(const QDateTime& row, int unit)
     return end;
 }
 
-// A day on a clock at a fixed offset (UTC included): midnight of the next
-// date at that offset.
-QDateTime nextFixedMidnight(const QDateTime& t)
-{
-    QDateTime end = t.addDays(1);
-    end.setTime(QTime(0, 0));
-    return end;
-}
-
 qint64 unitMSecs(int unit)
 {
     return unit == WindowUnit::Day ? 86400000 : unit == WindowUnit::Hour ? 3600000 : 60000;
 }
 } // namespace
 
-WindowEnds::WallClock::WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
+WindowEnds::WallClock::WallClock(const QDateTime& like) : m_clock(like) {}
 
 QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 {
-    if (!m_local)
-        return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+    if (!m_clock.isLocal())
+        return m_clock.at(epochMs);
     if (!inDay(epochMs)) {
         const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
         m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
@@ -55,6 +46,8 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 
 qint64 WindowEnds::WallClock::dayStart(const QDate& date)
 {
+    if (!m_clock.isLocal())
+        return m_clock.dayStart(date);
     if (m_day.date != date)
         m_day = LocalClock::day(date);
     // A plain day shows its midnight once, at its one offset.
@@ -68,13 +61,12 @@ bool WindowEnds::WallClock::inDay(qint64 epochMs) const
 }
 
 WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
-    : m_clock(first), m_calendar(unit == WindowUnit::Day && LocalClock::reads(first)), m_size(size),
+    : m_clock(first), m_calendar(unit == WindowUnit::Day), m_size(size),
       m_length(qint64(size) * unitMSecs(unit))
 {
     const qint64 at = first.toMSecsSinceEpoch();
     if (!m_calendar) {
-        m_end = (unit == WindowUnit::Day ? nextFixedMidnight(first) : firstElapsedEnd(first, unit))
-                    .toMSecsSinceEpoch();
+        m_end = firstElapsedEnd(first, unit).toMSecsSinceEpoch();
         return;
     }
     // The first window ends where the day after the sample's starts; a

@@ -6,26 +6,22 @@
 
 namespace
 {
-// The end of the elapsed window that holds `t`: the next full hour or full
-// minute (one whole unit later when `t` lies on a boundary).
-QDateTime firstElapsedEnd(const QDateTime& row, int unit)
-{
-    // A row held at its day's offset is read on the local clock.
-    const QDateTime t = LocalClock::after(row, 0);
-    QDateTime end;
-    if (unit == WindowUnit::Hour) {
-        end = t.addSecs(3600);
-        end.setTime(QTime(end.time().hour(), 0));
-    } else {
-        end = t.addSecs(60);
-        end.setTime(QTime(end.time().hour(), end.time().minute()));
-    }
-    return end;
-}
-
 qint64 unitMSecs(int unit)
 {
     return unit == WindowUnit::Day ? 86400000 : unit == WindowUnit::Hour ? 3600000 : 60000;
+}
+
+// The end of the elapsed window that holds the instant `at`: the full hour
+// or minute the clock shows last before a unit later (a whole unit later
+// when `at` lies on a boundary). Taken from the instants and the clock's
+// offset: a reading set on a date-time of a zone that shows it twice could
+// come back at its other pass.
+qint64 firstElapsedEnd(const TimeLineClock& clock, qint64 at, int unit)
+{
+    const qint64 length = unitMSecs(unit);
+    const qint64 later = at + length;
+    const qint64 reading = later + clock.offsetAt(later);
+    return later - ((reading % length) + length) % length;
 }
 } // namespace
 
@@ -66,7 +62,7 @@ WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
 {
     const qint64 at = first.toMSecsSinceEpoch();
     if (!m_calendar) {
-        m_end = firstElapsedEnd(first, unit).toMSecsSinceEpoch();
+        m_end = firstElapsedEnd(TimeLineClock(first), at, unit);
         return;
     }
     // The first window ends where the day after the sample's starts; a

@@ -161,6 +161,56 @@ private slots:
         }
     }
 
+    // Hour windows are elapsed time from the next full hour the clock shows
+    // after the first sample, in the hour the clock shows twice too: samples
+    // every 20 minutes from 01:30 or 02:30 in summer time on 27 October 2024
+    // in Berlin, on the local clock and stamped with the zone.
+    void hourSumsOverTheRepeatedHour_data()
+    {
+        QTest::addColumn<QByteArray>("zone");  // the system's
+        QTest::addColumn<QByteArray>("stamp"); // the rows' zone; none for the local clock
+        QTest::addColumn<QDateTime>("first");  // a reading, its first pass
+        for (const QTime& time : {QTime(1, 30), QTime(2, 30)}) {
+            const QDateTime first(QDate(2024, 10, 27), time);
+            const QByteArray at = time.toString("HH:mm").toLatin1();
+            QTest::addRow("from %s, local clock", at.constData())
+                << QByteArray("Europe/Berlin") << QByteArray() << first;
+            for (const QByteArray& system : {QByteArray("UTC"), QByteArray("Europe/Berlin")})
+                QTest::addRow("from %s, stamped, system %s", at.constData(), system.constData())
+                    << system << QByteArray("Europe/Berlin") << first;
+        }
+    }
+    void hourSumsOverTheRepeatedHour()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, stamp);
+        QFETCH(QDateTime, first);
+        const LocalZone local(zone);
+        Series s = stamp.isEmpty() ? hourly(first, 9) : stampedHourly(stamp, first, 9);
+        const qint64 start = s.t.first().toMSecsSinceEpoch();
+        for (int i = 0; i < s.t.size(); ++i) {
+            if (!stamp.isEmpty())
+                s.t[i] = QDateTime::fromMSecsSinceEpoch(start + i * 1200000LL, QTimeZone(stamp));
+            else
+                s.t[i] = LocalClock::held(start + i * 1200000LL);
+            s.x[i] = 1200.0 * i;
+        }
+        VisualizeDataFilter f;
+        f.type = VisualizeDataFilterType::Sum;
+        f.curveIds = {1};
+        f.sumTimeWindowUnit = WindowUnit::Hour;
+        f.apply(&s.t, &s.x, &s.y);
+        // Samples at :30, :50 and :10 past the hour in UTC: each window ends
+        // at a full hour, the first 30 minutes after the first sample.
+        QStringList windows;
+        for (int i = 1; i + 1 < s.t.size(); i += 2)
+            windows << QStringLiteral("%1 to %2: %3")
+                           .arg((s.t[i].toMSecsSinceEpoch() - start) / 60000)
+                           .arg((s.t[i + 1].toMSecsSinceEpoch() - start) / 60000)
+                           .arg(s.y[i]);
+        QCOMPARE(windows.join(", "), QStringLiteral("0 to 30: 2, 30 to 90: 3, 90 to 150: 3, 150 to 160: 1"));
+    }
+
     // Filters run in list order: one that puts points between the samples
     // (Integrate, at the middle of each interval) goes on from the time
     // stamps before it on the local clock, from a sample in the first pass

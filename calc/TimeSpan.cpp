@@ -1,6 +1,6 @@
 #include "TimeSpan.h"
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <algorithm>
 
@@ -20,10 +20,10 @@ bool TimeSpan::overlaps(const TimeSpan& other) const
            (m_begin < other.m_begin && m_end > other.m_end);
 }
 
-TimeSpan TimeSpan::days(const QDate& first, const QDate& last)
+TimeSpan TimeSpan::days(const QDate& first, const QDate& last, const QDateTime& like)
 {
     if (!first.isValid() || !last.isValid())
         return TimeSpan(QDateTime(), QDateTime());
-    return TimeSpan(LocalClock::at(LocalClock::dayStart(first)),
-                    LocalClock::at(LocalClock::dayStart(last.addDays(1)) - 1000));
+    const TimeLineClock clock(like);
+    return TimeSpan(clock.at(clock.dayStart(first)), clock.at(clock.dayStart(last.addDays(1)) - 1000));
 }

@@ -11,9 +11,10 @@ class TimeSpan
 {
 public:
     TimeSpan(const QDateTime& begin, const QDateTime& end) : m_begin(begin), m_end(end) {}
-    // The local days `first` to `last`: from the start of the first to the
-    // last whole second before the day after `last` starts.
-    static TimeSpan days(const QDate& first, const QDate& last);
+    // The days `first` to `last` on the clock of the time line `like` is on
+    // (TimeLineClock): from the start of the first to the last whole second
+    // before the day after `last` starts.
+    static TimeSpan days(const QDate& first, const QDate& last, const QDateTime& like);
 
     // First index whose time is not earlier than begin (the size when none).
     int firstIndex(const QVector<QDateTime>& timeline) const;

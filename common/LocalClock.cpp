@@ -1,4 +1,5 @@
 #include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QTimeZone>
 
@@ -47,7 +48,11 @@ qint64 LocalClock::reading(const QDate& date, const QTime& time)
     return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
 }
 
-LocalClock::Passes LocalClock::passes(qint64 reading)
+namespace
+{
+// The rules below hold on every clock, each with its own offsets: the local
+// clock's, or those of a zone a time line is stamped with (TimeLineClock).
+template <class OffsetAt> LocalClock::Passes passesOn(qint64 reading, OffsetAt offsetAt)
 {
     // Offsets lie within a day of UTC, so a day before the reading as UTC
     // lies before every instant showing it, and a day after after every one:
@@ -67,7 +72,7 @@ LocalClock::Passes LocalClock::passes(qint64 reading)
     for (int i = 1; i < n; ++i)
         for (int j = i; j > 0 && found[j] < found[j - 1]; --j)
             std::swap(found[j], found[j - 1]);
-    Passes passes;
+    LocalClock::Passes passes;
     passes.count = std::min(n, 2);
     if (n > 0) {
         passes.first = found[0];
@@ -76,22 +81,46 @@ LocalClock::Passes LocalClock::passes(qint64 reading)
     return passes;
 }
 
-qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
+template <class OffsetAt>
+qint64 instantOn(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep, OffsetAt offsetAt)
 {
     // Tested first: the toolkit turns an invalid time of a valid day into midnight.
     if (!date.isValid() || !time.isValid())
-        return NoInstant;
+        return LocalClock::NoInstant;
     const qint64 reading = LocalClock::reading(date, time);
-    const Passes shown = passes(reading);
+    const LocalClock::Passes shown = passesOn(reading, offsetAt);
     if (shown.count == 0)
         return reading - offsetAt(reading - MSecsPerDay);
-    if (shown.count < 2 || lastMSecs == NoInstant)
+    if (shown.count < 2 || lastMSecs == LocalClock::NoInstant)
         return shown.first;
     // A logger whose interval is longer than the step back may write no
     // reading twice, yet its reading after the change is the second pass.
     if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)
         return shown.second;
     return shown.first <= lastMSecs && lastMSecs <= shown.second ? shown.second : shown.first;
+}
+} // namespace
+
+LocalClock::Passes LocalClock::passes(qint64 reading)
+{
+    return passesOn(reading, [](qint64 msecs) { return offsetAt(msecs); });
+}
+
+LocalClock::Passes LocalClock::passes(qint64 reading, const TimeLineClock& clock)
+{
+    return passesOn(reading, [&clock](qint64 msecs) { return clock.offsetAt(msecs); });
+}
+
+qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
+{
+    return instantOn(date, time, lastMSecs, lastStep, [](qint64 msecs) { return offsetAt(msecs); });
+}
+
+qint64 LocalClock::instantOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep,
+                             const TimeLineClock& clock)
+{
+    return instantOn(date, time, lastMSecs, lastStep,
+                     [&clock](qint64 msecs) { return clock.offsetAt(msecs); });
 }
 
 QDateTime LocalClock::dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep)
@@ -153,8 +182,10 @@ bool LocalClock::reads(const QDateTime& dateTime)
 
 QDateTime LocalClock::after(const QDateTime& origin, qint64 msecs)
 {
-    if (!origin.isValid() || !reads(origin))
+    if (!origin.isValid())
         return origin.addMSecs(msecs);
+    if (!reads(origin))
+        return TimeLineClock(origin).at(origin.toMSecsSinceEpoch() + msecs);
     return at(origin.toMSecsSinceEpoch() + msecs);
 }
 
@@ -254,7 +285,7 @@ StepCost stepCost(qint64 step, qint64 usual)
 } // namespace
 
 void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
-                               qint64* instants)
+                               qint64* instants, const TimeLineClock* clock)
 {
     if (count < 1)
         return;
@@ -268,7 +299,7 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
     std::vector<bool> duplicate(rows, false);
     int latest = count; // the last row that may still be on the first pass, plus one
     for (int i = 0; i < count; ++i) {
-        const Passes shown = passes(readings[i]);
+        const Passes shown = clock ? clock->passes(readings[i]) : passes(readings[i]);
         first[size_t(i)] = shown.first;
         second[size_t(i)] = shown.second;
         duplicate[size_t(i)] = i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first;
@@ -317,12 +348,14 @@ void LocalClock::placeRepeated(const qint64* readings, int count, qint64 before,
         instants[i] = i < best ? first[size_t(i)] : second[size_t(i)];
 }
 
-qint64 LocalClock::dayStart(const QDate& date)
+namespace
+{
+template <class OffsetAt> qint64 dayStartOn(const QDate& date, OffsetAt offsetAt)
 {
     if (!date.isValid())
-        return NoInstant;
-    const qint64 midnight = reading(date, QTime(0, 0));
-    const Passes shown = passes(midnight);
+        return LocalClock::NoInstant;
+    const qint64 midnight = LocalClock::reading(date, QTime(0, 0));
+    const LocalClock::Passes shown = passesOn(midnight, offsetAt);
     if (shown.count > 0)
         return shown.first;
     // The clock skips midnight: the day starts with the change that puts it
@@ -340,11 +373,19 @@ qint64 LocalClock::dayStart(const QDate& date)
     }
     return after;
 }
+} // namespace
+
+qint64 LocalClock::dayStart(const QDate& date)
+{
+    return dayStartOn(date, [](qint64 msecs) { return offsetAt(msecs); });
+}
+
+qint64 LocalClock::dayStart(const QDate& date, const TimeLineClock& clock)
+{
+    return dayStartOn(date, [&clock](qint64 msecs) { return clock.offsetAt(msecs); });
+}
 
 qint64 LocalClock::dayStart(const QDate& date, const QDateTime& like)
 {
-    if (!like.isValid() || reads(like) || !date.isValid())
-        return dayStart(date);
-    const QDateTime start = date.startOfDay(like.timeZone());
-    return start.isValid() ? start.toMSecsSinceEpoch() : NoInstant;
+    return TimeLineClock(like).dayStart(date);
 }

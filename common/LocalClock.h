@@ -6,6 +6,8 @@
 
 #include <limits>
 
+class TimeLineClock;
+
 // The system's local clock, and the one place where a logger's clock
 // readings become instants and instants become the clock's date-times. Every
 // reader, the marked-span rule, the axis labels and Visualise go through it.
@@ -56,6 +58,8 @@ public:
         qint64 second = 0;
     };
     static Passes passes(qint64 reading);
+    // The same on the clock of another time line (see TimeLineClock).
+    static Passes passes(qint64 reading, const TimeLineClock& clock);
     static qint64 reading(const QDate& date, const QTime& time);
 
     // The instant of a logger's reading that follows a row at `lastMSecs`
@@ -76,6 +80,8 @@ public:
     // rows shown twice once the rows after them are known too.
     static qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
                             qint64 lastStep = 0);
+    static qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs, qint64 lastStep,
+                            const TimeLineClock& clock);
     // at(instantOf(...)).
     static QDateTime dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
                                 qint64 lastStep = 0);
@@ -102,8 +108,10 @@ public:
     // the first pass. Days, daily totals, daily steps and calendar windows
     // all start here. NoInstant for an invalid date.
     static qint64 dayStart(const QDate& date);
-    // The start of a date on the clock a time line is read on (see reads):
-    // the local clock's, or that of the zone a file stamps its rows with.
+    static qint64 dayStart(const QDate& date, const TimeLineClock& clock);
+    // The start of a date on the clock a time line is read on (see reads and
+    // TimeLineClock): the local clock's, or that of the zone a file stamps
+    // its rows with, named (with its own changes) or at a fixed offset.
     static qint64 dayStart(const QDate& date, const QDateTime& like);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
@@ -134,8 +142,9 @@ public:
     // multiple of the usual one counts one more), then the one that breaks
     // the usual step the fewest times. A tie keeps the first pass. Writes
     // instants[0 .. count - 1].
+    // The passes are those of `clock`, of the local clock without one.
     static void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
-                              qint64* instants);
+                              qint64* instants, const TimeLineClock* clock = nullptr);
 
 private:
     // Whether the clock has `offset` a day before and after the instant too,

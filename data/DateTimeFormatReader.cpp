@@ -251,6 +251,9 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     // logger's clock, read as every other row is.
     if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
+    const TimeLineClock zone(reading);
+    if (zone.hasChanges())
+        return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
     m_lastLocal = false;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();
@@ -275,4 +278,27 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;
     return reading;
+}
+
+QDateTime DateTimeFormatReader::zoneReading(const TimeLineClock& zone, const QDate& date, const QTime& time,
+                                            qint64* msecsSinceEpoch)
+{
+    // The toolkit takes a reading the zone shows twice at one of its passes,
+    // whatever the rows around it: the text gives the reading alone.
+    if (zone != m_zone) {
+        m_zone = zone;
+        if (m_repeats)
+            m_repeats->setClock(zone);
+    }
+    const qint64 reading = LocalClock::reading(date, time);
+    m_lastShownTwice = zone.passes(reading).count == 2;
+    const qint64 step = m_lastShownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
+    const qint64 msecs = zone.instantOf(date, time, m_lastMSecs, step);
+    m_lastLocal = true;
+    m_lastReading = reading;
+    m_lastStep = m_lastMSecs == LocalClock::NoInstant ? 0 : msecs - m_lastMSecs;
+    m_lastMSecs = msecs;
+    if (msecsSinceEpoch)
+        *msecsSinceEpoch = msecs;
+    return zone.at(msecs);
 }

@@ -47,17 +47,21 @@ public:
     // file's order: a reading the clock shows twice is its second pass after
     // the logger's clock went back (LocalClock::instantOf). Keeps the day of
     // the last reading to spare the time-zone conversions of its next ones.
+    // A text stamped with a named zone is a reading of that zone's clock,
+    // placed as the local clock's are; one with an offset or UTC has one.
     QDateTime clockReading(QStringView text, qint64* msecsSinceEpoch = nullptr);
     // The same for a date and time read apart.
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch = nullptr);
 
     // The rows the caller stores, whose usual step places a reading the
     // clock shows twice from the rows before it (the caller adds them, with
-    // lastReading(), and moves them at the end of the file).
-    void setRepeats(const RepeatedReadings* repeats) { m_repeats = repeats; }
-    // Whether the last reading given is on the local clock, its clock
-    // reading (LocalClock::reading), and whether the clock shows it twice.
-    bool lastOnLocalClock() const { return m_lastLocal; }
+    // lastReading(), and moves them at the end of the file). They are told
+    // the clock of the readings: a named zone the rows are stamped with.
+    void setRepeats(RepeatedReadings* repeats) { m_repeats = repeats; }
+    // Whether the last reading given was placed on a clock with changes (the
+    // local clock, or a named zone it is stamped with), its clock reading
+    // (LocalClock::reading), and whether that clock shows it twice.
+    bool lastPlacedOnAClock() const { return m_lastLocal; }
     qint64 lastReading() const { return m_lastReading; }
     bool lastShownTwice() const { return m_lastShownTwice; }
 
@@ -74,6 +78,9 @@ private:
     // The compiled reading; false when the text is not in the plain form
     // the compiled reader is sure of (the toolkit then decides).
     bool readCompiled(QStringView text, QDate* date, QTime* time, int* year = nullptr) const;
+    // A reading of `zone`'s clock, a named zone a text is stamped with.
+    QDateTime zoneReading(const TimeLineClock& zone, const QDate& date, const QTime& time,
+                          qint64* msecsSinceEpoch);
 
     QString m_format;
     Kind m_kind;
@@ -82,7 +89,8 @@ private:
     LocalDateTimeRun::Day m_day;
     qint64 m_lastMSecs = LocalClock::NoInstant; // of the last reading given
     qint64 m_lastStep = 0;                      // from the reading before it
-    const RepeatedReadings* m_repeats = nullptr;
+    RepeatedReadings* m_repeats = nullptr;
+    TimeLineClock m_zone; // of the last reading stamped with a named zone
     bool m_lastLocal = false;
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;

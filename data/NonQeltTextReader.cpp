@@ -417,9 +417,9 @@ bool NonQeltTextReader::load(File* file)
         }
         if (file->dateTimes.isEmpty())
             firstMSecs = msecs;
-        // Decimal times and rows stamped with a zone of their own are not the local clock.
+        // Decimal times and rows stamped with an offset of their own have no clock to place them on.
         const DateTimeFormatReader& clock = layout.clock();
-        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastOnLocalClock())
+        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastPlacedOnAClock())
             repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
         file->dateTimes.append(stamp);
         file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);

@@ -61,7 +61,7 @@ QVector<RepeatedReadings::Move> RepeatedReadings::moves() const
         const qint64 step = LocalClock::usualStep(run.readings.constData(), run.readings.size());
         QVector<qint64> instants(run.count);
         LocalClock::placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
-                                  instants.data());
+                                  instants.data(), &m_clock);
         for (int k = 0; k < run.count; ++k)
             if (instants[k] != run.instants[k])
                 moves.append({run.first + k, run.instants[k], instants[k]});
@@ -78,7 +78,7 @@ QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* da
             recount(seconds, *firstMSecs - move.instant);
             *firstMSecs = move.instant;
         }
-        (*dateTimes)[move.index] = LocalClock::at(move.instant);
+        (*dateTimes)[move.index] = m_clock.at(move.instant);
         (*seconds)[move.index] = double(move.instant - *firstMSecs) / 1000.0;
     }
     return made;

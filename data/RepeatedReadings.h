@@ -1,17 +1,18 @@
 #pragma once
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QDateTime>
 #include <QVector>
 
-// The rows of a record whose readings the local clock shows twice, placed
+// The rows of a record whose readings its clock shows twice, placed
 // once the rows around them are read. A reader places each row as it comes,
 // from the rows before it (LocalClock::instantOf), and adds it here; rows
 // shown twice in a row form a run, which LocalClock::placeRepeated decides
 // from the logger's usual step and the rows before and after it (a file may
 // start in the second pass, and a logger misses readings). At the end of the
-// file the reader moves the rows that decision places elsewhere.
+// file the reader moves the rows that decision places elsewhere. The clock is
+// the local one, or the named zone a file stamps its rows with (setClock).
 //
 // Only rows near a change of the clock cost more than a few stores: a reader
 // adds a row with its clock reading, which on a plain day it has at hand.
@@ -21,6 +22,8 @@ public:
     // The row stored at `index` shows `reading` (LocalClock::reading) and was
     // placed at `instant`; `shownTwice` when the clock shows that reading twice.
     void add(int index, qint64 reading, qint64 instant, bool shownTwice);
+    // The clock the rows' readings are on (the local clock until set).
+    void setClock(const TimeLineClock& clock) { m_clock = clock; }
     // The logger's usual step over the last rows added: the interval that
     // places the next row from the rows before it.
     qint64 recentStep() const;
@@ -66,5 +69,6 @@ private:
     int m_nextIndex = 0;
     qint64 m_lastInstant = LocalClock::NoInstant;
     QVector<Run> m_runs;
+    TimeLineClock m_clock;
     bool m_inRun = false; // the last run still takes rows
 };

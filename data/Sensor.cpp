@@ -24,7 +24,7 @@ struct Sensor::Pass {
     // The row about to be stored, as `clock` read it.
     void add(int index, const DateTimeFormatReader& clock, qint64 msecsSinceEpoch)
     {
-        if (clock.lastOnLocalClock())
+        if (clock.lastPlacedOnAClock())
             repeats.add(index, clock.lastReading(), msecsSinceEpoch, clock.lastShownTwice());
     }
 

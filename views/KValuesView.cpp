@@ -279,7 +279,8 @@ void KValuesView::applyRegression(bool report)
         const KValuePeriod* window = period->kValuePeriod(settings->kValueDay);
         if (!window)
             return;
-        const TimeSpan days = TimeSpan::days(window->beginDate, settings->kValueDay);
+        const TimeSpan days =
+            TimeSpan::days(window->beginDate, settings->kValueDay, container->dateTimesAll.value(0));
         begin = days.begin();
         end = days.end();
     }

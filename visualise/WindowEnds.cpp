@@ -6,44 +6,31 @@
 
 namespace
 {
-// The end of the elapsed window that holds `t`: the next full hour or full
-// minute (one whole unit later when `t` lies on a boundary).
-QDateTime firstElapsedEnd(const QDateTime& row, int unit)
-{
-    // A row held at its day's offset is read on the local clock.
-    const QDateTime t = LocalClock::after(row, 0);
-    QDateTime end;
-    if (unit == WindowUnit::Hour) {
-        end = t.addSecs(3600);
-        end.setTime(QTime(end.time().hour(), 0));
-    } else {
-        end = t.addSecs(60);
-        end.setTime(QTime(end.time().hour(), end.time().minute()));
-    }
-    return end;
-}
-
-// A day on a clock at a fixed offset (UTC included): midnight of the next
-// date at that offset.
-QDateTime nextFixedMidnight(const QDateTime& t)
-{
-    QDateTime end = t.addDays(1);
-    end.setTime(QTime(0, 0));
-    return end;
-}
-
 qint64 unitMSecs(int unit)
 {
     return unit == WindowUnit::Day ? 86400000 : unit == WindowUnit::Hour ? 3600000 : 60000;
 }
+
+// The end of the elapsed window that holds the instant `at`: the full hour
+// or minute the clock shows last before a unit later (a whole unit later
+// when `at` lies on a boundary). Taken from the instants and the clock's
+// offset: a reading set on a date-time of a zone that shows it twice could
+// come back at its other pass.
+qint64 firstElapsedEnd(const TimeLineClock& clock, qint64 at, int unit)
+{
+    const qint64 length = unitMSecs(unit);
+    const qint64 later = at + length;
+    const qint64 reading = later + clock.offsetAt(later);
+    return later - ((reading % length) + length) % length;
+}
 } // namespace
 
-WindowEnds::WallClock::WallClock(const QDateTime& like) : m_like(like), m_local(LocalClock::reads(like)) {}
+WindowEnds::WallClock::WallClock(const QDateTime& like) : m_clock(like) {}
 
 QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 {
-    if (!m_local)
-        return m_like.addMSecs(epochMs - m_like.toMSecsSinceEpoch());
+    if (!m_clock.isLocal())
+        return m_clock.at(epochMs);
     if (!inDay(epochMs)) {
         const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
         m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
@@ -55,6 +42,8 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 
 qint64 WindowEnds::WallClock::dayStart(const QDate& date)
 {
+    if (!m_clock.isLocal())
+        return m_clock.dayStart(date);
     if (m_day.date != date)
         m_day = LocalClock::day(date);
     // A plain day shows its midnight once, at its one offset.
@@ -68,13 +57,12 @@ bool WindowEnds::WallClock::inDay(qint64 epochMs) const
 }
 
 WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
-    : m_clock(first), m_calendar(unit == WindowUnit::Day && LocalClock::reads(first)), m_size(size),
+    : m_clock(first), m_calendar(unit == WindowUnit::Day), m_size(size),
       m_length(qint64(size) * unitMSecs(unit))
 {
     const qint64 at = first.toMSecsSinceEpoch();
     if (!m_calendar) {
-        m_end = (unit == WindowUnit::Day ? nextFixedMidnight(first) : firstElapsedEnd(first, unit))
-                    .toMSecsSinceEpoch();
+        m_end = firstElapsedEnd(TimeLineClock(first), at, unit);
         return;
     }
     // The first window ends where the day after the sample's starts; a

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QDateTime>
 
 // The ends of Sum's and Average's windows, in order, from the first sample
 // on. Hour and minute windows are elapsed time from the next full hour or
-// minute. Day windows are calendar days: on the local clock each ends where
-// a day starts (LocalClock::dayStart), whatever the clock changes in between;
-// on a time line at a fixed offset a day is 24 hours.
+// minute. Day windows are calendar days of the time line's clock
+// (TimeLineClock): each ends where a day starts, whatever the clock changes
+// in between; only at a fixed offset is a day 24 hours.
 class WindowEnds
 {
 public:
@@ -26,22 +26,21 @@ public:
 private:
     // Time stamps on the wall clock of a given stamp: the local clock's, held
     // as the readers hold their rows (on a plain day at its offset, else
-    // LocalClock::held), or the stamp's own fixed offset. Window ends come by
-    // the thousand and in order, so the day they fall on is looked up once.
+    // LocalClock::held), or the stamp's own zone. Window ends come by the
+    // thousand and in order, so the local day they fall on is looked up once.
     class WallClock
     {
     public:
         explicit WallClock(const QDateTime& like);
         QDateTime at(qint64 epochMs);
-        // LocalClock::dayStart(date), from the day looked up for the
-        // date-times of the window end that follows.
+        // The start of the date on the clock; on the local clock from the
+        // day looked up for the date-times of the window end that follows.
         qint64 dayStart(const QDate& date);
 
     private:
         bool inDay(qint64 epochMs) const;
 
-        QDateTime m_like;
-        bool m_local;
+        TimeLineClock m_clock;
         LocalClock::Day m_day;
     };
 

@@ -1,7 +1,10 @@
 #include "CalcFixture.h"
 #include "KValueSubsetSearch.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
+
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -250,6 +253,49 @@ private slots:
         QVERIFY(near(day1->kValue(0)->automatic.meanA, 1.0));
         QVERIFY(near(period->kValuePeriod(first.addDays(1))->kValue(0)->automatic.meanA, 1.5));
         QVERIFY(near(day3->kValue(0)->automatic.meanA, 2.0));
+    }
+
+    // Rows stamped with Santiago's zone, whose clock skips the midnight of
+    // 11 September 2022: each day of the moving window is a day of that
+    // clock, from 01:00 on 11 September, whatever the system's zone. Each
+    // row's a is its stamp's day of the month.
+    void movingWindowDaysOfTheStampsZone_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::newRow("system UTC") << QByteArray("UTC");
+        QTest::newRow("system Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("system Santiago") << QByteArray("America/Santiago");
+    }
+    void movingWindowDaysOfTheStampsZone()
+    {
+        QFETCH(QByteArray, system);
+        const LocalZone local(system);
+        const QTimeZone santiago("America/Santiago");
+        const QVector<QPair<QDate, QTime>> stamps{
+            {QDate(2022, 9, 10), QTime(12, 0)},  {QDate(2022, 9, 10), QTime(23, 30)},
+            {QDate(2022, 9, 11), QTime(1, 0)},   {QDate(2022, 9, 11), QTime(12, 0)},
+            {QDate(2022, 9, 11), QTime(23, 30)}, {QDate(2022, 9, 12), QTime(0, 30)},
+            {QDate(2022, 9, 12), QTime(12, 0)}};
+        QVector<QDateTime> times;
+        Samples samples;
+        for (const auto& stamp : stamps) {
+            times.append(QDateTime(stamp.first, stamp.second, santiago));
+            const double a = stamp.first.day();
+            samples.append({a * (1 + times.size() % 2), a});
+        }
+        KFixture f(samples, times);
+        Period* period = f.setPeriod(times.first(), times.last());
+        f.data.extractCurrentPeriod();
+        period->setKValuesWindowSize(1);
+        f.data.calculateKValuesCurrentPeriod();
+        for (int day = 10; day <= 12; ++day) {
+            const KValuePeriod* window = period->kValuePeriod(QDate(2022, 9, day));
+            QVERIFY(window && window->kValue(0));
+            QVERIFY2(near(window->kValue(0)->automatic.meanA, day),
+                     qPrintable(QStringLiteral("%1 September: mean a %2")
+                                    .arg(day)
+                                    .arg(window->kValue(0)->automatic.meanA)));
+        }
     }
 
     // The day windows end at 23:59:59.000; the flag is cleared by the whole

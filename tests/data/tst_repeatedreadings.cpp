@@ -398,6 +398,16 @@ private slots:
         // A part cut by the program's Split, its first block at 02:30 CET.
         QTest::newRow("Berlin every 30 minutes, from 02:30 CET")
             << QByteArray("Europe/Berlin") << after(berlin, {210, 240, 270, 300});
+        // 27 October 2024 00:00 CEST, every 30 minutes: the first 02:30 is
+        // the summer one, with and without the second pass's 02:00.
+        const QDateTime berlin2024 = utc(QDate(2024, 10, 26), QTime(22, 0));
+        QTest::newRow("Berlin 2024 every 30 minutes")
+            << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 180, 210, 240, 270});
+        QTest::newRow("Berlin 2024 every 30 minutes, 02:00 CET missed")
+            << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 210, 240, 270});
+        QTest::newRow("Havana 2019 every 20 minutes, midnight twice, the first missed")
+            << QByteArray("America/Havana")
+            << after(utc(QDate(2019, 11, 3), QTime(3, 0)), {0, 20, 40, 80, 100, 120, 140, 160, 180});
         QTest::newRow("Mauritius 2009, hourly, midnight missed")
             << QByteArray("Indian/Mauritius")
             << after(utc(QDate(2009, 3, 28), QTime(18, 0)), {0, 120, 180, 240, 300});
@@ -504,6 +514,28 @@ private slots:
             QVERIFY(file.loadNonQelt());
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));
+        }
+
+        // The same rows stamped with the zone's name, whatever the system's
+        // zone: each at its own instant, showing its stamp.
+        QString stamped = QStringLiteral("Time\tValue\n");
+        for (const QDateTime& t : shown)
+            stamped += t.toString("yyyy-MM-dd HH:mm ") + zone + QStringLiteral("\t1\n");
+        const QString path = f.write("stamped.txt", stamped.toLatin1());
+        for (const QByteArray& system : {QByteArray("UTC"), QByteArray("America/New_York"), zone}) {
+            const LocalZone other(system);
+            File file(path);
+            file.fileKind = DataFileKind::NonQelt;
+            file.nonQeltSettings.dateTimeDateColumn = 1;
+            file.nonQeltSettings.dateTimeTimeColumn = 1;
+            file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
+            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm t");
+            QVERIFY(file.loadNonQelt());
+            QCOMPARE(instantsOf(file.dateTimes), instants);
+            QCOMPARE(file.secondsTimeLine, secondsOf(instants));
+            for (int i = 0; i < shown.size(); ++i)
+                QCOMPARE(file.dateTimes[i].toString("yyyy-MM-dd HH:mm"),
+                         shown[i].toString("yyyy-MM-dd HH:mm"));
         }
         VERIFY_PROMPTS_DONE(prompts);
     }

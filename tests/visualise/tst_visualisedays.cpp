@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "VisualizeDataFilter.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 namespace
@@ -27,15 +28,58 @@ Series hourly(const QDateTime& first, int count)
     return s;
 }
 
-QDate shownDate(qint64 instant)
+// The same rows stamped with the zone `stamp`, held in it as the readers
+// hold them; the first is the reading's first pass.
+Series stampedHourly(const QByteArray& stamp, const QDateTime& first, int count)
 {
-    return QDateTime::fromMSecsSinceEpoch(instant + LocalClock::offsetAt(instant), Qt::UTC).date();
+    const QTimeZone zone(stamp);
+    const qint64 asUtc = QDateTime(first.date(), first.time(), Qt::UTC).toMSecsSinceEpoch();
+    qint64 start =
+        asUtc - zone.offsetFromUtc(QDateTime(first.date().addDays(-1), first.time(), Qt::UTC)) * 1000LL;
+    for (qint64 later = asUtc - 14 * 3600000LL; later <= asUtc + 14 * 3600000LL; later += 15 * 60000)
+        if (later + zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(later, Qt::UTC)) * 1000LL == asUtc) {
+            start = later;
+            break;
+        }
+    Series s;
+    for (int i = 0; i < count; ++i) {
+        s.t << QDateTime::fromMSecsSinceEpoch(start + qint64(i) * 3600000, zone);
+        s.x << 3600.0 * i;
+        s.y << 1;
+    }
+    return s;
+}
+
+// A case of daySums on the local clock in `zone`, and the same rows stamped
+// with that zone under the system zones UTC, one with changes of its own on
+// other dates, and the zone itself.
+void addRows(const char* name, const QByteArray& zone, const QDateTime& first, int count, int days,
+             const QVector<double>& sums)
+{
+    QTest::newRow(name) << zone << QByteArray() << first << count << days << sums;
+    if (zone == "UTC")
+        return;
+    for (const QByteArray& system : {QByteArray("UTC"), QByteArray("America/New_York"), zone})
+        QTest::addRow("%s, stamped, system %s", name, system.constData())
+            << system << zone << first << count << days << sums;
+}
+
+// The reading of the stamp's zone, or of the local clock, at an instant.
+QDateTime shownAt(const QByteArray& stamp, qint64 instant)
+{
+    const qint64 offset =
+        stamp.isEmpty()
+            ? LocalClock::offsetAt(instant)
+            : QTimeZone(stamp).offsetFromUtc(QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC)) * 1000LL;
+    return QDateTime::fromMSecsSinceEpoch(instant + offset, Qt::UTC);
 }
 } // namespace
 
-// Sum's day and week windows are calendar days of the local clock: each
-// ends where a day starts, the first instant that shows its date, where the
-// clock skips midnight or shows it twice, and after any change.
+// Sum's day and week windows are calendar days of the time line's clock, the
+// local clock or the named zone the rows are stamped with, whatever the
+// system's zone: each ends where a day starts, the first instant that shows
+// its date, where the clock skips midnight or shows it twice, and after any
+// change.
 class TestVisualiseDays : public QObject
 {
     Q_OBJECT
@@ -43,47 +87,50 @@ class TestVisualiseDays : public QObject
 private slots:
     void daySums_data()
     {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QDateTime>("first"); // a reading
+        QTest::addColumn<QByteArray>("zone");  // the system's
+        QTest::addColumn<QByteArray>("stamp"); // the rows' zone; none for the local clock
+        QTest::addColumn<QDateTime>("first");  // a reading
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("days"); // the window's size
         QTest::addColumn<QVector<double>>("sums");
         const QDateTime santiago(QDate(2022, 9, 10), QTime(12, 0));
         // A sample at the end of a window is in it: 13 Sep 00:00 and 01:00
         // on 11 September, where the clock has no 00:00.
-        QTest::newRow("Santiago, over 11 September 2022 without midnight")
-            << QByteArray("America/Santiago") << santiago << 61 << 1 << QVector<double>{13, 23, 24, 1};
-        QTest::newRow("the same on UTC")
-            << QByteArray("UTC") << santiago << 61 << 1 << QVector<double>{13, 24, 24};
-        QTest::newRow("Tehran, over 22 March 2022 without midnight")
-            << QByteArray("Asia/Tehran") << QDateTime(QDate(2022, 3, 21), QTime(12, 30)) << 60 << 1
-            << QVector<double>{12, 23, 24, 1};
+        addRows("Santiago, over 11 September 2022 without midnight", "America/Santiago", santiago, 61, 1,
+                {13, 23, 24, 1});
+        addRows("the same on UTC", "UTC", santiago, 61, 1, {13, 24, 24});
+        addRows("Tehran, over 22 March 2022 without midnight", "Asia/Tehran",
+                QDateTime(QDate(2022, 3, 21), QTime(12, 30)), 60, 1, {12, 23, 24, 1});
+        addRows("Havana, over 10 March 2019 without midnight", "America/Havana",
+                QDateTime(QDate(2019, 3, 9), QTime(12, 30)), 60, 1, {12, 23, 24, 1});
         // 02:30 on the summer clock: the first pass of what the clock shows twice.
-        QTest::newRow("Berlin, from 27 October 2024 02:30 in summer time")
-            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 27), QTime(2, 30)) << 72 << 1
-            << QVector<double>{23, 24, 24, 1};
-        QTest::newRow("Berlin, days after the autumn change")
-            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 26), QTime(12, 30)) << 85 << 1
-            << QVector<double>{12, 25, 24, 24};
-        QTest::newRow("Tehran, days after the autumn change")
-            << QByteArray("Asia/Tehran") << QDateTime(QDate(2022, 9, 20), QTime(12, 30)) << 85 << 1
-            << QVector<double>{12, 25, 24, 24};
-        QTest::newRow("Santiago, 23:00 twice at the end of 2 April 2022")
-            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 4, 1), QTime(12, 30)) << 85 << 1
-            << QVector<double>{12, 25, 24, 24};
-        QTest::newRow("Berlin, weeks over the autumn change")
-            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 21), QTime(12, 30)) << 350 << 7
-            << QVector<double>{12, 169, 168, 1};
+        addRows("Berlin, from 27 October 2024 02:30 in summer time", "Europe/Berlin",
+                QDateTime(QDate(2024, 10, 27), QTime(2, 30)), 72, 1, {23, 24, 24, 1});
+        addRows("Berlin, days after the autumn change", "Europe/Berlin",
+                QDateTime(QDate(2024, 10, 26), QTime(12, 30)), 85, 1, {12, 25, 24, 24});
+        addRows("Tehran, days after the autumn change", "Asia/Tehran",
+                QDateTime(QDate(2022, 9, 20), QTime(12, 30)), 85, 1, {12, 25, 24, 24});
+        addRows("Santiago, 23:00 twice at the end of 2 April 2022", "America/Santiago",
+                QDateTime(QDate(2022, 4, 1), QTime(12, 30)), 85, 1, {12, 25, 24, 24});
+        // Midnight twice: 3 November starts at its first pass.
+        addRows("Havana, midnight twice on 3 November 2019", "America/Havana",
+                QDateTime(QDate(2019, 11, 2), QTime(12, 30)), 85, 1, {12, 25, 24, 24});
+        addRows("Berlin, weeks over the autumn change", "Europe/Berlin",
+                QDateTime(QDate(2024, 10, 21), QTime(12, 30)), 350, 7, {12, 169, 168, 1});
+        addRows("Havana, weeks over the spring change", "America/Havana",
+                QDateTime(QDate(2019, 3, 4), QTime(12, 30)), 350, 7, {12, 167, 168, 3});
     }
     void daySums()
     {
         QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, stamp);
         QFETCH(QDateTime, first);
         QFETCH(int, count);
         QFETCH(int, days);
         QFETCH(QVector<double>, sums);
-        const LocalZone local(zone);
-        Series s = hourly(first, count);
+        const LocalZone local(stamp.isEmpty() ? zone : stamp);
+        Series s = stamp.isEmpty() ? hourly(first, count) : stampedHourly(stamp, first, count);
+        const LocalZone system(zone);
         VisualizeDataFilter f;
         f.type = VisualizeDataFilterType::Sum;
         f.curveIds = {1};
@@ -103,14 +150,65 @@ private slots:
             QVERIFY(end.isValid());
             // Each end is the first instant that shows its date, and shows it.
             const qint64 instant = end.toMSecsSinceEpoch();
-            QVERIFY2(shownDate(instant) == end.date() && shownDate(instant - 1000) < end.date(),
+            QVERIFY2(shownAt(stamp, instant).date() == end.date() &&
+                         shownAt(stamp, instant - 1000).date() < end.date(),
                      qPrintable(end.toString(Qt::ISODate) + " does not start its day"));
-            QCOMPARE(end.time(), LocalClock::at(instant).time());
+            QCOMPARE(end.time(), shownAt(stamp, instant).time());
             QCOMPARE(s.x[i], s.x[0] + (instant - s.t[0].toMSecsSinceEpoch()) / 1000.0);
             if (before.isValid())
                 QCOMPARE(before.daysTo(end.date()), qint64(days));
             before = end.date();
         }
+    }
+
+    // Hour windows are elapsed time from the next full hour the clock shows
+    // after the first sample, in the hour the clock shows twice too: samples
+    // every 20 minutes from 01:30 or 02:30 in summer time on 27 October 2024
+    // in Berlin, on the local clock and stamped with the zone.
+    void hourSumsOverTheRepeatedHour_data()
+    {
+        QTest::addColumn<QByteArray>("zone");  // the system's
+        QTest::addColumn<QByteArray>("stamp"); // the rows' zone; none for the local clock
+        QTest::addColumn<QDateTime>("first");  // a reading, its first pass
+        for (const QTime& time : {QTime(1, 30), QTime(2, 30)}) {
+            const QDateTime first(QDate(2024, 10, 27), time);
+            const QByteArray at = time.toString("HH:mm").toLatin1();
+            QTest::addRow("from %s, local clock", at.constData())
+                << QByteArray("Europe/Berlin") << QByteArray() << first;
+            for (const QByteArray& system : {QByteArray("UTC"), QByteArray("Europe/Berlin")})
+                QTest::addRow("from %s, stamped, system %s", at.constData(), system.constData())
+                    << system << QByteArray("Europe/Berlin") << first;
+        }
+    }
+    void hourSumsOverTheRepeatedHour()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, stamp);
+        QFETCH(QDateTime, first);
+        const LocalZone local(zone);
+        Series s = stamp.isEmpty() ? hourly(first, 9) : stampedHourly(stamp, first, 9);
+        const qint64 start = s.t.first().toMSecsSinceEpoch();
+        for (int i = 0; i < s.t.size(); ++i) {
+            if (!stamp.isEmpty())
+                s.t[i] = QDateTime::fromMSecsSinceEpoch(start + i * 1200000LL, QTimeZone(stamp));
+            else
+                s.t[i] = LocalClock::held(start + i * 1200000LL);
+            s.x[i] = 1200.0 * i;
+        }
+        VisualizeDataFilter f;
+        f.type = VisualizeDataFilterType::Sum;
+        f.curveIds = {1};
+        f.sumTimeWindowUnit = WindowUnit::Hour;
+        f.apply(&s.t, &s.x, &s.y);
+        // Samples at :30, :50 and :10 past the hour in UTC: each window ends
+        // at a full hour, the first 30 minutes after the first sample.
+        QStringList windows;
+        for (int i = 1; i + 1 < s.t.size(); i += 2)
+            windows << QStringLiteral("%1 to %2: %3")
+                           .arg((s.t[i].toMSecsSinceEpoch() - start) / 60000)
+                           .arg((s.t[i + 1].toMSecsSinceEpoch() - start) / 60000)
+                           .arg(s.y[i]);
+        QCOMPARE(windows.join(", "), QStringLiteral("0 to 30: 2, 30 to 90: 3, 90 to 150: 3, 150 to 160: 1"));
     }
 
     // Filters run in list order: one that puts points between the samples

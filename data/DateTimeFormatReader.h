@@ -73,7 +73,7 @@ private:
     bool compile();
     // The compiled reading; false when the text is not in the plain form
     // the compiled reader is sure of (the toolkit then decides).
-    bool readCompiled(QStringView text, QDate* date, QTime* time, int* year = nullptr) const;
+    bool readCompiled(QStringView text, QDate* date, QTime* time) const;
 
     QString m_format;
     Kind m_kind;

@@ -712,8 +712,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             text += lines.at(i) + '\n';
         for (int i = 0; i < 288; ++i)
-            text += firstReading.addSecs(600 * i).toString("dd/MM/yyyy,HH:mm:ss").toLatin1() + ',' +
-                    lines.at(4 + i).split(',').mid(2).join(',') + '\n';
+            text += QLocale::c().toString(firstReading.addSecs(600 * i), "dd/MM/yyyy,HH:mm:ss").toLatin1() +
+                    ',' + lines.at(4 + i).split(',').mid(2).join(',') + '\n';
         const QString dataPath =
             m_folder + "/record-" +
             QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_") +

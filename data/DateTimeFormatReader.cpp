@@ -1,5 +1,6 @@
 #include "DateTimeFormatReader.h"
 
+#include "StoredDateTime.h"
 #include "TextRules.h"
 
 #include <QLocale>
@@ -127,7 +128,7 @@ bool DateTimeFormatReader::compile()
     return true;
 }
 
-bool DateTimeFormatReader::readCompiled(QStringView text, QDate* date, QTime* time, int* yearRead) const
+bool DateTimeFormatReader::readCompiled(QStringView text, QDate* date, QTime* time) const
 {
     int day = 1, month = 1, year = 1900; // the toolkit's defaults
     int hour = 0, minute = 0, second = 0, msec = 0;
@@ -206,8 +207,6 @@ bool DateTimeFormatReader::readCompiled(QStringView text, QDate* date, QTime* ti
         if (!QDate::isValid(year, month, day))
             return false;
         *date = QDate(year, month, day);
-        if (yearRead)
-            *yearRead = year;
     }
     if (m_kind != Kind::Date) {
         if (!QTime::isValid(hour, minute, second, msec))
@@ -239,12 +238,8 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
 {
     QDate date;
     QTime time;
-    int year = 0;
-    if (m_compiled && readCompiled(text, &date, &time, &year)) {
-        if (year <= 1949)
-            date = TextRules::centuryShifted(date);
-        return clockReading(date, time, msecsSinceEpoch);
-    }
+    if (m_compiled && readCompiled(text, &date, &time))
+        return clockReading(StoredDateTime::inCentury(date, m_format), time, msecsSinceEpoch);
     bool onLocalClock = false;
     const QDateTime reading = TextRules::textReading(text.toString(), m_format, &onLocalClock);
     // A text that names its own zone keeps it; a local reading is the

@@ -77,7 +77,7 @@ private:
     bool compile();
     // The compiled reading; false when the text is not in the plain form
     // the compiled reader is sure of (the toolkit then decides).
-    bool readCompiled(QStringView text, QDate* date, QTime* time, int* year = nullptr) const;
+    bool readCompiled(QStringView text, QDate* date, QTime* time) const;
     // A reading of `zone`'s clock, a named zone a text is stamped with.
     QDateTime zoneReading(const TimeLineClock& zone, const QDate& date, const QTime& time,
                           qint64* msecsSinceEpoch);

@@ -1,5 +1,7 @@
 #include "FileNonQeltSettings.h"
 
+#include "StoredDateTime.h"
+
 namespace
 {
 // Fixed formats, independent of the system and of the project's formats.
@@ -112,6 +114,6 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
         decimalTimeDateTime =
-            dateTimeFromText(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
+            StoredDateTime::read(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
+#include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
@@ -181,7 +182,7 @@ public:
             const QDate date = m_reader.date(simplified(cells[m_columns[0]], &m_text));
             if (date.isValid())
                 result =
-                    m_reader.clockReading(TextRules::centuryShifted(date),
+                    m_reader.clockReading(StoredDateTime::inCentury(date, m_reader.format()),
                                           s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0), msecs);
             break;
         }

@@ -1,6 +1,7 @@
 #include "TextRules.h"
 
 #include "LocalDateTimeRun.h"
+#include "StoredDateTime.h"
 #include "TextLineReader.h"
 
 #include <QHash>
@@ -257,17 +258,13 @@ QDateTime heldInItsZone(const QDateTime& reading)
 }
 } // namespace
 
-QDate TextRules::centuryShifted(const QDate& date)
-{
-    return date.isValid() && date.year() <= 1949 ? date.addYears(100) : date;
-}
-
 QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock)
 {
     *onLocalClock = false;
     QDateTime reading = QDateTime::fromString(text, format);
     if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) // the text names its own zone
-        return heldInItsZone(reading.date().year() <= 1949 ? reading.addYears(100) : reading);
+        return heldInItsZone(
+            reading.addYears(StoredDateTime::inCentury(reading.date(), format).year() - reading.date().year()));
     if (!reading.isValid()) {
         // The toolkit rejects a local time in a skipped hour; read as UTC,
         // which skips none, the text still gives its date and time of day.
@@ -280,7 +277,7 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
     // The day moves before the clock is read: the skipped hours of 1921 are
     // not those of 2021.
     *onLocalClock = true;
-    return QDateTime(centuryShifted(reading.date()), reading.time(), Qt::UTC);
+    return QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
 }
 
 QDateTime TextRules::clockReading(const QString& text, const QString& format)

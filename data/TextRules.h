@@ -80,16 +80,15 @@ public:
     // and delimiter (at 7-8). False, changing nothing, for another line.
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
 
-    // A date or date-time of a data file read with a format of the toolkit's
-    // kind, as a logger's clock reading: a year of 1949 or earlier (a
-    // two-digit year) moves forward by 100 years, and a reading in the hour
-    // the clocks skip is kept at the offset before the change. Invalid when
-    // the text does not parse.
-    static QDate centuryShifted(const QDate& date);
+    // A date-time of a data file read with a format of the toolkit's kind,
+    // as a logger's clock reading: a two-digit year of 00 to 49 is 2000 to
+    // 2049 (StoredDateTime::inCentury), a four-digit year is kept, and a
+    // reading in the hour the clocks skip is kept at the offset before the
+    // change. Invalid when the text does not parse.
     static QDateTime clockReading(const QString& text, const QString& format);
     // What the toolkit's parser reads in the text: a date-time stamped with
     // its own zone (held in that zone), or, with *onLocalClock set, the local
-    // clock's date and time of day (century shifted) held as UTC for the
+    // clock's date and time of day (two-digit years in their century) held as UTC for the
     // caller to place on the clock. Invalid when the text does not parse.
     static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock);
 

@@ -3,6 +3,7 @@
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
 #include "Settings.h"
+#include "StoredDateTime.h"
 #include "TypedNumber.h"
 
 #include <QLocale>
@@ -38,8 +39,8 @@ ContextKValuesPage::ContextKValuesPage(ContextDockWidget* window) : QObject(wind
 QDate ContextKValuesPage::parseDay(const QString& label, const QLocale& locale)
 {
     const int cut = label.lastIndexOf(QLatin1String(" ("));
-    const QDate day = locale.toDate(cut >= 0 ? label.left(cut) : label, QLocale::ShortFormat);
-    return day.isValid() && day.year() <= 1949 ? day.addYears(100) : day;
+    return StoredDateTime::localeDate(cut >= 0 ? label.left(cut) : label,
+                                      locale.dateFormat(QLocale::ShortFormat), locale);
 }
 
 Period* ContextKValuesPage::currentPeriod() const

@@ -22,7 +22,8 @@ public:
     explicit ContextKValuesPage(ContextDockWidget* window);
 
     // The day a day label names: the text before its last " (" in the
-    // system's short date format, two-digit years read as 1950 to 2049.
+    // system's short date format, two-digit years read as 1950 to 2049 and
+    // four-digit years as written.
     static QDate parseDay(const QString& label, const QLocale& locale = QLocale::system());
 
     // The K-value the page shows: the position's K-value of the period, or of

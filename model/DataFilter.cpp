@@ -15,8 +15,8 @@ QString DataFilter::spanAttributes() const
 
 void DataFilter::readSpan(const QXmlStreamAttributes& attributes)
 {
-    beginDateTime = onStoredPass(readDateTime(attributes, "BeginDateTime"), attributes, "BeginDateTime");
-    endDateTime = onStoredPass(readDateTime(attributes, "EndDateTime"), attributes, "EndDateTime");
+    beginDateTime = readDateTime(attributes, "BeginDateTime");
+    endDateTime = readDateTime(attributes, "EndDateTime");
 }
 
 QString DataFilter::positionIndexLines(const QList<int>& indices)

@@ -128,7 +128,8 @@ QStringList Period::kValuePeriodStrings() const
 QString Period::stream()
 {
     QString text = "<Period" + attribute("BeginDateTime", beginDateTime) +
-                   attribute("EndDateTime", endDateTime) + attribute("KValuesBasedOn", kValuesBasedOn) +
+                   passAttribute("BeginDateTime", beginDateTime) + attribute("EndDateTime", endDateTime) +
+                   passAttribute("EndDateTime", endDateTime) + attribute("KValuesBasedOn", kValuesBasedOn) +
                    attribute("KValuesWindowSize", kValuesWindowSize) + ">\n";
     for (KValue* kValue : kValues)
         text += kValue->streamIndented("  ");

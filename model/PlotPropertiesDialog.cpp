@@ -1,6 +1,7 @@
 #include "PlotPropertiesDialog.h"
 
 #include "PlotProperties.h"
+#include "StoredDateTime.h"
 #include "ui_PlotPropertiesDialog.h"
 
 #include <QLocale>
@@ -85,10 +86,7 @@ void PlotPropertiesDialog::showProperties()
 
 QDate PlotPropertiesDialog::parseDate(const QString& text)
 {
-    QDate date = QLocale::system().toDate(text, dateFormat());
-    if (date.isValid() && date.year() < 1950)
-        date = date.addYears(100);
-    return date;
+    return StoredDateTime::localeDate(text, dateFormat(), QLocale::system());
 }
 
 bool PlotPropertiesDialog::number(const QString& text, double* value)

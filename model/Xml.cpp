@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LocalClock.h"
+#include "StoredDateTime.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -201,7 +202,8 @@ QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name)
 
 QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name)
 {
-    return stringToDateTime(readText(attributes, name));
+    return StoredDateTime::read(readText(attributes, name), g_fileDateFormat + ' ' + g_fileTimeFormat,
+                                readInt(attributes, name + QLatin1String("Pass")));
 }
 
 bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, QString* member)
@@ -272,14 +274,8 @@ bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& nam
     return true;
 }
 
-namespace {
-QDate centuryFixed(QDate date)
+namespace
 {
-    if (date.isValid() && date.year() <= 1949)
-        date = date.addYears(100);
-    return date;
-}
-
 // The instant of the whole second that `dateTime` falls in.
 qint64 wholeSecond(const QDateTime& dateTime)
 {
@@ -295,14 +291,14 @@ QString Xml::dateTimeToString(const QDateTime& dateTime)
     return dateTimeText(dateTime, QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat));
 }
 
-QDate Xml::stringToDate(const QString& text) { return centuryFixed(dateFromText(text, g_fileDateFormat)); }
+QDate Xml::stringToDate(const QString& text)
+{
+    return StoredDateTime::date(text, g_fileDateFormat);
+}
 
 QDateTime Xml::stringToDateTime(const QString& text)
 {
-    QDateTime dateTime = dateTimeFromText(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
-    if (dateTime.isValid() && dateTime.date().year() <= 1949)
-        dateTime = dateTime.addYears(100);
-    return dateTime;
+    return StoredDateTime::read(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
 }
 
 QDateTime Xml::storedDateTime(const QDateTime& dateTime)
@@ -314,21 +310,8 @@ QDateTime Xml::storedDateTime(const QDateTime& dateTime)
 
 QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
 {
-    if (!dateTime.isValid() || LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) == 0)
-        return QString();
-    return attribute(name + QLatin1String("Pass"), 2);
-}
-
-QDateTime Xml::onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
-                            const QString& name)
-{
-    if (!read.isValid())
-        return read;
-    const LocalClock::Passes shown = LocalClock::passes(LocalClock::reading(read.date(), read.time()));
-    if (shown.count != 2)
-        return read;
-    const bool second = readInt(attributes, name + QLatin1String("Pass")) == 2;
-    return LocalClock::at(second ? shown.second : shown.first);
+    const int pass = StoredDateTime::pass(dateTime);
+    return pass == 1 ? QString() : attribute(name + QLatin1String("Pass"), pass);
 }
 
 QString Xml::dateText(const QDate& date, const QString& format)

@@ -81,11 +81,13 @@ public:
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);
     static bool readBool(const QXmlStreamAttributes& attributes, const QString& name);
     static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name);
+    // The date-time of the attribute `name`, on the pass its ` <name>Pass`
+    // attribute names (see passAttribute).
     static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name);
 
     // Dates in the project file: written in the project formats, read in the
-    // formats of the file being read; a year of 1949 or earlier moves forward
-    // by 100 years (two-digit years).
+    // formats of the file being read, on the local clock (StoredDateTime); a
+    // two-digit year of 00 to 49 is 2000 to 2049, a four-digit year is kept.
     static QString dateToString(const QDate& date);
     static QString dateTimeToString(const QDateTime& dateTime);
     static QDate stringToDate(const QString& text);
@@ -101,10 +103,6 @@ public:
     // reading without it is the first, as projects written before meant it,
     // and versions that know no passes read the same reading as before.
     static QString passAttribute(const QString& name, const QDateTime& dateTime);
-    // `read`, the reading of the attribute `name`, on the pass its stored
-    // pass names.
-    static QDateTime onStoredPass(const QDateTime& read, const QXmlStreamAttributes& attributes,
-                                  const QString& name);
 
     // Dates in a fixed format, the same under every locale: written in the C
     // locale (western digits, English AM/PM), read in the C locale and, when

@@ -147,19 +147,14 @@ int readableWidth(Plot* plot)
     return beside + ReadableCanvasWidth;
 }
 
-QDate storedDay(QDate day)
-{
-    return day.isValid() && day.year() <= 1949 ? day.addYears(100) : day;
-}
-
 bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
                  double* minimum, double* maximum)
 {
     const int count = qMin(times.size(), x.size());
     if (properties.xAxisAutoscale || count == 0)
         return false;
-    const QDate first = storedDay(properties.xAxisMinimum);
-    const QDate last = storedDay(properties.xAxisMaximum);
+    const QDate first = properties.xAxisMinimum;
+    const QDate last = properties.xAxisMaximum;
     int begin = 0;
     for (int i = 0; i < count; ++i)
         if (times.at(i).date() == first) {

@@ -60,9 +60,6 @@ void keepValueAxisTitlesWhole(Plot* plot);
 // the curves no width at all.
 int readableWidth(Plot* plot);
 
-// A stored axis day: two-digit years before 1950 were read a century early.
-QDate storedDay(QDate day);
-
 // The bottom-axis range of fixed X properties: from the first sample on the
 // minimum day (the first sample when none is) to the last sample on or
 // before the maximum day (the last sample when no sample lies after it).

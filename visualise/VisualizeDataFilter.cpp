@@ -3,6 +3,7 @@
 #include "BridgedRates.h"
 #include "LocalClock.h"
 #include "RunningSum.h"
+#include "StoredDateTime.h"
 #include "WalkedMovingAverage.h"
 #include "WindowEnds.h"
 
@@ -442,8 +443,8 @@ bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attrib
     auto raw = [&](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
     auto readDateTime = [&](const char* key, QDateTime* member) {
         if (has(key))
-            *member = onStoredPass(dateTimeFromText(raw(key), QLatin1String(DateTimeFormat)), attributes,
-                                   QLatin1String(key));
+            *member = StoredDateTime::read(raw(key), QLatin1String(DateTimeFormat),
+                                           readInt(attributes, QLatin1String(key) + QLatin1String("Pass")));
     };
     readPresent(attributes, "Type", &type);
     readDateTime("BeginDateTime", &beginDateTime);

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "FilesDockWidget.h"
 #include "Globals.h"
+#include "LocalZone.h"
 #include "MainWindow.h"
 #include "Recalculation.h"
 #include "RecordingPlatform.h"
@@ -675,6 +676,91 @@ private slots:
         QCOMPARE(g_projectFileName, QString());
         QCOMPARE(m_window->windowTitle(), QString("Corvane [*]"));
         QVERIFY(!m_window->isWindowModified());
+    }
+
+    // A record's periods and K-values come back when its project is opened
+    // again: its period is stored at the instants of its first and last rows,
+    // before 1970 and in the second pass of the repeated hour too.
+    void periodsAndKValuesSurviveReopening_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("firstReading");
+        QTest::addColumn<QString>("firstInstant");
+        QTest::newRow("London 1960, summer time")
+            << QByteArray("Europe/London") << QDateTime(QDate(1960, 7, 1), QTime(0, 0), Qt::UTC)
+            << "1960-06-30T23:00:00Z";
+        QTest::newRow("Berlin, from the second pass of the repeated hour")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 27), QTime(2, 30), Qt::UTC)
+            << "2024-10-27T01:30:00Z";
+        QTest::newRow("1916 under UTC")
+            << QByteArray("UTC") << QDateTime(QDate(1916, 6, 1), QTime(0, 0), Qt::UTC)
+            << "1916-06-01T00:00:00Z";
+        QTest::newRow("London 2021") << QByteArray("Europe/London")
+                                     << QDateTime(QDate(2021, 7, 1), QTime(0, 0), Qt::UTC)
+                                     << "2021-06-30T23:00:00Z";
+    }
+    void periodsAndKValuesSurviveReopening()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, firstReading);
+        const LocalZone local(zone);
+        // sample1's logger and readings, every 10 minutes for two days from
+        // `firstReading` (the clock's reading, held as UTC).
+        const QList<QByteArray> lines = readAll(m_samples + "/sample1.csv").split('\n');
+        QVERIFY(lines.size() > 4 + 288);
+        QByteArray text;
+        for (int i = 0; i < 4; ++i)
+            text += lines.at(i) + '\n';
+        for (int i = 0; i < 288; ++i)
+            text += QLocale::c().toString(firstReading.addSecs(600 * i), "dd/MM/yyyy,HH:mm:ss").toLatin1() +
+                    ',' + lines.at(4 + i).split(',').mid(2).join(',') + '\n';
+        const QString dataPath =
+            m_folder + "/record-" +
+            QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_") +
+            ".csv";
+        write(dataPath, text);
+
+        ScriptedPrompts prompts;
+        Files* files = Files::instance();
+        File* file = files->add(dataPath);
+        QVERIFY(file->load());
+        const QString sensor = file->sensorNames.first();
+        const auto instant = [](const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); };
+        {
+            Period* period = file->sensorSettings(sensor)->periods.current();
+            QVERIFY(period);
+            QTEST(instant(period->beginDateTime), "firstInstant");
+            period->kValue(0)->type = KValueType::Manual;
+            period->kValue(0)->manualValue = 0.75;
+            period->kValuesBasedOn = KValuesBasis::MovingWindow;
+            period->setKValuesWindowSize(1);
+            KValuePeriod* day = period->kValuePeriod(firstReading.date().addDays(1));
+            QVERIFY(day);
+            day->kValue(1)->type = KValueType::Manual;
+            day->kValue(1)->manualValue = 1.5;
+        }
+        const QString projectPath = dataPath + ".jxw";
+        QVERIFY(m_window->saveProject(projectPath));
+        m_window->clearProject();
+        m_window->openProject(projectPath);
+        VERIFY_PROMPTS_DONE(prompts);
+
+        file = files->file(dataPath);
+        QVERIFY(file);
+        Settings* settings = file->sensorSettings(sensor);
+        QCOMPARE(settings->periods.periods.size(), 1);
+        Period* period = settings->periods.current();
+        QVERIFY(period);
+        QTEST(instant(period->beginDateTime), "firstInstant");
+        QCOMPARE(instant(period->endDateTime), instant(file->sensorData(sensor)->dateTimes().last()));
+        QCOMPARE(period->kValue(0)->type, int(KValueType::Manual));
+        QCOMPARE(period->kValue(0)->manualValue, 0.75);
+        QCOMPARE(period->kValuesBasedOn, int(KValuesBasis::MovingWindow));
+        KValuePeriod* day = period->kValuePeriod(firstReading.date().addDays(1));
+        QVERIFY(day);
+        QCOMPARE(day->kValue(1)->type, int(KValueType::Manual));
+        QCOMPARE(day->kValue(1)->manualValue, 1.5);
+        m_window->clearProject();
     }
 };
 

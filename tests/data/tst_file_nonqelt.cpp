@@ -99,6 +99,35 @@ private slots:
                                                     << "1950-12-31 06:30:00"
                                                     << "2"
                                                     << "d/M/yy" << march4;
+        // A year written in four digits is that year, in the first half of a
+        // century too.
+        QTest::newRow("date and time, four-digit year 1916") << "x\nA;B;date;time\ny\n1;1;01/02/1916;13:45\n"
+                                                             << 0 << "A|B"
+                                                             << "1916-02-01 13:45:00"
+                                                             << "1"
+                                                             << "dd/MM/yyyy" << march4;
+        QTest::newRow("date and time, month name, year 1949")
+            << "x\nA;B;date;time\ny\n1;1;31 Dec 1949;13:45\n"
+            << 0 << "A|B"
+            << "1949-12-31 13:45:00"
+            << "1"
+            << "dd MMM yyyy" << march4;
+        QTest::newRow("dates only, four-digit year 1900") << "x\nA;date\ny\n2;1/1/1900\n"
+                                                          << 1 << "A"
+                                                          << "1900-01-01 06:30:00"
+                                                          << "2"
+                                                          << "d/M/yyyy" << march4;
+        QTest::newRow("date and time, two-digit year 16") << "x\nA;B;date;time\ny\n1;1;01/02/16;13:45\n"
+                                                          << 0 << "A|B"
+                                                          << "2016-02-01 13:45:00"
+                                                          << "1"
+                                                          << "dd/MM/yy" << march4;
+        QTest::newRow("date and time, month name, two-digit year 49")
+            << "x\nA;B;date;time\ny\n1;1;31 Dec 49;13:45\n"
+            << 0 << "A|B"
+            << "2049-12-31 13:45:00"
+            << "1"
+            << "dd MMM yy" << march4;
         // A logger clock that was not put forward reads 02:30 on the day the
         // clocks skip that hour: kept at the offset before the change.
         QTest::newRow("date and time in the skipped hour") << "x\nA;B;date;time\ny\n1;1;28/03/2021;02:30\n"

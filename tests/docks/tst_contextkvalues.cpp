@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(ContextKValuesPage::parseDay(label, unitedStates), day);
     }
 
+    // A locale that shows four-digit years gives every day its own year.
+    void dayLabelsOfFourDigitYears_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("1916") << "02/06/1916 (31/05/1916 - 02/06/1916)" << QDate(1916, 6, 2);
+        QTest::newRow("1949") << "31/12/1949" << QDate(1949, 12, 31);
+        QTest::newRow("1950") << "01/01/1950" << QDate(1950, 1, 1);
+        QTest::newRow("2049") << "31/12/2049" << QDate(2049, 12, 31);
+    }
+    void dayLabelsOfFourDigitYears()
+    {
+        QFETCH(QString, label);
+        QFETCH(QDate, day);
+        const QLocale britain(QLocale::English, QLocale::UnitedKingdom);
+        QCOMPARE(britain.dateFormat(QLocale::ShortFormat), QString("dd/MM/yyyy"));
+        QCOMPARE(ContextKValuesPage::parseDay(label, britain), day);
+    }
+
     void choosingADayOrPositionRefreshesWithoutModifying()
     {
         Bound b(&visualize, &blank, &blankData);

@@ -1,4 +1,5 @@
 #include "CurveOnCanvas.h"
+#include "Globals.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
@@ -6,6 +7,7 @@
 #include "SignalsView.h"
 #include "TestMain.h"
 #include "ViewChecks.h"
+#include "Xml.h"
 
 #include <QSignalSpy>
 #include <qwt_scale_div.h>
@@ -23,6 +25,16 @@ class TestSignalsView : public QObject
         view.setSettingsAndData(&sensor.settings, &sensor.data);
         view.requireRedraw();
         view.redraw();
+    }
+
+    // A day as a project written with `format` stores it.
+    static QDate storedDay(const QString& format, const QString& text)
+    {
+        const QString projectFormat = g_fileDateFormat;
+        g_fileDateFormat = format;
+        const QDate day = Xml::stringToDate(text);
+        g_fileDateFormat = projectFormat;
+        return day;
     }
 
 private slots:
@@ -242,7 +254,12 @@ private slots:
         QTest::addRow("maximum day after the data")
             << 4 << QDate(2024, 6, 3) << QDate(2024, 7, 1) << 172800.0 << 258600.0 << false;
         QTest::addRow("two-digit year before 1950")
-            << 0 << QDate(1924, 6, 2) << QDate(1924, 6, 3) << 86400.0 << 258600.0 << false;
+            << 0 << storedDay("dd/MM/yy", "02/06/24") << storedDay("dd/MM/yy", "03/06/24") << 86400.0
+            << 258600.0 << false;
+        // A four-digit year is the year written: 1924 lies before the data.
+        QTest::addRow("four-digit year before 1950: autoscaled")
+            << 0 << storedDay("dd/MM/yyyy", "02/06/1924") << storedDay("dd/MM/yyyy", "03/06/1924") << -1.0
+            << -1.0 << false;
         QTest::addRow("maximum day before the data: autoscaled")
             << 0 << QDate(2024, 6, 2) << QDate(2024, 5, 1) << -1.0 << -1.0 << false;
         QTest::addRow("velocity unit scales Y")

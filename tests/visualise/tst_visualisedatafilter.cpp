@@ -757,8 +757,10 @@ private slots:
         QTest::newRow("two semicolons") << "CurveIds=\"3;;5\"" << QList<int>{3, 5} << QDateTime() << 1;
         QTest::newRow("empty ids") << "CurveIds=\"\"" << QList<int>{} << QDateTime() << 1;
         QTest::newRow("id no number") << "CurveIds=\"2;x\"" << QList<int>{2, 0} << QDateTime() << 1;
+        // On the program's clock: Brussels kept UTC in the winter of 1930,
+        // where the toolkit's local time gives today's standard time.
         QTest::newRow("year kept as written") << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
-                                              << QDateTime(QDate(1930, 2, 1), QTime(10, 0)) << 1;
+                                              << LocalClock::dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
         QTest::newRow("other date format")
             << "BeginDateTime=\"1930-02-01 10:00\"" << QList<int>{7} << QDateTime() << 1;
         QTest::newRow("size no number") << "SumTimeWindowSize=\"abc\"" << QList<int>{7} << QDateTime() << 0;

@@ -1,0 +1,79 @@
+#include "StoredDateTime.h"
+
+#include "LocalClock.h"
+
+namespace
+{
+// The date and time of day a text gives in `format`, held as UTC so that no
+// time zone's rules touch them: the toolkit's local time rejects a reading in
+// an hour it skips, and one it knows no change for is still the text's.
+QDateTime textReading(const QString& text, const QString& format, const QLocale& locale)
+{
+    const QDateTime local = locale.toDateTime(text, format);
+    if (local.isValid())
+        return QDateTime(local.date(), local.time(), Qt::UTC);
+    const QDateTime utc = locale.toDateTime(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
+    return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC) : QDateTime();
+}
+} // namespace
+
+bool StoredDateTime::twoDigitYear(const QString& format)
+{
+    bool quoted = false;
+    for (int at = 0; at < format.size();) {
+        const QChar c = format.at(at);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++at;
+            continue;
+        }
+        int run = 1;
+        while (at + run < format.size() && format.at(at + run) == c)
+            ++run;
+        if (!quoted && c == QLatin1Char('y') && run == 2)
+            return true;
+        at += run;
+    }
+    return false;
+}
+
+QDate StoredDateTime::inCentury(const QDate& date, const QString& format)
+{
+    return date.isValid() && date.year() <= 1949 && twoDigitYear(format) ? date.addYears(100) : date;
+}
+
+QDate StoredDateTime::date(const QString& text, const QString& format, const QLocale& fallback)
+{
+    QDate date = QLocale::c().toDate(text, format);
+    if (!date.isValid() && !text.isEmpty())
+        date = fallback.toDate(text, format);
+    return inCentury(date, format);
+}
+
+QDate StoredDateTime::localeDate(const QString& text, const QString& format, const QLocale& locale)
+{
+    return inCentury(locale.toDate(text, format), format);
+}
+
+QDateTime StoredDateTime::read(const QString& text, const QString& format, int pass, const QLocale& fallback)
+{
+    QDateTime reading = textReading(text, format, QLocale::c());
+    if (!reading.isValid() && !text.isEmpty())
+        reading = textReading(text, format, fallback);
+    if (!reading.isValid())
+        return QDateTime();
+    const QDate date = inCentury(reading.date(), format);
+    const QTime time = reading.time();
+    qint64 instant = LocalClock::instantOf(date, time);
+    if (pass == 2) {
+        const LocalClock::Passes shown = LocalClock::passes(LocalClock::reading(date, time));
+        if (shown.count == 2)
+            instant = shown.second;
+    }
+    return instant == LocalClock::NoInstant ? QDateTime() : LocalClock::at(instant);
+}
+
+int StoredDateTime::pass(const QDateTime& dateTime)
+{
+    return dateTime.isValid() && LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) != 0 ? 2 : 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// The one place where a date or date-time the program stored (in a project,
+// with a Visualise graph, typed into a list of days) or a date a data file
+// gives is read back: its reading, its pass and its year, on the local clock
+// (LocalClock) the program wrote it on. The toolkit's own local time knows no
+// summer time before 1970 and would put a summer reading of 1960 an hour
+// late; and a reading the clock shows twice needs the pass written with it.
+class StoredDateTime
+{
+public:
+    // Whether a format of the toolkit's kind gives the year in two digits
+    // ("yy", not "yyyy").
+    static bool twoDigitYear(const QString& format);
+    // The year a date read in `format` stands for: a two-digit year of 00 to
+    // 49 (which the toolkit reads as 1900 to 1949) is 2000 to 2049, one of 50
+    // to 99 is 1950 to 1999. A four-digit year is kept as it is.
+    static QDate inCentury(const QDate& date, const QString& format);
+
+    // The date a stored text gives in `format`: read in the C locale and,
+    // when that fails, in `fallback` (the system's, whose AM/PM words or
+    // digits a file written by a localised system may hold); the year as
+    // inCentury says. Invalid when the text does not parse.
+    static QDate date(const QString& text, const QString& format,
+                      const QLocale& fallback = QLocale::system());
+    // Only in `locale`: a date as the user's locale shows it in a list.
+    static QDate localeDate(const QString& text, const QString& format, const QLocale& locale);
+
+    // The instant a stored date-time text stands for: the reading the text
+    // gives in `format` (as date()), on the local clock, on its first pass
+    // where the clock shows it twice, or on its second where `pass` is 2. A
+    // reading in the hour the clock skips is taken at the offset before it.
+    // Invalid when the text does not parse.
+    static QDateTime read(const QString& text, const QString& format, int pass = 1,
+                          const QLocale& fallback = QLocale::system());
+    // The pass to store with `dateTime`: 2 where the local clock showed its
+    // reading once before (the repeated hour's second pass), else 1. A
+    // reading stored without a pass is the first, as written before passes
+    // were stored.
+    static int pass(const QDateTime& dateTime);
+};

@@ -1,0 +1,201 @@
+#include "DataFilterRemoveData.h"
+#include "Globals.h"
+#include "LocalZone.h"
+#include "Periods.h"
+#include "TestMain.h"
+#include "VisualizeDataFilter.h"
+#include "Xml.h"
+
+#include <QBuffer>
+
+namespace
+{
+bool parseText(Xml& object, const QString& text)
+{
+    QBuffer buffer;
+    buffer.setData(text.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    return object.parse(&buffer);
+}
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+QString instantText(const QDateTime& dateTime)
+{
+    return dateTime.isValid() ? dateTime.toUTC().toString(Qt::ISODate) : QString("invalid");
+}
+} // namespace
+
+// Spans the program stores (a remove filter's, a Visualise filter's, a
+// period's) come back at the instants they were written for, in every year
+// and either pass of the hour a clock shows twice.
+class TestStoredSpans : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_fileDateFormat = ProjectDateFormat;
+        g_fileTimeFormat = ProjectTimeFormat;
+    }
+
+    void spansComeBackAtTheirInstants_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("begin");
+        QTest::addColumn<QDateTime>("end");
+        // What the file holds for the span: the clock's readings, and where
+        // the clock showed one twice, which time round.
+        QTest::addColumn<QString>("written");
+        QTest::newRow("London 1960, summer time the toolkit does not know")
+            << QByteArray("Europe/London") << utc(1960, 7, 1, 11, 0, 5) << utc(1960, 7, 3, 22, 59, 59)
+            << "01/07/1960 12:00:05 - 03/07/1960 23:59:59";
+        QTest::newRow("New York 1965, summer time")
+            << QByteArray("America/New_York") << utc(1965, 6, 30, 4, 0) << utc(1965, 7, 2, 3, 59, 59)
+            << "30/06/1965 00:00:00 - 01/07/1965 23:59:59";
+        QTest::newRow("1916, a four-digit year of the first half of its century")
+            << QByteArray("UTC") << utc(1916, 6, 2, 0, 0) << utc(1916, 6, 2, 23, 50)
+            << "02/06/1916 00:00:00 - 02/06/1916 23:50:00";
+        QTest::newRow("Berlin, beginning in the second pass of the repeated hour")
+            << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 1, 30) << utc(2024, 10, 28, 22, 59, 59)
+            << "27/10/2024 02:30:00 pass 2 - 28/10/2024 23:59:59";
+        QTest::newRow("Berlin, ending in the second pass of the repeated hour")
+            << QByteArray("Europe/Berlin") << utc(2024, 10, 26, 0, 0) << utc(2024, 10, 27, 1, 50)
+            << "26/10/2024 02:00:00 - 27/10/2024 02:50:00 pass 2";
+        QTest::newRow("Berlin, within the first pass of the repeated hour")
+            << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 0, 10) << utc(2024, 10, 27, 0, 50)
+            << "27/10/2024 02:10:00 - 27/10/2024 02:50:00";
+        QTest::newRow("London 2021") << QByteArray("Europe/London") << utc(2021, 7, 1, 11, 0)
+                                     << utc(2021, 7, 2, 10, 59, 59)
+                                     << "01/07/2021 12:00:00 - 02/07/2021 11:59:59";
+        QTest::newRow("London 2050, after the toolkit's own local time")
+            << QByteArray("Europe/London") << utc(2050, 7, 1, 11, 0) << utc(2050, 7, 2, 10, 59, 59)
+            << "01/07/2050 12:00:00 - 02/07/2050 11:59:59";
+    }
+    void spansComeBackAtTheirInstants()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, begin);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, written);
+        const LocalZone local(zone);
+        // Held as a span the user marks is held.
+        const QDateTime storedBegin = Xml::storedDateTime(begin);
+        const QDateTime storedEnd = Xml::storedDateTime(end);
+        const QString expected = instantText(begin) + " - " + instantText(end);
+        const auto cameBack = [&](const QDateTime& b, const QDateTime& e) {
+            return instantText(b) + " - " + instantText(e);
+        };
+        // The readings written, and the pass where one is written.
+        const auto writtenSpan = [](const QString& text) {
+            const auto value = [&](const QString& name) {
+                const QString key = ' ' + name + "=\"";
+                const int at = text.indexOf(key);
+                return at < 0
+                           ? QString()
+                           : text.mid(at + key.size(), text.indexOf('"', at + key.size()) - at - key.size());
+            };
+            const auto one = [&](const QString& name) {
+                const QString pass = value(name + "Pass");
+                return value(name) + (pass.isEmpty() ? QString() : " pass " + pass);
+            };
+            return one("BeginDateTime") + " - " + one("EndDateTime");
+        };
+
+        DataFilterRemoveData filter(storedBegin, storedEnd, DataFilterRemoveData::All);
+        const QString filterText = filter.stream();
+        QCOMPARE(writtenSpan(filterText), written);
+        DataFilterRemoveData filterRead;
+        QVERIFY(parseText(filterRead, filterText));
+        QCOMPARE(cameBack(filterRead.beginDateTime, filterRead.endDateTime), expected);
+
+        VisualizeDataFilter visualise;
+        visualise.beginDateTime = storedBegin;
+        visualise.endDateTime = storedEnd;
+        const QString visualiseText = visualise.stream();
+        QCOMPARE(writtenSpan(visualiseText), written);
+        VisualizeDataFilter visualiseRead;
+        QVERIFY(parseText(visualiseRead, visualiseText));
+        QCOMPARE(cameBack(visualiseRead.beginDateTime, visualiseRead.endDateTime), expected);
+
+        Periods periods;
+        periods.setNumPositions(2);
+        Period* period = periods.add(storedBegin, storedEnd);
+        period->kValue(1)->type = KValueType::Manual;
+        period->kValue(1)->manualValue = 1.25;
+        periods.currentIndex = 0;
+        const QString periodsText = periods.stream();
+        QCOMPARE(writtenSpan(periodsText), written);
+        Periods periodsRead;
+        periodsRead.setNumPositions(2);
+        QVERIFY(parseText(periodsRead, periodsText));
+        QCOMPARE(periodsRead.periods.size(), 1);
+        QCOMPARE(cameBack(periodsRead.period(0)->beginDateTime, periodsRead.period(0)->endDateTime),
+                 expected);
+        // The period a reloaded record asks for is the one read back.
+        QVERIFY(periodsRead.exists(begin, end));
+        QCOMPARE(periodsRead.period(0)->kValue(1)->manualValue, 1.25);
+    }
+
+    // A project written with a two-digit-year format keeps reading its years
+    // as 1950 to 2049; one written with four digits keeps every year.
+    void yearsAsTheFormatGivesThem_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("instant");
+        QTest::newRow("yy 16") << "dd/MM/yy"
+                               << "02/06/16 10:00:00"
+                               << "2016-06-02T10:00:00Z";
+        QTest::newRow("yy 49") << "dd/MM/yy"
+                               << "31/12/49 23:59:59"
+                               << "2049-12-31T23:59:59Z";
+        QTest::newRow("yy 50") << "dd/MM/yy"
+                               << "01/01/50 00:00:00"
+                               << "1950-01-01T00:00:00Z";
+        QTest::newRow("yyyy 1900") << "dd/MM/yyyy"
+                                   << "01/01/1900 00:00:00"
+                                   << "1900-01-01T00:00:00Z";
+        QTest::newRow("yyyy 1949") << "dd/MM/yyyy"
+                                   << "31/12/1949 23:59:59"
+                                   << "1949-12-31T23:59:59Z";
+        QTest::newRow("yyyy 2049") << "dd/MM/yyyy"
+                                   << "31/12/2049 23:59:59"
+                                   << "2049-12-31T23:59:59Z";
+        QTest::newRow("yyyy 2200") << "dd/MM/yyyy"
+                                   << "31/12/2200 23:59:59"
+                                   << "2200-12-31T23:59:59Z";
+    }
+    void yearsAsTheFormatGivesThem()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, text);
+        const LocalZone local("UTC");
+        g_fileDateFormat = dateFormat;
+        DataFilterRemoveData filter;
+        QVERIFY(parseText(filter, "<DataFilterRemoveData BeginDateTime=\"" + text + "\" EndDateTime=\"" +
+                                      text + "\"/>"));
+        QTEST(instantText(filter.beginDateTime), "instant");
+        Periods periods;
+        periods.setNumPositions(1);
+        QVERIFY(parseText(periods,
+                          "<Periods><Period BeginDateTime=\"" + text + "\" EndDateTime=\"" + text +
+                              "\"><KValuePeriod WindowSize=\"1\" BeginDate=\"" +
+                              text.left(text.indexOf(' ')) + "\" EndDate=\"" + text.left(text.indexOf(' ')) +
+                              "\"><KValue Type=\"2\" ManualValue=\"3\"/></KValuePeriod></Period></Periods>"));
+        QTEST(instantText(periods.period(0)->beginDateTime), "instant");
+        // The day's K-value is read for the day of the period.
+        Period* period = periods.period(0);
+        period->setKValuesWindowSize(1);
+        KValuePeriod* day = period->kValuePeriod(period->beginDateTime.date());
+        QVERIFY(day);
+        QCOMPARE(day->kValue(0)->manualValue, 3.0);
+    }
+};
+
+CORVANE_TEST_MAIN(TestStoredSpans)
+#include "tst_storedspans.moc"

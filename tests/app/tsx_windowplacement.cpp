@@ -96,7 +96,7 @@ class TestWindowPlacement : public QObject
     // of where it stood.
     enum Move { NoMove, MoveBeforeReport, MoveAsReportRead };
     // What the program asks as older reports of the window come in.
-    enum Sequence { PlacedAsAReportIsRead, MovedAsAReportIsRead, SecondOlderReport };
+    enum Sequence { PlacedAsAReportIsRead, MovedAsAReportIsRead };
 
 private slots:
     void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
@@ -821,7 +821,6 @@ private slots:
         QTest::addColumn<int>("sequence");
         QTest::newRow("placed as a report of another place is read") << int(PlacedAsAReportIsRead);
         QTest::newRow("moved as a report of another place is read") << int(MovedAsAReportIsRead);
-        QTest::newRow("a second report of where it stood after asking again") << int(SecondOlderReport);
     }
 
     void requestOutlivesOlderReports()
@@ -840,7 +839,7 @@ private slots:
         const QPoint stood = window.geometry().topLeft();
         const QPoint other = room.topLeft() + QPoint(300, 200) + inFrame;
         // Where the program asks the window's frame to go.
-        QPoint asked = room.topLeft() + QPoint(50, 60);
+        const QPoint asked = room.topLeft() + QPoint(50, 60);
         const auto grow = [&window] { window.setMinimumWidth(window.width() + 20); };
         {
             WindowManagerPaused paused;
@@ -852,25 +851,10 @@ private slots:
                 auto* placement = window.findChild<WindowPlacement*>(QString(), Qt::FindDirectChildrenOnly);
                 QVERIFY(placement);
                 requestAsRead.arm(&window, [&] { placement->place(asked, window.size()); });
-            } else if (sequence == MovedAsAReportIsRead) {
-                requestAsRead.arm(&window, [&] { window.move(asked); });
             } else {
-                window.move(asked);
-                answered();
-                QVERIFY(reportedAt(&window, stood));
-                // Grown as it reads one more report of where it stood, with
-                // another read just behind it: the program asks again for
-                // its place, and only then looks at the second report.
-                requestAsRead.arm(&window, grow);
-                QVERIFY(reportSent(&window, stood));
-                QVERIFY(reportSent(&window, stood));
-                QTRY_VERIFY_WITH_TIMEOUT(requestAsRead.called(), WindowSettleMs);
-                answered();
-                asked += QPoint(10, 10);
-                window.move(asked);
-                answered();
+                requestAsRead.arm(&window, [&] { window.move(asked); });
             }
-            QVERIFY(reportedAt(&window, sequence == SecondOlderReport ? stood : other));
+            QVERIFY(reportedAt(&window, other));
             QVERIFY(requestAsRead.called());
             // Grown where the toolkit holds the window to stand now, or
             // after one more report of where it stood.

@@ -224,8 +224,15 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // there, as when the program places it.
         const QPoint before = standing;
         standing = geometry().topLeft();
-        if (!placing && !event->spontaneous() && window->isWindow())
+        if (!placing && !event->spontaneous() && window->isWindow()) {
             asked(before);
+            // Placed there once shown (a move before that is the toolkit's
+            // own, sent as it shows the window): a window manager's first
+            // frame, should it come only now, goes round the window where the
+            // program moved it.
+            if (shown && window->isVisible() && !followed)
+                placedFrame.moveTopLeft(standing - QPoint(heldMargins.left(), heldMargins.top()));
+        }
     }
     if (watched != window || placing)
         return QObject::eventFilter(watched, event);
@@ -329,9 +336,13 @@ void WindowPlacement::standsReported(unsigned report)
 
 bool WindowPlacement::heldWhereItStood() const
 {
+    return awaitingAnswer && ownWindow() && formerPlaces.contains(geometry().topLeft());
+}
+
+bool WindowPlacement::ownWindow() const
+{
     // A dock put back in the main window is no window of its own.
-    return awaitingAnswer && window->isWindow() && !maximised() && window->isVisible() &&
-           formerPlaces.contains(geometry().topLeft());
+    return window->isWindow() && !maximised() && window->isVisible();
 }
 
 void WindowPlacement::frameReported()
@@ -352,23 +363,32 @@ void WindowPlacement::holdOnScreen(const QSize& before)
 {
     if (maximised() || !window->isVisible())
         return;
-    const QRect current = frame();
+    // At least as large as what it holds needs: a report of the window at
+    // its old size, read just as it grew, makes the toolkit hold that size
+    // for a moment, and the window manager grows it afterwards all the same.
+    const QSize size = window->size().expandedTo(window->minimumSize());
+    QRect current = frame();
+    current.setSize(size.grownBy(frameMargins(window)));
     const QScreen* screen = screenFor(current);
     if (!screen)
         return;
     // A window grows to the right and down; one the user left partly off
     // the screen stays there unless its growth reaches past the edge.
     const QRect available = screen->availableGeometry();
-    if ((window->width() > before.width() && current.right() > available.right()) ||
-        (window->height() > before.height() && current.bottom() > available.bottom()))
+    if ((size.width() > before.width() && current.right() > available.right()) ||
+        (size.height() > before.height() && current.bottom() > available.bottom()))
         apply(current, false);
 }
 
 void WindowPlacement::askAgain()
 {
-    // Left alone where a later report put the window elsewhere (the user
-    // took it), or it is no window of its own now.
-    if (!heldWhereItStood())
+    // Asked when the toolkit sent a size with a place an older report left
+    // it holding; that request still stands after a report of where the
+    // program asked the window to be (read since, but sent before the
+    // window manager read the new size). Left alone where a later report put
+    // the window elsewhere (the user took it), or it is no window of its own
+    // now.
+    if (!heldWhereItStood() && !(awaitingAnswer && ownWindow() && geometry().topLeft() == askedFor))
         return;
     placing = true;
     window->setGeometry(QRect(askedFor, geometry().size()));

@@ -83,11 +83,15 @@ private:
     // Asks once more for the window where it was last asked to stand, at
     // its size now: the toolkit sent that size with the place where the
     // window stood before, which a report older than the request made it
-    // take for where the window stands.
+    // take for where the window stands (and still does, or a report of the
+    // asked place read since has not undone that request).
     void askAgain();
     // Whether the toolkit holds the window to stand where it stood before it
     // was last asked to move (or where it was asked to stand before that).
     bool heldWhereItStood() const;
+    // Shown as a window of its own, neither maximised nor put back in
+    // another window.
+    bool ownWindow() const;
 
     QWidget* window;
     // The frame round the window it was last placed with, as far as known.

@@ -10,6 +10,7 @@
 #include "TabGroupRecord.h"
 #include "TestMain.h"
 #include "WindowManager.h"
+#include "WindowPlacement.h"
 
 #include <QDataStream>
 #include <QDockWidget>
@@ -24,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <optional>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
@@ -92,6 +95,8 @@ class TestWindowPlacement : public QObject
     // When the program moves the window, against a window manager's report
     // of where it stood.
     enum Move { NoMove, MoveBeforeReport, MoveAsReportRead };
+    // What the program asks as older reports of the window come in.
+    enum Sequence { PlacedAsAReportIsRead, MovedAsAReportIsRead };
 
 private slots:
     void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
@@ -803,6 +808,159 @@ private slots:
             window.size() == grown && available().contains(window.frameGeometry()) &&
                 (move == NoMove || window.frameGeometry().topLeft() == moved),
             qPrintable(describe(window.frameGeometry()) + " in " + describe(available())), WindowSettleMs);
+    }
+
+    // The program asks for a place while a window manager's reports of
+    // older places are on their way; whatever order the program reads them
+    // in, the window ends where the program last asked, at the size it
+    // last grew to. A report names where it stood (the place before the
+    // program's first request) or a place nobody asked for since (the
+    // window manager's own, sent before it read the requests).
+    void requestOutlivesOlderReports_data()
+    {
+        QTest::addColumn<int>("sequence");
+        QTest::newRow("placed as a report of another place is read") << int(PlacedAsAReportIsRead);
+        QTest::newRow("moved as a report of another place is read") << int(MovedAsAReportIsRead);
+    }
+
+    void requestOutlivesOlderReports()
+    {
+        QFETCH(int, sequence);
+        if (!windowManaged())
+            QSKIP("no window manager reports where the window stands");
+        RequestAsReportRead requestAsRead;
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        const QRect room = available();
+        const QPoint nearEdge(room.right() + 1 - window.frameGeometry().width() - 10, room.top() + 40);
+        QCOMPARE(movedTo(&window, nearEdge), nearEdge);
+        const QPoint inFrame = window.geometry().topLeft() - window.frameGeometry().topLeft();
+        const QPoint stood = window.geometry().topLeft();
+        const QPoint other = room.topLeft() + QPoint(300, 200) + inFrame;
+        // Where the program asks the window's frame to go.
+        const QPoint asked = room.topLeft() + QPoint(50, 60);
+        const auto grow = [&window] { window.setMinimumWidth(window.width() + 20); };
+        {
+            WindowManagerPaused paused;
+            QVERIFY(paused.paused());
+            // Grown past the right edge and held on the screen.
+            grow();
+            answered();
+            if (sequence == PlacedAsAReportIsRead) {
+                auto* placement = window.findChild<WindowPlacement*>(QString(), Qt::FindDirectChildrenOnly);
+                QVERIFY(placement);
+                requestAsRead.arm(&window, [&] { placement->place(asked, window.size()); });
+            } else {
+                requestAsRead.arm(&window, [&] { window.move(asked); });
+            }
+            QVERIFY(reportedAt(&window, other));
+            QVERIFY(requestAsRead.called());
+            // Grown where the toolkit holds the window to stand now, or
+            // after one more report of where it stood.
+            if (sequence != MovedAsAReportIsRead)
+                QVERIFY(reportedAt(&window, stood));
+            grow();
+            answered();
+            // What the program last asked of the window manager, before it
+            // carries any of it out.
+            const QRect expected(asked + inFrame, QSize(window.minimumWidth(), window.height()));
+            QVERIFY2(window.windowHandle()->geometry() == expected,
+                     qPrintable("asked for " + describe(window.windowHandle()->geometry()) + " in place of " +
+                                describe(expected)));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(window.frameGeometry().topLeft() == asked &&
+                                      available().contains(window.frameGeometry()),
+                                  qPrintable(describe(window.frameGeometry())), WindowSettleMs);
+    }
+
+    // The program moves a new window before the window manager, busy, has
+    // framed it: once framed, the frame stands where the program moved it,
+    // not where the window was first placed.
+    void movedBeforeItIsFramed()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager frames the window");
+        const QPoint moved(100, 80);
+        std::optional<WindowManagerPaused> paused;
+        paused.emplace();
+        QVERIFY(paused->paused());
+        // Shown while the window manager reads nothing: mapped, not framed.
+        MainWindow window;
+        window.move(moved);
+        answered();
+        paused.reset();
+        QVERIFY(shownAndFramed(&window));
+        // Where the program last asked the window to stand, in its frame.
+        const QRect frame = window.frameGeometry();
+        const QPoint asked =
+            window.windowHandle()->geometry().topLeft() - (window.geometry().topLeft() - frame.topLeft());
+        QCOMPARE(asked, moved);
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), moved, WindowSettleMs);
+    }
+
+    // What the window holds makes it grow at the very moment the program
+    // reads a window manager's report of it (sent before the window manager
+    // read the growth): a report of the window at its old size where it
+    // stood, or the answer to the program's move. The window is held whole
+    // on the screen at its new size, where the program moved it.
+    void growthAsAReportIsRead_data()
+    {
+        QTest::addColumn<bool>("movedBefore");
+        QTest::newRow("reported where it stood, at its old size") << false;
+        QTest::newRow("reported where the program moved it") << true;
+    }
+
+    void growthAsAReportIsRead()
+    {
+        QFETCH(bool, movedBefore);
+        if (!windowManaged())
+            QSKIP("no window manager reports where the window stands");
+        RequestAsReportRead growAsRead;
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        const QRect room = available();
+        const QPoint nearEdge(room.right() + 1 - window.frameGeometry().width() - 10, room.top() + 40);
+        QCOMPARE(movedTo(&window, nearEdge), nearEdge);
+        const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                             window.geometry().top() - window.frameGeometry().top(),
+                             window.frameGeometry().right() - window.geometry().right(),
+                             window.frameGeometry().bottom() - window.geometry().bottom());
+        const QPoint stood = window.geometry().topLeft();
+        const QPoint moved = room.topLeft() + QPoint(50 + frame.left(), 60 + frame.top());
+        const auto grow = [&window] { window.setMinimumWidth(window.width() + 20); };
+        QRect expected;
+        {
+            WindowManagerPaused paused;
+            QVERIFY(paused.paused());
+            // Grown past the right edge and held on the screen, the window
+            // manager not having read any of it yet.
+            grow();
+            answered();
+            if (movedBefore) {
+                window.move(moved - QPoint(frame.left(), frame.top()));
+                answered();
+                // The report it sent before it read the move.
+                QVERIFY(reportedAt(&window, stood));
+            }
+            growAsRead.arm(&window, grow);
+            QVERIFY(reportedAt(&window, movedBefore ? moved : stood));
+            QVERIFY(growAsRead.called());
+            answered();
+            // What the program last asked of the window manager, before it
+            // carries any of it out.
+            const QRect asked = window.windowHandle()->geometry();
+            expected = movedBefore ? QRect(moved, QSize(window.minimumWidth(), window.height()))
+                                   : QRect(room.right() + 1 - frame.right() - window.minimumWidth(),
+                                           stood.y(), window.minimumWidth(), window.height());
+            QVERIFY2(asked == expected,
+                     qPrintable("asked for " + describe(asked) + " in place of " + describe(expected)));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            window.geometry() == expected,
+            qPrintable(describe(window.geometry()) + " in place of " + describe(expected)), WindowSettleMs);
+        VERIFY_ON_SCREEN(&window);
     }
 
     // The user changes the window manager's theme to one with a taller title

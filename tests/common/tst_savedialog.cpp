@@ -3,8 +3,10 @@
 #include "WidgetPrompts.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -55,19 +57,38 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
         file.close();
         const auto shown = std::make_shared<QStringList>();
+        const auto stillOpen = std::make_shared<bool>(false);
         // Waited for up to a minute: a busy machine may take long to show the dialog.
         onModal<QFileDialog>(
-            [shown, path](QFileDialog* dialog) {
+            [shown, stillOpen](QFileDialog* dialog) {
                 answerBoxesOf(dialog, shown);
-                dialog->selectFile(path);
-                // The button's press: the dialog's own accept, which asks when it is to ask.
-                static_cast<QDialog*>(dialog)->accept();
+                // As a user answers: the name typed into the dialog's field
+                // (which may have the keyboard focus), then Save pressed.
+                auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+                auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+                QAbstractButton* save = nullptr;
+                for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                        save = button;
+                if (field && save) {
+                    field->setFocus();
+                    field->clear();
+                    QTest::keyClicks(field, "out.txt");
+                    save->click();
+                }
+                // A dialog still open once answered would wait for ever: the
+                // test fails at once and closes it.
+                if (dialog->isVisible()) {
+                    *stillOpen = true;
+                    dialog->reject();
+                }
             },
             6000);
         WidgetPrompts prompts;
         const QString chosen = askingNothing
                                    ? prompts.saveFileNameAskingNothing("Save", folder.path(), "*.txt")
                                    : prompts.saveFileName("Save", folder.path(), "*.txt");
+        QVERIFY2(!*stillOpen, "the dialog stayed open after the name was typed and Save pressed");
         QCOMPARE(chosen, path);
         QCOMPARE(*shown, boxes);
     }

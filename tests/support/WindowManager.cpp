@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
@@ -81,7 +83,83 @@ QString supportingWindowManager()
     return xprop({"-root", "_NET_SUPPORTING_WM_CHECK"});
 }
 
+// The window manager a test started in place of the session's: a child of
+// the test that the system kills when the test ends, however it ends (a
+// stopped one included, which would otherwise never notice its display go).
+class OwnWindowManager : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+};
+std::unique_ptr<OwnWindowManager> ownWindowManager;
 bool reconfigured = false;
+
+// The window manager stopped now, and the test's own, for the signal
+// handlers of a test that dies while one is stopped.
+volatile sig_atomic_t stoppedPid = 0;
+volatile sig_atomic_t ownPid = 0;
+const int FatalSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGQUIT};
+struct sigaction earlierActions[sizeof FatalSignals / sizeof *FatalSignals];
+
+// A test that dies (a failed assertion in the toolkit, its watchdog, ctest's
+// limit) leaves no window manager stopped, nor one of its own running.
+void resumeAndEnd(int signal)
+{
+    if (stoppedPid > 0)
+        ::kill(pid_t(stoppedPid), SIGCONT);
+    if (ownPid > 0) {
+        ::kill(pid_t(ownPid), SIGKILL);
+    }
+    for (size_t i = 0; i < sizeof FatalSignals / sizeof *FatalSignals; ++i)
+        if (FatalSignals[i] == signal)
+            ::sigaction(signal, &earlierActions[i], nullptr);
+    ::raise(signal);
+}
+
+void watchForDeath()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    for (size_t i = 0; i < sizeof FatalSignals / sizeof *FatalSignals; ++i) {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = resumeAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(FatalSignals[i], &action, &earlierActions[i]);
+    }
+}
+
+// Ends the test's own window manager as the test ends.
+void endOwnWindowManager()
+{
+    if (!ownWindowManager)
+        return;
+    ::kill(pid_t(ownWindowManager->processId()), SIGCONT);
+    ownWindowManager->terminate();
+    if (!ownWindowManager->waitForFinished(WindowSettleMs))
+        ownWindowManager->kill();
+    ownWindowManager->waitForFinished(WindowSettleMs);
+    ownPid = 0;
+    ownWindowManager.reset();
+}
+
+// The process of the window manager that manages the screen now: the test's
+// own once it has started one (the session's may still be handing the
+// screen over), else the one the root window names; 0 where none runs.
+long managingPid()
+{
+    if (ownWindowManager)
+        return ownWindowManager->state() == QProcess::Running ? long(ownWindowManager->processId()) : 0;
+    // "_OPENBOX_PID(CARDINAL) = 1234"
+    const long found = xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed().toLong();
+    QFile command(QString("/proc/%1/comm").arg(found));
+    if (found <= 0 || !command.open(QIODevice::ReadOnly) || !command.readAll().startsWith("openbox"))
+        return 0;
+    return found;
+}
 } // namespace
 
 bool windowManaged()
@@ -109,12 +187,25 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
     // The window manager hands the screen over and announces the new one
     // on the root window.
     const QString before = supportingWindowManager();
-    if (!QProcess::startDetached("openbox", {"--replace", "--sm-disable", "--config-file", path}))
+    ownWindowManager = std::make_unique<OwnWindowManager>();
+    ownWindowManager->setStandardOutputFile(QProcess::nullDevice());
+    ownWindowManager->setStandardErrorFile(QProcess::nullDevice());
+    ownWindowManager->start("openbox", {"--replace", "--sm-disable", "--config-file", path});
+    if (!ownWindowManager->waitForStarted(WindowSettleMs)) {
+        ownWindowManager.reset();
         return false;
+    }
+    ownPid = sig_atomic_t(ownWindowManager->processId());
+    watchForDeath();
+    qAddPostRoutine(endOwnWindowManager);
+    // Its own announcement: the display's window manager may still be the
+    // one handing over (and xprop, on a busy machine, may say nothing).
+    const QString ownPidText = QString::number(ownWindowManager->processId());
     reconfigured = QTest::qWaitFor(
         [&] {
             const QString now = supportingWindowManager();
-            return now.contains("window id") && now != before;
+            return now.contains("window id") && now != before &&
+                   xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed() == ownPidText;
         },
         WindowSettleMs);
     return reconfigured;
@@ -152,10 +243,33 @@ QMargins frameExtents(const QWidget* window)
                     sides[3].trimmed().toInt());
 }
 
+namespace
+{
+// What a failed wait for a frame saw: the window as the toolkit holds it,
+// the frame the window manager announced, and whether one runs.
+void describeUnframed(const QWidget* window)
+{
+    const long pid = managingPid();
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    const QString state = pid > 0 && stat.open(QIODevice::ReadOnly)
+                              ? QString::fromLatin1(stat.readAll()).section(' ', 2, 2)
+                              : "none";
+    const QMargins extents = frameExtents(window);
+    qWarning("%s not framed: geometry %d,%d %dx%d, frame %d,%d %dx%d, window manager %ld in state %s, "
+             "announced frame %d %d %d %d",
+             window->metaObject()->className(), window->geometry().x(), window->geometry().y(),
+             window->geometry().width(), window->geometry().height(), window->frameGeometry().x(),
+             window->frameGeometry().y(), window->frameGeometry().width(), window->frameGeometry().height(),
+             pid, qPrintable(state), extents.left(), extents.top(), extents.right(), extents.bottom());
+}
+} // namespace
+
 bool shownAndFramed(QWidget* window)
 {
-    if (!QTest::qWaitForWindowExposed(window, WindowSettleMs))
+    if (!QTest::qWaitForWindowExposed(window, WindowSettleMs)) {
+        describeUnframed(window);
         return false;
+    }
     // A window that draws its own title bar (a floating dock with one) gets
     // no frame. Just after a window manager takes the window into its frame,
     // the toolkit may measure a frame not yet grown round it.
@@ -164,8 +278,10 @@ bool shownAndFramed(QWidget* window)
                window->frameGeometry().contains(window->geometry());
     };
     if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor(framed, WindowSettleMs))
+        !QTest::qWaitFor(framed, WindowSettleMs)) {
+        describeUnframed(window);
         return false;
+    }
     answered();
     return true;
 }
@@ -202,26 +318,32 @@ void answered()
 
 WindowManagerPaused::WindowManagerPaused()
 {
-    // "_OPENBOX_PID(CARDINAL) = 1234"
-    const long found = xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed().toLong();
-    if (found > 0 && ::kill(pid_t(found), SIGSTOP) == 0)
+    watchForDeath();
+    const long found = managingPid();
+    if (found <= 0)
+        return;
+    // Noted before it is stopped: a test that dies in between resumes it.
+    stoppedPid = sig_atomic_t(found);
+    if (::kill(pid_t(found), SIGSTOP) == 0)
         pid = found;
+    else
+        stoppedPid = 0;
 }
 
 WindowManagerPaused::~WindowManagerPaused()
 {
     if (pid > 0)
         ::kill(pid_t(pid), SIGCONT);
+    stoppedPid = 0;
 }
 
-bool reportedAt(QWidget* window, const QPoint& at)
+bool reportSent(QWidget* window, const QPoint& at)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return false;
     }
-    ReportedMoves reported(window);
     // A synthetic report gives the window's place on the screen, whatever
     // frame it stands in.
     xcb_configure_notify_event_t event;
@@ -233,13 +355,21 @@ bool reportedAt(QWidget* window, const QPoint& at)
     event.y = int16_t(at.y());
     event.width = uint16_t(window->width());
     event.height = uint16_t(window->height());
+    // Checked: the display has sent it on once the check returns.
     xcb_generic_error_t* error = xcb_request_check(
         connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                                            reinterpret_cast<const char*>(&event)));
     const bool sent = error == nullptr;
     std::free(error);
     xcb_disconnect(connection);
-    const bool read = sent && QTest::qWaitFor([&] { return reported.read(); }, WindowSettleMs);
+    return sent;
+}
+
+bool reportedAt(QWidget* window, const QPoint& at)
+{
+    ReportedMoves reported(window);
+    const bool read =
+        reportSent(window, at) && QTest::qWaitFor([&] { return reported.read(); }, WindowSettleMs);
     answered();
     return read;
 }

@@ -73,6 +73,9 @@ private:
 // does (a report it may have sent before it read the program's last
 // request), and waits until the program has read it and answered.
 bool reportedAt(QWidget* window, const QPoint& at);
+// The same report, sent on to the program but not read by it yet: it reads
+// it when it next looks at what the window system sent.
+bool reportSent(QWidget* window, const QPoint& at);
 
 // Runs `call` once, the moment the program has read the next report of where
 // `window` stands and before the toolkit takes it for the window's place: as

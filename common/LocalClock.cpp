@@ -305,3 +305,10 @@ qint64 LocalClock::dayStart(const QDate& date, const QDateTime& like)
     const QDateTime start = date.startOfDay(like.timeZone());
     return start.isValid() ? start.toMSecsSinceEpoch() : NoInstant;
 }
+
+qint64 LocalClock::dayEnd(const QDate& date, const QDateTime& like)
+{
+    const qint64 start = dayStart(date, like);
+    const qint64 next = dayStart(date.addDays(1), like);
+    return start != NoInstant && next != NoInstant && next > start ? next : NoInstant;
+}

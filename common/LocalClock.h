@@ -105,6 +105,13 @@ public:
     // The start of a date on the clock a time line is read on (see reads):
     // the local clock's, or that of the zone a file stamps its rows with.
     static qint64 dayStart(const QDate& date, const QDateTime& like);
+    // The instant a date's day ends, on the same clock: where the next date
+    // starts. A day runs from its start to there, so where the clock goes
+    // back across a midnight, the readings that show the day before again
+    // belong to the new day. A date that starts no earlier than the next
+    // (one the clock never shows, skipped with a whole day) is no day:
+    // NoInstant, and it is never listed.
+    static qint64 dayEnd(const QDate& date, const QDateTime& like);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

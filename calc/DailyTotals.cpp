@@ -30,6 +30,8 @@ qint64 endOrNever(qint64 end)
 // stamp rather than from the interval before it.
 const qint64 NearDayEnd = 60000;
 
+const qint64 MSecsPerDay = 86400000;
+
 // The daily totals in calendar order: a date closed a second time, in a
 // later run of the record, has no total. Each date is kept once, in the order
 // it is first closed, and put in calendar order once at the end, so a record
@@ -139,12 +141,22 @@ public:
         return found.first->second;
     }
     // LocalClock::NoInstant where the date is no day.
-    qint64 endOf(const QDate& date)
+    qint64 endOf(const QDate& date) { return LocalClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
+    // The day that holds a sample: its date's where that day and those
+    // around it are of 24 hours each, as the clock shows a date only inside
+    // its day then; found from its instant otherwise, which a local time
+    // stamp costs a conversion.
+    QDate holding(const QDateTime& time)
     {
-        const auto found = m_ends.try_emplace(date.toJulianDay(), 0);
-        if (found.second)
-            found.first->second = LocalClock::dayEnd(date, m_like);
-        return found.first->second;
+        const QDate shown = time.date();
+        if (time.timeSpec() == Qt::LocalTime) {
+            const qint64 start = startOf(shown);
+            if (start != LocalClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
+                startOf(shown.addDays(1)) == start + MSecsPerDay &&
+                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay)
+                return shown;
+        }
+        return holding(time.toMSecsSinceEpoch(), shown);
     }
     // The next date after `day` that is a day: a date the clock never shows
     // is passed over.
@@ -175,7 +187,7 @@ private:
     // line skips one.
     static constexpr int MaxNoDays = 3;
     QDateTime m_like;
-    std::unordered_map<qint64, qint64> m_starts, m_ends;
+    std::unordered_map<qint64, qint64> m_starts;
 };
 
 // Whether `seconds` is more than GapFactor times the median of `count`
@@ -375,10 +387,9 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     Days days(spans.isEmpty() ? QDateTime() : spans.first().first);
     for (const Span& span : spans) {
         // The days that hold the span's ends, as the split finds them.
-        const qint64 opens = span.first.toMSecsSinceEpoch(), closes = span.second.toMSecsSinceEpoch();
-        const QDate first = days.holding(opens, span.first.date());
-        QDate last = days.holding(closes, span.second.date());
-        if (last > first && closes == days.startOf(last))
+        const QDate first = days.holding(span.first);
+        QDate last = days.holding(span.second);
+        if (last > first && span.second.toMSecsSinceEpoch() == days.startOf(last))
             last = last.addDays(-1);
         const auto from = std::lower_bound(begin, end, first);
         const auto to = std::upper_bound(from, end, last);

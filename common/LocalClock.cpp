@@ -308,7 +308,10 @@ qint64 LocalClock::dayStart(const QDate& date, const QDateTime& like)
 
 qint64 LocalClock::dayEnd(const QDate& date, const QDateTime& like)
 {
-    const qint64 start = dayStart(date, like);
-    const qint64 next = dayStart(date.addDays(1), like);
-    return start != NoInstant && next != NoInstant && next > start ? next : NoInstant;
+    return dayEnd(dayStart(date, like), dayStart(date.addDays(1), like));
+}
+
+qint64 LocalClock::dayEnd(qint64 start, qint64 nextStart)
+{
+    return start != NoInstant && nextStart != NoInstant && nextStart > start ? nextStart : NoInstant;
 }

@@ -112,6 +112,9 @@ public:
     // (one the clock never shows, skipped with a whole day) is no day:
     // NoInstant, and it is never listed.
     static qint64 dayEnd(const QDate& date, const QDateTime& like);
+    // The same from the date's start and the next date's, for a caller that
+    // keeps the starts it has found.
+    static qint64 dayEnd(qint64 start, qint64 nextStart);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

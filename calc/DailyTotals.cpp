@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,18 @@ namespace
 const qint64 MaxSharedGapDays = 31;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A day's end, or never for a date the clock cannot give (out of its range).
+qint64 endOrNever(qint64 end)
+{
+    return end == LocalClock::NoInstant ? std::numeric_limits<qint64>::max() : end;
+}
+
+// How close to a day's end a sample's instant is worked out from its time
+// stamp rather than from the interval before it.
+const qint64 NearDayEnd = 60000;
+
+const qint64 MSecsPerDay = 86400000;
 
 // The daily totals in calendar order: a date closed a second time, in a
 // later run of the record, has no total. Each date is kept once, in the order
@@ -107,25 +120,74 @@ private:
     bool m_inOrder = true;
 };
 
-// The instants at which local days start, each found once: a record that
-// runs back crosses the same midnights again and again, and each conversion
-// asks the C library's time zone code.
-class Midnights
+// The days of the clock a record is read on, each start and end found once:
+// a record that runs back crosses the same midnights again and again, and
+// each asks the C library's time zone code. A day runs from the first
+// instant that shows its date to the first of the next day (see
+// LocalClock::dayEnd), never by the date a reading shows: where the clock
+// goes back across a midnight, the readings that show the day before again
+// belong to the new day.
+class Days
 {
 public:
     // Days of the clock `like` is read on (a file may stamp its own zone).
-    explicit Midnights(const QDateTime& like) : m_like(like) {}
-    qint64 startOf(const QDate& day)
+    explicit Days(const QDateTime& like) : m_like(like) {}
+
+    qint64 startOf(const QDate& date)
     {
-        const auto found = m_known.try_emplace(day.toJulianDay(), 0);
+        const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
         if (found.second)
-            found.first->second = LocalClock::dayStart(day, m_like);
+            found.first->second = LocalClock::dayStart(date, m_like);
         return found.first->second;
+    }
+    // LocalClock::NoInstant where the date is no day.
+    qint64 endOf(const QDate& date) { return LocalClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
+    // The day that holds a sample: its date's where that day and those
+    // around it are of 24 hours each, as the clock shows a date only inside
+    // its day then; found from its instant otherwise, which a local time
+    // stamp costs a conversion.
+    QDate holding(const QDateTime& time)
+    {
+        const QDate shown = time.date();
+        if (time.timeSpec() == Qt::LocalTime) {
+            const qint64 start = startOf(shown);
+            if (start != LocalClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
+                startOf(shown.addDays(1)) == start + MSecsPerDay &&
+                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay)
+                return shown;
+        }
+        return holding(time.toMSecsSinceEpoch(), shown);
+    }
+    // The next date after `day` that is a day: a date the clock never shows
+    // is passed over.
+    QDate after(const QDate& day)
+    {
+        QDate next = day.addDays(1);
+        for (int k = 0; k < MaxNoDays && endOf(next) == LocalClock::NoInstant; ++k)
+            next = next.addDays(1);
+        return next;
+    }
+    // The day that holds an instant the clock shows on `shown`: that date's,
+    // the next one's where the clock went back across a midnight, or the
+    // day before's where a reading in time the clock skipped is placed
+    // before the change.
+    QDate holding(qint64 instant, const QDate& shown)
+    {
+        QDate day = shown.addDays(-2);
+        for (int k = 0; k < 2 + MaxNoDays; ++k, day = day.addDays(1)) {
+            const qint64 end = endOf(day);
+            if (end != LocalClock::NoInstant && end > instant)
+                break;
+        }
+        return day;
     }
 
 private:
+    // Dates in a row that the clock never shows: a zone crossing the date
+    // line skips one.
+    static constexpr int MaxNoDays = 3;
     QDateTime m_like;
-    std::unordered_map<qint64, qint64> m_known;
+    std::unordered_map<qint64, qint64> m_starts;
 };
 
 // Whether `seconds` is more than GapFactor times the median of `count`
@@ -160,71 +222,90 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     if (count == 0)
         return;
     DayBook book;
-    Midnights midnights(times[0]);
+    Days days(times[0]);
     double sum = 0.0, sumPlus = 0.0;
     // Whether the day of the latest sample holds any of the record's time: a
-    // day the record meets only at its midnight, where it ends, holds none
+    // day the record meets only at its start, where it ends, holds none
     // and has no total (never 0).
     bool held = false;
+    // The day of the latest sample, where it ends and the sample's instant;
+    // found afresh where a run of the record starts.
+    bool placed = false;
+    QDate day;
+    qint64 at = 0, end = 0;
     for (int i = 0; i + 1 < count; ++i) {
-        const QDateTime& next = times[i + 1];
         if (seconds[i] < 0) {
             // Time runs back: this run of the record ends; the next one
             // starts afresh and adds nothing for the way back.
             if (held)
-                book.close(times[i].date(), sum, sumPlus);
+                book.close(day, sum, sumPlus);
             sum = sumPlus = 0.0;
             held = false;
+            placed = false;
             continue;
+        }
+        if (!placed) {
+            at = times[i].toMSecsSinceEpoch();
+            day = days.holding(at, times[i].date());
+            end = endOrNever(days.endOf(day));
+            placed = true;
         }
         const double volume = volumes[i + 1];
         const double volumePlus = volumesPlus[i + 1];
-        if (next.date() <= times[i].date()) { // same day (or a local clock stepping back)
+        // Local times become instants near the day's end only: inside a day
+        // the interval tells where the next sample is, and each conversion
+        // asks the C library's time zone code.
+        const double msecs = seconds[i] * 1000.0;
+        const qint64 next = std::isfinite(msecs) && at + msecs < double(end - NearDayEnd)
+                                ? at + qint64(std::llround(msecs))
+                                : times[i + 1].toMSecsSinceEpoch();
+        if (next < end) {
             sum += volume;
             sumPlus += volumePlus;
             held = held || seconds[i] > 0;
+            at = next;
             continue;
         }
-        // Local times become instants here only, at the crossings: each
-        // conversion asks the C library's time zone code.
-        qint64 cursor = times[i].toMSecsSinceEpoch();
-        const qint64 end = next.toMSecsSinceEpoch();
-        double remaining = (end - cursor) / 1000.0;
+        qint64 cursor = at;
+        double remaining = (next - cursor) / 1000.0;
         double rest = volume, restPlus = volumePlus;
-        // One share per local midnight up to the next sample; a sample at
-        // midnight opens its day, so the interval ending there belongs to the
-        // day before. Where the clocks skip midnight the day starts at its
-        // first local time.
-        const bool longGap = times[i].date().daysTo(next.date()) > MaxSharedGapDays + 1;
-        for (QDate day = times[i].date(); day < next.date(); day = day.addDays(1)) {
-            if (longGap && day > times[i].date()) {
+        // One share per day up to the next sample; a sample at a day's start
+        // opens its day, so the interval ending there belongs to the day
+        // before.
+        const bool longGap = times[i].date().daysTo(times[i + 1].date()) > MaxSharedGapDays + 1;
+        for (bool first = true; end <= next; first = false) {
+            if (longGap && !first) {
                 // The days of a long gap are left out, and their share with them.
-                const qint64 lastDay = midnights.startOf(next.date());
+                day = days.holding(next, times[i + 1].date());
+                const qint64 lastDay = days.startOf(day);
                 const double part = (lastDay - cursor) / 1000.0;
                 rest -= rest * part / remaining;
                 restPlus -= restPlus * part / remaining;
                 remaining -= part;
                 cursor = lastDay;
+                end = endOrNever(days.endOf(day));
                 break;
             }
-            const qint64 midnight = midnights.startOf(day.addDays(1));
-            const double part = (midnight - cursor) / 1000.0;
+            const double part = (end - cursor) / 1000.0;
             const double share = rest * part / remaining, sharePlus = restPlus * part / remaining;
             book.close(day, sum + share, sumPlus + sharePlus);
             rest -= share;
             restPlus -= sharePlus;
             remaining -= part;
-            cursor = midnight;
+            cursor = end;
             sum = sumPlus = 0.0;
+            day = days.after(day);
+            end = endOrNever(days.endOf(day));
         }
-        // Nothing is left for the next sample's day when it falls on midnight
-        // (said outright: the rest of an unknown volume is unknown, not 0).
-        held = end > cursor;
+        // Nothing is left for the next sample's day when it falls on its
+        // start (said outright: the rest of an unknown volume is unknown, not 0).
+        held = next > cursor;
         sum = held ? rest : 0.0;
         sumPlus = held ? restPlus : 0.0;
+        at = next;
     }
     if (held)
-        book.close(times[count - 1].date(), sum, sumPlus);
+        book.close(day, sum, sumPlus);
     book.write(dates, daily, dailyPlus);
 }
 
@@ -303,10 +384,12 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     // spans times days.
     std::vector<int> opened(std::size_t(count) + 1, 0);
     const auto begin = dates.cbegin(), end = dates.cbegin() + count;
+    Days days(spans.isEmpty() ? QDateTime() : spans.first().first);
     for (const Span& span : spans) {
-        const QDate first = span.first.date();
-        QDate last = span.second.date();
-        if (last > first && span.second.toMSecsSinceEpoch() == LocalClock::dayStart(last, span.second))
+        // The days that hold the span's ends, as the split finds them.
+        const QDate first = days.holding(span.first);
+        QDate last = days.holding(span.second);
+        if (last > first && span.second.toMSecsSinceEpoch() == days.startOf(last))
             last = last.addDays(-1);
         const auto from = std::lower_bound(begin, end, first);
         const auto to = std::upper_bound(from, end, last);

@@ -389,3 +389,13 @@ qint64 LocalClock::dayStart(const QDate& date, const QDateTime& like)
 {
     return TimeLineClock(like).dayStart(date);
 }
+
+qint64 LocalClock::dayEnd(const QDate& date, const QDateTime& like)
+{
+    return dayEnd(dayStart(date, like), dayStart(date.addDays(1), like));
+}
+
+qint64 LocalClock::dayEnd(qint64 start, qint64 nextStart)
+{
+    return start != NoInstant && nextStart != NoInstant && nextStart > start ? nextStart : NoInstant;
+}

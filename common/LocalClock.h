@@ -113,6 +113,16 @@ public:
     // TimeLineClock): the local clock's, or that of the zone a file stamps
     // its rows with, named (with its own changes) or at a fixed offset.
     static qint64 dayStart(const QDate& date, const QDateTime& like);
+    // The instant a date's day ends, on the same clock: where the next date
+    // starts. A day runs from its start to there, so where the clock goes
+    // back across a midnight, the readings that show the day before again
+    // belong to the new day. A date that starts no earlier than the next
+    // (one the clock never shows, skipped with a whole day) is no day:
+    // NoInstant, and it is never listed.
+    static qint64 dayEnd(const QDate& date, const QDateTime& like);
+    // The same from the date's start and the next date's, for a caller that
+    // keeps the starts it has found.
+    static qint64 dayEnd(qint64 start, qint64 nextStart);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

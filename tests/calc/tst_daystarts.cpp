@@ -1,11 +1,15 @@
 #include "CalcFixture.h"
+#include "DailyTotals.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "SeriesByPath.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "ZoneChanges.h"
 
+#include <QSet>
+#include <QTimeZone>
 #include <cmath>
 
 namespace
@@ -41,10 +45,13 @@ QVector<QDateTime> rows(const QDate& date, const QTime& time, int count, int min
 // Logged velocities of 10 cm/h at both positions over the rows, run to the
 // daily totals.
 struct Velocities : CalcFixture {
-    explicit Velocities(const QVector<QDateTime>& times) : CalcFixture(SensorKind::HrmVelocities, 2)
+    explicit Velocities(const QVector<QDateTime>& times, QVector<double> velocities = {})
+        : CalcFixture(SensorKind::HrmVelocities, 2)
     {
         setTimes(times);
-        data.rawVelocitiesAll = {QVector<double>(times.size(), 10.0), QVector<double>(times.size(), 10.0)};
+        if (velocities.isEmpty())
+            velocities.fill(10.0, times.size());
+        data.rawVelocitiesAll = {velocities, velocities};
         setPeriodAll();
         data.extractCurrentPeriod();
         data.calculateCorrectedVelocities();
@@ -120,6 +127,38 @@ QString text(const QDateTime& t)
     return t.toString("yyyy-MM-dd HH:mm:ss t");
 }
 
+// The cumulated volume at an instant inside the record: between two rows it
+// grows in proportion to time, as the volume of an interval is spread.
+double cumulatedAt(const DataContainer& data, qint64 instant)
+{
+    const QVector<double>& cumulated = data.m_flowRate[data.m_flowRate.size() - 2];
+    const QVector<QDateTime>& times = data.m_dateTimes;
+    for (int i = 0; i + 1 < times.size(); ++i) {
+        const qint64 from = times[i].toMSecsSinceEpoch(), to = times[i + 1].toMSecsSinceEpoch();
+        if (from <= instant && instant <= to)
+            return cumulated[i] + (cumulated[i + 1] - cumulated[i]) * (instant - from) / double(to - from);
+    }
+    return std::nan("");
+}
+
+QString listed(const QList<QDate>& dates)
+{
+    QStringList shown;
+    for (const QDate& date : dates)
+        shown << date.toString(Qt::ISODate);
+    return shown.join(' ');
+}
+
+// A clock that changes once, at `at`, from `before` to `after` (offsets in
+// milliseconds): the first instant at which it shows `date` or a later
+// one, from what each side of the change shows.
+qint64 firstShowing(const QDate& date, qint64 at, qint64 before, qint64 after)
+{
+    const qint64 midnight = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 onAfter = std::max(at, midnight - after);
+    return midnight - before < at ? std::min(midnight - before, onAfter) : onAfter;
+}
+
 } // namespace
 
 // Where a day starts, as the user meets it in the daily totals, the daily
@@ -167,7 +206,184 @@ private slots:
                                     .arg(onUtc.second[k])));
     }
 
-    // The drawn daily steps of hourly rows: each day's step is as high as
+    // Days around a clock that goes back across a midnight, or skips a
+    // whole date, in files loaded as a logger writes them, the flow changing
+    // every half hour: each day holds the volume the record cumulates from
+    // the first instant that shows its date to the first of the next day's
+    // (or the record's ends), the readings shown a second time included, and
+    // a date the clock never shows is not listed.
+    void dailyTotalsFromDayStartToDayStart_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("first"); // a reading
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QDate>>("dates");
+        QTest::addColumn<QStringList>("starts"); // of the days after the first, with their offsets
+        const auto on = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(12, 0)); };
+        // St John's: 30 October 2005 00:01 back to 29 October 23:01.
+        QTest::newRow("St John's 2005, every 10 minutes")
+            << QByteArray("America/St_Johns") << on(2005, 10, 28) << 10 << (12 + 24 + 25 + 12) * 6 + 1
+            << QList<QDate>{QDate(2005, 10, 28), QDate(2005, 10, 29), QDate(2005, 10, 30),
+                            QDate(2005, 10, 31)}
+            << QStringList{"2005-10-29T00:00-02:30", "2005-10-30T00:00-02:30", "2005-10-31T00:00-03:30"};
+        // 7 November 2010 00:01 back to 6 November 23:01, no row at midnight.
+        QTest::newRow("St John's 2010, every 15 minutes from :11")
+            << QByteArray("America/St_Johns") << QDateTime(QDate(2010, 11, 5), QTime(12, 11)) << 15
+            << (12 + 24 + 25 + 12) * 4
+            << QList<QDate>{QDate(2010, 11, 5), QDate(2010, 11, 6), QDate(2010, 11, 7), QDate(2010, 11, 8)}
+            << QStringList{"2010-11-06T00:00-02:30", "2010-11-07T00:00-02:30", "2010-11-08T00:00-03:30"};
+        // Casey: 5 March 2010 02:00 back to 4 March 23:00.
+        QTest::newRow("Casey 2010, every 10 minutes")
+            << QByteArray("Antarctica/Casey") << on(2010, 3, 3) << 10 << (12 + 24 + 27 + 12) * 6 + 1
+            << QList<QDate>{QDate(2010, 3, 3), QDate(2010, 3, 4), QDate(2010, 3, 5), QDate(2010, 3, 6)}
+            << QStringList{"2010-03-04T00:00+11:00", "2010-03-05T00:00+11:00", "2010-03-06T00:00+08:00"};
+        // Apia: 29 December 2011 24:00 straight to 31 December 00:00.
+        QTest::newRow("Apia 2011, every 10 minutes")
+            << QByteArray("Pacific/Apia") << on(2011, 12, 28) << 10 << (12 + 24 + 24 + 12) * 6 + 1
+            << QList<QDate>{QDate(2011, 12, 28), QDate(2011, 12, 29), QDate(2011, 12, 31), QDate(2012, 1, 1)}
+            << QStringList{"2011-12-29T00:00-10:00", "2011-12-31T00:00+14:00", "2012-01-01T00:00+14:00"};
+    }
+    void dailyTotalsFromDayStartToDayStart()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, first);
+        QFETCH(int, minutes);
+        QFETCH(int, count);
+        QFETCH(QList<QDate>, dates);
+        QFETCH(QStringList, starts);
+        const LocalZone local(zone);
+        QVector<double> velocities;
+        for (int i = 0; i < count; ++i)
+            velocities << 10.0 + 5.0 * (i * minutes / 30 % 4);
+        const Velocities f(loaded(rows(first.date(), first.time(), count, minutes)), velocities);
+        QCOMPARE(f.data.m_dateTimes.size(), count);
+        QCOMPARE(f.data.flowRateDailyDates, dates);
+        QVector<qint64> bounds{f.data.m_dateTimes.first().toMSecsSinceEpoch()};
+        for (const QString& start : starts)
+            bounds << QDateTime::fromString(start, Qt::ISODate).toMSecsSinceEpoch();
+        bounds << f.data.m_dateTimes.last().toMSecsSinceEpoch();
+        for (int k = 0; k < dates.size(); ++k) {
+            const double expected = cumulatedAt(f.data, bounds[k + 1]) - cumulatedAt(f.data, bounds[k]);
+            QVERIFY2(std::fabs(f.data.m_flowRateDaily[k] - expected) < 1e-6 * expected,
+                     qPrintable(QStringLiteral("%1: %2 cm3, not %3")
+                                    .arg(dates[k].toString(Qt::ISODate))
+                                    .arg(f.data.m_flowRateDaily[k], 0, 'f', 4)
+                                    .arg(expected, 0, 'f', 4)));
+        }
+    }
+
+    // Around every change of every zone from 1900 to 2200 that skips or
+    // repeats readings at or within two hours of a midnight, loggers every
+    // 10 and 15 minutes (on the hour, and from :11): each day the record
+    // covers holds its time from the first instant that shows its date to
+    // the next day's first, worked out here from the offsets on each side of
+    // the change, under a flow that changes every few intervals; each date
+    // is listed once, and a date never shown not at all.
+    void dailyTotalsAroundEveryMidnightChange()
+    {
+        const QDateTime from(QDate(1900, 1, 3), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2199, 12, 29), QTime(0, 0), Qt::UTC);
+        const qint64 minute = 60000, window = 40 * Hour;
+        const struct {
+            int minutes, phase;
+        } loggers[] = {{10, 0}, {15, 0}, {15, 11}};
+        int cases = 0, back = 0;
+        // A change that zones share (links of one zone) is tried once.
+        QSet<QPair<qint64, QPair<qint64, qint64>>> seen;
+        for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+            const QTimeZone::OffsetDataList changes = zoneChanges(QTimeZone(id), from, to);
+            if (changes.isEmpty())
+                continue;
+            const LocalZone local(id);
+            for (int c = 0; c < changes.size(); ++c) {
+                const qint64 at = changes[c].atUtc.toMSecsSinceEpoch();
+                const qint64 before = LocalClock::offsetAt(at - 1000), after = LocalClock::offsetAt(at);
+                if (before == after || seen.contains(qMakePair(at, qMakePair(before, after))))
+                    continue;
+                seen.insert(qMakePair(at, qMakePair(before, after)));
+                // The readings the change skips or repeats: a midnight among
+                // them or less than an hour away.
+                const qint64 low = at + std::min(before, after), high = at + std::max(before, after);
+                const qint64 lastMidnight = low - ((low % Day) + Day) % Day;
+                if (!(high > lastMidnight + Day - Hour || low < lastMidnight + Hour))
+                    continue;
+                // One change in the record: the others are days away.
+                if ((c > 0 && changes[c - 1].atUtc.toMSecsSinceEpoch() > at - window - 3 * Day) ||
+                    (c + 1 < changes.size() &&
+                     changes[c + 1].atUtc.toMSecsSinceEpoch() < at + window + 3 * Day))
+                    continue;
+                ++cases;
+                back += after < before ? 1 : 0;
+                for (const auto& logger : loggers) {
+                    const qint64 step = logger.minutes * minute;
+                    // The first reading on the logger's minutes, a day and more before the change.
+                    const qint64 reading = low - window;
+                    const qint64 aligned = reading - ((reading % step) + step) % step + logger.phase * minute;
+                    const qint64 t0 = aligned - before;
+                    const int count = int(2 * window / step);
+                    QVector<QDateTime> times;
+                    // A flow that changes every few intervals: interval k runs
+                    // at rate(k) a second.
+                    const auto rate = [](int k) { return 1.0 + (k / 3) % 5; };
+                    QVector<double> seconds, volumes{0.0};
+                    for (int k = 0; k < count; ++k) {
+                        times << LocalClock::held(t0 + k * step);
+                        if (k > 0) {
+                            seconds << step / 1000.0;
+                            volumes << rate(k - 1) * step / 1000.0;
+                        }
+                    }
+                    const qint64 t1 = t0 + (count - 1) * step;
+                    QList<QDate> dates;
+                    QVector<double> daily, dailyPlus;
+                    DailyTotals::split(times, seconds, volumes, volumes, &dates, &daily, &dailyPlus);
+                    // The days the record covers, and its seconds in each.
+                    QList<QDate> expected;
+                    QVector<double> held;
+                    const QDate firstDate =
+                        QDateTime::fromMSecsSinceEpoch(t0 + before, Qt::UTC).date().addDays(-1);
+                    const QDate lastDate =
+                        QDateTime::fromMSecsSinceEpoch(t1 + after, Qt::UTC).date().addDays(1);
+                    for (QDate date = firstDate; date <= lastDate; date = date.addDays(1)) {
+                        const qint64 start = firstShowing(date, at, before, after);
+                        const qint64 end = firstShowing(date.addDays(1), at, before, after);
+                        if (!(end > start && std::min(end, t1) > std::max(start, t0)))
+                            continue;
+                        expected << date;
+                        double volume = 0;
+                        for (int k = 0; k + 1 < count; ++k) {
+                            const qint64 from = std::max(start, t0 + k * step);
+                            const qint64 until = std::min(end, t0 + (k + 1) * step);
+                            volume += until > from ? rate(k) * (until - from) / 1000.0 : 0.0;
+                        }
+                        held << volume;
+                    }
+                    const auto where = [&] {
+                        return QStringLiteral("%1, change at %2 from %3 to %4 min, every %5 min from :%6")
+                            .arg(QString(id), changes[c].atUtc.toString(Qt::ISODate))
+                            .arg(before / minute)
+                            .arg(after / minute)
+                            .arg(logger.minutes)
+                            .arg(logger.phase);
+                    };
+                    if (dates != expected)
+                        QFAIL(
+                            qPrintable(where() + ": " + listed(dates) + " listed, not " + listed(expected)));
+                    for (int k = 0; k < dates.size(); ++k)
+                        if (!(std::fabs(daily[k] - held[k]) < 1e-6 * held[k]))
+                            QFAIL(qPrintable(QStringLiteral("%1: %2 holds %3, not %4")
+                                                 .arg(where(), dates[k].toString(Qt::ISODate))
+                                                 .arg(daily[k], 0, 'f', 3)
+                                                 .arg(held[k], 0, 'f', 3)));
+                }
+            }
+        }
+        qInfo("%d changes near a midnight, %d of them back", cases, back);
+        QVERIFY(cases > 100 && back > 20);
+    }
+
+    // The drawn daily steps: each day's step is as high as
     // its total and runs from where its day starts (or the first sample) to
     // where the next one starts (or the last sample).
     void dailyStepsChangeAtDayStarts_data()
@@ -175,24 +391,28 @@ private slots:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDateTime>("first"); // a reading
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("minutes");
         const QDateTime september(QDate(2022, 9, 10), QTime(12, 0));
         QTest::newRow("Santiago, over 11 September 2022 without midnight")
-            << QByteArray("America/Santiago") << september << 60;
+            << QByteArray("America/Santiago") << september << 60 << 60;
         QTest::newRow("Santiago, from 11 September 2022")
-            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 11), QTime(10, 0)) << 50;
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 11), QTime(10, 0)) << 50 << 60;
         QTest::newRow("Berlin, over the autumn change")
-            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << 80;
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << 80 << 60;
         QTest::newRow("Berlin, over the spring change")
-            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 3, 30), QTime(12, 0)) << 80;
-        QTest::newRow("the same rows on UTC") << QByteArray("UTC") << september << 60;
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 3, 30), QTime(12, 0)) << 80 << 60;
+        QTest::newRow("St John's, over the clock going back across midnight")
+            << QByteArray("America/St_Johns") << QDateTime(QDate(2005, 10, 29), QTime(12, 0)) << 6 * 60 << 10;
+        QTest::newRow("the same rows on UTC") << QByteArray("UTC") << september << 60 << 60;
     }
     void dailyStepsChangeAtDayStarts()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QDateTime, first);
         QFETCH(int, count);
+        QFETCH(int, minutes);
         const LocalZone local(zone);
-        const Velocities f(rows(first.date(), first.time(), count, 60));
+        const Velocities f(rows(first.date(), first.time(), count, minutes));
         QVector<QDateTime> times = f.data.m_dateTimes;
         QVector<double> seconds = f.data.m_secondsTimeLine, values;
         const QList<QDate> days = f.data.flowRateDailyDates;

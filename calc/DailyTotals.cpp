@@ -142,21 +142,38 @@ public:
     }
     // LocalClock::NoInstant where the date is no day.
     qint64 endOf(const QDate& date) { return LocalClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
-    // The day that holds a sample: its date's where that day and those
-    // around it are of 24 hours each, as the clock shows a date only inside
-    // its day then; found from its instant otherwise, which a local time
-    // stamp costs a conversion.
-    QDate holding(const QDateTime& time)
+    // The instant of a sample, and the day that holds it: its date's where
+    // that day and those around it are of 24 hours each, as the clock shows a
+    // date only inside its day then, and its instant is the day's start and
+    // its time of day; found from the instant otherwise. A local time stamp
+    // costs a conversion in the C library's time zone code, which a record
+    // that runs back or jumps across days would ask for at every sample.
+    qint64 place(const QDateTime& time, QDate* day)
     {
         const QDate shown = time.date();
         if (time.timeSpec() == Qt::LocalTime) {
             const qint64 start = startOf(shown);
             if (start != LocalClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
                 startOf(shown.addDays(1)) == start + MSecsPerDay &&
-                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay)
-                return shown;
+                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay) {
+                *day = shown;
+                return start + time.time().msecsSinceStartOfDay();
+            }
         }
-        return holding(time.toMSecsSinceEpoch(), shown);
+        const qint64 instant = time.toMSecsSinceEpoch();
+        *day = holding(instant, shown);
+        return instant;
+    }
+    QDate holding(const QDateTime& time)
+    {
+        QDate day;
+        place(time, &day);
+        return day;
+    }
+    qint64 instant(const QDateTime& time)
+    {
+        QDate day;
+        return place(time, &day);
     }
     // The next date after `day` that is a day: a date the clock never shows
     // is passed over.
@@ -245,8 +262,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
             continue;
         }
         if (!placed) {
-            at = times[i].toMSecsSinceEpoch();
-            day = days.holding(at, times[i].date());
+            at = days.place(times[i], &day);
             end = endOrNever(days.endOf(day));
             placed = true;
         }
@@ -258,7 +274,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         const double msecs = seconds[i] * 1000.0;
         const qint64 next = std::isfinite(msecs) && at + msecs < double(end - NearDayEnd)
                                 ? at + qint64(std::llround(msecs))
-                                : times[i + 1].toMSecsSinceEpoch();
+                                : days.instant(times[i + 1]);
         if (next < end) {
             sum += volume;
             sumPlus += volumePlus;
@@ -389,7 +405,7 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
         // The days that hold the span's ends, as the split finds them.
         const QDate first = days.holding(span.first);
         QDate last = days.holding(span.second);
-        if (last > first && span.second.toMSecsSinceEpoch() == days.startOf(last))
+        if (last > first && days.instant(span.second) == days.startOf(last))
             last = last.addDays(-1);
         const auto from = std::lower_bound(begin, end, first);
         const auto to = std::upper_bound(from, end, last);

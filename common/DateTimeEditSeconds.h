@@ -15,6 +15,7 @@ void show(QDateTimeEdit* edit);
 // times is meant.
 void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime);
 // The instant the field was given while it shows that instant's reading;
-// a reading typed since is the first time the clock shows it.
+// a reading typed since is the first time the clock shows it, or the second
+// where the field was given a second pass and the clock shows it twice.
 QDateTime dateTime(const QDateTimeEdit* edit);
 } // namespace DateTimeEditSeconds

@@ -1,6 +1,7 @@
 #include "CurveOnCanvas.h"
 #include "DailySteps.h"
 #include "FlowRateView.h"
+#include "LocalZone.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ViewChecks;
 
@@ -122,28 +124,43 @@ private slots:
 
     void dailySteps_data()
     {
+        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<QDateTime>("last");
         QTest::addColumn<QList<double>>("hours"); // length of each day's step
-        QTest::addRow("one day") << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
+        QTest::addRow("one day") << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
                                  << QDateTime(QDate(2024, 6, 1), QTime(21, 0)) << QList<double>{18};
         QTest::addRow("06:00 to 18:00 three days later")
-            << QDateTime(QDate(2024, 6, 1), QTime(6, 0)) << QDateTime(QDate(2024, 6, 4), QTime(18, 0))
-            << QList<double>{18, 24, 24, 18};
+            << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(6, 0))
+            << QDateTime(QDate(2024, 6, 4), QTime(18, 0)) << QList<double>{18, 24, 24, 18};
         QTest::addRow("spring clock change")
-            << QDateTime(QDate(2024, 3, 30), QTime(12, 0)) << QDateTime(QDate(2024, 4, 1), QTime(12, 0))
-            << QList<double>{12, 23, 12};
+            << QByteArray() << QDateTime(QDate(2024, 3, 30), QTime(12, 0))
+            << QDateTime(QDate(2024, 4, 1), QTime(12, 0)) << QList<double>{12, 23, 12};
         QTest::addRow("autumn clock change")
-            << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << QDateTime(QDate(2024, 10, 28), QTime(12, 0))
-            << QList<double>{12, 25, 12};
+            << QByteArray() << QDateTime(QDate(2024, 10, 26), QTime(12, 0))
+            << QDateTime(QDate(2024, 10, 28), QTime(12, 0)) << QList<double>{12, 25, 12};
+        // 29 October starts at the first of its two midnights.
+        QTest::addRow("Amman, midnight shown twice")
+            << QByteArray("Asia/Amman") << QDateTime(QDate(2021, 10, 28), QTime(12, 0))
+            << QDateTime(QDate(2021, 10, 30), QTime(12, 0)) << QList<double>{12, 25, 12};
+        // 11 September starts at 01:00: the clock has no midnight that day.
+        QTest::addRow("Santiago, a day without midnight")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 10), QTime(12, 0))
+            << QDateTime(QDate(2022, 9, 12), QTime(12, 0)) << QList<double>{12, 23, 12};
     }
     // Each day's volume is a flat step over that day's part of the data,
-    // split at real local midnights (Brussels time: days of 23 and 25 hours).
+    // split where each local day starts (days of 23 and 25 hours, a day
+    // without midnight, a midnight shown twice).
     void dailySteps()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QDateTime, first);
         QFETCH(QDateTime, last);
         QFETCH(QList<double>, hours);
+        std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
+        // Read on the zone's clock.
+        first = QDateTime(first.date(), first.time());
+        last = QDateTime(last.date(), last.time());
         QVector<QDateTime> times;
         QList<QDate> days;
         QVector<double> volumes;

@@ -123,7 +123,7 @@ private slots:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<bool>("stampedUtc");
         QTest::addColumn<QDateTime>("first");      // UTC
-        QTest::addColumn<QVector<int>>("minutes"); // of each sample after the first
+        QTest::addColumn<QVector<int>>("minutes"); // each sample's, after first
         QTest::addColumn<int>("unit");
         QTest::addColumn<QVector<double>>("sums");
         QTest::addColumn<QStringList>("ends"); // UTC

@@ -40,10 +40,12 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
         if (sameReading(given, shown))
             return given;
         const LocalClock::Passes was = LocalClock::passes(LocalClock::reading(given.date(), given.time()));
-        secondPass = was.count == 2 && was.second == instant.toLongLong();
+        secondPass = was.count == 2 && was.second == instant.toLongLong() &&
+                     given.time().hour() == shown.time().hour() &&
+                     given.time().minute() == shown.time().minute();
     }
-    // A user who edits part of a time given on its second pass (its seconds,
-    // its date) means that pass still, wherever the clock shows the edited
+    // A user who edits only the seconds or the date of a time given on its
+    // second pass means that pass still, wherever the clock shows the edited
     // time twice too.
     if (secondPass) {
         const LocalClock::Passes now = LocalClock::passes(LocalClock::reading(shown.date(), shown.time()));

@@ -16,6 +16,7 @@ void show(QDateTimeEdit* edit);
 void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime);
 // The instant the field was given while it shows that instant's reading;
 // a reading typed since is the first time the clock shows it, or the second
-// where the field was given a second pass and the clock shows it twice.
+// where only the seconds or the date of a second pass given to the field
+// were changed and the clock shows the new reading twice.
 QDateTime dateTime(const QDateTimeEdit* edit);
 } // namespace DateTimeEditSeconds

@@ -34,10 +34,23 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
 {
     const QDateTime shown = edit->dateTime();
     const QVariant instant = edit->property(Instant);
+    bool secondPass = false;
     if (instant.isValid()) {
         const QDateTime given = LocalClock::at(instant.toLongLong());
         if (sameReading(given, shown))
             return given;
+        const LocalClock::Passes was = LocalClock::passes(LocalClock::reading(given.date(), given.time()));
+        secondPass = was.count == 2 && was.second == instant.toLongLong() &&
+                     given.time().hour() == shown.time().hour() &&
+                     given.time().minute() == shown.time().minute();
+    }
+    // A user who edits only the seconds or the date of a time given on its
+    // second pass means that pass still, wherever the clock shows the edited
+    // time twice too.
+    if (secondPass) {
+        const LocalClock::Passes now = LocalClock::passes(LocalClock::reading(shown.date(), shown.time()));
+        if (now.count == 2)
+            return LocalClock::at(now.second);
     }
     const QDateTime typed = LocalClock::dateTimeOf(shown.date(), shown.time());
     return typed.isValid() ? typed : shown;

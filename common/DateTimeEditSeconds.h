@@ -15,6 +15,8 @@ void show(QDateTimeEdit* edit);
 // times is meant.
 void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime);
 // The instant the field was given while it shows that instant's reading;
-// a reading typed since is the first time the clock shows it.
+// a reading typed since is the first time the clock shows it, or the second
+// where only the seconds or the date of a second pass given to the field
+// were changed and the clock shows the new reading twice.
 QDateTime dateTime(const QDateTimeEdit* edit);
 } // namespace DateTimeEditSeconds

@@ -440,6 +440,113 @@ private slots:
         }
     }
 
+    // A gap in the record that ends where a day starts leaves that day
+    // whole: its total is that of its hours at the record's rate, as the
+    // next day's. The day the gap opens has none. On the local clock and on
+    // rows stamped UTC whatever the system's zone, on days of 23, 24 and 25
+    // hours.
+    void gapEndingWhereADayStarts_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("stampedUtc");
+        QTest::addColumn<QDateTime>("gapFrom"); // UTC
+        QTest::addColumn<QDateTime>("gapTo");   // UTC: where a day starts
+        QTest::addColumn<int>("hours");         // of the day gapTo starts
+        QTest::newRow("stamped UTC, read in Berlin")
+            << QByteArray("Europe/Berlin") << true << QDateTime(QDate(2021, 6, 1), QTime(12, 0), Qt::UTC)
+            << QDateTime(QDate(2021, 6, 3), QTime(0, 0), Qt::UTC) << 24;
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << false
+                                << QDateTime(QDate(2021, 6, 1), QTime(12, 0), Qt::UTC)
+                                << QDateTime(QDate(2021, 6, 2), QTime(22, 0), Qt::UTC) << 24;
+        QTest::newRow("Santiago, to 11 September 2022 without midnight")
+            << QByteArray("America/Santiago") << false << QDateTime(QDate(2022, 9, 9), QTime(16, 0), Qt::UTC)
+            << QDateTime(QDate(2022, 9, 11), QTime(4, 0), Qt::UTC) << 23;
+        QTest::newRow("Amman, to the first midnight of 29 October 2021")
+            << QByteArray("Asia/Amman") << false << QDateTime(QDate(2021, 10, 27), QTime(9, 0), Qt::UTC)
+            << QDateTime(QDate(2021, 10, 28), QTime(21, 0), Qt::UTC) << 25;
+    }
+    void gapEndingWhereADayStarts()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, stampedUtc);
+        QFETCH(QDateTime, gapFrom);
+        QFETCH(QDateTime, gapTo);
+        QFETCH(int, hours);
+        const LocalZone local(zone);
+        const auto row = [&](qint64 instant) {
+            return stampedUtc ? QDateTime::fromMSecsSinceEpoch(instant, QTimeZone::utc())
+                              : LocalClock::at(instant);
+        };
+        QVector<QDateTime> times;
+        for (qint64 t = gapFrom.toMSecsSinceEpoch() - 36 * Hour; t <= gapFrom.toMSecsSinceEpoch(); t += Hour)
+            times << row(t);
+        for (qint64 t = gapTo.toMSecsSinceEpoch(); t <= gapTo.toMSecsSinceEpoch() + 3 * Day; t += Hour)
+            times << row(t);
+        const Velocities f(times);
+        const QList<QDate> days = f.data.flowRateDailyDates;
+        const QDate opened = times[36].date(), started = row(gapTo.toMSecsSinceEpoch()).date();
+        QVERIFY(days.contains(opened) && days.contains(started) && days.contains(started.addDays(1)));
+        const QVector<double>& totals = f.data.m_flowRateDaily;
+        QVERIFY2(std::isnan(totals[days.indexOf(opened)]), qPrintable(opened.toString(Qt::ISODate)));
+        const double whole = totals[days.indexOf(started.addDays(1))];
+        QVERIFY(whole > 0);
+        const double total = totals[days.indexOf(started)];
+        QVERIFY2(std::fabs(total - whole * hours / 24) < 1e-6 * whole,
+                 qPrintable(QString("%1: %2 cm3, the day after %3")
+                                .arg(started.toString(Qt::ISODate))
+                                .arg(total)
+                                .arg(whole)));
+    }
+
+    // Days the list leaves out (a long gap) are a break in the drawn steps:
+    // the step of the day after them starts where that day starts, and the
+    // step before them ends where its day does. Hours from the first sample.
+    void dailyStepsAfterMissingDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("first"); // a reading
+        QTest::addColumn<QDateTime>("last");  // a reading
+        QTest::addColumn<QList<QDate>>("days");
+        QTest::addColumn<QVector<double>>("hours"); // each step's start and end
+        QTest::newRow("Berlin, 3 and 4 June 2021 left out")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 6, 1), QTime(0, 0))
+            << QDateTime(QDate(2021, 6, 5), QTime(12, 0))
+            << QList<QDate>{QDate(2021, 6, 1), QDate(2021, 6, 2), QDate(2021, 6, 5)}
+            << QVector<double>{0, 24, 24, 48, 96, 108};
+        QTest::newRow("Santiago, 11 September 2022 without midnight left out")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 9), QTime(0, 0))
+            << QDateTime(QDate(2022, 9, 12), QTime(12, 0))
+            << QList<QDate>{QDate(2022, 9, 9), QDate(2022, 9, 10), QDate(2022, 9, 12)}
+            << QVector<double>{0, 24, 24, 48, 71, 83};
+    }
+    void dailyStepsAfterMissingDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, last);
+        QFETCH(QList<QDate>, days);
+        QFETCH(QVector<double>, hours);
+        const LocalZone local(zone);
+        const QDateTime t0 = LocalClock::dateTimeOf(first.date(), first.time());
+        const QDateTime tL = LocalClock::dateTimeOf(last.date(), last.time());
+        QVector<QDateTime> times{t0, tL};
+        QVector<double> seconds{0, t0.msecsTo(tL) / 1000.0}, values;
+        const QVector<double> totals{10, 20, 30};
+        QVERIFY(SeriesByPath::dailySteps(days, totals, &times, &values, &seconds));
+        // Each total's step: where it first and last stands.
+        QVector<double> drawn;
+        for (double total : totals) {
+            const int from = values.indexOf(total), to = values.lastIndexOf(total);
+            QVERIFY(from >= 0);
+            drawn << seconds[from] / 3600 << seconds[to] / 3600;
+            QCOMPARE(times[from].secsTo(times[to]), qint64(seconds[to] - seconds[from]));
+        }
+        QCOMPARE(drawn, hours);
+        // Nothing is drawn over the days left out.
+        const int gap = values.lastIndexOf(20) + 1;
+        QVERIFY(std::isnan(values[gap]));
+    }
+
     // Ksh is averaged over 04:00 to 05:30 after the start of the first
     // sample's day, then every 86,400 s: the first mean is in use 29 h 40
     // min after that start, as on UTC, before dawn however the clock changes.

@@ -1,5 +1,6 @@
 #include "CalcFixture.h"
 #include "KValueSubsetSearch.h"
+#include "LocalClock.h"
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
@@ -253,6 +254,58 @@ private slots:
         QVERIFY(near(day1->kValue(0)->automatic.meanA, 1.0));
         QVERIFY(near(period->kValuePeriod(first.addDays(1))->kValue(0)->automatic.meanA, 1.5));
         QVERIFY(near(day3->kValue(0)->automatic.meanA, 2.0));
+    }
+
+    // Window size 1: each day's window is its own day on the local clock,
+    // from the first instant that shows its date (01:00 where the clock
+    // skips midnight, the first pass where it shows midnight twice) to the
+    // next day's. Each row's a is the day of the month it shows, so each
+    // day's mean a is its own day when its window holds its rows alone.
+    void dayWindowsOfTheLocalClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("first"); // a reading
+        QTest::addColumn<int>("hours");       // between rows
+        QTest::addColumn<int>("count");
+        QTest::addRow("Santiago, 06:00 and 18:00 over 11 September 2022 without midnight")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 9), QTime(6, 0)) << 12 << 8;
+        QTest::addRow("Amman, over 29 October 2021 whose midnight comes twice")
+            << QByteArray("Asia/Amman") << QDateTime(QDate(2021, 10, 28), QTime(12, 0)) << 1 << 48;
+        QTest::addRow("Berlin, over the spring change")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 3, 30), QTime(6, 0)) << 1 << 60;
+        QTest::addRow("the same rows as in Santiago on UTC")
+            << QByteArray("UTC") << QDateTime(QDate(2022, 9, 9), QTime(6, 0)) << 12 << 8;
+    }
+    void dayWindowsOfTheLocalClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, first);
+        QFETCH(int, hours);
+        QFETCH(int, count);
+        const LocalZone local(zone);
+        const qint64 start = LocalClock::instantOf(first.date(), first.time());
+        QVector<QDateTime> times;
+        Samples samples;
+        for (int i = 0; i < count; ++i) {
+            times << LocalClock::at(start + qint64(i) * hours * 3600000);
+            const double a = times.last().date().day();
+            samples.append({a * (i % 2 ? 2.0 : 1.0), a});
+        }
+        KFixture f(samples, times);
+        f.setPeriod(times.first(), times.last());
+        f.data.extractCurrentPeriod();
+        Period* period = f.settings.periods.current();
+        period->setKValuesWindowSize(1);
+        f.data.calculateKValuesCurrentPeriod();
+        QStringList wrong;
+        for (QDate day = times.first().date(); day <= times.last().date(); day = day.addDays(1)) {
+            const KValuePeriod* window = period->kValuePeriod(day);
+            QVERIFY2(window, qPrintable(day.toString(Qt::ISODate)));
+            const double meanA = window->kValue(0)->automatic.meanA;
+            if (!near(meanA, day.day()))
+                wrong << QString("%1: mean a %2").arg(day.toString(Qt::ISODate)).arg(meanA);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
 
     // Rows stamped with Santiago's zone, whose clock skips the midnight of

@@ -1,4 +1,6 @@
 #include "CalcFixture.h"
+#include "LocalClock.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 
@@ -96,6 +98,47 @@ private slots:
         QVERIFY(near(f.data.m_fluxDensity[0][0], 18.250785));
         QCOMPARE(f.data.m_fluxDensity[0][30], 0.0);
         QVERIFY(near(f.data.m_fluxDensity[0][31], 3.312422));
+    }
+
+    // The start hour counts from the start of the first sample's day, and
+    // the intervals follow every 86,400 s: hourly rows from a day's start
+    // with one dT of 12 (at 12 hours) and 10 elsewhere show dTmax 12 on the
+    // first 30 rows, up to 06:00 on the day after by elapsed time, in
+    // every zone, over a clock change and on a day without midnight too.
+    void dailyMaximumFromTheDayStart_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("first"); // a reading: the day's first
+        QTest::addRow("Brussels, over the spring change")
+            << QByteArray("Europe/Brussels") << QDateTime(QDate(2021, 3, 28), QTime(0, 0));
+        QTest::addRow("Brussels, over the autumn change")
+            << QByteArray("Europe/Brussels") << QDateTime(QDate(2021, 10, 31), QTime(0, 0));
+        QTest::addRow("Santiago, from 11 September 2022 without midnight")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 11), QTime(1, 0));
+        QTest::addRow("the same rows on UTC")
+            << QByteArray("UTC") << QDateTime(QDate(2021, 3, 28), QTime(0, 0));
+    }
+    void dailyMaximumFromTheDayStart()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, first);
+        const LocalZone local(zone);
+        const qint64 start = LocalClock::instantOf(first.date(), first.time());
+        QVector<QDateTime> times;
+        for (int i = 0; i < 48; ++i)
+            times << LocalClock::at(start + i * 3600000LL);
+        QVector<double> deltaT(48, 10.0);
+        deltaT[12] = 12.0;
+        TdpFixture f(times, deltaT);
+        f.deltaTMax().dailyMaximumStartHour = 6;
+        f.data.calculateTdp();
+        for (int i = 0; i < 48; ++i) {
+            const QString at = times[i].toString("yyyy-MM-dd HH:mm t");
+            QVERIFY2(f.data.tdpDeltaTMax[0][i] == (i < 30 ? 12.0 : 10.0),
+                     qPrintable(QString("dTmax %1 at %2").arg(f.data.tdpDeltaTMax[0][i]).arg(at)));
+            // K = (dTmax - dT) / dT: flow wherever the day's maximum is above dT.
+            QVERIFY2((f.data.m_fluxDensity[0][i] > 0) == (i < 30 && i != 12), qPrintable(at));
+        }
     }
 
     // 23.99 h is 86363 s after midnight (23:59:23).

@@ -3,6 +3,7 @@
 // written as the file, nor written back over, and a file whose bytes could
 // not be kept is never left empty without a word.
 #include "FailingRead.h"
+#include "FileSizeLimit.h"
 #include "LockedFolder.h"
 #include "OutputFile.h"
 #include "RegularFile.h"
@@ -140,6 +141,49 @@ private slots:
                                 "held before could not be written back"));
         QVERIFY(QFile::setPermissions(path, writeOnly | QFileDevice::ReadOwner));
         QCOMPARE(contents(path), QByteArray("part of the output\n"));
+    }
+
+    // A write in place that fails (the disk fills part-way) gives the
+    // earlier file back whole and byte for byte, however large it is,
+    // larger or smaller than what was written. Run as a user without root,
+    // who cannot make a file in the folder.
+    void earlierFileWrittenBackWhole_data()
+    {
+        QTest::addColumn<int>("earlierBytes");
+        QTest::addColumn<int>("writtenBytes");
+        QTest::addColumn<int>("room"); // on the disk while the output is written
+        QTest::newRow("100,000 bytes over 40,000 that did not fit") << 100000 << 40000 << 30000;
+        QTest::newRow("10,000 bytes over 40,000 that did not fit") << 10000 << 40000 << 30000;
+        QTest::newRow("a million bytes, the first write refused") << 1000000 << 40000 << 0;
+    }
+
+    void earlierFileWrittenBackWhole()
+    {
+        RUN_AS_USER_WITHOUT_ROOT();
+        QFETCH(int, earlierBytes);
+        QFETCH(int, writtenBytes);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        LockedFolder locked(dir.filePath("locked"), "out.csv", earlierBytes);
+        QVERIFY(locked.ready());
+        QCOMPARE(locked.earlier().size(), earlierBytes);
+        const QString path = locked.filePath();
+        QString error;
+        {
+            OutputFile file(path);
+            QVERIFY(RegularFile::openForWriting(&file, &error));
+            {
+                // The room comes back before the earlier bytes are written back.
+                const FileSizeLimit limit{rlim_t(room)};
+                file.write(QByteArray(writtenBytes, 'x'));
+                file.flush();
+            }
+            QVERIFY(!RegularFile::commit(&file, &error, false));
+            QVERIFY(!file.leftIncomplete());
+        }
+        QVERIFY2(!error.contains("incomplete"), qPrintable(error));
+        QVERIFY(contents(path) == locked.earlier());
+        QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files), QStringList{"out.csv"});
     }
 };
 

@@ -201,35 +201,67 @@ private slots:
     // The span a filter gets is the one the project keeps: each end the
     // second of the local clock the field shows, and of a time an autumn
     // clock shows twice the one the field was given, which the project
-    // keeps with the time. Written with the offset.
+    // keeps with the time. Written with the offset. A user who types into
+    // one section of the begin field (its seconds, day or year) gets what
+    // the field then shows, on the pass it was given where the clock shows
+    // that time twice too.
     void spanAsTheProjectKeepsIt_data()
     {
         QTest::addColumn<QDateTime>("beginField");
         QTest::addColumn<QDateTime>("endField");
+        QTest::addColumn<QString>("typed"); // into the begin field: "section=keys"
         QTest::addColumn<QString>("begin");
         QTest::addColumn<QString>("end");
         const QDateTime secondAutumn = QDateTime(QDate(2021, 10, 31), QTime(1, 30)).addSecs(7200);
         QTest::newRow("second 02:30 of 31 October plus 400 ms")
-            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << "2021-10-31T02:30:00.000+01:00"
+            << secondAutumn.addMSecs(400) << secondAutumn.addMSecs(400) << ""
+            << "2021-10-31T02:30:00.000+01:00"
             << "2021-10-31T02:30:00.000+01:00";
         QTest::newRow("summer time plus 700 ms")
-            << at(12, 0, 0).addMSecs(700) << at(12, 0, 0).addMSecs(700) << "2020-06-01T12:00:00.000+02:00"
+            << at(12, 0, 0).addMSecs(700) << at(12, 0, 0).addMSecs(700) << ""
+            << "2020-06-01T12:00:00.000+02:00"
             << "2020-06-01T12:00:00.000+02:00";
         // The first pass of the repeated hour stays there.
         QTest::newRow("from 01:50 to the first 02:40 of 31 October")
             << QDateTime(QDate(2021, 10, 31), QTime(1, 50)).addMSecs(300)
-            << secondAutumn.addSecs(-3000).addMSecs(700) << "2021-10-31T01:50:00.000+02:00"
+            << secondAutumn.addSecs(-3000).addMSecs(700) << ""
+            << "2021-10-31T01:50:00.000+02:00"
             << "2021-10-31T02:40:00.000+02:00";
+        const QDateTime second2024 = QDateTime(QDate(2024, 10, 27), QTime(1, 30)).addSecs(7200);
+        const QString end2024 = "2024-10-27T04:00:00.000+01:00";
+        QTest::newRow("second 02:30 of 27 October 2024, its seconds typed")
+            << second2024 << second2024.addSecs(5400) << "second=15"
+            << "2024-10-27T02:30:15.000+01:00" << end2024;
+        QTest::newRow("second 02:30 of 27 October 2024, the year typed: 27 October 2019 repeats it too")
+            << second2024 << second2024.addSecs(5400) << "year=2019"
+            << "2019-10-27T02:30:00.000+01:00" << end2024;
+        QTest::newRow("second 02:30 of 27 October 2024, the day typed: 26 October shows it once")
+            << second2024 << second2024.addSecs(5400) << "day=26"
+            << "2024-10-26T02:30:00.000+02:00" << end2024;
+        QTest::newRow("first 02:30 of 27 October 2024, its seconds typed")
+            << second2024.addSecs(-3600) << second2024.addSecs(5400) << "second=15"
+            << "2024-10-27T02:30:15.000+02:00" << end2024;
     }
     void spanAsTheProjectKeepsIt()
     {
         QFETCH(QDateTime, beginField);
         QFETCH(QDateTime, endField);
+        QFETCH(QString, typed);
         QFETCH(QString, begin);
         QFETCH(QString, end);
         DataFilterDialog d(nullptr, Names, true, 1.0, nullptr);
         d.setBeginDateTime(beginField);
         d.setEndDateTime(endField);
+        if (!typed.isEmpty()) {
+            auto* field = child<QDateTimeEdit>(d, "m_beginDateTimeEdit");
+            const QMap<QString, QDateTimeEdit::Section> sections{{"second", QDateTimeEdit::SecondSection},
+                                                                 {"day", QDateTimeEdit::DaySection},
+                                                                 {"year", QDateTimeEdit::YearSection}};
+            const QString shown = field->text();
+            field->setSelectedSection(sections.value(typed.section('=', 0, 0)));
+            QTest::keyClicks(field, typed.section('=', 1));
+            QVERIFY2(field->text() != shown, qPrintable(shown + " not edited"));
+        }
         act(d, "remove");
         act(d, "rAll");
         QVERIFY(okEnabled(d));

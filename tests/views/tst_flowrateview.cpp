@@ -1,6 +1,8 @@
 #include "CurveOnCanvas.h"
 #include "DailySteps.h"
 #include "FlowRateView.h"
+#include "LocalClock.h"
+#include "LocalZone.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ViewChecks;
 
@@ -122,55 +125,76 @@ private slots:
 
     void dailySteps_data()
     {
+        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<QDateTime>("last");
         QTest::addColumn<QList<double>>("hours"); // length of each day's step
-        QTest::addRow("one day") << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
+        QTest::addRow("one day") << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
                                  << QDateTime(QDate(2024, 6, 1), QTime(21, 0)) << QList<double>{18};
         QTest::addRow("06:00 to 18:00 three days later")
-            << QDateTime(QDate(2024, 6, 1), QTime(6, 0)) << QDateTime(QDate(2024, 6, 4), QTime(18, 0))
-            << QList<double>{18, 24, 24, 18};
+            << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(6, 0))
+            << QDateTime(QDate(2024, 6, 4), QTime(18, 0)) << QList<double>{18, 24, 24, 18};
         QTest::addRow("spring clock change")
-            << QDateTime(QDate(2024, 3, 30), QTime(12, 0)) << QDateTime(QDate(2024, 4, 1), QTime(12, 0))
-            << QList<double>{12, 23, 12};
+            << QByteArray() << QDateTime(QDate(2024, 3, 30), QTime(12, 0))
+            << QDateTime(QDate(2024, 4, 1), QTime(12, 0)) << QList<double>{12, 23, 12};
         QTest::addRow("autumn clock change")
-            << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << QDateTime(QDate(2024, 10, 28), QTime(12, 0))
-            << QList<double>{12, 25, 12};
+            << QByteArray() << QDateTime(QDate(2024, 10, 26), QTime(12, 0))
+            << QDateTime(QDate(2024, 10, 28), QTime(12, 0)) << QList<double>{12, 25, 12};
+        // 29 October starts at the first of its two midnights.
+        QTest::addRow("Amman, midnight shown twice")
+            << QByteArray("Asia/Amman") << QDateTime(QDate(2021, 10, 28), QTime(0, 30))
+            << QDateTime(QDate(2021, 10, 30), QTime(12, 0)) << QList<double>{23.5, 25, 12};
+        // 11 September starts at 01:00: the clock has no midnight that day.
+        QTest::addRow("Santiago, a day without midnight")
+            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 10), QTime(12, 0))
+            << QDateTime(QDate(2022, 9, 12), QTime(12, 0)) << QList<double>{12, 23, 12};
     }
     // Each day's volume is a flat step over that day's part of the data,
-    // split at real local midnights (Brussels time: days of 23 and 25 hours).
+    // split where each local day starts (days of 23 and 25 hours, a day
+    // without midnight, a midnight shown twice).
     void dailySteps()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QDateTime, first);
         QFETCH(QDateTime, last);
         QFETCH(QList<double>, hours);
+        std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
+        // Samples every ten minutes on the zone's clock, held as the readers
+        // hold their rows.
+        const qint64 from = LocalClock::instantOf(first.date(), first.time());
+        const qint64 to = LocalClock::instantOf(last.date(), last.time());
         QVector<QDateTime> times;
         QList<QDate> days;
         QVector<double> volumes;
-        for (QDateTime t = first; t <= last; t = t.addSecs(600)) {
-            times.append(t);
-            if (days.isEmpty() || days.last() != t.date()) {
-                days.append(t.date());
+        for (qint64 t = from; t <= to; t += 600000) {
+            times.append(LocalClock::held(t));
+            if (days.isEmpty() || days.last() != times.last().date()) {
+                days.append(times.last().date());
                 volumes.append(100.0 * days.size());
             }
         }
-        if (times.last() != last)
-            times.append(last);
-        QVector<double> x, y;
-        const double x0 = 5000.0;
-        DailySteps::build(times, x0, days, volumes, &x, &y);
-        QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
-        QCOMPARE(x.first(), x0);
-        QCOMPARE(y.first(), 0.0);
-        QCOMPARE(y.last(), 0.0);
-        QCOMPARE(x.last(), x0 + first.msecsTo(last) / 1000.0);
-        // The flat part of the first day runs from point 1 to point 2, that
-        // of day d from point 3d to point 3d + 1, at the day's volume.
-        for (int d = 0; d < hours.size(); ++d) {
-            const int from = d == 0 ? 1 : 3 * d;
-            QCOMPARE(y.at(from), volumes.at(d));
-            QCOMPARE(y.at(from + 1), volumes.at(d));
-            QCOMPARE((x.at(from + 1) - x.at(from)) / 3600.0, hours.at(d));
+        if (times.last().toMSecsSinceEpoch() != to)
+            times.append(LocalClock::held(to));
+        // The same steps whatever local time was converted before: the C
+        // library places a time shown twice after the last one it converted.
+        for (const QDateTime& before : {first, last}) {
+            QVERIFY(QDateTime(before.date(), before.time()).toMSecsSinceEpoch() != 0);
+            QVector<double> x, y;
+            const double x0 = 5000.0;
+            DailySteps::build(times, x0, days, volumes, &x, &y);
+            QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
+            QCOMPARE(x.first(), x0);
+            QCOMPARE(y.first(), 0.0);
+            QCOMPARE(y.last(), 0.0);
+            QCOMPARE(x.last(), x0 + (to - from) / 1000.0);
+            // The flat part of the first day runs from point 1 to point 2, that
+            // of day d from point 3d to point 3d + 1, at the day's volume.
+            for (int d = 0; d < hours.size(); ++d) {
+                const int at = d == 0 ? 1 : 3 * d;
+                QCOMPARE(y.at(at), volumes.at(d));
+                QCOMPARE(y.at(at + 1), volumes.at(d));
+                QCOMPARE((x.at(at + 1) - x.at(at)) / 3600.0, hours.at(d));
+            }
         }
     }
 

@@ -161,6 +161,91 @@ private slots:
         }
     }
 
+    // Sum's windows over samples at given instants, on the local clock of a
+    // zone or stamped UTC: the sum of each window and the instant each ends
+    // (the last ends at the last sample). A sample at the end of a window is
+    // in it; windows without a sample are stepped over.
+    void sumWindows_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<bool>("stampedUtc");
+        QTest::addColumn<QDateTime>("first");      // UTC
+        QTest::addColumn<QVector<int>>("minutes"); // each sample's, after first
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QVector<double>>("sums");
+        QTest::addColumn<QStringList>("ends"); // UTC
+        const auto hours = [](int from, int to) {
+            QVector<int> minutes;
+            for (int h = from; h <= to; ++h)
+                minutes << 60 * h;
+            return minutes;
+        };
+        // Casey's clock goes back from 5 March 02:00 to 4 March 23:00: the
+        // first sample shows 4 March 23:30 again, after 5 March started.
+        QTest::newRow("Casey, from the first repeated 23:30 of 4 March 2010")
+            << QByteArray("Antarctica/Casey") << false << QDateTime(QDate(2010, 3, 4), QTime(15, 30), Qt::UTC)
+            << hours(0, 29) << int(WindowUnit::Day) << QVector<double>{25, 5}
+            << QStringList{"2010-03-05T16:00:00Z"};
+        // The gap runs over the day of 25 hours.
+        QTest::newRow("Berlin, a gap over 27 October 2024")
+            << QByteArray("Europe/Berlin") << false << QDateTime(QDate(2024, 10, 26), QTime(10, 30), Qt::UTC)
+            << hours(0, 11) + hours(36, 61) << int(WindowUnit::Day) << QVector<double>{12, 1, 24, 1}
+            << QStringList{"2024-10-26T22:00:00Z", "2024-10-27T23:00:00Z", "2024-10-28T23:00:00Z"};
+        QTest::newRow("Berlin, a sample at each midnight")
+            << QByteArray("Europe/Berlin") << false << QDateTime(QDate(2024, 5, 31), QTime(22, 0), Qt::UTC)
+            << QVector<int>{0, 1440, 2880, 4320, 5760, 7200} << int(WindowUnit::Day)
+            << QVector<double>{2, 1, 1, 1, 1}
+            << QStringList{"2024-06-01T22:00:00Z", "2024-06-02T22:00:00Z", "2024-06-03T22:00:00Z",
+                           "2024-06-04T22:00:00Z"};
+        QTest::newRow("stamped UTC, read in Berlin")
+            << QByteArray("Europe/Berlin") << true << QDateTime(QDate(2021, 6, 1), QTime(12, 30), Qt::UTC)
+            << hours(0, 47) << int(WindowUnit::Day) << QVector<double>{12, 24, 12}
+            << QStringList{"2021-06-02T00:00:00Z", "2021-06-03T00:00:00Z"};
+        QTest::newRow("hours, three without a sample")
+            << QByteArray("UTC") << false << QDateTime(QDate(2021, 6, 1), QTime(0, 30), Qt::UTC)
+            << QVector<int>{0, 60, 300, 360, 420} << int(WindowUnit::Hour) << QVector<double>{1, 1, 1, 1, 1}
+            << QStringList{"2021-06-01T01:00:00Z", "2021-06-01T02:00:00Z", "2021-06-01T06:00:00Z",
+                           "2021-06-01T07:00:00Z"};
+    }
+    void sumWindows()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(bool, stampedUtc);
+        QFETCH(QDateTime, first);
+        QFETCH(QVector<int>, minutes);
+        QFETCH(int, unit);
+        QFETCH(QVector<double>, sums);
+        QFETCH(QStringList, ends);
+        const LocalZone local(zone);
+        Series s;
+        for (int m : qAsConst(minutes)) {
+            const qint64 instant = first.toMSecsSinceEpoch() + m * 60000LL;
+            s.t << (stampedUtc ? QDateTime::fromMSecsSinceEpoch(instant, QTimeZone::utc())
+                               : LocalClock::held(instant));
+            s.x << 60.0 * m;
+            s.y << 1;
+        }
+        VisualizeDataFilter f;
+        f.type = VisualizeDataFilterType::Sum;
+        f.curveIds = {1};
+        f.sumTimeWindowSize = 1;
+        f.sumTimeWindowUnit = unit;
+        f.apply(&s.t, &s.x, &s.y);
+        // The first sample, each window from its start to its end at its
+        // sum, the last sample.
+        QVector<double> drawn;
+        QStringList drawnEnds;
+        for (int i = 1; i + 1 < s.t.size(); i += 2) {
+            drawn << s.y[i];
+            if (i + 3 < s.t.size()) {
+                drawnEnds << s.t[i + 1].toUTC().toString(Qt::ISODate);
+                QCOMPARE(s.x[i + 1], (s.t[i + 1].toMSecsSinceEpoch() - first.toMSecsSinceEpoch()) / 1000.0);
+            }
+        }
+        QCOMPARE(drawn, sums);
+        QCOMPARE(drawnEnds, ends);
+    }
+
     // Hour windows are elapsed time from the next full hour the clock shows
     // after the first sample, in the hour the clock shows twice too: samples
     // every 20 minutes from 01:30 or 02:30 in summer time on 27 October 2024

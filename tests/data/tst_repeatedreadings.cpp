@@ -520,7 +520,7 @@ private slots:
         // zone: each at its own instant, showing its stamp.
         QString stamped = QStringLiteral("Time\tValue\n");
         for (const QDateTime& t : shown)
-            stamped += t.toString("yyyy-MM-dd HH:mm ") + zone + QStringLiteral("\t1\n");
+            stamped += t.toString("yyyy-MM-dd HH:mm:ss ") + zone + QStringLiteral("\t1\n");
         const QString path = f.write("stamped.txt", stamped.toLatin1());
         for (const QByteArray& system : {QByteArray("UTC"), QByteArray("America/New_York"), zone}) {
             const LocalZone other(system);
@@ -529,13 +529,13 @@ private slots:
             file.nonQeltSettings.dateTimeDateColumn = 1;
             file.nonQeltSettings.dateTimeTimeColumn = 1;
             file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
-            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm t");
+            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
             QVERIFY(file.loadNonQelt());
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));
             for (int i = 0; i < shown.size(); ++i)
-                QCOMPARE(file.dateTimes[i].toString("yyyy-MM-dd HH:mm"),
-                         shown[i].toString("yyyy-MM-dd HH:mm"));
+                QCOMPARE(file.dateTimes[i].toString("yyyy-MM-dd HH:mm:ss"),
+                         shown[i].toString("yyyy-MM-dd HH:mm:ss"));
         }
         VERIFY_PROMPTS_DONE(prompts);
     }

@@ -402,6 +402,12 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     const auto begin = dates.cbegin(), end = dates.cbegin() + count;
     Days days(spans.isEmpty() ? QDateTime() : spans.first().first);
     for (const Span& span : spans) {
+        // A day holds the instants that show its date or a date next to it:
+        // a span that lies farther from every date listed clears none, and
+        // its days need not be looked up.
+        const auto near = std::lower_bound(begin, end, span.first.date().addDays(-2));
+        if (near == end || *near > span.second.date().addDays(2))
+            continue;
         // The days that hold the span's ends, as the split finds them.
         const QDate first = days.holding(span.first);
         QDate last = days.holding(span.second);

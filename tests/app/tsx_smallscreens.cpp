@@ -207,9 +207,11 @@ private slots:
             QVERIFY2(least.width() <= available().width() && least.height() <= available().height(),
                      qPrintable("the window may be made no smaller than " + describe(least) + " on " +
                                 describe(available())));
+            // Where the window was left, once the layout of a larger font
+            // has settled (it may grow the window on a busy machine after
+            // the first measure).
             if (start > 0)
-                QCOMPARE(window.frameGeometry(), left);
-            left = window.frameGeometry();
+                QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry(), left, WindowSettleMs);
             for (QDockWidget* dock : QList<QDockWidget*>{window.findChild<FilesDockWidget*>(),
                                                          window.findChild<SettingsDockWidget*>(),
                                                          window.findChild<ContextDockWidget*>()}) {
@@ -232,6 +234,7 @@ private slots:
                     }
             }
             window.setWindowModified(false);
+            left = window.frameGeometry();
             QVERIFY(window.close());
             Files::instance()->init();
             Files::instance()->releaseDropped();

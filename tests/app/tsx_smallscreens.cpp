@@ -208,10 +208,17 @@ private slots:
                      qPrintable("the window may be made no smaller than " + describe(least) + " on " +
                                 describe(available())));
             // Where the window was left, once the layout of a larger font
-            // has settled (it may grow the window on a busy machine after
-            // the first measure).
-            if (start > 0)
+            // has settled: it may grow the window, on a busy machine after
+            // the first measure.
+            const auto settled = [&window] {
+                const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+                return window.width() >= least.width() && window.height() >= least.height() &&
+                       window.windowHandle()->geometry() == window.geometry();
+            };
+            if (start > 0) {
+                QTRY_VERIFY_WITH_TIMEOUT(settled(), WindowSettleMs);
                 QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry(), left, WindowSettleMs);
+            }
             for (QDockWidget* dock : QList<QDockWidget*>{window.findChild<FilesDockWidget*>(),
                                                          window.findChild<SettingsDockWidget*>(),
                                                          window.findChild<ContextDockWidget*>()}) {
@@ -234,6 +241,7 @@ private slots:
                     }
             }
             window.setWindowModified(false);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), WindowSettleMs);
             left = window.frameGeometry();
             QVERIFY(window.close());
             Files::instance()->init();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "LocalClock.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <unordered_map>
+
+// The days of the clock a record is read on, each start and end found once:
+// a record that runs back crosses the same midnights again and again, and
+// each asks the C library's time zone code. A day runs from the first
+// instant that shows its date to the first of the next day (see
+// LocalClock::dayEnd), never by the date a reading shows: where the clock
+// goes back across a midnight, the readings that show the day before again
+// belong to the new day.
+class Days
+{
+public:
+    // Days of the clock `like` is read on (a file may stamp its own zone).
+    explicit Days(const QDateTime& like) : m_like(like) {}
+
+    qint64 startOf(const QDate& date)
+    {
+        const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
+        if (found.second)
+            found.first->second = LocalClock::dayStart(date, m_like);
+        return found.first->second;
+    }
+    // LocalClock::NoInstant where the date is no day.
+    qint64 endOf(const QDate& date) { return LocalClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
+    // The instant of a sample, and the day that holds it: its date's where
+    // that day and those around it are of 24 hours each, as the clock shows a
+    // date only inside its day then, and its instant is the day's start and
+    // its time of day; found from the instant otherwise. A local time stamp
+    // costs a conversion in the C library's time zone code, which a record
+    // that runs back or jumps across days would ask for at every sample.
+    qint64 place(const QDateTime& time, QDate* day)
+    {
+        const QDate shown = time.date();
+        if (time.timeSpec() == Qt::LocalTime) {
+            const qint64 start = startOf(shown);
+            if (start != LocalClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
+                startOf(shown.addDays(1)) == start + MSecsPerDay &&
+                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay) {
+                *day = shown;
+                return start + time.time().msecsSinceStartOfDay();
+            }
+        }
+        const qint64 instant = time.toMSecsSinceEpoch();
+        *day = holding(instant, shown);
+        return instant;
+    }
+    QDate holding(const QDateTime& time)
+    {
+        QDate day;
+        place(time, &day);
+        return day;
+    }
+    qint64 instant(const QDateTime& time)
+    {
+        QDate day;
+        return place(time, &day);
+    }
+    // The next date after `day` that is a day: a date the clock never shows
+    // is passed over.
+    QDate after(const QDate& day)
+    {
+        QDate next = day.addDays(1);
+        for (int k = 0; k < MaxNoDays && endOf(next) == LocalClock::NoInstant; ++k)
+            next = next.addDays(1);
+        return next;
+    }
+    // The day that holds an instant the clock shows on `shown`: that date's,
+    // the next one's where the clock went back across a midnight, or the
+    // day before's where a reading in time the clock skipped is placed
+    // before the change.
+    QDate holding(qint64 instant, const QDate& shown)
+    {
+        QDate day = shown.addDays(-2);
+        for (int k = 0; k < 2 + MaxNoDays; ++k, day = day.addDays(1)) {
+            const qint64 end = endOf(day);
+            if (end != LocalClock::NoInstant && end > instant)
+                break;
+        }
+        return day;
+    }
+
+private:
+    // Dates in a row that the clock never shows: a zone crossing the date
+    // line skips one.
+    static constexpr int MaxNoDays = 3;
+    static constexpr qint64 MSecsPerDay = 86400000;
+    QDateTime m_like;
+    std::unordered_map<qint64, qint64> m_starts;
+};

@@ -3,8 +3,11 @@
 class QDateTime;
 class QDateTimeEdit;
 
-// Spans of data filters end on a measurement's exact time and are kept to
-// the second: their date-time fields show the seconds, in the user's own
+// The program's date-time field: every dialog that edits a date-time (a
+// filter's span, an axis limit, a start of decimal times) shows and reads it
+// on the local clock through these, with its pass of a reading the clock
+// shows twice. Spans of data filters end on a measurement's exact time and
+// are kept to the second: their fields show the seconds, in the user's own
 // date and time order, so that what a field shows is what a filter uses.
 namespace DateTimeEditSeconds
 {

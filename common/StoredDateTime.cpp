@@ -77,3 +77,14 @@ int StoredDateTime::pass(const QDateTime& dateTime)
 {
     return dateTime.isValid() && LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) != 0 ? 2 : 1;
 }
+
+qint64 StoredDateTime::instant(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return LocalClock::NoInstant;
+    const LocalClock::Passes shown =
+        LocalClock::passes(LocalClock::reading(dateTime.date(), dateTime.time()));
+    if (shown.count == 2 && shown.second == dateTime.toMSecsSinceEpoch())
+        return shown.second;
+    return LocalClock::instantOf(dateTime.date(), dateTime.time());
+}

@@ -43,4 +43,10 @@ public:
     // reading stored without a pass is the first, as written before passes
     // were stored.
     static int pass(const QDateTime& dateTime);
+    // The instant a stored reading held as `dateTime` stands for: its reading
+    // on the local clock, on the second pass where `dateTime` is that pass,
+    // else the first. A date-time the toolkit made from a reading keeps that
+    // reading where its own local time knows less of the zone (outside 1970
+    // to 2037). NoInstant (LocalClock) for an invalid one.
+    static qint64 instant(const QDateTime& dateTime);
 };

@@ -80,7 +80,8 @@ QString FileNonQeltSettings::stream()
            attribute("TimeOnlyTimeFormat", timeOnlyTimeFormat) + dateAttribute("TimeOnlyDate", timeOnlyDate) +
            attribute("DecimalTimeColumn", decimalTimeColumn) +
            attribute("DecimalTimeTimeUnit", decimalTimeTimeUnit) +
-           dateTimeAttribute("DecimalTimeDateTime", decimalTimeDateTime) + "/>\n";
+           dateTimeAttribute("DecimalTimeDateTime", decimalTimeDateTime) +
+           passAttribute("DecimalTimeDateTime", decimalTimeDateTime) + "/>\n";
 }
 
 bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attributes)
@@ -114,6 +115,7 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
         decimalTimeDateTime =
-            StoredDateTime::read(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText);
+            StoredDateTime::read(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText,
+                                 readInt(attributes, "DecimalTimeDateTimePass"));
     return true;
 }

@@ -275,7 +275,7 @@ private:
         }
     }
 
-    // The start's instant on the local clock, found once (the toolkit's own
+    // The start's instant on the local clock, on its pass, found once (the toolkit's own
     // local time knows less of the zone's changes outside 1970 to 2037), and
     // each row held on that clock as the other readers hold theirs.
     QDateTime decimalTime(qint64 offset)
@@ -284,7 +284,7 @@ private:
         if (!start.isValid())
             return QDateTime();
         if (m_decimalStart == LocalClock::NoInstant)
-            m_decimalStart = LocalClock::instantOf(start.date(), start.time());
+            m_decimalStart = StoredDateTime::instant(start);
         return m_decimalStart == LocalClock::NoInstant ? QDateTime()
                                                        : LocalClock::held(m_decimalStart + offset);
     }

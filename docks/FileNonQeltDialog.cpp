@@ -1,7 +1,9 @@
 #include "FileNonQeltDialog.h"
 
+#include "DateTimeEditSeconds.h"
 #include "File.h"
 #include "FileNonQeltSettings.h"
+#include "LocalClock.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -91,8 +93,11 @@ FileNonQeltDialog::FileNonQeltDialog(QWidget* parent, File* file)
 
     m_decimalTimeColumnSpinBox->setValue(s.decimalTimeColumn);
     m_decimalTimeTimeUnitComboBox->setCurrentIndex(s.decimalTimeTimeUnit);
-    m_decimalTimeDateTimeEdit->setDateTime(s.decimalTimeDateTime.isValid() ? s.decimalTimeDateTime
-                                                                           : QDateTime::currentDateTime());
+    // On the program's clock, a start on its pass of a reading the clock shows twice.
+    DateTimeEditSeconds::setDateTime(m_decimalTimeDateTimeEdit,
+                                     s.decimalTimeDateTime.isValid()
+                                         ? s.decimalTimeDateTime
+                                         : LocalClock::at(QDateTime::currentMSecsSinceEpoch()));
     connect(m_decimalTimeColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &FileNonQeltDialog::decimalTimeColumnValueChanged);
     connect(m_decimalTimeTimeUnitComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -287,7 +292,7 @@ void FileNonQeltDialog::updateSettings()
     s.timeOnlyDate = m_timeOnlyDateEdit->date();
     s.decimalTimeColumn = m_decimalTimeColumnSpinBox->value();
     s.decimalTimeTimeUnit = m_decimalTimeTimeUnitComboBox->currentIndex();
-    s.decimalTimeDateTime = m_decimalTimeDateTimeEdit->dateTime();
+    s.decimalTimeDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_decimalTimeDateTimeEdit));
 }
 
 void FileNonQeltDialog::updatePreview()

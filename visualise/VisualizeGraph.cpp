@@ -132,7 +132,8 @@ QString VisualizeGraph::stream()
                    attribute("TitleFontSize", titleFontSize) + attribute("GridEnabled", gridEnabled) +
                    attribute("XAxisLabel", xAxisLabel) + attribute("XAxisShowDOY", xAxisShowDOY) +
                    attribute("XAxisAutoScale", xAxisAutoScale) + attribute("XAxisMinimum", xAxisMinimum) +
-                   attribute("XAxisMaximum", xAxisMaximum) +
+                   passAttribute("XAxisMinimum", xAxisMinimum) + attribute("XAxisMaximum", xAxisMaximum) +
+                   passAttribute("XAxisMaximum", xAxisMaximum) +
                    attribute("XAxisTitleFontSize", xAxisTitleFontSize) +
                    attribute("XAxisLabelsFontSize", xAxisLabelsFontSize) +
                    attribute("FirstYAxisLabel", firstYAxisLabel) +

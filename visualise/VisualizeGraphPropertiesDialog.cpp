@@ -1,7 +1,9 @@
 #include "VisualizeGraphPropertiesDialog.h"
 
+#include "DateTimeEditSeconds.h"
 #include "TypedNumber.h"
 #include "VisualizeGraph.h"
+#include "Xml.h"
 
 #include <QPushButton>
 #include <QSet>
@@ -60,10 +62,13 @@ VisualizeGraphPropertiesDialog::VisualizeGraphPropertiesDialog(QWidget* parent, 
     m_xAxisLabelLineEdit->setText(graph->xAxisLabel);
     m_xAxisShowDOYCheckBox->setChecked(graph->xAxisShowDOY);
     m_xAxisAutoscaleCheckBox->setChecked(graph->xAxisAutoScale);
-    m_xAxisMinimumDateTimeEdit->setDateTime(graph->xAxisMinimum.isNull() ? graph->beginDateTime()
-                                                                         : graph->xAxisMinimum);
-    m_xAxisMaximumDateTimeEdit->setDateTime(graph->xAxisMaximum.isNull() ? graph->endDateTime()
-                                                                         : graph->xAxisMaximum);
+    // On the program's clock, each limit on its pass of a reading the clock shows twice.
+    DateTimeEditSeconds::setDateTime(m_xAxisMinimumDateTimeEdit, graph->xAxisMinimum.isNull()
+                                                                     ? graph->beginDateTime()
+                                                                     : graph->xAxisMinimum);
+    DateTimeEditSeconds::setDateTime(m_xAxisMaximumDateTimeEdit, graph->xAxisMaximum.isNull()
+                                                                     ? graph->endDateTime()
+                                                                     : graph->xAxisMaximum);
     m_xAxisTitleFontSizeSpinBox->setValue(graph->xAxisTitleFontSize);
     m_xAxisLabelsFontSizeSpinBox->setValue(graph->xAxisLabelsFontSize);
 
@@ -477,8 +482,9 @@ void VisualizeGraphPropertiesDialog::write()
     graph->xAxisLabel = m_xAxisLabelLineEdit->text();
     graph->xAxisShowDOY = m_xAxisShowDOYCheckBox->isChecked();
     graph->xAxisAutoScale = m_xAxisAutoscaleCheckBox->isChecked();
-    graph->xAxisMinimum = m_xAxisMinimumDateTimeEdit->dateTime();
-    graph->xAxisMaximum = m_xAxisMaximumDateTimeEdit->dateTime();
+    // As the project keeps the limits: an unedited one keeps its instant.
+    graph->xAxisMinimum = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMinimumDateTimeEdit));
+    graph->xAxisMaximum = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMaximumDateTimeEdit));
     graph->xAxisTitleFontSize = m_xAxisTitleFontSizeSpinBox->value();
     graph->xAxisLabelsFontSize = m_xAxisLabelsFontSizeSpinBox->value();
     // OK is disabled unless the limits are finite numbers; one that is not keeps the stored value.

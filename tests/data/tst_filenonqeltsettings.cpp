@@ -1,7 +1,12 @@
+#include "File.h"
 #include "FileNonQeltSettings.h"
+#include "LocalZone.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
 #include "TestMain.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -120,6 +125,54 @@ private slots:
                                      "TimeOnlyDate=\"garbage\"/>"));
         QCOMPARE(settings.decimalTimeDateTime, QDateTime(QDate(2015, 2, 1), QTime(13, 45, 30)));
         QVERIFY(!settings.timeOnlyDate.isValid());
+    }
+
+    // Another logger's decimal hours from a start a stored file gives: the
+    // start on the local clock (summer time of years the toolkit's own local
+    // time knows none for), on the pass written with it; a start written
+    // without one, as before passes were stored, on the first.
+    void decimalTimesFromAStoredStart_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("rows"); // the start held, then each row's instant
+        QTest::newRow("London 1960, summer time")
+            << QByteArray("Europe/London") << "DecimalTimeDateTime=\"01/07/1960 12:00:00\""
+            << "1960-07-01T11:00:00Z: 1960-07-01T11:00:00Z 1960-07-01T12:00:00Z";
+        QTest::newRow("Berlin, the second 02:10 of 27 October 2024")
+            << QByteArray("Europe/Berlin")
+            << "DecimalTimeDateTime=\"27/10/2024 02:10:00\" DecimalTimeDateTimePass=\"2\""
+            << "2024-10-27T01:10:00Z: 2024-10-27T01:10:00Z 2024-10-27T02:10:00Z";
+        QTest::newRow("Berlin, 02:10 of 27 October 2024 without a pass")
+            << QByteArray("Europe/Berlin") << "DecimalTimeDateTime=\"27/10/2024 02:10:00\""
+            << "2024-10-27T00:10:00Z: 2024-10-27T00:10:00Z 2024-10-27T01:10:00Z";
+    }
+    void decimalTimesFromAStoredStart()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, stored);
+        const LocalZone local(zone);
+        QTemporaryDir dir;
+        QFile text(dir.filePath("hours.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Hours\tTemp\n0\t1\n1\t2\n");
+        text.close();
+        RecordingProgress::install();
+        ScriptedPrompts prompts;
+        File file(text.fileName());
+        file.fileKind = DataFileKind::NonQelt;
+        QVERIFY(parseText(&file.nonQeltSettings, "<FileNonQeltSettings TimeFormat=\"3\" "
+                                                 "DecimalTimeTimeUnit=\"1\" " +
+                                                     stored + "/>"));
+        const bool loaded = file.loadNonQelt();
+        RecordingProgress::uninstall();
+        QVERIFY(loaded);
+        VERIFY_PROMPTS_DONE(prompts);
+        // The settings hold the start's instant, as the import dialog shows it.
+        QStringList rows{file.nonQeltSettings.decimalTimeDateTime.toUTC().toString(Qt::ISODate) + ":"};
+        for (const QDateTime& row : file.dateTimes)
+            rows << row.toUTC().toString(Qt::ISODate);
+        QTEST(rows.join(' '), "rows");
     }
 
     void copiesCarryEveryField()

@@ -1,9 +1,13 @@
 #include "DataFilterRemoveData.h"
+#include "FileNonQeltSettings.h"
 #include "Globals.h"
 #include "LocalZone.h"
 #include "Periods.h"
+#include "Settings.h"
+#include "StoredDateTime.h"
 #include "TestMain.h"
 #include "VisualizeDataFilter.h"
+#include "VisualizeGraph.h"
 #include "Xml.h"
 
 #include <QBuffer>
@@ -26,6 +30,12 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
 QString instantText(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? dateTime.toUTC().toString(Qt::ISODate) : QString("invalid");
+}
+
+// An instant and the pass the clock shows its reading on.
+QString instantAndPass(const QDateTime& dateTime)
+{
+    return instantText(dateTime) + QString(" pass %1").arg(StoredDateTime::pass(dateTime));
 }
 } // namespace
 
@@ -139,6 +149,90 @@ private slots:
         // The period a reloaded record asks for is the one read back.
         QVERIFY(periodsRead.exists(begin, end));
         QCOMPARE(periodsRead.period(0)->kValue(1)->manualValue, 1.25);
+    }
+
+    // Every element of a project that stores a date-time or a day, written
+    // and read back: each date-time at its instant and on its pass, each day
+    // the same day.
+    void everyStoredDateTimeComesBack_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::newRow("London 1960, summer time") << QByteArray("Europe/London") << utc(1960, 7, 1, 10, 40);
+        QTest::newRow("London 1916, summer time") << QByteArray("Europe/London") << utc(1916, 7, 1, 10, 40);
+        QTest::newRow("London 2150, summer time") << QByteArray("Europe/London") << utc(2150, 7, 1, 10, 40);
+        // Its hour later is the second pass.
+        QTest::newRow("Berlin, first 02:10 of 27 October 2024")
+            << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 0, 10);
+        QTest::newRow("Berlin, second 02:10 of 27 October 2024")
+            << QByteArray("Europe/Berlin") << utc(2024, 10, 27, 1, 10);
+    }
+    void everyStoredDateTimeComesBack()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, instant);
+        const LocalZone local(zone);
+        const QDateTime at = Xml::storedDateTime(instant);
+        const QDateTime later = Xml::storedDateTime(instant.addSecs(3600));
+        const QDate day = at.date();
+        const QString expected = instantAndPass(instant);
+        const QString expectedLater = instantAndPass(instant.addSecs(3600));
+
+        // A sensor's settings: its data filters, its period with a K-value
+        // day, and a module graph's axis days.
+        Settings settings;
+        settings.numPositions = 2;
+        settings.updateSizes();
+        settings.dataFilters << new DataFilterRemoveData(at, later, DataFilterRemoveData::All);
+        Period* period = settings.periods.add(at, Xml::storedDateTime(instant.addDays(2)));
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->setKValuesWindowSize(1);
+        KValuePeriod* kDay = period->kValuePeriod(day);
+        QVERIFY(kDay);
+        kDay->kValue(1)->type = KValueType::Manual;
+        kDay->kValue(1)->manualValue = 1.5;
+        settings.flowRatePlotProperties.xAxisAutoscale = false;
+        settings.flowRatePlotProperties.xAxisMinimum = day;
+        settings.flowRatePlotProperties.xAxisMaximum = day.addDays(1);
+        Settings settingsRead;
+        QVERIFY(parseText(settingsRead, settings.stream()));
+        QCOMPARE(settingsRead.dataFilters.size(), 1);
+        QCOMPARE(instantAndPass(settingsRead.dataFilters.at(0)->beginDateTime), expected);
+        QCOMPARE(instantAndPass(settingsRead.dataFilters.at(0)->endDateTime), expectedLater);
+        QCOMPARE(settingsRead.periods.periods.size(), 1);
+        Period* periodRead = settingsRead.periods.period(0);
+        QCOMPARE(instantAndPass(periodRead->beginDateTime), expected);
+        KValuePeriod* kDayRead = periodRead->kValuePeriod(day);
+        QVERIFY(kDayRead);
+        QCOMPARE(kDayRead->beginDate, day);
+        QCOMPARE(kDayRead->kValue(1)->manualValue, 1.5);
+        QCOMPARE(settingsRead.flowRatePlotProperties.xAxisMinimum, day);
+        QCOMPARE(settingsRead.flowRatePlotProperties.xAxisMaximum, day.addDays(1));
+
+        // A Visualise graph's axis limits and its filter.
+        VisualizeGraph graph("g");
+        graph.xAxisAutoScale = false;
+        graph.xAxisMinimum = at;
+        graph.xAxisMaximum = later;
+        VisualizeDataFilter* filter = graph.addDataFilter();
+        filter->beginDateTime = at;
+        filter->endDateTime = later;
+        VisualizeGraph graphRead("g");
+        QVERIFY(parseText(graphRead, graph.stream()));
+        QCOMPARE(instantAndPass(graphRead.xAxisMinimum), expected);
+        QCOMPARE(instantAndPass(graphRead.xAxisMaximum), expectedLater);
+        QCOMPARE(graphRead.dataFilters.size(), 1);
+        QCOMPARE(instantAndPass(graphRead.dataFilters.at(0).beginDateTime), expected);
+        QCOMPARE(instantAndPass(graphRead.dataFilters.at(0).endDateTime), expectedLater);
+
+        // Another logger's start of decimal times and its day of times only.
+        FileNonQeltSettings logger;
+        logger.decimalTimeDateTime = later;
+        logger.timeOnlyDate = day;
+        FileNonQeltSettings loggerRead;
+        QVERIFY(parseText(loggerRead, logger.stream()));
+        QCOMPARE(instantAndPass(loggerRead.decimalTimeDateTime), expectedLater);
+        QCOMPARE(loggerRead.timeOnlyDate, day);
     }
 
     // A project written with a two-digit-year format keeps reading its years

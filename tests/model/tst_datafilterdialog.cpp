@@ -3,7 +3,9 @@
 #include "DataFilterPositionInterpolate.h"
 #include "DataFilterRemoveData.h"
 #include "DataFilterTimeInterpolate.h"
+#include "LocalZone.h"
 #include "TestMain.h"
+#include "Xml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,6 +273,54 @@ private slots:
         };
         QCOMPARE(withOffset(filter->beginDateTime), begin);
         QCOMPARE(withOffset(filter->endDateTime), end);
+    }
+
+    // A user who types the hour or the minute of a time given on the second
+    // pass of a reading the clock shows twice gets the edited reading the
+    // first time the clock shows it, as before the clock went back: only an
+    // edit of the seconds or the date keeps the pass.
+    void editedHourOrMinuteIsReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QDateTime>("given");
+        QTest::addColumn<QString>("typed"); // "section=keys"
+        QTest::addColumn<QString>("read");
+        // Casey's clock goes back from 02:00 (+11:00) on 5 March to 23:00
+        // (+08:00) on 4 March: three hours shown twice.
+        QTest::newRow("Casey 2010, the second 00:30 of 5 March, its hour typed as 01")
+            << QByteArray("Antarctica/Casey") << "m_beginDateTimeEdit"
+            << QDateTime(QDate(2010, 3, 4), QTime(16, 30), Qt::UTC) << "hour=01"
+            << "2010-03-05T01:30:00.000+11:00";
+        QTest::newRow("Brussels 2024, the second 02:30 of 27 October, its minute typed as 45")
+            << QByteArray("Europe/Brussels") << "m_endDateTimeEdit"
+            << QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC) << "minute=45"
+            << "2024-10-27T02:45:00.000+02:00";
+    }
+    void editedHourOrMinuteIsReadAsBefore()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, field);
+        QFETCH(QDateTime, given);
+        QFETCH(QString, typed);
+        const LocalZone local(zone);
+        const QDateTime held = Xml::storedDateTime(given);
+        DataFilterRemoveData filter(held, held, DataFilterRemoveData::All);
+        DataFilterDialog d(nullptr, Names, true, 1.0, &filter);
+        auto* edit = child<QDateTimeEdit>(d, qPrintable(field));
+        const auto fieldRead = [&] {
+            return field == "m_beginDateTimeEdit" ? d.beginDateTime() : d.endDateTime();
+        };
+        QCOMPARE(fieldRead().toMSecsSinceEpoch(), given.toMSecsSinceEpoch()); // untouched: the second pass
+        const QMap<QString, QDateTimeEdit::Section> sections{{"hour", QDateTimeEdit::HourSection},
+                                                             {"minute", QDateTimeEdit::MinuteSection}};
+        const QString shown = edit->text();
+        edit->setSelectedSection(sections.value(typed.section('=', 0, 0)));
+        QTest::keyClicks(edit, typed.section('=', 1));
+        QVERIFY2(edit->text() != shown, qPrintable(shown + " not edited"));
+        QVERIFY(okEnabled(d));
+        const QDateTime read = fieldRead();
+        QTEST(read.toOffsetFromUtc(read.offsetFromUtc()).toString(Qt::ISODateWithMs), "read");
     }
 
     void okButtonAndFilterWritten_data()

@@ -275,9 +275,9 @@ private:
         }
     }
 
-    // The start's instant on the local clock, on its pass, found once (the toolkit's own
-    // local time knows less of the zone's changes outside 1970 to 2037), and
-    // each row held on that clock as the other readers hold theirs.
+    // The start's instant on the local clock, on its pass, found once (the
+    // toolkit's own local time knows less of the zone's changes outside 1970
+    // to 2037), and each row held on that clock as the other readers hold theirs.
     QDateTime decimalTime(qint64 offset)
     {
         const QDateTime& start = m_settings.decimalTimeDateTime;

@@ -88,7 +88,8 @@ private slots:
         const QDate first = b.period()->beginDateTime.date();
         QCOMPARE(w.m_kValuesDayComboBox->count(), 10);
         for (int i = 0; i < w.m_kValuesDayComboBox->count(); ++i) {
-            const KValuePeriod* entry = b.period()->kValuePeriod(w.m_kValuesDayComboBox->itemData(i).toDate());
+            const KValuePeriod* entry =
+                b.period()->kValuePeriod(w.m_kValuesDayComboBox->itemData(i).toDate());
             QVERIFY(entry);
             QVERIFY(entry->beginDate >= first);
             QVERIFY(entry->beginDate.daysTo(entry->endDate) <= 6);

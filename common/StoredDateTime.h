@@ -28,7 +28,8 @@ public:
     // inCentury says. Invalid when the text does not parse.
     static QDate date(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
-    // Only in `locale`: a date as the user's locale shows it in a list.
+    // Only in `locale`: a date the user typed as `format` shows dates; the
+    // year as inCentury says.
     static QDate localeDate(const QString& text, const QString& format, const QLocale& locale);
 
     // The instant a stored date-time text stands for: the reading the text

@@ -3,10 +3,7 @@
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
 #include "Settings.h"
-#include "StoredDateTime.h"
 #include "TypedNumber.h"
-
-#include <QLocale>
 
 namespace
 {
@@ -36,11 +33,9 @@ ContextKValuesPage::ContextKValuesPage(ContextDockWidget* window) : QObject(wind
             &ContextKValuesPage::manualValueEditingFinished);
 }
 
-QDate ContextKValuesPage::parseDay(const QString& label, const QLocale& locale)
+QDate ContextKValuesPage::shownDay() const
 {
-    const int cut = label.lastIndexOf(QLatin1String(" ("));
-    return StoredDateTime::localeDate(cut >= 0 ? label.left(cut) : label,
-                                      locale.dateFormat(QLocale::ShortFormat), locale);
+    return window->m_kValuesDayComboBox->currentData().toDate();
 }
 
 Period* ContextKValuesPage::currentPeriod() const
@@ -54,7 +49,7 @@ KValue* ContextKValuesPage::currentKValue() const
     Period* period = currentPeriod();
     if (!period)
         return nullptr;
-    KValuePeriod* day = period->kValuePeriod(parseDay(window->m_kValuesDayComboBox->currentText()));
+    KValuePeriod* day = period->kValuePeriod(shownDay());
     if (!day)
         return nullptr;
     const int position = window->m_kValuesPositionComboBox->currentIndex();
@@ -81,15 +76,11 @@ void ContextKValuesPage::updateGui()
     QComboBox* days = window->m_kValuesDayComboBox;
     days->clear();
     const QStringList labels = period->kValuePeriodStrings();
-    days->addItems(labels);
-    const QString stored = QLocale::system().toString(settings->kValueDay, QLocale::ShortFormat);
-    if (!stored.isEmpty())
-        for (int i = 0; i < labels.size(); ++i)
-            if (labels.at(i).startsWith(stored)) {
-                days->setCurrentIndex(i);
-                break;
-            }
-    settings->kValueDay = parseDay(days->currentText());
+    const QList<KValuePeriod> entries = period->kValuePeriods.value(period->kValuesWindowSize);
+    for (int i = 0; i < qMin(labels.size(), entries.size()); ++i)
+        days->addItem(labels.at(i), entries.at(i).endDate);
+    days->setCurrentIndex(qMax(0, days->findData(settings->kValueDay)));
+    settings->kValueDay = shownDay();
     if (!period->kValuePeriod(settings->kValueDay))
         return;
 
@@ -177,7 +168,7 @@ void ContextKValuesPage::dayActivated(int)
     Settings* settings = window->currentSettings();
     if (!settings)
         return;
-    const QDate day = parseDay(window->m_kValuesDayComboBox->currentText());
+    const QDate day = shownDay();
     if (day == settings->kValueDay)
         return;
     settings->kValueDay = day;

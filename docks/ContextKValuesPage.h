@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QLocale>
 #include <QObject>
 
 class ContextDockWidget;
@@ -20,11 +19,6 @@ class ContextKValuesPage : public QObject
 
 public:
     explicit ContextKValuesPage(ContextDockWidget* window);
-
-    // The day a day label names: the text before its last " (" in the
-    // system's short date format, two-digit years read as 1950 to 2049 and
-    // four-digit years as written.
-    static QDate parseDay(const QString& label, const QLocale& locale = QLocale::system());
 
     // The K-value the page shows: the position's K-value of the period, or of
     // the shown day under a moving window; none without a period or without
@@ -54,6 +48,10 @@ private slots:
 
 private:
     Period* currentPeriod() const;
+    // The day the day list shows. Each entry holds the day it was made from:
+    // its label, in the system's short format, may give the year in two
+    // digits, which would read a day of 1916 back as 2016.
+    QDate shownDay() const;
     // The K-values in use on the flux density and flow rate pages.
     void refreshOtherPages();
     void showManualValue(const KValue* kValue);

@@ -63,18 +63,14 @@ void PlotPropertiesDialog::showProperties()
     m_xAxisAutoscaleCheckBox->setChecked(properties->xAxisAutoscale);
     const QString format = dateFormat();
     for (const QDate& day : qAsConst(days)) {
-        m_xAxisMinimumComboBox->addItem(QLocale::system().toString(day, format));
-        m_xAxisMaximumComboBox->addItem(QLocale::system().toString(day, format));
+        m_xAxisMinimumComboBox->addItem(QLocale::system().toString(day, format), day);
+        m_xAxisMaximumComboBox->addItem(QLocale::system().toString(day, format), day);
     }
-    const int minimumRow =
-        m_xAxisMinimumComboBox->findText(QLocale::system().toString(properties->xAxisMinimum, format));
-    m_xAxisMinimumComboBox->setCurrentIndex(
-        days.contains(properties->xAxisMinimum) && minimumRow >= 0 ? minimumRow : 0);
-    const int maximumRow =
-        m_xAxisMaximumComboBox->findText(QLocale::system().toString(properties->xAxisMaximum, format));
-    m_xAxisMaximumComboBox->setCurrentIndex(days.contains(properties->xAxisMaximum) && maximumRow >= 0
-                                                ? maximumRow
-                                                : m_xAxisMaximumComboBox->count() - 1);
+    const int minimumRow = m_xAxisMinimumComboBox->findData(properties->xAxisMinimum);
+    m_xAxisMinimumComboBox->setCurrentIndex(qMax(0, minimumRow));
+    const int maximumRow = m_xAxisMaximumComboBox->findData(properties->xAxisMaximum);
+    m_xAxisMaximumComboBox->setCurrentIndex(maximumRow >= 0 ? maximumRow
+                                                            : m_xAxisMaximumComboBox->count() - 1);
     m_xAxisLabelsFontSizeSpinBox->setValue(properties->xAxisLabelsFontSize);
     m_yAxisAutoscaleCheckBox->setChecked(properties->yAxisAutoscale);
     m_yAxisMinimumLineEdit->setText(QString::number(properties->yAxisMinimum * multiplier, 'g', 6));
@@ -84,9 +80,14 @@ void PlotPropertiesDialog::showProperties()
     updateAxesCheckBoxes();
 }
 
-QDate PlotPropertiesDialog::parseDate(const QString& text)
+QDate PlotPropertiesDialog::chosenDay(const QComboBox* combo)
 {
-    return StoredDateTime::localeDate(text, dateFormat(), QLocale::system());
+    // An entry the combo added for a typed text on Enter holds no day.
+    const int row = combo->currentIndex();
+    const QVariant day = combo->itemData(row);
+    if (row >= 0 && day.isValid() && combo->currentText() == combo->itemText(row))
+        return day.toDate();
+    return StoredDateTime::localeDate(combo->currentText(), dateFormat(), QLocale::system());
 }
 
 bool PlotPropertiesDialog::number(const QString& text, double* value)
@@ -113,24 +114,16 @@ void PlotPropertiesDialog::updateAxesCheckBoxes()
     validate();
 }
 
-// The date of the minimum (0) or maximum (1) combo as typed, without the
-// two-digit-year rule; text that does not parse is a null date, which sorts
-// before every day.
-QDate PlotPropertiesDialog::comboDate(int which) const
-{
-    const QComboBox* combo = which == 0 ? m_xAxisMinimumComboBox : m_xAxisMaximumComboBox;
-    return QLocale::system().toDate(combo->currentText(), dateFormat());
-}
-
+// A date that does not parse is a null date, which sorts before every day.
 void PlotPropertiesDialog::xAxisMinimumComboBoxActived()
 {
-    if (comboDate(0) > comboDate(1))
+    if (chosenDay(m_xAxisMinimumComboBox) > chosenDay(m_xAxisMaximumComboBox))
         m_xAxisMinimumComboBox->setCurrentIndex(m_xAxisMaximumComboBox->currentIndex());
 }
 
 void PlotPropertiesDialog::xAxisMaximumComboBoxActived()
 {
-    if (comboDate(1) < comboDate(0))
+    if (chosenDay(m_xAxisMaximumComboBox) < chosenDay(m_xAxisMinimumComboBox))
         m_xAxisMaximumComboBox->setCurrentIndex(m_xAxisMinimumComboBox->currentIndex());
 }
 
@@ -143,8 +136,7 @@ void PlotPropertiesDialog::validate()
     if (!m_yAxisAutoscaleCheckBox->isChecked())
         ok = number(m_yAxisMinimumLineEdit->text(), &value) && number(m_yAxisMaximumLineEdit->text(), &value);
     if (!m_xAxisAutoscaleCheckBox->isChecked())
-        ok = ok && parseDate(m_xAxisMinimumComboBox->currentText()).isValid() &&
-             parseDate(m_xAxisMaximumComboBox->currentText()).isValid();
+        ok = ok && chosenDay(m_xAxisMinimumComboBox).isValid() && chosenDay(m_xAxisMaximumComboBox).isValid();
     m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(ok);
 }
 
@@ -164,8 +156,8 @@ void PlotPropertiesDialog::write()
     properties->enableGrid = m_enableGridCheckBox->isChecked();
     properties->xAxisShowDOY = m_xAxisShowDOYCheckBox->isChecked();
     properties->xAxisAutoscale = m_xAxisAutoscaleCheckBox->isChecked();
-    const QDate minimum = parseDate(m_xAxisMinimumComboBox->currentText());
-    const QDate maximum = parseDate(m_xAxisMaximumComboBox->currentText());
+    const QDate minimum = chosenDay(m_xAxisMinimumComboBox);
+    const QDate maximum = chosenDay(m_xAxisMaximumComboBox);
     if (minimum.isValid() || !properties->xAxisAutoscale)
         properties->xAxisMinimum = minimum;
     if (maximum.isValid() || !properties->xAxisAutoscale)

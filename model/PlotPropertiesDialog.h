@@ -30,8 +30,9 @@ private slots:
 
 private:
     void showProperties();
-    QDate comboDate(int which) const;
-    static QDate parseDate(const QString& text);
+    // The day a limit's list shows: the entry's own day while its label is
+    // shown, else the date typed.
+    static QDate chosenDay(const QComboBox* combo);
     static bool number(const QString& text, double* value);
 
     PlotProperties* properties;

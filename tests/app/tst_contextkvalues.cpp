@@ -227,8 +227,7 @@ class TestContextKValues : public QObject
     // The K-values page, each position in turn: the value of the type shown.
     void readKValuesPage(QList<Shown>* shown)
     {
-        const int day =
-            ContextKValuesPage::parseDay(m_context->m_kValuesDayComboBox->currentText()).dayOfYear();
+        const int day = m_context->m_kValuesDayComboBox->currentData().toDate().dayOfYear();
         const bool movingWindow =
             m_context->m_kValuesBasedOnComboBox->currentIndex() == KValuesBasis::MovingWindow;
         const QLineEdit* inUse[] = {m_context->m_kValuesAutomaticAverageValueLineEdit,

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <memory>
@@ -45,8 +46,10 @@ const QByteArray EmptyProject =
     "  <Files SelectedItemPath=\"\">\n  </Files>\n</Project>\n";
 
 // The project text with the formats its Project element names replaced and
-// every date and date-time written in the new ones; null formats: none named.
-QByteArray withDateFormats(const QByteArray& content, const QString& dateFormat, const QString& timeFormat)
+// every date and date-time written in the new ones, in `locale`'s words and
+// digits; null formats: none named.
+QByteArray withDateFormats(const QByteArray& content, const QString& dateFormat, const QString& timeFormat,
+                           const QLocale& locale = QLocale::c())
 {
     QString text = QString::fromUtf8(content);
     const QString named = " DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\"";
@@ -60,10 +63,9 @@ QByteArray withDateFormats(const QByteArray& content, const QString& dateFormat,
     int from = 0;
     for (QRegularExpressionMatchIterator it = stamp.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QString written = QLocale::c().toString(QDate::fromString(m.captured(1), "dd/MM/yyyy"), dateFormat);
+        QString written = locale.toString(QDate::fromString(m.captured(1), "dd/MM/yyyy"), dateFormat);
         if (m.capturedLength(2) > 0)
-            written +=
-                ' ' + QLocale::c().toString(QTime::fromString(m.captured(2).mid(1), "HH:mm:ss"), timeFormat);
+            written += ' ' + locale.toString(QTime::fromString(m.captured(2).mid(1), "HH:mm:ss"), timeFormat);
         result += text.mid(from, m.capturedStart(1) - from) + written;
         from = m.capturedEnd(0) - 1;
     }
@@ -119,6 +121,11 @@ private slots:
     void roundTrip()
     {
         // Project dates keep their seconds whatever the user's locale writes.
+        // The locale the tests after this one read in is the system's again
+        // (the toolkit reads a locale's own digits only where the default
+        // locale is that locale).
+        const QLocale userLocale;
+        const auto restore = qScopeGuard([userLocale] { QLocale::setDefault(userLocale); });
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ScriptedPrompts prompts;
         Files* files = Files::instance();
@@ -187,7 +194,6 @@ private slots:
         const QString again = m_folder + "/again.jxw";
         QVERIFY(m_window->saveProject(again));
         QCOMPARE(readAll(again), saved);
-        QLocale::setDefault(QLocale::c());
     }
 
     // Whatever the user selected in the Files window (a sensor, a series of
@@ -322,22 +328,28 @@ private slots:
 
     // A project written by a system with other short formats, which its
     // Project element names, or naming none (then read with the program's
-    // own), keeps the dates of its periods and filters.
+    // own), keeps the dates of its periods and filters; so does one whose
+    // dates name their months in the system's language (under fa_IR, its
+    // words and digits).
     void projectDateFormats_data()
     {
         QTest::addColumn<QString>("dateFormat");
         QTest::addColumn<QString>("timeFormat");
-        QTest::newRow("none named") << QString() << QString();
+        QTest::addColumn<bool>("systemWords");
+        QTest::newRow("none named") << QString() << QString() << false;
         QTest::newRow("AM and PM") << "MM/dd/yyyy"
-                                   << "hh:mm:ss AP";
+                                   << "hh:mm:ss AP" << false;
         QTest::newRow("two-digit years") << "d.M.yy"
-                                         << "H:mm:ss";
+                                         << "H:mm:ss" << false;
+        QTest::newRow("month names of the system") << "d MMMM yyyy"
+                                                   << "HH:mm:ss" << true;
     }
 
     void projectDateFormats()
     {
         QFETCH(QString, dateFormat);
         QFETCH(QString, timeFormat);
+        QFETCH(bool, systemWords);
         ScriptedPrompts prompts;
         m_window->openProject(m_samples + "/sample1.jxw");
         File* file = Files::instance()->file(m_samples + "/sample1.csv");
@@ -347,7 +359,8 @@ private slots:
         QVERIFY(stored.contains("EndDateTime=\"17/06/2021 11:00:00\""));
 
         const QString path = m_samples + "/formats.jxw";
-        write(path, withDateFormats(readAll(m_samples + "/sample1.jxw"), dateFormat, timeFormat));
+        write(path, withDateFormats(readAll(m_samples + "/sample1.jxw"), dateFormat, timeFormat,
+                                    systemWords ? QLocale::system() : QLocale::c()));
         QCOMPARE(readAll(path).contains("17/06/2021 11:00:00"), dateFormat.isNull());
         m_window->openProject(path);
         VERIFY_PROMPTS_DONE(prompts);

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(w.m_kValuesDayComboBox->count(), 10);
         for (int i = 0; i < w.m_kValuesDayComboBox->count(); ++i) {
             const KValuePeriod* entry =
-                b.period()->kValuePeriod(ContextKValuesPage::parseDay(w.m_kValuesDayComboBox->itemText(i)));
+                b.period()->kValuePeriod(w.m_kValuesDayComboBox->itemData(i).toDate());
             QVERIFY(entry);
             QVERIFY(entry->beginDate >= first);
             QVERIFY(entry->beginDate.daysTo(entry->endDate) <= 6);
@@ -102,47 +102,49 @@ private slots:
         const QDate second = b.period()->beginDateTime.date().addDays(1);
         b.sensor.settings.kValueDay = second;
         b.window.updateKValuesGui();
-        QCOMPARE(ContextKValuesPage::parseDay(b.window.m_kValuesDayComboBox->currentText()), second);
+        QCOMPARE(b.window.m_kValuesDayComboBox->currentData().toDate(), second);
         b.sensor.settings.kValueDay = QDate(2001, 1, 1);
         b.window.updateKValuesGui();
         QCOMPARE(b.window.m_kValuesDayComboBox->currentIndex(), 0);
         QCOMPARE(b.sensor.settings.kValueDay, b.period()->beginDateTime.date());
     }
 
-    void dayLabelsOfTwoDigitYears_data()
+    // Days are listed in the system's short format, whose year may have two
+    // digits: the day chosen, and the stored day shown, are the entry's own
+    // day in every century.
+    void chosenDayIsTheEntrysDay_data()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("49") << "6/1/49 (5/30/49 - 6/1/49)" << QDate(2049, 6, 1);
-        QTest::newRow("50") << "6/1/50 (5/30/50 - 6/1/50)" << QDate(1950, 6, 1);
-        QTest::newRow("no window") << "6/1/24" << QDate(2024, 6, 1);
+        QTest::addColumn<int>("year");
+        QTest::newRow("1916") << 1916;
+        QTest::newRow("1949") << 1949;
+        QTest::newRow("2060") << 2060;
+        QTest::newRow("2150") << 2150;
     }
-    void dayLabelsOfTwoDigitYears()
+    void chosenDayIsTheEntrysDay()
     {
-        QFETCH(QString, label);
-        QFETCH(QDate, day);
-        const QLocale unitedStates(QLocale::English, QLocale::UnitedStates);
-        QCOMPARE(unitedStates.dateFormat(QLocale::ShortFormat), QString("M/d/yy"));
-        QCOMPARE(ContextKValuesPage::parseDay(label, unitedStates), day);
-    }
-
-    // A locale that shows four-digit years gives every day its own year.
-    void dayLabelsOfFourDigitYears_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QDate>("day");
-        QTest::newRow("1916") << "02/06/1916 (31/05/1916 - 02/06/1916)" << QDate(1916, 6, 2);
-        QTest::newRow("1949") << "31/12/1949" << QDate(1949, 12, 31);
-        QTest::newRow("1950") << "01/01/1950" << QDate(1950, 1, 1);
-        QTest::newRow("2049") << "31/12/2049" << QDate(2049, 12, 31);
-    }
-    void dayLabelsOfFourDigitYears()
-    {
-        QFETCH(QString, label);
-        QFETCH(QDate, day);
-        const QLocale britain(QLocale::English, QLocale::UnitedKingdom);
-        QCOMPARE(britain.dateFormat(QLocale::ShortFormat), QString("dd/MM/yyyy"));
-        QCOMPARE(ContextKValuesPage::parseDay(label, britain), day);
+        QFETCH(int, year);
+        const QDate first(year, 6, 1);
+        SensorFixture sensor(SensorKind::Hfd, 3, 3, 600, QDateTime(first, QTime(0, 0)));
+        ContextDockWidget w(nullptr, &visualize, &blank, &blankData);
+        w.setSettingsAndData(&sensor.settings, &sensor.data);
+        activate(w.m_kValuesBasedOnComboBox, KValuesBasis::MovingWindow);
+        QCOMPARE(w.m_kValuesDayComboBox->count(), 3);
+        QCOMPARE(sensor.settings.kValueDay, first);
+        activate(w.m_kValuesDayComboBox, 2);
+        QCOMPARE(sensor.settings.kValueDay, first.addDays(2));
+        // The K-value shown is that day's.
+        Period* period = sensor.settings.periods.current();
+        period->kValuePeriod(first.addDays(2))->kValue(0)->type = KValueType::Manual;
+        period->kValuePeriod(first.addDays(2))->kValue(0)->manualValue = 0.625;
+        sensor.settings.kValuePosition = 0;
+        w.updateKValuesGui();
+        QCOMPARE(w.m_kValuesManualValueLineEdit->text(), QString("0.625"));
+        QCOMPARE(w.kValuesPage()->currentKValue(), period->kValuePeriod(first.addDays(2))->kValue(0));
+        // A stored day is shown, and showing it keeps it.
+        sensor.settings.kValueDay = first.addDays(1);
+        w.updateKValuesGui();
+        QCOMPARE(w.m_kValuesDayComboBox->currentIndex(), 1);
+        QCOMPARE(sensor.settings.kValueDay, first.addDays(1));
     }
 
     void choosingADayOrPositionRefreshesWithoutModifying()

@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "LocalZone.h"
 #include "Periods.h"
 #include "TestMain.h"
 
@@ -296,6 +297,35 @@ private slots:
         QVERIFY(parseText(periods, "<Periods><Period BeginDateTime=\"" + text + "\" EndDateTime=\"" + text +
                                        "\"/></Periods>"));
         QCOMPARE(periods.period(0)->beginDateTime.date().year(), year);
+    }
+
+    // A logger whose clock was not put forward writes readings in the hour
+    // the local clock skips: a stored reading there is taken at the offset
+    // before the change; the readings around the hour keep their own.
+    void storedReadingInTheSkippedHour_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("instant");
+        QTest::newRow("before the hour") << "31/03/2024 01:59:59"
+                                         << "2024-03-31T00:59:59Z";
+        QTest::newRow("in the hour") << "31/03/2024 02:30:00"
+                                     << "2024-03-31T01:30:00Z";
+        QTest::newRow("its last second") << "31/03/2024 02:59:59"
+                                         << "2024-03-31T01:59:59Z";
+        QTest::newRow("after the hour") << "31/03/2024 03:00:00"
+                                        << "2024-03-31T01:00:00Z";
+    }
+    void storedReadingInTheSkippedHour()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, instant);
+        const LocalZone brussels("Europe/Brussels");
+        g_fileDateFormat = ProjectDateFormat;
+        g_fileTimeFormat = ProjectTimeFormat;
+        Periods periods;
+        QVERIFY(parseText(periods, "<Periods><Period BeginDateTime=\"" + text +
+                                       "\" EndDateTime=\"01/04/2024 00:00:00\"/></Periods>"));
+        QCOMPARE(periods.period(0)->beginDateTime.toUTC().toString(Qt::ISODate), instant);
     }
 
     void legacySingleDaysFillTheOneDayWindow()

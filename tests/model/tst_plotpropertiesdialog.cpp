@@ -184,6 +184,57 @@ private slots:
         QCOMPARE(p.xAxisMaximum, QDate(2021, 5, 10));
     }
 
+    // The list shows days in the system's short format, whose year may have
+    // two digits: a chosen day is the entry's own day in every century.
+    void chosenDaysKeepTheirYear_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::newRow("1916") << 1916;
+        QTest::newRow("2060") << 2060;
+        QTest::newRow("2150") << 2150;
+    }
+    void chosenDaysKeepTheirYear()
+    {
+        QFETCH(int, year);
+        const QList<QDate> days = {QDate(year, 6, 1), QDate(year, 6, 2), QDate(year, 6, 3)};
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        p.xAxisMinimum = days.at(1);
+        p.xAxisMaximum = days.at(1);
+        {
+            PlotPropertiesDialog d(nullptr, &p, days, 1.0);
+            QCOMPARE(d.m_xAxisMinimumComboBox->currentIndex(), 1);
+            QCOMPARE(d.m_xAxisMaximumComboBox->currentIndex(), 1);
+            d.m_titleFontSizeSpinBox->setValue(d.m_titleFontSizeSpinBox->value() + 1);
+            okButton(d)->click();
+            QCOMPARE(p.xAxisMinimum, days.at(1));
+            QCOMPARE(p.xAxisMaximum, days.at(1));
+        }
+        PlotPropertiesDialog d(nullptr, &p, days, 1.0);
+        for (QComboBox* combo : {d.m_xAxisMaximumComboBox, d.m_xAxisMinimumComboBox}) {
+            combo->setCurrentIndex(2);
+            emit combo->activated(2);
+        }
+        okButton(d)->click();
+        QCOMPARE(p.xAxisMinimum, days.at(2));
+        QCOMPARE(p.xAxisMaximum, days.at(2));
+    }
+
+    // A typed day is read in the system's short format: a four-digit year as
+    // typed, before 1950 too; two digits name a year of 1950 to 2049.
+    void typedDayKeepsItsYear()
+    {
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+        const QString typed = shortDate(QDate(1940, 6, 1));
+        const bool twoDigits = !typed.contains("1940");
+        d.m_xAxisMinimumComboBox->setEditText(typed);
+        okButton(d)->click();
+        QCOMPARE(p.xAxisMinimum, QDate(twoDigits ? 2040 : 1940, 6, 1));
+        QCOMPARE(p.xAxisMaximum, QDate(2021, 5, 10));
+    }
+
     void lineStyleOutOfRangeShowsThinLines()
     {
         PlotProperties p;

@@ -590,14 +590,24 @@ private slots:
         const QVector<qint64> moscow =
             every(60, utc(QDate(2014, 10, 25), QTime(20, 30)), utc(QDate(2014, 10, 26), QTime(0, 30)));
         QTest::newRow("Moscow 2014, hourly from 00:30") << moscow << stampsOf("Europe/Moscow", moscow);
-        // 01:30 to 02:30 CEST, then reset to London at 01:00 GMT: both zones
-        // show the readings after the reset twice that night.
+        // A logger reset from one zone to the other on 31 October 2021, when
+        // Berlin shows 02:00 to 02:59 twice and London 01:00 to 01:59: each
+        // zone's repeated readings are on its own clock. From 01:30 to 02:30
+        // CEST, then 01:00 to 02:30 GMT.
         const QVector<qint64> berlin =
             every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
         const QVector<qint64> london =
             every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 30)));
         QTest::newRow("Berlin every 30 minutes, reset to London")
             << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london);
+        // From 00:30 to 01:30 BST, then 02:00 to 03:00 CET.
+        const QVector<qint64> fromLondon =
+            every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
+        const QVector<qint64> toBerlin =
+            every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 0)));
+        QTest::newRow("London every 30 minutes, reset to Berlin")
+            << fromLondon + toBerlin
+            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin);
     }
 
     void stampedWithTheirZone()

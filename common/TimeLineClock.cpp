@@ -47,7 +47,16 @@ QDateTime TimeLineClock::at(qint64 msecsSinceEpoch) const
     if (m_kind == Kind::Local)
         return LocalClock::at(msecsSinceEpoch);
     const QDateTime held = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, m_zone);
-    if (m_kind == Kind::Fixed || !held.isValid() || held.toMSecsSinceEpoch() == msecsSinceEpoch)
+    if (m_kind == Kind::Fixed)
         return held;
-    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(int(offsetAt(msecsSinceEpoch) / 1000)));
+    const qint64 offset = offsetAt(msecsSinceEpoch);
+    if (held.isValid() && held.toMSecsSinceEpoch() == msecsSinceEpoch &&
+        held.offsetFromUtc() * 1000LL == offset)
+        return held;
+    // Around a change of the zone's standard offset the toolkit may have no
+    // date-time of the zone for an instant the zone shows, or one that reads
+    // back at another pass: the zone's offset then shows the same reading.
+    if (!QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).isValid())
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(int(offset / 1000)));
 }

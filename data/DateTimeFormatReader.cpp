@@ -241,12 +241,12 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     if (m_compiled && readCompiled(text, &date, &time))
         return clockReading(StoredDateTime::inCentury(date, m_format), time, msecsSinceEpoch);
     bool onLocalClock = false;
-    const QDateTime reading = TextRules::textReading(text.toString(), m_format, &onLocalClock);
+    TimeLineClock zone;
+    const QDateTime reading = TextRules::textReading(text.toString(), m_format, &onLocalClock, &zone);
     // A text that names its own zone keeps it; a local reading is the
     // logger's clock, read as every other row is.
     if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
-    const TimeLineClock zone(reading);
     if (zone.hasChanges())
         return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
     m_lastLocal = false;

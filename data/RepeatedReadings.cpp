@@ -12,10 +12,16 @@ void RepeatedReadings::add(int index, qint64 reading, qint64 instant, bool shown
         m_inRun = false;
     }
     if (shownTwice) {
+        // A run is on one clock: where the stamps change zone, another starts.
+        if (m_inRun && m_runs.last().clock != m_clock) {
+            m_runs.last().after = instant;
+            m_inRun = false;
+        }
         if (!m_inRun) {
             Run run;
             run.first = index;
             run.before = m_lastInstant;
+            run.clock = m_clock;
             const int lead = std::min(m_recentCount, Around);
             for (int k = lead; k > 0; --k)
                 run.readings.append(m_recent[(m_recentCount - k) % Around]);
@@ -54,32 +60,41 @@ qint64 RepeatedReadings::recentStep() const
     return LocalClock::usualStep(readings, n);
 }
 
+void RepeatedReadings::addMoves(const Run& run, QVector<Move>* moves) const
+{
+    const qint64 step = LocalClock::usualStep(run.readings.constData(), run.readings.size());
+    QVector<qint64> instants(run.count);
+    LocalClock::placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
+                              instants.data(), &run.clock);
+    for (int k = 0; k < run.count; ++k)
+        if (instants[k] != run.instants[k])
+            moves->append({run.first + k, run.instants[k], instants[k]});
+}
+
 QVector<RepeatedReadings::Move> RepeatedReadings::moves() const
 {
     QVector<Move> moves;
-    for (const Run& run : m_runs) {
-        const qint64 step = LocalClock::usualStep(run.readings.constData(), run.readings.size());
-        QVector<qint64> instants(run.count);
-        LocalClock::placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
-                                  instants.data(), &m_clock);
-        for (int k = 0; k < run.count; ++k)
-            if (instants[k] != run.instants[k])
-                moves.append({run.first + k, run.instants[k], instants[k]});
-    }
+    for (const Run& run : m_runs)
+        addMoves(run, &moves);
     return moves;
 }
 
 QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* dateTimes,
                                                           QVector<double>* seconds, qint64* firstMSecs) const
 {
-    const QVector<Move> made = moves();
-    for (const Move& move : made) {
-        if (move.index == 0) {
-            recount(seconds, *firstMSecs - move.instant);
-            *firstMSecs = move.instant;
+    QVector<Move> made;
+    for (const Run& run : m_runs) {
+        const int from = made.size();
+        addMoves(run, &made);
+        for (int k = from; k < made.size(); ++k) {
+            const Move& move = made.at(k);
+            if (move.index == 0) {
+                recount(seconds, *firstMSecs - move.instant);
+                *firstMSecs = move.instant;
+            }
+            (*dateTimes)[move.index] = run.clock.at(move.instant);
+            (*seconds)[move.index] = double(move.instant - *firstMSecs) / 1000.0;
         }
-        (*dateTimes)[move.index] = m_clock.at(move.instant);
-        (*seconds)[move.index] = double(move.instant - *firstMSecs) / 1000.0;
     }
     return made;
 }

@@ -22,7 +22,9 @@ public:
     // The row stored at `index` shows `reading` (LocalClock::reading) and was
     // placed at `instant`; `shownTwice` when the clock shows that reading twice.
     void add(int index, qint64 reading, qint64 instant, bool shownTwice);
-    // The clock the rows' readings are on (the local clock until set).
+    // The clock the readings of the rows added from now on are on (the local
+    // clock until set): a file whose stamps change zone part-way has each
+    // row's repeated readings placed on its own stamp's clock.
     void setClock(const TimeLineClock& clock) { m_clock = clock; }
     // The logger's usual step over the last rows added: the interval that
     // places the next row from the rows before it.
@@ -63,7 +65,10 @@ private:
         QVector<qint64> instants; // its rows as they were placed
         qint64 before = LocalClock::NoInstant;
         qint64 after = LocalClock::NoInstant;
+        TimeLineClock clock; // its readings'
     };
+    // The rows of a run to move, appended to `moves`.
+    void addMoves(const Run& run, QVector<Move>* moves) const;
     qint64 m_recent[Around] = {}; // readings of the last rows added, a ring
     int m_recentCount = 0;
     int m_nextIndex = 0;

@@ -3,6 +3,7 @@
 #include "LocalDateTimeRun.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
+#include "TimeLineClock.h"
 
 #include <QHash>
 #include <QLocale>
@@ -258,17 +259,135 @@ QDateTime heldInItsZone(const QDateTime& reading)
 }
 } // namespace
 
-QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock)
+namespace
+{
+// The toolkit rejects a local time in a skipped hour; read as UTC, which
+// skips none, a text without a zone still gives its date and time of day.
+QDateTime readAsUtc(const QString& text, const QString& format)
+{
+    return QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
+}
+
+// The date and time of day a text shows in a format without a zone, held as
+// UTC (the year as written); invalid when it does not parse.
+QDateTime shownReading(const QString& text, const QString& format)
+{
+    QDateTime reading = QDateTime::fromString(text, format);
+    if (!reading.isValid())
+        reading = readAsUtc(text, format);
+    return reading.isValid() ? QDateTime(reading.date(), reading.time(), Qt::UTC) : QDateTime();
+}
+
+// The format's zone ('t' outside quotes), split into the format before it and
+// the plain text after it. False for a format with no zone, with two, or with
+// fields or quotes after it.
+bool splitAtZone(const QString& format, QString* before, QString* after)
+{
+    int zoneAt = -1;
+    bool quoted = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('t')) {
+            if (zoneAt >= 0)
+                return false;
+            zoneAt = i;
+        }
+    }
+    if (zoneAt < 0)
+        return false;
+    *before = format.left(zoneAt);
+    *after = format.mid(zoneAt + 1);
+    for (const QChar c : qAsConst(*after))
+        if (c.isLetter() || c == QLatin1Char('\''))
+            return false;
+    return true;
+}
+
+// The characters the toolkit's parser takes into a zone's name or offset.
+bool inZoneName(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 127 &&
+           (c.isLetterOrNumber() || u == '-' || u == '+' || u == '/' || u == ':' || u == '.' || u == '_');
+}
+
+// The zone a stamp names as the toolkit's parser reads it (a name of the
+// time-zone database, an offset, UTC or Z), held in it; invalid for text that
+// names none and for the local clock's own abbreviations, which the parser
+// reads as the local clock. Rows repeat their stamp: the last answers are kept
+// while the system's zone stays.
+QDateTime zoneNamed(const QString& name)
+{
+    thread_local QHash<QString, QDateTime> known;
+    thread_local QByteArray knownUnder;
+    const QByteArray system = qgetenv("TZ");
+    if (system != knownUnder || known.size() > 64) {
+        known.clear();
+        knownUnder = system;
+    }
+    const auto found = known.constFind(name);
+    if (found != known.constEnd())
+        return *found;
+    const QDateTime probe = QDateTime::fromString(QLatin1String("2000-01-01 12:00 ") + name,
+                                                  QStringLiteral("yyyy-MM-dd HH:mm t"));
+    const QDateTime zone =
+        probe.isValid() && probe.timeSpec() != Qt::LocalTime ? heldInItsZone(probe) : QDateTime();
+    known.insert(name, zone);
+    return zone;
+}
+
+// A text stamped with a zone: its reading and the zone read apart, the
+// reading placed with the zone's own offsets. The toolkit's parser maps a
+// reading through the zone's summer-time flag, which fails around a change of
+// the standard offset (Casey 2010, Caracas 2007). Invalid where the text
+// names no zone the toolkit knows.
+QDateTime stampedReading(const QString& text, const QString& format, TimeLineClock* clock)
+{
+    QString readingFormat, after;
+    if (!splitAtZone(format, &readingFormat, &after) || !text.endsWith(after))
+        return QDateTime();
+    const QString body = text.left(text.size() - after.size());
+    int from = body.size();
+    while (from > 0 && inZoneName(body.at(from - 1)))
+        --from;
+    // The zone runs to the end; where it touches the field before it, the
+    // longest name that leaves a reading is the zone.
+    for (int at = from; at < body.size(); ++at) {
+        const QDateTime zone = zoneNamed(body.mid(at));
+        if (!zone.isValid())
+            continue;
+        const QDateTime reading = shownReading(body.left(at) + after, readingFormat + after);
+        if (!reading.isValid())
+            continue;
+        *clock = TimeLineClock(zone);
+        return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
+    }
+    return QDateTime();
+}
+} // namespace
+
+QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock,
+                                 TimeLineClock* clock)
 {
     *onLocalClock = false;
+    TimeLineClock stamp;
+    if (!clock)
+        clock = &stamp;
+    *clock = TimeLineClock();
+    const QDateTime stamped = stampedReading(text, format, clock);
+    if (stamped.isValid())
+        return stamped;
     QDateTime reading = QDateTime::fromString(text, format);
-    if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) // the text names its own zone
-        return heldInItsZone(
-            reading.addYears(StoredDateTime::inCentury(reading.date(), format).year() - reading.date().year()));
+    if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) { // the text names its own zone
+        reading = heldInItsZone(reading.addYears(StoredDateTime::inCentury(reading.date(), format).year() -
+                                                 reading.date().year()));
+        *clock = TimeLineClock(reading);
+        return reading;
+    }
     if (!reading.isValid()) {
-        // The toolkit rejects a local time in a skipped hour; read as UTC,
-        // which skips none, the text still gives its date and time of day.
-        reading = QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
+        reading = readAsUtc(text, format);
         if (!reading.isValid())
             return QDateTime();
     }

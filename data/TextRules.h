@@ -9,6 +9,7 @@
 #include <QVector>
 
 class TextLineReader;
+class TimeLineClock;
 
 // The rules every reader of the instruments' text files shares: the delimiter
 // guess, quote removal, field splitting, the header markers and the fixed date
@@ -86,11 +87,15 @@ public:
     // reading in the hour the clocks skip is kept at the offset before the
     // change. Invalid when the text does not parse.
     static QDateTime clockReading(const QString& text, const QString& format);
-    // What the toolkit's parser reads in the text: a date-time stamped with
-    // its own zone (held in that zone), or, with *onLocalClock set, the local
-    // clock's date and time of day (two-digit years in their century) held as UTC for the
-    // caller to place on the clock. Invalid when the text does not parse.
-    static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock);
+    // What a data file's date-time text gives, as the toolkit's format reads
+    // it: a date-time stamped with its own zone, its reading placed with that
+    // zone's offsets (the first pass where the zone shows it twice) and held
+    // on the zone's clock, which `clock` gets; or, with *onLocalClock set, the
+    // local clock's date and time of day (two-digit years in their century)
+    // held as UTC for the caller to place on the clock. Invalid when the text
+    // does not parse.
+    static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock,
+                                 TimeLineClock* clock = nullptr);
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy

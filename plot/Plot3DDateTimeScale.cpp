@@ -2,6 +2,7 @@
 
 #include "LocalClock.h"
 #include "SurfaceMath.h"
+#include "TimeLineClock.h"
 
 #include <cmath>
 
@@ -24,12 +25,14 @@ double seconds(const Step& step)
     return step.days > 0 ? step.days * 86400.0 : step.minutes * 60.0;
 }
 
-// The instants of local time from `start` to `stop` seconds after `origin`
-// that lie on the step: whole multiples of the minutes within each day
-// (counted from midnight), or the starts of days whose day number is a
-// multiple of the step (a week step falls on Mondays).
+// The instants from `start` to `stop` seconds after `origin` that lie on the
+// step of the time line's clock (the origin's, as the labels): whole
+// multiples of the minutes within each day (counted from midnight), or the
+// starts of days whose day number is a multiple of the step (a week step
+// falls on Mondays).
 QVector<double> onStep(const QDateTime& origin, double start, double stop, int minutes, int days)
 {
+    const TimeLineClock clock(origin);
     QVector<double> values;
     const QDate first = origin.addSecs(qint64(std::floor(start))).date().addDays(-1);
     const QDate last = origin.addSecs(qint64(std::ceil(stop))).date().addDays(1);
@@ -40,13 +43,15 @@ QVector<double> onStep(const QDateTime& origin, double start, double stop, int m
         for (int i = 0; i < count; ++i) {
             double value = 0;
             if (days > 0) {
-                value = (LocalClock::dayStart(date, origin) - origin.toMSecsSinceEpoch()) / 1000.0;
+                value = (clock.dayStart(date) - origin.toMSecsSinceEpoch()) / 1000.0;
             } else {
-                const QDateTime at(date, QTime(0, 0).addSecs(i * minutes * 60));
-                // A local time the clock skips in spring is no tick.
-                if (at.time() != QTime(0, 0).addSecs(i * minutes * 60))
+                // A reading the clock skips is no tick; one it shows twice
+                // is a tick at its first pass.
+                const LocalClock::Passes shown =
+                    clock.passes(LocalClock::reading(date, QTime(0, 0)) + qint64(i) * minutes * 60000);
+                if (shown.count == 0)
                     continue;
-                value = origin.msecsTo(at) / 1000.0;
+                value = (shown.first - origin.toMSecsSinceEpoch()) / 1000.0;
             }
             if (value >= start && value <= stop && (values.isEmpty() || value > values.last()))
                 values.append(value);

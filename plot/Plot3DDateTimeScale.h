@@ -7,11 +7,12 @@
 #include <qwt3d_scale.h>
 
 // Ticks on the time axis of a 3D surface at whole minutes, hours or days of
-// local time, labelled with the date and time they stand for (the date alone
-// where every tick falls at midnight): axis value 0 is `origin`, values are
-// seconds. The step is the shortest of 1, 2, 5, 10, 15 and 30 minutes, 1, 2,
-// 3, 6 and 12 hours, and 1, 2, 5, 7, 14, 28 days and longer that leaves the
-// labels room on screen.
+// the time line's clock (the origin's: the local clock or a stamp's zone),
+// labelled with the date and time they stand for (the date alone where every
+// tick falls at midnight): axis value 0 is `origin`, values are seconds. The
+// step is the shortest of 1, 2, 5, 10, 15 and 30 minutes, 1, 2, 3, 6 and 12
+// hours, and 1, 2, 5, 7, 14, 28 days and longer that leaves the labels room
+// on screen.
 class Plot3DDateTimeScale : public Qwt3D::LinearScale
 {
 public:

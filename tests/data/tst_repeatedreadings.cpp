@@ -301,6 +301,28 @@ QList<QDate> daysOf(const QVector<qint64>& instants)
     return days;
 }
 
+// Rows stamped with a zone's name: what the zone shows at each instant,
+// followed by its name.
+QStringList stampsOf(const QByteArray& zone, const QVector<qint64>& instants)
+{
+    const QTimeZone named(zone);
+    QStringList stamps;
+    for (qint64 t : instants) {
+        const QDateTime asUtc = QDateTime::fromMSecsSinceEpoch(t, Qt::UTC);
+        stamps << asUtc.addSecs(named.offsetFromUtc(asUtc)).toString("yyyy-MM-dd HH:mm:ss ") + zone;
+    }
+    return stamps;
+}
+
+// Instants every `minutes` from `first` to `last`.
+QVector<qint64> every(int minutes, const QDateTime& first, const QDateTime& last)
+{
+    QVector<qint64> instants;
+    for (qint64 t = first.toMSecsSinceEpoch(); t <= last.toMSecsSinceEpoch(); t += minutes * Minute)
+        instants << t;
+    return instants;
+}
+
 // Seconds from the first instant, as the time lines hold them.
 QVector<double> secondsOf(const QVector<qint64>& instants)
 {
@@ -447,6 +469,13 @@ private slots:
         // 23:55 CEST, 01:55, 02:55 CEST, 02:25 CET, 03:55, 04:25, 05:55, 06:25.
         QTest::newRow("Berlin every 30 minutes, readings missed around the change")
             << QByteArray("Europe/Berlin") << after(berlin, {-5, 115, 175, 205, 295, 325, 415, 445});
+        // 02:30 CEST and 03:00 CET missed: on the first pass 02:00 CET would
+        // break the step less often, but miss more readings.
+        QTest::newRow("Berlin every 30 minutes, 02:30 CEST and 03:00 CET missed")
+            << QByteArray("Europe/Berlin") << after(berlin, {60, 90, 120, 180, 210, 270, 300});
+        // A duplicate costs no step: 02:10 CEST twice, the file ending at 02:20 CEST.
+        QTest::newRow("Berlin every 10 minutes, 02:10 CEST written twice, ending at 02:20 CEST")
+            << QByteArray("Europe/Berlin") << after(berlin, {60, 70, 80, 90, 100, 110, 120, 130, 130, 140});
         // The clock goes back from 02:00 to 23:00 the day before: blocks of
         // the first pass would run into 4 March.
         const QDateTime casey = utc(QDate(2010, 3, 4), QTime(17, 59, 59));
@@ -538,6 +567,72 @@ private slots:
                          shown[i].toString("yyyy-MM-dd HH:mm:ss"));
         }
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Another logger's rows stamped with a zone's name are read on that
+    // zone's clock whatever the system's zone, where the zone's standard
+    // offset changes without a summer-time flag too, and with each stamp's
+    // zone where a logger is reset to another zone part-way: every row is
+    // read, at its own instant, showing its stamp.
+    void stampedWithTheirZone_data()
+    {
+        QTest::addColumn<QVector<qint64>>("instants");
+        QTest::addColumn<QStringList>("stamps");
+        // Casey goes back from 02:00 on 5 March 2010 to 23:00 the day before.
+        const QVector<qint64> casey =
+            every(10, utc(QDate(2010, 3, 4), QTime(6, 0)), utc(QDate(2010, 3, 5), QTime(4, 0)));
+        QTest::newRow("Casey 2010, every 10 minutes") << casey << stampsOf("Antarctica/Casey", casey);
+        // Caracas goes back from 03:00 on 9 December 2007 to 02:30.
+        const QVector<qint64> caracas =
+            every(10, utc(QDate(2007, 12, 8), QTime(20, 0)), utc(QDate(2007, 12, 9), QTime(10, 0)));
+        QTest::newRow("Caracas 2007, every 10 minutes") << caracas << stampsOf("America/Caracas", caracas);
+        // Moscow shows 01:30 twice on 26 October 2014, both in standard time.
+        const QVector<qint64> moscow =
+            every(60, utc(QDate(2014, 10, 25), QTime(20, 30)), utc(QDate(2014, 10, 26), QTime(0, 30)));
+        QTest::newRow("Moscow 2014, hourly from 00:30") << moscow << stampsOf("Europe/Moscow", moscow);
+        // A logger reset from one zone to the other on 31 October 2021, when
+        // Berlin shows 02:00 to 02:59 twice and London 01:00 to 01:59: each
+        // zone's repeated readings are on its own clock. From 01:30 to 02:30
+        // CEST, then 01:00 to 02:30 GMT.
+        const QVector<qint64> berlin =
+            every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
+        const QVector<qint64> london =
+            every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 30)));
+        QTest::newRow("Berlin every 30 minutes, reset to London")
+            << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london);
+        // From 00:30 to 01:30 BST, then 02:00 to 03:00 CET.
+        const QVector<qint64> fromLondon =
+            every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
+        const QVector<qint64> toBerlin =
+            every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 0)));
+        QTest::newRow("London every 30 minutes, reset to Berlin")
+            << fromLondon + toBerlin
+            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin);
+    }
+
+    void stampedWithTheirZone()
+    {
+        QFETCH(QVector<qint64>, instants);
+        QFETCH(QStringList, stamps);
+        StoreFixture f(0);
+        const QString path =
+            f.write("stamped.txt", ("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
+        for (const QByteArray& system : {QByteArray("UTC"), QByteArray("Europe/Berlin")}) {
+            const LocalZone other(system);
+            ScriptedPrompts prompts;
+            File file(path);
+            file.fileKind = DataFileKind::NonQelt;
+            file.nonQeltSettings.dateTimeDateColumn = 1;
+            file.nonQeltSettings.dateTimeTimeColumn = 1;
+            file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
+            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
+            QVERIFY(file.loadNonQelt());
+            VERIFY_PROMPTS_DONE(prompts);
+            QCOMPARE(instantsOf(file.dateTimes), instants);
+            QCOMPARE(file.secondsTimeLine, secondsOf(instants));
+            for (int i = 0; i < stamps.size(); ++i)
+                QCOMPARE(file.dateTimes[i].toString("yyyy-MM-dd HH:mm:ss"), stamps[i].left(19));
+        }
     }
 };
 

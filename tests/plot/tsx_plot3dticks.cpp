@@ -1,9 +1,11 @@
+#include "LocalClock.h"
 #include "LocalZone.h"
 #include "Plot3DDateTimeScale.h"
 #include "Plot3DNumberScale.h"
 #include "TestMain.h"
 
 #include <QThread>
+#include <QTimeZone>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -120,34 +122,51 @@ private slots:
     void timeTicks_data()
     {
         QTest::addColumn<QByteArray>("zone"); // empty: the test's own
+        QTest::addColumn<QByteArray>("stamp"); // the rows' zone; empty: the local clock
         QTest::addColumn<QDateTime>("origin");
         QTest::addColumn<double>("stop");
         QTest::addColumn<QStringList>("labels");
         const QDate day(2021, 6, 1);
-        QTest::addRow("a day") << QByteArray() << QDateTime(day, QTime(0, 0)) << 86400.0
+        QTest::addRow("a day") << QByteArray() << QByteArray() << QDateTime(day, QTime(0, 0)) << 86400.0
                                << QStringList{"01/06/2021 00:00", "01/06/2021 06:00", "01/06/2021 12:00",
                                               "01/06/2021 18:00", "02/06/2021 00:00"};
         QTest::addRow("a day from a time with milliseconds")
-            << QByteArray() << QDateTime(day, QTime(0, 0, 0, 250)) << 86400.0
+            << QByteArray() << QByteArray() << QDateTime(day, QTime(0, 0, 0, 250)) << 86400.0
             << QStringList{"01/06/2021 06:00", "01/06/2021 12:00", "01/06/2021 18:00", "02/06/2021 00:00"};
-        QTest::addRow("three weeks") << QByteArray() << QDateTime(day, QTime(0, 0)) << 21 * 86400.0
+        QTest::addRow("three weeks") << QByteArray() << QByteArray() << QDateTime(day, QTime(0, 0))
+                                     << 21 * 86400.0
                                      << QStringList{"04/06/2021", "09/06/2021", "14/06/2021", "19/06/2021"};
         QTest::addRow("three weeks from a time with milliseconds")
-            << QByteArray() << QDateTime(day, QTime(0, 0, 0, 999)) << 21 * 86400.0
+            << QByteArray() << QByteArray() << QDateTime(day, QTime(0, 0, 0, 999)) << 21 * 86400.0
             << QStringList{"04/06/2021", "09/06/2021", "14/06/2021", "19/06/2021"};
         // 11 September starts at 01:00: the clock has no midnight that day.
         QTest::addRow("Santiago, six days over 11 September 2022")
-            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 9), QTime(0, 0)) << 6 * 86400.0
+            << QByteArray("America/Santiago") << QByteArray() << QDateTime(QDate(2022, 9, 9), QTime(0, 0))
+            << 6 * 86400.0
             << QStringList{"09/09/2022 00:00", "11/09/2022 01:00", "13/09/2022 00:00", "15/09/2022 00:00"};
+        // Hour ticks fall on the full hours of the time line's clock, not
+        // the machine's: a zone half an hour off Brussels, and Amsterdam's
+        // offset of 0:19:32 in 1930 on the local clock.
+        QTest::addRow("stamped Asia/Kolkata, on a Brussels machine")
+            << QByteArray("Europe/Brussels") << QByteArray("Asia/Kolkata") << QDateTime(day, QTime(10, 15))
+            << 4 * 3600.0
+            << QStringList{"01/06/2021 11:00", "01/06/2021 12:00", "01/06/2021 13:00", "01/06/2021 14:00"};
+        QTest::addRow("Amsterdam 1930, on the local clock")
+            << QByteArray("Europe/Amsterdam") << QByteArray() << QDateTime(QDate(1930, 6, 1), QTime(10, 15))
+            << 4 * 3600.0
+            << QStringList{"01/06/1930 11:00", "01/06/1930 12:00", "01/06/1930 13:00", "01/06/1930 14:00"};
     }
     void timeTicks()
     {
         QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, stamp);
         QFETCH(QDateTime, origin);
         QFETCH(double, stop);
         QFETCH(QStringList, labels);
         std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
-        origin = QDateTime(origin.date(), origin.time()); // on the zone's clock
+        // On the stamp's clock, or the local clock as the readers hold a row.
+        origin = stamp.isEmpty() ? LocalClock::held(LocalClock::instantOf(origin.date(), origin.time()))
+                                 : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks ticks =
             withinSeconds([&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom()); });
         QCOMPARE(ticks.labels.join(" "), labels.join(" "));

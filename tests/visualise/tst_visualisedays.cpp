@@ -162,13 +162,13 @@ private slots:
     }
 
     // Sum's windows over samples at given instants, on the local clock of a
-    // zone or stamped UTC: the sum of each window and the instant each ends
+    // zone or stamped with one: the sum of each window and the instant each ends
     // (the last ends at the last sample). A sample at the end of a window is
     // in it; windows without a sample are stepped over.
     void sumWindows_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<bool>("stampedUtc");
+        QTest::addColumn<QByteArray>("stamp");     // the rows' zone; empty: the local clock
         QTest::addColumn<QDateTime>("first");      // UTC
         QTest::addColumn<QVector<int>>("minutes"); // each sample's, after first
         QTest::addColumn<int>("unit");
@@ -183,34 +183,52 @@ private slots:
         // Casey's clock goes back from 5 March 02:00 to 4 March 23:00: the
         // first sample shows 4 March 23:30 again, after 5 March started.
         QTest::newRow("Casey, from the first repeated 23:30 of 4 March 2010")
-            << QByteArray("Antarctica/Casey") << false << QDateTime(QDate(2010, 3, 4), QTime(15, 30), Qt::UTC)
-            << hours(0, 29) << int(WindowUnit::Day) << QVector<double>{25, 5}
-            << QStringList{"2010-03-05T16:00:00Z"};
+            << QByteArray("Antarctica/Casey") << QByteArray()
+            << QDateTime(QDate(2010, 3, 4), QTime(15, 30), Qt::UTC) << hours(0, 29) << int(WindowUnit::Day)
+            << QVector<double>{25, 5} << QStringList{"2010-03-05T16:00:00Z"};
         // The gap runs over the day of 25 hours.
         QTest::newRow("Berlin, a gap over 27 October 2024")
-            << QByteArray("Europe/Berlin") << false << QDateTime(QDate(2024, 10, 26), QTime(10, 30), Qt::UTC)
-            << hours(0, 11) + hours(36, 61) << int(WindowUnit::Day) << QVector<double>{12, 1, 24, 1}
+            << QByteArray("Europe/Berlin") << QByteArray()
+            << QDateTime(QDate(2024, 10, 26), QTime(10, 30), Qt::UTC) << hours(0, 11) + hours(36, 61)
+            << int(WindowUnit::Day) << QVector<double>{12, 1, 24, 1}
             << QStringList{"2024-10-26T22:00:00Z", "2024-10-27T23:00:00Z", "2024-10-28T23:00:00Z"};
         QTest::newRow("Berlin, a sample at each midnight")
-            << QByteArray("Europe/Berlin") << false << QDateTime(QDate(2024, 5, 31), QTime(22, 0), Qt::UTC)
+            << QByteArray("Europe/Berlin") << QByteArray()
+            << QDateTime(QDate(2024, 5, 31), QTime(22, 0), Qt::UTC)
             << QVector<int>{0, 1440, 2880, 4320, 5760, 7200} << int(WindowUnit::Day)
             << QVector<double>{2, 1, 1, 1, 1}
             << QStringList{"2024-06-01T22:00:00Z", "2024-06-02T22:00:00Z", "2024-06-03T22:00:00Z",
                            "2024-06-04T22:00:00Z"};
         QTest::newRow("stamped UTC, read in Berlin")
-            << QByteArray("Europe/Berlin") << true << QDateTime(QDate(2021, 6, 1), QTime(12, 30), Qt::UTC)
-            << hours(0, 47) << int(WindowUnit::Day) << QVector<double>{12, 24, 12}
-            << QStringList{"2021-06-02T00:00:00Z", "2021-06-03T00:00:00Z"};
+            << QByteArray("Europe/Berlin") << QByteArray("UTC")
+            << QDateTime(QDate(2021, 6, 1), QTime(12, 30), Qt::UTC) << hours(0, 47) << int(WindowUnit::Day)
+            << QVector<double>{12, 24, 12} << QStringList{"2021-06-02T00:00:00Z", "2021-06-03T00:00:00Z"};
         QTest::newRow("hours, three without a sample")
-            << QByteArray("UTC") << false << QDateTime(QDate(2021, 6, 1), QTime(0, 30), Qt::UTC)
+            << QByteArray("UTC") << QByteArray() << QDateTime(QDate(2021, 6, 1), QTime(0, 30), Qt::UTC)
             << QVector<int>{0, 60, 300, 360, 420} << int(WindowUnit::Hour) << QVector<double>{1, 1, 1, 1, 1}
             << QStringList{"2021-06-01T01:00:00Z", "2021-06-01T02:00:00Z", "2021-06-01T06:00:00Z",
                            "2021-06-01T07:00:00Z"};
+        // Hour windows end at the full hours of the rows' clock, half an
+        // hour off UTC in Kolkata, whatever the system's zone.
+        const QDateTime kolkata(QDate(2021, 6, 1), QTime(4, 45), Qt::UTC);
+        const QStringList kolkataEnds{"2021-06-01T05:30:00Z", "2021-06-01T06:30:00Z", "2021-06-01T07:30:00Z"};
+        QTest::newRow("Kolkata hours, local clock")
+            << QByteArray("Asia/Kolkata") << QByteArray() << kolkata << QVector<int>{0, 60, 120, 180}
+            << int(WindowUnit::Hour) << QVector<double>{1, 1, 1, 1} << kolkataEnds;
+        QTest::newRow("Kolkata hours, stamped, read in Berlin")
+            << QByteArray("Europe/Berlin") << QByteArray("Asia/Kolkata") << kolkata
+            << QVector<int>{0, 60, 120, 180} << int(WindowUnit::Hour) << QVector<double>{1, 1, 1, 1}
+            << kolkataEnds;
+        // Before 1970 the instants count back from it.
+        QTest::newRow("hours of 1969")
+            << QByteArray("UTC") << QByteArray() << QDateTime(QDate(1969, 6, 1), QTime(0, 30), Qt::UTC)
+            << QVector<int>{0, 60, 120} << int(WindowUnit::Hour) << QVector<double>{1, 1, 1}
+            << QStringList{"1969-06-01T01:00:00Z", "1969-06-01T02:00:00Z"};
     }
     void sumWindows()
     {
         QFETCH(QByteArray, zone);
-        QFETCH(bool, stampedUtc);
+        QFETCH(QByteArray, stamp);
         QFETCH(QDateTime, first);
         QFETCH(QVector<int>, minutes);
         QFETCH(int, unit);
@@ -220,8 +238,8 @@ private slots:
         Series s;
         for (int m : qAsConst(minutes)) {
             const qint64 instant = first.toMSecsSinceEpoch() + m * 60000LL;
-            s.t << (stampedUtc ? QDateTime::fromMSecsSinceEpoch(instant, QTimeZone::utc())
-                               : LocalClock::held(instant));
+            s.t << (stamp.isEmpty() ? LocalClock::held(instant)
+                                    : QDateTime::fromMSecsSinceEpoch(instant, QTimeZone(stamp)));
             s.x << 60.0 * m;
             s.y << 1;
         }

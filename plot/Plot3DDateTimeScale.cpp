@@ -1,7 +1,7 @@
 #include "Plot3DDateTimeScale.h"
 
-#include "LocalClock.h"
 #include "SurfaceMath.h"
+#include "TimeLineClock.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ QVector<double> onStep(const QDateTime& origin, double start, double stop, int m
         for (int i = 0; i < count; ++i) {
             double value = 0;
             if (days > 0) {
-                value = (LocalClock::dayStart(date, origin) - origin.toMSecsSinceEpoch()) / 1000.0;
+                value = (TimeLineClock(origin).dayStart(date) - origin.toMSecsSinceEpoch()) / 1000.0;
             } else {
                 const QDateTime at(date, QTime(0, 0).addSecs(i * minutes * 60));
                 // A local time the clock skips in spring is no tick.

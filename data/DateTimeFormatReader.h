@@ -62,7 +62,7 @@ public:
     // Whether the last reading given was placed on a clock with changes (the
     // local clock, or a named zone it is stamped with), its clock reading
     // (TimeLineClock::reading), and whether that clock shows it twice.
-    bool lastPlacedOnAClock() const { return m_lastLocal; }
+    bool lastPlacedOnAClock() const { return m_lastPlacedOnAClock; }
     qint64 lastReading() const { return m_lastReading; }
     bool lastShownTwice() const { return m_lastShownTwice; }
 
@@ -92,7 +92,7 @@ private:
     qint64 m_lastStep = 0;                      // from the reading before it
     RepeatedReadings* m_repeats = nullptr;
     TimeLineClock m_zone; // of the last reading stamped with a named zone
-    bool m_lastLocal = false;
+    bool m_lastPlacedOnAClock = false;
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;
 };

@@ -96,7 +96,7 @@ Sensor* File::nonSapFlowSensor(const QString& name) const
 
 QDateTime File::beginDateTime() const
 {
-    QDateTime result(QDate(3000, 1, 1), QTime(0, 0));
+    QDateTime result(QDate(3000, 1, 1), QTime(0, 0), Qt::UTC);
     const auto take = [&result](const QDateTime& dateTime) {
         if (dateTime.isValid() && dateTime < result)
             result = dateTime;

@@ -1,7 +1,7 @@
 #include "DailyTotals.h"
 
 #include "Days.h"
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 // A day's end, or never for a date the clock cannot give (out of its range).
 qint64 endOrNever(qint64 end)
 {
-    return end == LocalClock::NoInstant ? std::numeric_limits<qint64>::max() : end;
+    return end == TimeLineClock::NoInstant ? std::numeric_limits<qint64>::max() : end;
 }
 
 // How close to a day's end a sample's instant is worked out from its time

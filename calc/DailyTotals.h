@@ -6,11 +6,13 @@
 #include <QPair>
 #include <QVector>
 
-// Distributes the volumes between consecutive samples over calendar days. An
-// interval that crosses local midnights is split in proportion to time at each
-// of them, so days of 23 and 25 hours get their true share. The days inside a
-// gap of more than a month between two samples are left out with their share,
-// so the totals stay as many as the days that hold data.
+// Distributes the volumes between consecutive samples over the days of the
+// time line's clock (Days): a day runs from the first instant that shows its
+// date to the next day's first. An interval that crosses the starts of days is
+// split in proportion to time at each of them, so days of 23 and 25 hours get
+// their true share. The days inside a gap of more than a month between two
+// samples are left out with their share, so the totals stay as many as the
+// days that hold data.
 //
 // The record is taken in its own order, which is the order of its files:
 // merged files can overlap, so time can run back. An interval that runs back
@@ -48,8 +50,8 @@ public:
     // is not used); the same for volumesPlus. The days are summed from the
     // intervals, not from the running sums, so an interval without a volume
     // (NaN) leaves only the days it touches without a total. A day the
-    // record meets only at an instant (a record that ends at midnight, or a
-    // single sample) holds none of its time and is not listed.
+    // record meets only at an instant (a record that ends at a day's start, or
+    // a single sample) holds none of its time and is not listed.
     static void split(const QVector<QDateTime>& times, const QVector<double>& seconds,
                       const QVector<double>& volumes, const QVector<double>& volumesPlus, QList<QDate>* dates,
                       QVector<double>* daily, QVector<double>* dailyPlus);
@@ -59,8 +61,8 @@ public:
     // the latest time the record reached before it. After time ran back the
     // record adds nothing until it passes that time again, so time covered
     // twice is counted once; the interval that passes it adds the part after
-    // it, pro rata in time, as the days share an interval at midnight (no
-    // rate was measured at that time, and so the cumulated volume and the
+    // it, pro rata in time, as the days share an interval at a day's start
+    // (no rate was measured at that time, and so the cumulated volume and the
     // daily totals divide an interval alike). None for an interval back or
     // of no length.
     static double freshShare(double from, double to, double reached);
@@ -74,7 +76,7 @@ public:
     static QVector<int> breaks(const QVector<double>& seconds);
 
     // NaN for every day of `dates` (ascending) that a span covers in part. A
-    // span ending at a midnight leaves the day it opens alone, as the split
+    // span ending at a day's start leaves the day it opens alone, as the split
     // gives that day nothing of the interval.
     static void clearDays(const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,
                           QVector<double>* dailyPlus);

@@ -2,8 +2,8 @@
 // radial loss, heat carried by the sap, and the sap flow.
 #include "DataContainer.h"
 #include "HeldRecord.h"
-#include "LocalClock.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +24,7 @@ enum ErrorCode { None = 0, InvalidFlow = 1, LowFlow = 2 };
 // an undefined conversion.
 double offsetOfHour(const QDateTime& first, double hour)
 {
-    return (LocalClock::dayStart(first.date(), first) - first.toMSecsSinceEpoch()) / 1000.0 +
+    return (TimeLineClock(first).dayStart(first.date()) - first.toMSecsSinceEpoch()) / 1000.0 +
            std::trunc(hour * 60 * 60);
 }
 

@@ -1,8 +1,8 @@
 // TDP: zero-flow temperature difference per sample and the Granier power law.
 #include "DataContainer.h"
 #include "HeldRecord.h"
-#include "LocalClock.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,8 +83,9 @@ void DataContainer::calculateTdp()
             const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
             // The hour counts from the start of the first sample's day
             // (01:00 where the clock skips midnight), as the steps after it do.
-            double start = (LocalClock::dayStart(origin.date(), origin) - origin.toMSecsSinceEpoch()) / 1000.0 +
-                           startSecond(hour);
+            double start =
+                (TimeLineClock(origin).dayStart(origin.date()) - origin.toMSecsSinceEpoch()) / 1000.0 +
+                startSecond(hour);
             while (start < 0)
                 start += 86400.0;
             deltaTMax = dailyMaximum(offsets, deltaT, start, record);

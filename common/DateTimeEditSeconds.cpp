@@ -1,6 +1,7 @@
 #include "DateTimeEditSeconds.h"
 
 #include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QDateTimeEdit>
 
@@ -39,7 +40,8 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
         const QDateTime given = LocalClock::at(instant.toLongLong());
         if (sameReading(given, shown))
             return given;
-        const LocalClock::Passes was = LocalClock::passes(LocalClock::reading(given.date(), given.time()));
+        const TimeLineClock::Passes was =
+            TimeLineClock().passes(TimeLineClock::reading(given.date(), given.time()));
         secondPass = was.count == 2 && was.second == instant.toLongLong() &&
                      given.time().hour() == shown.time().hour() &&
                      given.time().minute() == shown.time().minute();
@@ -48,10 +50,11 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
     // second pass means that pass still, wherever the clock shows the edited
     // time twice too.
     if (secondPass) {
-        const LocalClock::Passes now = LocalClock::passes(LocalClock::reading(shown.date(), shown.time()));
+        const TimeLineClock::Passes now =
+            TimeLineClock().passes(TimeLineClock::reading(shown.date(), shown.time()));
         if (now.count == 2)
             return LocalClock::at(now.second);
     }
-    const QDateTime typed = LocalClock::dateTimeOf(shown.date(), shown.time());
+    const QDateTime typed = TimeLineClock().dateTimeOf(shown.date(), shown.time());
     return typed.isValid() ? typed : shown;
 }

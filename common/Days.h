@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +11,7 @@
 // a record that runs back crosses the same midnights again and again, and
 // each asks the C library's time zone code. A day runs from the first
 // instant that shows its date to the first of the next day (see
-// LocalClock::dayEnd), never by the date a reading shows: where the clock
+// TimeLineClock::dayEnd), never by the date a reading shows: where the clock
 // goes back across a midnight, the readings that show the day before again
 // belong to the new day.
 class Days
@@ -24,11 +24,11 @@ public:
     {
         const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
         if (found.second)
-            found.first->second = LocalClock::dayStart(date, m_like);
+            found.first->second = TimeLineClock(m_like).dayStart(date);
         return found.first->second;
     }
-    // LocalClock::NoInstant where the date is no day.
-    qint64 endOf(const QDate& date) { return LocalClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
+    // TimeLineClock::NoInstant where the date is no day.
+    qint64 endOf(const QDate& date) { return TimeLineClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
     // The instant of a sample, and the day that holds it: its date's where
     // that day and those around it are of 24 hours each, as the clock shows a
     // date only inside its day then, and its instant is the day's start and
@@ -40,7 +40,7 @@ public:
         const QDate shown = time.date();
         if (time.timeSpec() == Qt::LocalTime) {
             const qint64 start = startOf(shown);
-            if (start != LocalClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
+            if (start != TimeLineClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
                 startOf(shown.addDays(1)) == start + MSecsPerDay &&
                 startOf(shown.addDays(2)) == start + 2 * MSecsPerDay) {
                 *day = shown;
@@ -67,7 +67,7 @@ public:
     QDate after(const QDate& day)
     {
         QDate next = day.addDays(1);
-        for (int k = 0; k < MaxNoDays && endOf(next) == LocalClock::NoInstant; ++k)
+        for (int k = 0; k < MaxNoDays && endOf(next) == TimeLineClock::NoInstant; ++k)
             next = next.addDays(1);
         return next;
     }
@@ -80,7 +80,7 @@ public:
         QDate day = shown.addDays(-2);
         for (int k = 0; k < 2 + MaxNoDays; ++k, day = day.addDays(1)) {
             const qint64 end = endOf(day);
-            if (end != LocalClock::NoInstant && end > instant)
+            if (end != TimeLineClock::NoInstant && end > instant)
                 break;
         }
         return day;

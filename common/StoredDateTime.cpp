@@ -1,6 +1,7 @@
 #include "StoredDateTime.h"
 
 #include "LocalClock.h"
+#include "TimeLineClock.h"
 
 namespace
 {
@@ -64,27 +65,27 @@ QDateTime StoredDateTime::read(const QString& text, const QString& format, int p
         return QDateTime();
     const QDate date = inCentury(reading.date(), format);
     const QTime time = reading.time();
-    qint64 instant = LocalClock::instantOf(date, time);
+    qint64 instant = TimeLineClock().instantOf(date, time);
     if (pass == 2) {
-        const LocalClock::Passes shown = LocalClock::passes(LocalClock::reading(date, time));
+        const TimeLineClock::Passes shown = TimeLineClock().passes(TimeLineClock::reading(date, time));
         if (shown.count == 2)
             instant = shown.second;
     }
-    return instant == LocalClock::NoInstant ? QDateTime() : LocalClock::at(instant);
+    return instant == TimeLineClock::NoInstant ? QDateTime() : LocalClock::at(instant);
 }
 
 int StoredDateTime::pass(const QDateTime& dateTime)
 {
-    return dateTime.isValid() && LocalClock::shownBefore(dateTime.toMSecsSinceEpoch()) != 0 ? 2 : 1;
+    return dateTime.isValid() && TimeLineClock().shownBefore(dateTime.toMSecsSinceEpoch()) != 0 ? 2 : 1;
 }
 
 qint64 StoredDateTime::instant(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
-        return LocalClock::NoInstant;
-    const LocalClock::Passes shown =
-        LocalClock::passes(LocalClock::reading(dateTime.date(), dateTime.time()));
+        return TimeLineClock::NoInstant;
+    const TimeLineClock::Passes shown =
+        TimeLineClock().passes(TimeLineClock::reading(dateTime.date(), dateTime.time()));
     if (shown.count == 2 && shown.second == dateTime.toMSecsSinceEpoch())
         return shown.second;
-    return LocalClock::instantOf(dateTime.date(), dateTime.time());
+    return TimeLineClock().instantOf(dateTime.date(), dateTime.time());
 }

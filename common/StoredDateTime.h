@@ -23,9 +23,10 @@ public:
     static QDate inCentury(const QDate& date, const QString& format);
 
     // The date a stored text gives in `format`: read in the C locale and,
-    // when that fails, in `fallback` (the system's, whose AM/PM words or
-    // digits a file written by a localised system may hold); the year as
-    // inCentury says. Invalid when the text does not parse.
+    // when that fails, in `fallback` (the system's, whose month and day names
+    // and AM/PM words a file written by a localised system may hold; the
+    // toolkit reads western digits only, in either); the year as inCentury
+    // says. Invalid when the text does not parse.
     static QDate date(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
     // Only in `locale`: a date the user typed as `format` shows dates; the

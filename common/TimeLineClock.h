@@ -4,17 +4,23 @@
 
 #include <QTimeZone>
 
-// The clock a time line is read on: the system's local clock (LocalClock),
-// the named zone a file stamps its rows with, or a fixed offset (a stamp that
-// names an offset or UTC). The rules of the local clock hold on each, with
-// that clock's own changes: readings become instants (what it shows twice
-// placed from the rows around them), a day starts at the first instant that
-// shows its date, calendar windows end there, and date-times show its
-// readings. A named zone has changes as the local clock has; only a fixed
-// offset has days of exactly 24 hours.
+#include <limits>
+
+// The clock a time line is read on, and the one place where a logger's clock
+// readings become instants: the system's local clock (LocalClock), the named
+// zone a file stamps its rows with, or a fixed offset (a stamp that names an
+// offset or UTC). Every reader, the marked-span rule, the axis labels and
+// Visualise ask it. Its rules hold on each kind with that clock's own
+// offsets: readings become instants (what it shows twice placed from the
+// rows around them), a day starts at the first instant that shows its date,
+// calendar windows end there, and date-times show its readings. A named zone
+// has changes as the local clock has; only a fixed offset has days of
+// exactly 24 hours.
 class TimeLineClock
 {
 public:
+    static constexpr qint64 NoInstant = std::numeric_limits<qint64>::min();
+
     // The local clock.
     TimeLineClock() = default;
     // The clock `like` is on (LocalClock::reads): the local clock, or the
@@ -27,18 +33,101 @@ public:
     bool operator==(const TimeLineClock& other) const;
     bool operator!=(const TimeLineClock& other) const { return !(*this == other); }
 
-    // As LocalClock's functions of the same names, on this clock.
+    // How far the clock is ahead of UTC at an instant (milliseconds since
+    // 1970 UTC), in milliseconds: the local clock's straight from
+    // LocalClock::offsetAt.
     qint64 offsetAt(qint64 msecsSinceEpoch) const;
-    LocalClock::Passes passes(qint64 reading) const;
-    qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = LocalClock::NoInstant,
+
+    // A clock reading: its date and time of day as milliseconds since 1970
+    // taken as UTC.
+    static qint64 reading(const QDate& date, const QTime& time);
+    // The instants at which the clock shows a reading: none in the gap where
+    // it is put forward, two in what it shows twice when it is put back.
+    struct Passes {
+        int count = 0;
+        qint64 first = 0;
+        qint64 second = 0;
+    };
+    Passes passes(qint64 reading) const;
+
+    // The instant of a logger's reading that follows a row at `lastMSecs`
+    // (NoInstant for the first row), `lastStep` after the row before that (0
+    // when unknown). A reading in the gap where clocks are put forward comes
+    // from a clock that was not: it is taken at the offset before the gap, so
+    // the readings keep their spacing. A reading the clock shows twice is
+    // its first pass, or its second when the second keeps the logger's
+    // interval (`lastStep`, its usual step) and the first does not, or when
+    // the first would not come after the row before and the second would not
+    // come before it: the logger's clock has gone back, so its repeated
+    // readings come back each at its own instant, in order. The clock goes
+    // back once: a reading equal to the row before, on its second pass, stays
+    // there (an hourly logger writing 02:00 three times gives the first pass
+    // and the second twice). A reading shown once stays where it is, before
+    // the row before too. NoInstant when the date or time is invalid.
+    // This places a row from the rows before it; placeRepeated() decides the
+    // rows shown twice once the rows after them are known too.
+    qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
                      qint64 lastStep = 0) const;
+    // at(instantOf(...)); invalid where that is NoInstant.
+    QDateTime dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
+                         qint64 lastStep = 0) const;
+
+    // How long before the instant the clock showed the reading it shows
+    // then, or 0; and how long after it the clock shows its reading again.
+    qint64 shownBefore(qint64 msecsSinceEpoch) const;
+    qint64 shownAgainAfter(qint64 msecsSinceEpoch) const;
+
+    // The logger's usual step among clock readings in a file's order (as
+    // reading() gives them): the (lower) median of the positive steps between
+    // them, 0 when there is none. Missed readings and a change of the clock
+    // make a few steps longer or shorter than the logger's interval, not most.
+    static qint64 usualStep(const qint64* readings, int count);
+    // The instants of a run of rows whose readings the clock shows twice
+    // (readings[0 .. count - 1], in the file's order, each with two passes),
+    // decided from the rows around it: `before` and `after` are the instants
+    // of the rows shown once next to the run (NoInstant where the file starts
+    // or ends there), `step` the logger's usual step (0 when unknown). The
+    // clock goes back once in the run: its rows up to one of them are on the
+    // first pass, the rest on the second, and a reading before the one before
+    // it is on the second pass at the latest; so is a reading equal to it,
+    // where the usual step is at least the clock's step back (an hourly
+    // logger). Where the usual step is shorter, an equal reading on the pass
+    // of the row before it is a duplicate row, at that row's instant. Of those
+    // splits, one with a step that does not go forward loses; then the one
+    // that implies the fewest missed readings wins (a step that is no whole
+    // multiple of the usual one counts one more), then the one that breaks
+    // the usual step the fewest times. A tie keeps the first pass. Writes
+    // instants[0 .. count - 1].
+    void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
+                       qint64* instants) const;
+
+    // The instant a date starts: the first at which the clock shows it.
+    // Where the clock skips midnight, that is the first reading after the
+    // gap (01:00 for a change of an hour); where it shows midnight twice,
+    // the first pass. Days, daily totals, daily steps and calendar windows
+    // all start here. NoInstant for an invalid date.
     qint64 dayStart(const QDate& date) const;
+    // The instant a date's day ends: where the next date starts. A day runs
+    // from its start to there, so where the clock goes back across a
+    // midnight, the readings that show the day before again belong to the
+    // new day. A date that starts no earlier than the next (one the clock
+    // never shows, skipped with a whole day) is no day: NoInstant, and it is
+    // never listed.
+    qint64 dayEnd(const QDate& date) const;
+    // The same from the date's start and the next date's, for a caller that
+    // keeps the starts it has found.
+    static qint64 dayEnd(qint64 start, qint64 nextStart);
+
     // The clock's date-time at an instant, which gives that instant back:
     // LocalClock::at, or one held in the zone. Where the toolkit would read
     // that zone's date-time back at the other pass of what the zone shows
     // twice (both passes with one summer-time flag), at the zone's offset
     // then, as a fixed zone that shows the same reading.
     QDateTime at(qint64 msecsSinceEpoch) const;
+    // The date-time `msecs` after `origin`, read on `origin`'s clock: a
+    // record that starts in the hour the local clock shows twice goes on in
+    // local time past it, not at that hour's offset.
+    static QDateTime after(const QDateTime& origin, qint64 msecs);
 
 private:
     enum class Kind { Local, Zone, Fixed };

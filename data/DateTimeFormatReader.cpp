@@ -249,7 +249,7 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
     if (zone.hasChanges())
         return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
-    m_lastLocal = false;
+    m_lastPlacedOnAClock = false;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();
     return reading;
@@ -264,10 +264,10 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
     const qint64 step = m_repeats && !m_day.plain ? m_repeats->recentStep() : m_lastStep;
     const QDateTime reading =
         LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, step, &m_lastShownTwice);
-    m_lastLocal = reading.isValid();
+    m_lastPlacedOnAClock = reading.isValid();
     if (reading.isValid()) {
         m_lastReading = LocalDateTimeRun::reading(m_day, time);
-        m_lastStep = m_lastMSecs == LocalClock::NoInstant ? 0 : msecs - m_lastMSecs;
+        m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
         m_lastMSecs = msecs;
     }
     if (msecsSinceEpoch)
@@ -285,13 +285,13 @@ QDateTime DateTimeFormatReader::zoneReading(const TimeLineClock& zone, const QDa
         if (m_repeats)
             m_repeats->setClock(zone);
     }
-    const qint64 reading = LocalClock::reading(date, time);
+    const qint64 reading = TimeLineClock::reading(date, time);
     m_lastShownTwice = zone.passes(reading).count == 2;
     const qint64 step = m_lastShownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
     const qint64 msecs = zone.instantOf(date, time, m_lastMSecs, step);
-    m_lastLocal = true;
+    m_lastPlacedOnAClock = true;
     m_lastReading = reading;
-    m_lastStep = m_lastMSecs == LocalClock::NoInstant ? 0 : msecs - m_lastMSecs;
+    m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
     m_lastMSecs = msecs;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;

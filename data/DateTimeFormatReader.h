@@ -41,12 +41,13 @@ public:
     QDate date(QStringView text) const;
     QTime time(QStringView text) const;
 
-    // The text as a logger's clock reading: what TextRules::clockReading
-    // gives for it (two-digit years, clock changes and zones included),
-    // with its milliseconds since 1970 UTC when asked. Readings come in the
-    // file's order: a reading the clock shows twice is its second pass after
-    // the logger's clock went back (LocalClock::instantOf). Keeps the day of
-    // the last reading to spare the time-zone conversions of its next ones.
+    // The text as a logger's clock reading: what the toolkit's parser reads
+    // in it (TextRules::textReading: two-digit years in their century, zones
+    // included) placed on its clock, with its milliseconds since 1970 UTC
+    // when asked. Readings come in the file's order: a reading the clock
+    // shows twice is its second pass after the logger's clock went back
+    // (TimeLineClock::instantOf). Keeps the day of the last reading to spare
+    // the time-zone conversions of its next ones.
     // A text stamped with a named zone is a reading of that zone's clock,
     // placed as the local clock's are; one with an offset or UTC has one.
     QDateTime clockReading(QStringView text, qint64* msecsSinceEpoch = nullptr);
@@ -60,8 +61,8 @@ public:
     void setRepeats(RepeatedReadings* repeats) { m_repeats = repeats; }
     // Whether the last reading given was placed on a clock with changes (the
     // local clock, or a named zone it is stamped with), its clock reading
-    // (LocalClock::reading), and whether that clock shows it twice.
-    bool lastPlacedOnAClock() const { return m_lastLocal; }
+    // (TimeLineClock::reading), and whether that clock shows it twice.
+    bool lastPlacedOnAClock() const { return m_lastPlacedOnAClock; }
     qint64 lastReading() const { return m_lastReading; }
     bool lastShownTwice() const { return m_lastShownTwice; }
 
@@ -87,11 +88,11 @@ private:
     bool m_compiled = false;
     QVector<Token> m_tokens;
     LocalDateTimeRun::Day m_day;
-    qint64 m_lastMSecs = LocalClock::NoInstant; // of the last reading given
+    qint64 m_lastMSecs = TimeLineClock::NoInstant; // of the last reading given
     qint64 m_lastStep = 0;                      // from the reading before it
     RepeatedReadings* m_repeats = nullptr;
     TimeLineClock m_zone; // of the last reading stamped with a named zone
-    bool m_lastLocal = false;
+    bool m_lastPlacedOnAClock = false;
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;
 };

@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
+#include "TimeLineClock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,8 @@ Sensor* File::nonSapFlowSensor(const QString& name) const
 
 QDateTime File::beginDateTime() const
 {
-    QDateTime result(QDate(3000, 1, 1), QTime(0, 0));
+    // Later than any sample: the start of a file without one.
+    QDateTime result = TimeLineClock().dateTimeOf(QDate(3000, 1, 1), QTime(0, 0));
     const auto take = [&result](const QDateTime& dateTime) {
         if (dateTime.isValid() && dateTime < result)
             result = dateTime;

@@ -29,27 +29,16 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, 
     return true;
 }
 
-QDateTime LocalDateTimeRun::clockReading(const QDate& date, const QTime& time)
-{
-    return LocalClock::dateTimeOf(date, time);
-}
-
-QDateTime LocalDateTimeRun::clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs,
-                                              qint64 lastStep)
-{
-    return LocalClock::dateTimeOf(date, time, lastMSecs, lastStep);
-}
-
 QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
                                   qint64 lastMSecs, qint64 lastStep, bool* shownTwice)
 {
     if (shownTwice)
         *shownTwice = !day.plain && day.date.isValid() && time.isValid() &&
-                      LocalClock::passes(LocalClock::reading(day.date, time)).count == 2;
+                      TimeLineClock().passes(TimeLineClock::reading(day.date, time)).count == 2;
     if (!day.plain || !time.isValid()) {
-        const qint64 instant = LocalClock::instantOf(day.date, time, lastMSecs, lastStep);
-        *msecsSinceEpoch = instant == LocalClock::NoInstant ? 0 : instant;
-        return instant == LocalClock::NoInstant ? QDateTime() : LocalClock::at(instant);
+        const qint64 instant = TimeLineClock().instantOf(day.date, time, lastMSecs, lastStep);
+        *msecsSinceEpoch = instant == TimeLineClock::NoInstant ? 0 : instant;
+        return instant == TimeLineClock::NoInstant ? QDateTime() : LocalClock::at(instant);
     }
     *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
     return day.midnight.addMSecs(time.msecsSinceStartOfDay());

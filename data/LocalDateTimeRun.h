@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QDateTime>
 
@@ -24,16 +25,6 @@ public:
     static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay,
                       const LocalClock::Day* known = nullptr);
 
-    // The local date-time of a logger's clock reading, the first pass where
-    // the clock shows it twice (LocalClock::instantOf). Invalid only when the
-    // date or time is.
-    static QDateTime clockReading(const QDate& date, const QTime& time);
-    // The clock reading of a row that follows a row stored at `lastMSecs`
-    // (milliseconds since 1970 UTC): a reading the clock shows twice is its
-    // second pass after the logger's clock has gone back.
-    static QDateTime clockReadingAfter(const QDate& date, const QTime& time, qint64 lastMSecs,
-                                       qint64 lastStep = 0);
-
     // The clock readings of one day: text layouts read their rows day by day.
     using Day = LocalClock::Day;
     static Day day(const QDate& date) { return LocalClock::day(date); }
@@ -42,13 +33,13 @@ public:
     // UTC; with `shownTwice`, whether the clock shows that reading twice
     // (never on a plain day).
     static QDateTime onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
-                           qint64 lastMSecs = LocalClock::NoInstant, qint64 lastStep = 0,
+                           qint64 lastMSecs = TimeLineClock::NoInstant, qint64 lastStep = 0,
                            bool* shownTwice = nullptr);
-    // The clock reading of `time` on `day` (LocalClock::reading), without a
+    // The clock reading of `time` on `day` (TimeLineClock::reading), without a
     // conversion on a plain day.
     static qint64 reading(const Day& day, const QTime& time)
     {
-        return day.plain ? day.start + time.msecsSinceStartOfDay() : LocalClock::reading(day.date, time);
+        return day.plain ? day.start + time.msecsSinceStartOfDay() : TimeLineClock::reading(day.date, time);
     }
 
     // Whether every time of the run has one offset and is shown once by the

@@ -283,14 +283,14 @@ private:
         const QDateTime& start = m_settings.decimalTimeDateTime;
         if (!start.isValid())
             return QDateTime();
-        if (m_decimalStart == LocalClock::NoInstant)
+        if (m_decimalStart == TimeLineClock::NoInstant)
             m_decimalStart = StoredDateTime::instant(start);
-        return m_decimalStart == LocalClock::NoInstant ? QDateTime()
+        return m_decimalStart == TimeLineClock::NoInstant ? QDateTime()
                                                        : LocalClock::held(m_decimalStart + offset);
     }
 
     const FileNonQeltSettings& m_settings;
-    qint64 m_decimalStart = LocalClock::NoInstant;
+    qint64 m_decimalStart = TimeLineClock::NoInstant;
     QList<int> m_columns;
     DateTimeFormatReader m_reader;
     QString m_text; // the time stamp's text when it is not a cell as it stands

@@ -56,8 +56,8 @@ QByteArray readAll(QFile* file)
 
 QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
-    return LocalClock::dateTimeOf(QDate(header.year, header.month, header.day),
-                                  QTime(header.hour, header.minute, header.second));
+    return TimeLineClock().dateTimeOf(QDate(header.year, header.month, header.day),
+                                      QTime(header.hour, header.minute, header.second));
 }
 
 } // namespace
@@ -220,9 +220,9 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
     qint64 msecs = 0;
     bool shownTwice = false;
     const QTime clock(header.hour, header.minute, header.second);
-    const QDateTime time =
-        LocalDateTimeRun::onDay(m_day, clock, &msecs, firstBlock ? LocalClock::NoInstant : m_lastBlockMSecs,
-                                firstBlock || m_day.plain ? 0 : m_repeats.recentStep(), &shownTwice);
+    const QDateTime time = LocalDateTimeRun::onDay(
+        m_day, clock, &msecs, firstBlock ? TimeLineClock::NoInstant : m_lastBlockMSecs,
+        firstBlock || m_day.plain ? 0 : m_repeats.recentStep(), &shownTwice);
     m_repeats.add(data->dateTimesAll.size(), LocalDateTimeRun::reading(m_day, clock), msecs, shownTwice);
     m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {

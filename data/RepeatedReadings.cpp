@@ -8,7 +8,7 @@ void RepeatedReadings::add(int index, qint64 reading, qint64 instant, bool shown
     // A row not added breaks the rows around: what came before counts no more.
     if (index != m_nextIndex) {
         m_recentCount = 0;
-        m_lastInstant = LocalClock::NoInstant;
+        m_lastInstant = TimeLineClock::NoInstant;
         m_inRun = false;
     }
     if (shownTwice) {
@@ -57,15 +57,15 @@ qint64 RepeatedReadings::recentStep() const
     qint64 readings[Around];
     for (int k = 0; k < n; ++k)
         readings[k] = m_recent[(m_recentCount - n + k) % Around];
-    return LocalClock::usualStep(readings, n);
+    return TimeLineClock::usualStep(readings, n);
 }
 
 void RepeatedReadings::addMoves(const Run& run, QVector<Move>* moves) const
 {
-    const qint64 step = LocalClock::usualStep(run.readings.constData(), run.readings.size());
+    const qint64 step = TimeLineClock::usualStep(run.readings.constData(), run.readings.size());
     QVector<qint64> instants(run.count);
-    LocalClock::placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
-                              instants.data(), &run.clock);
+    run.clock.placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
+                            instants.data());
     for (int k = 0; k < run.count; ++k)
         if (instants[k] != run.instants[k])
             moves->append({run.first + k, run.instants[k], instants[k]});

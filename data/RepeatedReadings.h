@@ -7,8 +7,8 @@
 
 // The rows of a record whose readings its clock shows twice, placed
 // once the rows around them are read. A reader places each row as it comes,
-// from the rows before it (LocalClock::instantOf), and adds it here; rows
-// shown twice in a row form a run, which LocalClock::placeRepeated decides
+// from the rows before it (TimeLineClock::instantOf), and adds it here; rows
+// shown twice in a row form a run, which TimeLineClock::placeRepeated decides
 // from the logger's usual step and the rows before and after it (a file may
 // start in the second pass, and a logger misses readings). At the end of the
 // file the reader moves the rows that decision places elsewhere. The clock is
@@ -19,7 +19,7 @@
 class RepeatedReadings
 {
 public:
-    // The row stored at `index` shows `reading` (LocalClock::reading) and was
+    // The row stored at `index` shows `reading` (TimeLineClock::reading) and was
     // placed at `instant`; `shownTwice` when the clock shows that reading twice.
     void add(int index, qint64 reading, qint64 instant, bool shownTwice);
     // The clock the readings of the rows added from now on are on (the local
@@ -63,8 +63,8 @@ private:
         int lead = 0;             // readings before it in `readings`
         QVector<qint64> readings; // `lead` rows before, its rows, up to Around after
         QVector<qint64> instants; // its rows as they were placed
-        qint64 before = LocalClock::NoInstant;
-        qint64 after = LocalClock::NoInstant;
+        qint64 before = TimeLineClock::NoInstant;
+        qint64 after = TimeLineClock::NoInstant;
         TimeLineClock clock; // its readings'
     };
     // The rows of a run to move, appended to `moves`.
@@ -72,7 +72,7 @@ private:
     qint64 m_recent[Around] = {}; // readings of the last rows added, a ring
     int m_recentCount = 0;
     int m_nextIndex = 0;
-    qint64 m_lastInstant = LocalClock::NoInstant;
+    qint64 m_lastInstant = TimeLineClock::NoInstant;
     QVector<Run> m_runs;
     TimeLineClock m_clock;
     bool m_inRun = false; // the last run still takes rows

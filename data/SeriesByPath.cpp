@@ -3,10 +3,10 @@
 #include "DailyStepPoints.h"
 #include "DataContainer.h"
 #include "File.h"
-#include "LocalClock.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 
 #include <QSet>
 
@@ -229,7 +229,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     // gap in the days (a long gap in the data has no totals) the next step
     // starts at its own day's start.
     const qint64 first = t0.toMSecsSinceEpoch();
-    const auto startOf = [first, &t0](const QDate& day) { return LocalClock::dayStart(day, t0) - first; };
+    const auto startOf = [first, &t0](const QDate& day) { return TimeLineClock(t0).dayStart(day) - first; };
     QVector<qint64> starts(m), ends(m);
     starts[0] = qBound(qint64(0), startOf(days[0]), e);
     for (int k = 0; k < m; ++k) {
@@ -245,7 +245,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     QDateTime lastAt;
     const auto point = [&](qint64 offset, double value) {
         if (offset != lastOffset) {
-            lastAt = offset == 0 ? t0 : LocalClock::after(t0, offset);
+            lastAt = offset == 0 ? t0 : TimeLineClock::after(t0, offset);
             lastOffset = offset;
         }
         dateTimes->append(lastAt);

@@ -27,7 +27,7 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
         m_day = LocalDateTimeRun::day(date);
     const bool first = data->dateTimesAll.isEmpty();
     const QDateTime reading =
-        LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch, first ? LocalClock::NoInstant : m_lastMSecs,
+        LocalDateTimeRun::onDay(m_day, time, msecsSinceEpoch, first ? TimeLineClock::NoInstant : m_lastMSecs,
                                 first || m_day.plain ? 0 : m_repeats.recentStep(), &m_readingShownTwice);
     m_readingMSecs = *msecsSinceEpoch;
     m_reading = LocalDateTimeRun::reading(m_day, time);
@@ -65,9 +65,10 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
         m_firstMSecs = msecs;
     // The row whose reading was given last, or one read otherwise.
     const bool given = msecs == m_readingMSecs;
-    m_repeats.add(data->dateTimesAll.size(), given ? m_reading : LocalClock::reading(date, dateTime.time()),
-                  msecs, given && m_readingShownTwice);
-    m_readingMSecs = LocalClock::NoInstant;
+    m_repeats.add(data->dateTimesAll.size(),
+                  given ? m_reading : TimeLineClock::reading(date, dateTime.time()), msecs,
+                  given && m_readingShownTwice);
+    m_readingMSecs = TimeLineClock::NoInstant;
     data->dateTimesAll.append(dateTime);
     m_lastMSecs = msecs;
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);

@@ -1,6 +1,5 @@
 #include "TextRules.h"
 
-#include "LocalDateTimeRun.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
@@ -397,13 +396,6 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
     // not those of 2021.
     *onLocalClock = true;
     return QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
-}
-
-QDateTime TextRules::clockReading(const QString& text, const QString& format)
-{
-    bool onLocalClock = false;
-    const QDateTime reading = textReading(text, format, &onLocalClock);
-    return onLocalClock ? LocalDateTimeRun::clockReading(reading.date(), reading.time()) : reading;
 }
 
 QDate TextRules::parseDate(QStringView text)

@@ -81,12 +81,6 @@ public:
     // and delimiter (at 7-8). False, changing nothing, for another line.
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
 
-    // A date-time of a data file read with a format of the toolkit's kind,
-    // as a logger's clock reading: a two-digit year of 00 to 49 is 2000 to
-    // 2049 (StoredDateTime::inCentury), a four-digit year is kept, and a
-    // reading in the hour the clocks skip is kept at the offset before the
-    // change. Invalid when the text does not parse.
-    static QDateTime clockReading(const QString& text, const QString& format);
     // What a data file's date-time text gives, as the toolkit's format reads
     // it: a date-time stamped with its own zone, its reading placed with that
     // zone's offsets (the first pass where the zone shows it twice) and held

@@ -3,11 +3,11 @@
 #include "DataFilePath.h"
 #include "ExportRunner.h"
 #include "ExportText.h"
-#include "LocalClock.h"
 #include "OutputFile.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "RegularFile.h"
+#include "TimeLineClock.h"
 #include "VisualizeCurveAssembly.h"
 #include "VisualizeGraph.h"
 
@@ -79,7 +79,7 @@ QDateTime GraphDataExport::dateTimeAt(double x) const
     // A position off any calendar has no date-time.
     if (!std::isfinite(ms) || std::fabs(ms) > 1e16)
         return QDateTime();
-    return LocalClock::after(m_origin, qint64(ms));
+    return TimeLineClock::after(m_origin, qint64(ms));
 }
 
 QStringList GraphDataExport::curveFileNames(const QString& fileName, const QStringList& titles)

@@ -296,11 +296,6 @@ QDate Xml::stringToDate(const QString& text)
     return StoredDateTime::date(text, g_fileDateFormat);
 }
 
-QDateTime Xml::stringToDateTime(const QString& text)
-{
-    return StoredDateTime::read(text, g_fileDateFormat + ' ' + g_fileTimeFormat);
-}
-
 QDateTime Xml::storedDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
@@ -339,10 +334,4 @@ QTime Xml::timeFromText(const QString& text, const QString& format)
 {
     const QTime time = QLocale::c().toTime(text, format);
     return time.isValid() || text.isEmpty() ? time : QLocale::system().toTime(text, format);
-}
-
-QDateTime Xml::dateTimeFromText(const QString& text, const QString& format)
-{
-    const QDateTime dateTime = QLocale::c().toDateTime(text, format);
-    return dateTime.isValid() || text.isEmpty() ? dateTime : QLocale::system().toDateTime(text, format);
 }

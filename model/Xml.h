@@ -91,7 +91,6 @@ public:
     static QString dateToString(const QDate& date);
     static QString dateTimeToString(const QDateTime& dateTime);
     static QDate stringToDate(const QString& text);
-    static QDateTime stringToDateTime(const QString& text);
     // The date-time that a project saved now reads back for `dateTime`: the
     // whole second its instant falls in, on the local clock. A span the user
     // gives (marked or typed) is kept so, and acts the same after saving and
@@ -113,7 +112,6 @@ public:
     static QString dateTimeText(const QDateTime& dateTime, const QString& format);
     static QDate dateFromText(const QString& text, const QString& format);
     static QTime timeFromText(const QString& text, const QString& format);
-    static QDateTime dateTimeFromText(const QString& text, const QString& format);
 
 protected:
     // Stops the parse running on this object with `text` as its error, or

@@ -1,6 +1,5 @@
 #include "Plot3DDateTimeScale.h"
 
-#include "LocalClock.h"
 #include "SurfaceMath.h"
 #include "TimeLineClock.h"
 
@@ -47,8 +46,8 @@ QVector<double> onStep(const QDateTime& origin, double start, double stop, int m
             } else {
                 // A reading the clock skips is no tick; one it shows twice
                 // is a tick at its first pass.
-                const LocalClock::Passes shown =
-                    clock.passes(LocalClock::reading(date, QTime(0, 0)) + qint64(i) * minutes * 60000);
+                const TimeLineClock::Passes shown =
+                    clock.passes(TimeLineClock::reading(date, QTime(0, 0)) + qint64(i) * minutes * 60000);
                 if (shown.count == 0)
                     continue;
                 value = (shown.first - origin.toMSecsSinceEpoch()) / 1000.0;

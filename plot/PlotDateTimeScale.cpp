@@ -1,6 +1,6 @@
 #include "PlotDateTimeScale.h"
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 #include "Xml.h"
 
 #include <QLocale>
@@ -21,7 +21,7 @@ QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, double offset, 
     const double limit = std::numeric_limits<qint32>::max();
     const double whole = std::isnan(value) ? 0.0 : std::trunc(std::max(-limit, std::min(limit, value)));
     const double seconds = std::trunc(whole - offset);
-    return LocalClock::after(origin, qint64(std::max(-1e15, std::min(1e15, seconds))) * 1000);
+    return TimeLineClock::after(origin, qint64(std::max(-1e15, std::min(1e15, seconds))) * 1000);
 }
 
 QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origin, double offset,

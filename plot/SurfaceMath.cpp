@@ -1,6 +1,6 @@
 #include "SurfaceMath.h"
 
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -164,7 +164,7 @@ QDateTime instantAt(const QDateTime& origin, double value)
 {
     const double limit = 1e15;
     const double msecs = std::isfinite(value) ? std::round(value * 1000.0) : 0.0;
-    return LocalClock::after(origin, qint64(std::clamp(msecs, -limit, limit)));
+    return TimeLineClock::after(origin, qint64(std::clamp(msecs, -limit, limit)));
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "DailySteps.h"
 
 #include "DailyStepPoints.h"
-#include "LocalClock.h"
+#include "TimeLineClock.h"
 
 void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<QDate>& days,
                        const QVector<double>& volumes, QVector<double>* x, QVector<double>* y)
@@ -22,7 +22,8 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
     QVector<double> ends(count, span);
     const qint64 firstMSecs = first.toMSecsSinceEpoch();
     for (int day = 0; day < count - 1; ++day)
-        ends[day] = qBound(0.0, (LocalClock::dayStart(days.at(day).addDays(1), first) - firstMSecs) / 1000.0, span);
+        ends[day] =
+            qBound(0.0, (TimeLineClock(first).dayStart(days.at(day).addDays(1)) - firstMSecs) / 1000.0, span);
     QVector<double> starts(count, 0.0);
     for (int day = 1; day < count; ++day)
         starts[day] = ends.at(day - 1);

@@ -1,7 +1,6 @@
 #include "FluxDensityView.h"
 
 #include "DataContainer.h"
-#include "LocalClock.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotCurve.h"
@@ -12,6 +11,7 @@
 #include "PlotZoomer.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 #include "TimeLineGaps.h"
 
 #include <QAction>
@@ -321,7 +321,7 @@ void FluxDensityView::fluxDensityTimeSelectMarkerMoved()
     if (radialProfileIndex < radialProfileSeconds.size() && !radialProfileSeconds.isEmpty()) {
         const double seconds = radialProfileSeconds.at(radialProfileIndex) - radialProfileSeconds.first();
         radialProfileCurve->setTitle(
-            shortDateTime(LocalClock::after(radialProfileFirstDateTime, qRound64(seconds * 1000))));
+            shortDateTime(TimeLineClock::after(radialProfileFirstDateTime, qRound64(seconds * 1000))));
     }
     radialProfilePlotWidget->plot->replot();
 }

@@ -1,9 +1,9 @@
 #include "VisualizeDataFilter.h"
 
 #include "BridgedRates.h"
-#include "LocalClock.h"
 #include "RunningSum.h"
 #include "StoredDateTime.h"
+#include "TimeLineClock.h"
 #include "WalkedMovingAverage.h"
 #include "WindowEnds.h"
 
@@ -307,7 +307,7 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     if (e <= b || unitSeconds(unit) == 0 || size < 1)
         return;
     WindowEnds ends(ts[b], size, unit);
-    if (ends.msecs() == LocalClock::NoInstant)
+    if (ends.msecs() == TimeLineClock::NoInstant)
         return;
     // Positions on the series' own axis: seconds from its first sample.
     const qint64 firstMs = ts[b].toMSecsSinceEpoch();

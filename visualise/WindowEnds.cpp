@@ -47,7 +47,7 @@ qint64 WindowEnds::WallClock::dayStart(const QDate& date)
     if (m_day.date != date)
         m_day = LocalClock::day(date);
     // A plain day shows its midnight once, at its one offset.
-    return m_day.plain ? m_day.start - m_day.offset : LocalClock::dayStart(date);
+    return m_day.plain ? m_day.start - m_day.offset : TimeLineClock().dayStart(date);
 }
 
 bool WindowEnds::WallClock::inDay(qint64 epochMs) const
@@ -72,7 +72,7 @@ WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
     do {
         m_date = m_date.addDays(1);
         m_end = m_clock.dayStart(m_date);
-    } while (m_end != LocalClock::NoInstant && m_end <= at);
+    } while (m_end != TimeLineClock::NoInstant && m_end <= at);
 }
 
 QDateTime WindowEnds::dateTime()
@@ -100,9 +100,9 @@ bool WindowEnds::passTo(qint64 msecs)
     while (m_date > first.addDays(m_size) && m_clock.dayStart(m_date.addDays(-m_size)) >= msecs)
         m_date = m_date.addDays(-m_size);
     m_end = m_clock.dayStart(m_date);
-    while (m_end != LocalClock::NoInstant && m_end < msecs) {
+    while (m_end != TimeLineClock::NoInstant && m_end < msecs) {
         m_date = m_date.addDays(m_size);
         m_end = m_clock.dayStart(m_date);
     }
-    return m_end != LocalClock::NoInstant;
+    return m_end != TimeLineClock::NoInstant;
 }

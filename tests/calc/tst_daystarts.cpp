@@ -6,6 +6,7 @@
 #include "SeriesByPath.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "ZoneChanges.h"
 
 #include <QSet>
@@ -36,7 +37,7 @@ bool firstShows(qint64 instant, const QDate& date)
 QVector<QDateTime> rows(const QDate& date, const QTime& time, int count, int minutes)
 {
     QVector<QDateTime> times;
-    const qint64 first = LocalClock::instantOf(date, time);
+    const qint64 first = TimeLineClock().instantOf(date, time);
     for (int i = 0; i < count; ++i)
         times << LocalClock::at(first + qint64(i) * minutes * 60000);
     return times;
@@ -527,8 +528,8 @@ private slots:
         QFETCH(QList<QDate>, days);
         QFETCH(QVector<double>, hours);
         const LocalZone local(zone);
-        const QDateTime t0 = LocalClock::dateTimeOf(first.date(), first.time());
-        const QDateTime tL = LocalClock::dateTimeOf(last.date(), last.time());
+        const QDateTime t0 = TimeLineClock().dateTimeOf(first.date(), first.time());
+        const QDateTime tL = TimeLineClock().dateTimeOf(last.date(), last.time());
         QVector<QDateTime> times{t0, tL};
         QVector<double> seconds{0, t0.msecsTo(tL) / 1000.0}, values;
         const QVector<double> totals{10, 20, 30};
@@ -575,7 +576,7 @@ private slots:
         const LocalZone local(zone);
         const Gauge f(rows(first.date(), first.time(), missing + 3 * 24 * 6, 10), missing);
         const QDateTime held = f.data.m_dateTimes[missing];
-        const qint64 start = LocalClock::dayStart(held.date());
+        const qint64 start = TimeLineClock().dayStart(held.date());
         QVERIFY(firstShows(start, held.date()));
         // The first interval after the first held sample.
         qint64 from = start + 4 * Hour;

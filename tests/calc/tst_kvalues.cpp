@@ -4,6 +4,7 @@
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 
 #include <QTimeZone>
 
@@ -283,7 +284,7 @@ private slots:
         QFETCH(int, hours);
         QFETCH(int, count);
         const LocalZone local(zone);
-        const qint64 start = LocalClock::instantOf(first.date(), first.time());
+        const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
         QVector<QDateTime> times;
         Samples samples;
         for (int i = 0; i < count; ++i) {

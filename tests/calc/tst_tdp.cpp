@@ -3,6 +3,7 @@
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 
 #include <cmath>
 
@@ -123,7 +124,7 @@ private slots:
         QFETCH(QByteArray, zone);
         QFETCH(QDateTime, first);
         const LocalZone local(zone);
-        const qint64 start = LocalClock::instantOf(first.date(), first.time());
+        const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
         QVector<QDateTime> times;
         for (int i = 0; i < 48; ++i)
             times << LocalClock::at(start + i * 3600000LL);

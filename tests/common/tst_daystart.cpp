@@ -1,7 +1,8 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
-#include "ZoneChanges.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
+#include "ZoneChanges.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -25,7 +26,7 @@ class TestDayStart : public QObject
     // moves the clock: the start shows the date, and none of them does.
     static QString wrongStart(const QDate& date, qint64 reach)
     {
-        const qint64 start = LocalClock::dayStart(date);
+        const qint64 start = TimeLineClock().dayStart(date);
         const auto shown = [](qint64 instant) {
             return QDateTime::fromMSecsSinceEpoch(instant + LocalClock::offsetAt(instant), Qt::UTC)
                 .toString("yyyy-MM-dd HH:mm:ss");

@@ -16,13 +16,25 @@
 
 namespace
 {
+// The texts of the boxes a dialog raised: those answered Yes, and those
+// without a Yes button, which are closed unanswered for the test to fail.
+struct Boxes {
+    QStringList answered;
+    QStringList withoutYes;
+};
+
 // Answers Yes to each box the dialog raises while it is open, noting its text.
-void answerBoxesOf(QPointer<QFileDialog> dialog, std::shared_ptr<QStringList> boxes)
+void answerBoxesOf(QPointer<QFileDialog> dialog, std::shared_ptr<Boxes> boxes)
 {
     QTimer::singleShot(10, [dialog, boxes] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes->append(box->text());
-            box->button(QMessageBox::Yes)->click();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                boxes->answered.append(box->text());
+                yes->click();
+            } else {
+                boxes->withoutYes.append(box->text());
+                box->reject();
+            }
         }
         if (dialog && dialog->isVisible())
             answerBoxesOf(dialog, boxes);
@@ -56,7 +68,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
         file.close();
-        const auto shown = std::make_shared<QStringList>();
+        const auto shown = std::make_shared<Boxes>();
         const auto stillOpen = std::make_shared<bool>(false);
         // Waited for up to a minute: a busy machine may take long to show the dialog.
         onModal<QFileDialog>(
@@ -88,9 +100,11 @@ private slots:
         const QString chosen = askingNothing
                                    ? prompts.saveFileNameAskingNothing("Save", folder.path(), "*.txt")
                                    : prompts.saveFileName("Save", folder.path(), "*.txt");
+        QVERIFY2(shown->withoutYes.isEmpty(),
+                 qPrintable("a box without a Yes button: " + shown->withoutYes.join("; ")));
         QVERIFY2(!*stillOpen, "the dialog stayed open after the name was typed and Save pressed");
         QCOMPARE(chosen, path);
-        QCOMPARE(*shown, boxes);
+        QCOMPARE(shown->answered, boxes);
     }
 };
 

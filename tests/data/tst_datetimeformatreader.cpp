@@ -1,6 +1,7 @@
 #include "DateTimeFormatReader.h"
 #include "TestMain.h"
 #include "TextRules.h"
+#include "TimeLineClock.h"
 
 #include <QRandomGenerator>
 
@@ -114,12 +115,21 @@ class TestDateTimeFormatReader : public QObject
         return QLocale().amText().compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
     }
 
+    // What the toolkit's parser reads in the text (TextRules::textReading),
+    // placed on its clock as a file's first row is.
+    static QDateTime toolkitReading(const QString& text, const QString& format)
+    {
+        bool onLocalClock = false;
+        const QDateTime reading = TextRules::textReading(text, format, &onLocalClock);
+        return onLocalClock ? TimeLineClock().dateTimeOf(reading.date(), reading.time()) : reading;
+    }
+
     static void compareClockReading(const QString& format, const QString& text)
     {
         DateTimeFormatReader reader(format);
         qint64 msecs = 0;
         const QDateTime got = reader.clockReading(text, &msecs);
-        const QDateTime expected = TextRules::clockReading(text, format);
+        const QDateTime expected = toolkitReading(text, format);
         QVERIFY2(got == expected && got.isValid() == expected.isValid(),
                  qPrintable(QStringLiteral("\"%1\" in \"%2\": %3, the toolkit %4")
                                 .arg(text, format, got.toString(Qt::ISODateWithMs),
@@ -288,7 +298,7 @@ private slots:
                     day.toString(QStringLiteral("d/M/yyyy ")) + time.toString(QStringLiteral("H:m"));
                 qint64 msecs = 0;
                 const QDateTime got = reader.clockReading(day, time, &msecs);
-                const QDateTime expected = TextRules::clockReading(text, reader.format());
+                const QDateTime expected = toolkitReading(text, reader.format());
                 QCOMPARE(got, expected);
                 QCOMPARE(got.offsetFromUtc(), expected.offsetFromUtc());
                 QCOMPARE(msecs, expected.toMSecsSinceEpoch());

@@ -3,13 +3,13 @@
 // reading it wrote, as the C library's zone rules have it for that year.
 #include "DateTimeFormatReader.h"
 #include "File.h"
-#include "LocalClock.h"
 #include "LocalZone.h"
 #include "LoggerDateRange.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -107,7 +107,7 @@ class TestEveryYear : public QObject
             const QDateTime row = reader.clockReading(reading.date(), reading.time(), &msecs);
             if (!origin.isValid())
                 origin = row;
-            const QDateTime label = LocalClock::after(origin, instant - origin.toMSecsSinceEpoch());
+            const QDateTime label = TimeLineClock::after(origin, instant - origin.toMSecsSinceEpoch());
             if (msecs != instant || row.toMSecsSinceEpoch() != instant || row.date() != reading.date() ||
                 row.time() != reading.time() || label.date() != reading.date() ||
                 label.time() != reading.time())

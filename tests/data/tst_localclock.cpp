@@ -2,6 +2,7 @@
 #include "LocalDateTimeRun.h"
 #include "LocalZone.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -38,7 +39,7 @@ class TestLocalClock : public QObject
     static QString misread(const Record& r)
     {
         LocalDateTimeRun::Day day;
-        qint64 last = LocalClock::NoInstant, step = 0;
+        qint64 last = TimeLineClock::NoInstant, step = 0;
         for (int i = 0; i < r.instants.size(); ++i) {
             const QDate date = r.readings[i].date();
             const QTime time = r.readings[i].time();
@@ -46,7 +47,7 @@ class TestLocalClock : public QObject
                 day = LocalDateTimeRun::day(date);
             qint64 msecs = 0;
             const QDateTime stored = LocalDateTimeRun::onDay(day, time, &msecs, last, step);
-            step = last == LocalClock::NoInstant ? 0 : msecs - last;
+            step = last == TimeLineClock::NoInstant ? 0 : msecs - last;
             last = msecs;
             // What the store holds gives the instant back and shows the reading.
             if (msecs != r.instants[i] || stored.toMSecsSinceEpoch() != r.instants[i] ||
@@ -118,7 +119,8 @@ private slots:
                 // the same time of day at the offset it had then.
                 const qint64 later = back.first + week;
                 const QDateTime atLater = LocalClock::at(later);
-                const qint64 sameReading = LocalClock::instantOf(atLater.date().addDays(-8), atLater.time());
+                const qint64 sameReading =
+                    TimeLineClock().instantOf(atLater.date().addDays(-8), atLater.time());
                 if (LocalClock::offsetAt(later - week - day) == LocalClock::offsetAt(later) + back.second &&
                     atLater.addDays(-8).toMSecsSinceEpoch() != sameReading)
                     QFAIL(qPrintable(QStringLiteral("%1: eight days before %2 is not on the local clock")
@@ -136,15 +138,15 @@ private slots:
     {
         const LocalZone local("Europe/Berlin");
         const QDate day(2021, 10, 31);
-        const qint64 first = LocalClock::instantOf(day, QTime(1, 50));
-        const qint64 second = LocalClock::instantOf(day, QTime(1, 20), first, 600000);
+        const qint64 first = TimeLineClock().instantOf(day, QTime(1, 50));
+        const qint64 second = TimeLineClock().instantOf(day, QTime(1, 20), first, 600000);
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(second, Qt::UTC),
                  QDateTime(day.addDays(-1), QTime(23, 20), Qt::UTC));
         // Inside what it repeats, the same step back is the second pass.
-        const qint64 late = LocalClock::instantOf(day, QTime(2, 50));
-        QCOMPARE(
-            QDateTime::fromMSecsSinceEpoch(LocalClock::instantOf(day, QTime(2, 20), late, 600000), Qt::UTC),
-            QDateTime(day, QTime(1, 20), Qt::UTC));
+        const qint64 late = TimeLineClock().instantOf(day, QTime(2, 50));
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(TimeLineClock().instantOf(day, QTime(2, 20), late, 600000),
+                                                Qt::UTC),
+                 QDateTime(day, QTime(1, 20), Qt::UTC));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "ScriptedPrompts.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "ZoneChanges.h"
 
 #include <QTimeZone>
@@ -29,7 +30,7 @@ struct Logger {
     qint64 origin = 0; // an instant of the grid
     qint64 step = 0;
     QVector<qint64> instants;
-    QVector<qint64> readings; // LocalClock::reading of each
+    QVector<qint64> readings; // TimeLineClock::reading of each
 
     // Readings missed on the grid; a duplicate row fills none.
     int missed() const
@@ -67,7 +68,8 @@ QVector<qint64> readRowByRow(const QVector<qint64>& readings)
             day = LocalDateTimeRun::day(reading.date());
         qint64 msecs = 0;
         bool twice = false;
-        LocalDateTimeRun::onDay(day, reading.time(), &msecs, i == 0 ? LocalClock::NoInstant : instants.last(),
+        LocalDateTimeRun::onDay(day, reading.time(), &msecs,
+                                i == 0 ? TimeLineClock::NoInstant : instants.last(),
                                 i == 0 || day.plain ? 0 : repeats.recentStep(), &twice);
         repeats.add(i, readings[i], msecs, twice);
         instants << msecs;

@@ -94,6 +94,23 @@ public:
     }
 };
 
+// A stored date-time, read as every element of a project reads one.
+class Stamp : public Xml
+{
+public:
+    QDateTime when;
+    QString stream() override
+    {
+        return "<Stamp" + attribute("When", when) + passAttribute("When", when) + "/>\n";
+    }
+    bool parseElement(QString name, QXmlStreamAttributes attributes) override
+    {
+        if (name == "Stamp")
+            readPresent(attributes, "When", &when);
+        return true;
+    }
+};
+
 bool parseText(Xml& xml, const QByteArray& text)
 {
     QBuffer buffer;
@@ -292,14 +309,19 @@ private slots:
         g_fileDateFormat = ProjectDateFormat;
         g_fileTimeFormat = ProjectTimeFormat;
         QCOMPARE(Xml::dateTimeToString(when), QString("30/03/2024 02:30:59"));
-        QCOMPARE(Xml::stringToDateTime(Xml::dateTimeToString(when)).time(), when.time());
+        Stamp stamp;
+        stamp.when = when;
+        Stamp reopened;
+        QVERIFY(parseText(reopened, stamp.stream().toUtf8()));
+        QCOMPARE(reopened.when.time(), when.time());
         QCOMPARE(Xml::stringToDate("01/07/2019"), QDate(2019, 7, 1));
         // Files written with two-digit years.
         g_fileDateFormat = "d/M/yy";
         QCOMPARE(Xml::stringToDate("1/7/19"), QDate(2019, 7, 1));
         // A short time with AM and PM reads whatever the system's own words for them.
         g_fileTimeFormat = "h:mm AP";
-        QCOMPARE(Xml::stringToDateTime("1/7/19 2:30 PM"), QDateTime(QDate(2019, 7, 1), QTime(14, 30)));
+        QVERIFY(parseText(reopened, "<Stamp When=\"1/7/19 2:30 PM\"/>"));
+        QCOMPARE(reopened.when, QDateTime(QDate(2019, 7, 1), QTime(14, 30)));
         g_fileTimeFormat = ProjectTimeFormat;
         g_fileDateFormat = ProjectDateFormat;
         QVERIFY(!Xml::stringToDate("nonsense").isValid());

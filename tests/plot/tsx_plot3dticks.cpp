@@ -1,4 +1,5 @@
 #include "LocalClock.h"
+#include "TimeLineClock.h"
 #include "LocalZone.h"
 #include "Plot3DDateTimeScale.h"
 #include "Plot3DNumberScale.h"
@@ -165,7 +166,7 @@ private slots:
         QFETCH(QStringList, labels);
         std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
         // On the stamp's clock, or the local clock as the readers hold a row.
-        origin = stamp.isEmpty() ? LocalClock::held(LocalClock::instantOf(origin.date(), origin.time()))
+        origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
                                  : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks ticks =
             withinSeconds([&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom()); });

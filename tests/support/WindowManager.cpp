@@ -123,12 +123,18 @@ void watchForDeath()
         return;
     watching = true;
     for (size_t i = 0; i < sizeof FatalSignals / sizeof *FatalSignals; ++i) {
+        // A signal the test was started to ignore (under nohup, or in the
+        // background of a shell) ends nothing, so it stays ignored: a handler
+        // would resume a window manager the test still holds stopped.
+        if (::sigaction(FatalSignals[i], nullptr, &earlierActions[i]) != 0 ||
+            (!(earlierActions[i].sa_flags & SA_SIGINFO) && earlierActions[i].sa_handler == SIG_IGN))
+            continue;
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_handler = resumeAndEnd;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
-        ::sigaction(FatalSignals[i], &action, &earlierActions[i]);
+        ::sigaction(FatalSignals[i], &action, nullptr);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "PlotWidget.h"
 #include "SensorFixture.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "ViewChecks.h"
 
 #include <QSignalSpy>
@@ -161,8 +162,8 @@ private slots:
         std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
         // Samples every ten minutes on the zone's clock, held as the readers
         // hold their rows.
-        const qint64 from = LocalClock::instantOf(first.date(), first.time());
-        const qint64 to = LocalClock::instantOf(last.date(), last.time());
+        const qint64 from = TimeLineClock().instantOf(first.date(), first.time());
+        const qint64 to = TimeLineClock().instantOf(last.date(), last.time());
         QVector<QDateTime> times;
         QList<QDate> days;
         QVector<double> volumes;

@@ -23,6 +23,7 @@
 #include "SignalDataFilters.h"
 #include "SignalsView.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "Visualize.h"
 #include "VisualizeDataFilter.h"
 #include "VisualizeDataFilterDialog.h"
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(shown.time(), LocalClock::at(end.toMSecsSinceEpoch()).time());
         const QTime typed = shown.time().addSecs(-60);
         dialog.m_endDateTimeEdit->setDateTime(QDateTime(shown.date(), typed));
-        const qint64 first = LocalClock::passes(LocalClock::reading(shown.date(), typed)).first;
+        const qint64 first = TimeLineClock().passes(TimeLineClock::reading(shown.date(), typed)).first;
         QCOMPARE(text(dialog.endDateTime().toMSecsSinceEpoch()), text(first));
         QCOMPARE(dialog.beginDateTime().toMSecsSinceEpoch(), begin.toMSecsSinceEpoch());
     }

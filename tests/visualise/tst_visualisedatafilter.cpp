@@ -1,5 +1,6 @@
 #include "LocalClock.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
 
 #include <QBuffer>
@@ -759,8 +760,9 @@ private slots:
         QTest::newRow("id no number") << "CurveIds=\"2;x\"" << QList<int>{2, 0} << QDateTime() << 1;
         // On the program's clock: Brussels kept UTC in the winter of 1930,
         // where the toolkit's local time gives today's standard time.
-        QTest::newRow("year kept as written") << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
-                                              << LocalClock::dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
+        QTest::newRow("year kept as written")
+            << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
+            << TimeLineClock().dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
         QTest::newRow("other date format")
             << "BeginDateTime=\"1930-02-01 10:00\"" << QList<int>{7} << QDateTime() << 1;
         QTest::newRow("size no number") << "SumTimeWindowSize=\"abc\"" << QList<int>{7} << QDateTime() << 0;

@@ -1,6 +1,7 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
 
 #include <QTimeZone>
@@ -19,7 +20,7 @@ struct Series {
 Series hourly(const QDateTime& first, int count)
 {
     Series s;
-    const qint64 start = LocalClock::instantOf(first.date(), first.time());
+    const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
     for (int i = 0; i < count; ++i) {
         s.t << LocalClock::held(start + qint64(i) * 3600000);
         s.x << 3600.0 * i;

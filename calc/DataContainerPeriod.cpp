@@ -1,5 +1,6 @@
 // Current-period extraction: the first stage of every sensor's chain.
 #include "DataContainer.h"
+#include "Days.h"
 #include "Progress.h"
 #include "Settings.h"
 #include "TimeSpan.h"
@@ -49,9 +50,17 @@ void DataContainer::extractCurrentPeriod()
 
     ProgressScope progress(QCoreApplication::translate("DataContainer", "Calculating"), 0, 1);
 
+    // The period's days: from the day that holds its begin to the one that
+    // holds its end, on the clock of the rows.
+    Days days(dateTimesAll.value(0));
+    const auto dayOf = [&days](const QDateTime& t) {
+        return t.isValid() ? days.holding(t.toMSecsSinceEpoch()) : QDate();
+    };
+    const QDate firstDay = dayOf(begin);
+    const QDate lastDay = dayOf(end);
     dates.clear();
     for (const QDate& day : qAsConst(datesAll))
-        if (begin.date() <= day && day <= end.date())
+        if (firstDay <= day && day <= lastDay)
             dates.append(day);
 
     m_dateTimes.clear();

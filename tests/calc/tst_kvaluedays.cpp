@@ -2,6 +2,7 @@
 // rows from the first instant that shows its date to the next day's, so the
 // rows that show the day before again take the new day's K-value, the day's
 // fit uses them, and each day is listed once, in calendar order.
+#include "BinFileWriter.h"
 #include "DataContainer.h"
 #include "File.h"
 #include "LocalZone.h"
@@ -10,6 +11,7 @@
 #include "Sensor.h"
 #include "SeriesByPath.h"
 #include "Settings.h"
+#include "StoreFixture.h"
 #include "TestMain.h"
 
 #include <QTemporaryDir>
@@ -281,6 +283,23 @@ private slots:
         Sensor sensor("Soil", sensorPath, Sensor::CombinedDateTime);
         QVERIFY(sensor.load());
         QCOMPARE(sensor.dates(), days);
+        // And a raw-temperature logger's blocks of two samples.
+        QByteArray bin;
+        for (qint64 t : instants) {
+            const QDateTime shown = shownAt(clock, t);
+            BinFileWriter::Block block;
+            block.year = shown.date().year();
+            block.month = shown.date().month();
+            block.day = shown.date().day();
+            block.hour = shown.time().hour();
+            block.minute = shown.time().minute();
+            block.records = {{20.0f, 20.1f, 19.9f, 20.0f}, {20.0f, 20.1f, 19.9f, 20.0f}};
+            bin += BinFileWriter::block(BinFileWriter::R1_5, block);
+        }
+        StoreFixture raw(0);
+        QVERIFY(raw.load("logger.bin", bin));
+        QCOMPARE(raw.data.dateTimesAll.size(), instants.size());
+        QCOMPARE(raw.data.datesAll, days);
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -3,6 +3,7 @@
 #include "Days.h"
 #include "Progress.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 #include "TimeSpan.h"
 
 #include <QCoreApplication>
@@ -52,9 +53,14 @@ void DataContainer::extractCurrentPeriod()
 
     // The period's days: from the day that holds its begin to the one that
     // holds its end, on the clock of the rows.
-    Days days(dateTimesAll.value(0));
-    const auto dayOf = [&days](const QDateTime& t) {
-        return t.isValid() ? days.holding(t.toMSecsSinceEpoch()) : QDate();
+    const QDateTime like = dateTimesAll.value(0);
+    Days days(like);
+    // A stored date-time may be read back on another clock than the rows'.
+    const auto dayOf = [&](const QDateTime& t) {
+        if (!t.isValid())
+            return QDate();
+        return TimeLineClock(t) == TimeLineClock(like) ? days.holding(t)
+                                                       : days.holding(t.toMSecsSinceEpoch());
     };
     const QDate firstDay = dayOf(begin);
     const QDate lastDay = dayOf(end);

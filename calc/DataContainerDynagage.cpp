@@ -1,6 +1,7 @@
 // Dynagage stem heat balance: input power, conduction, sheath conductance,
 // radial loss, heat carried by the sap, and the sap flow.
 #include "DataContainer.h"
+#include "Days.h"
 #include "HeldRecord.h"
 #include "Settings.h"
 #include "TimeLineClock.h"
@@ -17,14 +18,15 @@ const double SapHeat = 4.186;    // J per g per K
 
 enum ErrorCode { None = 0, InvalidFlow = 1, LowFlow = 2 };
 
-// Seconds from the first sample to an hour of the first sample's date: h x 3600
-// seconds, truncated to whole seconds, after the start of its day (01:00
+// Seconds from the first sample to an hour of the day that holds it: h x 3600
+// seconds, truncated to whole seconds, after the start of that day (01:00
 // where the clock skips midnight). Kept in floating point, so that an hour
 // that is not a number gives an interval that never holds a sample instead of
 // an undefined conversion.
 double offsetOfHour(const QDateTime& first, double hour)
 {
-    return (TimeLineClock(first).dayStart(first.date()) - first.toMSecsSinceEpoch()) / 1000.0 +
+    Days days(first);
+    return (days.startOf(days.holding(first)) - first.toMSecsSinceEpoch()) / 1000.0 +
            std::trunc(hour * 60 * 60);
 }
 

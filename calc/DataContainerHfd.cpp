@@ -1,5 +1,6 @@
 // HFD: the K-value in use applied to the signals, and sap flux density.
 #include "DataContainer.h"
+#include "Days.h"
 #include "Settings.h"
 #include "WoodProperties.h"
 
@@ -62,17 +63,19 @@ void DataContainer::calculateSMinusAPlusK_AMinusK()
         sMinusAPlusK[p].resize(samples);
         aMinusK[p].resize(samples);
     }
+    // A day's K-value applies to the rows its day holds: where the clock goes
+    // back across midnight, the rows that show the day before again too.
     QDate day;
     const KValuePeriod* window = nullptr;
-    for (int j = 0; j < samples; ++j) {
-        if (m_dateTimes[j].date() != day || j == 0) {
-            day = m_dateTimes[j].date();
+    Days(m_dateTimes.value(0)).eachRow(m_dateTimes.constData(), samples, [&](int j, const QDate& held) {
+        if (held != day || j == 0) {
+            day = held;
             window = period->kValuePeriod(day);
         }
         for (int p = 0; p < n; ++p)
             correct(window ? window->kValue(p) : nullptr, valueAt(m_sMinusA, p, j),
                     valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j], &aMinusK[p][j]);
-    }
+    });
 }
 
 void DataContainer::calculateFluxDensity()

@@ -1,7 +1,9 @@
 // Current-period extraction: the first stage of every sensor's chain.
 #include "DataContainer.h"
+#include "Days.h"
 #include "Progress.h"
 #include "Settings.h"
+#include "TimeLineClock.h"
 #include "TimeSpan.h"
 
 #include <QCoreApplication>
@@ -49,9 +51,22 @@ void DataContainer::extractCurrentPeriod()
 
     ProgressScope progress(QCoreApplication::translate("DataContainer", "Calculating"), 0, 1);
 
+    // The period's days: from the day that holds its begin to the one that
+    // holds its end, on the clock of the rows.
+    const QDateTime like = dateTimesAll.value(0);
+    Days days(like);
+    // A stored date-time may be read back on another clock than the rows'.
+    const auto dayOf = [&](const QDateTime& t) {
+        if (!t.isValid())
+            return QDate();
+        return TimeLineClock(t) == TimeLineClock(like) ? days.holding(t)
+                                                       : days.holding(t.toMSecsSinceEpoch());
+    };
+    const QDate firstDay = dayOf(begin);
+    const QDate lastDay = dayOf(end);
     dates.clear();
     for (const QDate& day : qAsConst(datesAll))
-        if (begin.date() <= day && day <= end.date())
+        if (firstDay <= day && day <= lastDay)
             dates.append(day);
 
     m_dateTimes.clear();

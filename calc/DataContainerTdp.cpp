@@ -1,5 +1,6 @@
 // TDP: zero-flow temperature difference per sample and the Granier power law.
 #include "DataContainer.h"
+#include "Days.h"
 #include "HeldRecord.h"
 #include "Settings.h"
 #include "TimeLineClock.h"
@@ -81,11 +82,12 @@ void DataContainer::calculateTdp()
         QVector<double> deltaTMax(samples, 0.0);
         if (type == TdpDeltaTMaxType::DailyMaximum) {
             const double hour = listed ? settings->tdpDeltaTMaxList[p].dailyMaximumStartHour : 0.0;
-            // The hour counts from the start of the first sample's day
-            // (01:00 where the clock skips midnight), as the steps after it do.
-            double start =
-                (TimeLineClock(origin).dayStart(origin.date()) - origin.toMSecsSinceEpoch()) / 1000.0 +
-                startSecond(hour);
+            // The hour counts from the start of the day that holds the first
+            // sample (01:00 where the clock skips midnight), as the steps
+            // after it do.
+            Days days(origin);
+            double start = (days.startOf(days.holding(origin)) - origin.toMSecsSinceEpoch()) / 1000.0 +
+                           startSecond(hour);
             while (start < 0)
                 start += 86400.0;
             deltaTMax = dailyMaximum(offsets, deltaT, start, record);

@@ -4,8 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QVector>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 // The days of the clock a record is read on, each start and end found once:
 // a record that runs back crosses the same midnights again and again, and
@@ -40,9 +44,7 @@ public:
         const QDate shown = time.date();
         if (time.timeSpec() == Qt::LocalTime) {
             const qint64 start = startOf(shown);
-            if (start != TimeLineClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
-                startOf(shown.addDays(1)) == start + MSecsPerDay &&
-                startOf(shown.addDays(2)) == start + 2 * MSecsPerDay) {
+            if (isPlain(shown)) {
                 *day = shown;
                 return start + time.time().msecsSinceStartOfDay();
             }
@@ -85,6 +87,62 @@ public:
         }
         return day;
     }
+    // Whether a reading that shows `shown` lies inside that date's day: it
+    // and the days around it are of 24 hours each.
+    bool isPlain(const QDate& shown)
+    {
+        const qint64 start = startOf(shown);
+        return start != TimeLineClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
+               startOf(shown.addDays(1)) == start + MSecsPerDay &&
+               startOf(shown.addDays(2)) == start + 2 * MSecsPerDay;
+    }
+    // The day that holds an instant, whatever clock a date-time of it is on
+    // (a period's begin read back from a project).
+    QDate holding(qint64 instant)
+    {
+        if (instant == TimeLineClock::NoInstant)
+            return QDate();
+        return holding(instant, TimeLineClock(m_like).at(instant).date());
+    }
+    // `found(i, day)` with the day that holds each row i of a time line on
+    // this clock, in the rows' order. A row is looked up only where the date
+    // it shows changes, or where that date lies next to a change of the
+    // clock; elsewhere it is on the date it shows: a record of millions of
+    // rows costs no time zone conversion per row.
+    template <typename Found> void eachRow(const QDateTime* times, int count, Found found)
+    {
+        QDate shown, day;
+        bool plain = false;
+        for (int i = 0; i < count; ++i) {
+            const QDate date = times[i].date();
+            if (i == 0 || date != shown || !plain) {
+                shown = date;
+                plain = date.isValid() && isPlain(date);
+                day = plain || !date.isValid() ? date : holding(times[i]);
+            }
+            found(i, day);
+        }
+    }
+    // The days that hold rows of a time line, each once, in calendar order,
+    // however often the record runs back into a day.
+    QList<QDate> listOf(const QDateTime* times, int count)
+    {
+        std::vector<qint64> julians;
+        QDate last;
+        eachRow(times, count, [&](int, const QDate& day) {
+            if (day.isValid() && day != last)
+                julians.push_back(day.toJulianDay());
+            last = day;
+        });
+        std::sort(julians.begin(), julians.end());
+        julians.erase(std::unique(julians.begin(), julians.end()), julians.end());
+        QList<QDate> days;
+        days.reserve(int(julians.size()));
+        for (qint64 julian : julians)
+            days.append(QDate::fromJulianDay(julian));
+        return days;
+    }
+    QList<QDate> listOf(const QVector<QDateTime>& times) { return listOf(times.constData(), times.size()); }
 
 private:
     // Dates in a row that the clock never shows: a zone crossing the date

@@ -1,6 +1,7 @@
 #include "DataContainer.h"
 
 #include "DataFilePath.h"
+#include "Days.h"
 #include "Period.h"
 #include "Preferences.h"
 #include "RawTemperatureReader.h"
@@ -176,16 +177,18 @@ DataContainer::Series DataContainer::movingWindow(const Series& source) const
     KValuePeriod* window = period ? period->kValuePeriod(settings->kValueDay) : nullptr;
     if (!window)
         return result;
-    for (int i = 0; i < m_dateTimes.size(); ++i) {
-        const QDate day = m_dateTimes.at(i).date();
-        if (day < window->beginDate)
-            continue;
-        if (day > window->endDate)
-            break;
-        for (int p = 0; p < numPositions && p < source.size(); ++p)
-            if (i < source.at(p).size())
-                result[p].append(source.at(p).at(i));
-    }
+    // The rows the window's days hold, by instant, as its fit takes them, up
+    // to the first row past its last day.
+    bool past = false;
+    Days(m_dateTimes.value(0))
+        .eachRow(m_dateTimes.constData(), m_dateTimes.size(), [&](int i, const QDate& day) {
+            past = past || day > window->endDate;
+            if (past || day < window->beginDate)
+                return;
+            for (int p = 0; p < numPositions && p < source.size(); ++p)
+                if (i < source.at(p).size())
+                    result[p].append(source.at(p).at(i));
+        });
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
+#include "Days.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
@@ -13,6 +14,7 @@
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -143,6 +145,7 @@ bool RawTemperatureReader::read()
             progress->setValue(int(block.offset));
     }
     placeRepeatedBlocks();
+    listDays();
     progress->setValue(bytes.size());
     progress.finish();
     showMessages();
@@ -238,11 +241,7 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
     const qint64 step = sampleInterval(revision, header.rate);
     const int first = m_written;
     LocalDateTimeRun::write(
-        data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
-        [data](const QDate& day) {
-            if (data->datesAll.isEmpty() || data->datesAll.last() != day)
-                data->datesAll.append(day);
-        },
+        data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count, [](const QDate&) {},
         &m_day);
     double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
     double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
@@ -279,7 +278,6 @@ void RawTemperatureReader::placeRepeatedBlocks()
     // A block's samples move with it, by as much.
     int block = 0;
     int sample = 0;
-    bool datesMoved = false;
     for (const RepeatedReadings::Move& move : moves) {
         for (; block < move.index; ++block)
             sample += data->rawTemperaturesSampleCountsAll.at(block);
@@ -287,17 +285,31 @@ void RawTemperatureReader::placeRepeatedBlocks()
         for (int k = sample; k < sample + data->rawTemperaturesSampleCountsAll.at(block); ++k) {
             const qint64 instant = m_firstRecordMSecs + std::llround(seconds[k] * 1000.0) + delta;
             seconds[k] = double(instant - m_firstRecordMSecs) / 1000.0;
-            const QDateTime moved = LocalClock::at(instant);
-            datesMoved = datesMoved || moved.date() != times[k].date();
-            times[k] = moved;
+            times[k] = LocalClock::at(instant);
         }
     }
-    // Where the clock repeats the hour before midnight, the samples moved may
-    // fall on other days.
-    if (datesMoved) {
-        data->datesAll.clear();
-        for (int k = 0; k < m_written; ++k)
-            if (data->datesAll.isEmpty() || data->datesAll.last() != times[k].date())
-                data->datesAll.append(times[k].date());
+}
+
+void RawTemperatureReader::listDays()
+{
+    // A block's samples follow each other: where they span less than the
+    // shortest day, the days they hold are those of its first and last
+    // sample, and the samples between need no look-up.
+    const DataContainer* data = m_data;
+    const QVector<QDateTime>& times = data->rawTemperaturesDateTimesAll;
+    const QVector<double>& seconds = data->rawTemperaturesSecondsTimeLineAll;
+    const double shortSpan = 12 * 3600.0;
+    QVector<QDateTime> shown;
+    shown.reserve(2 * data->rawTemperaturesSampleCountsAll.size());
+    int first = 0;
+    for (int count : data->rawTemperaturesSampleCountsAll) {
+        const int end = std::min(first + std::max(count, 0), m_written);
+        if (end > first && seconds[end - 1] - seconds[first] < shortSpan)
+            shown << times[first] << times[end - 1];
+        else
+            for (int k = first; k < end; ++k)
+                shown << times[k];
+        first = end;
     }
+    m_data->datesAll = Days(times.value(0)).listOf(shown);
 }

@@ -40,6 +40,8 @@ private:
     // Once every block is read: the blocks whose times the clock shows twice
     // on the pass the blocks around them decide, their samples with them.
     void placeRepeatedBlocks();
+    // Then the days that hold samples, each once, in calendar order.
+    void listDays();
 
     DataContainer* m_data;
     qint64 m_firstBlockMSecs = 0;

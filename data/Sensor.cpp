@@ -2,6 +2,7 @@
 #include "LoggerDateRange.h"
 
 #include "DateTimeFormatReader.h"
+#include "Days.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "TextLineReader.h"
@@ -158,10 +159,7 @@ bool Sensor::load()
         return false;
     pass.repeats.placeOn(&m_dateTimes, &m_secondsTimeLine, &m_firstMSecsSinceEpoch);
 
-    m_dates.clear();
-    for (const QDateTime& dateTime : qAsConst(m_dateTimes))
-        if (m_dates.isEmpty() || m_dates.last() != dateTime.date())
-            m_dates.append(dateTime.date());
+    m_dates = Days(m_dateTimes.value(0)).listOf(m_dateTimes);
     progress->setValue(lineCount);
     progress.finish();
     pass.messages.show(m_fileName);

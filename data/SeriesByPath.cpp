@@ -2,6 +2,7 @@
 
 #include "DailyStepPoints.h"
 #include "DataContainer.h"
+#include "Days.h"
 #include "File.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
@@ -164,10 +165,13 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     const QList<QDate>& days = data->dates;
     if (days.isEmpty())
         return false; // a period without days has no K-value to show
+    // A day's point at its noon on the clock of the rows.
+    const TimeLineClock clock(data->m_dateTimes.value(0));
     dateTimes->resize(days.size());
     seconds->resize(days.size());
     for (int i = 0; i < days.size(); ++i) {
-        (*dateTimes)[i] = QDateTime(days[i], QTime(12, 0));
+        const qint64 noon = clock.instantOf(days[i], QTime(12, 0));
+        (*dateTimes)[i] = clock.at(noon != TimeLineClock::NoInstant ? noon : clock.dayStart(days[i]));
         (*seconds)[i] = (*dateTimes)[0].msecsTo((*dateTimes)[i]) / 1000.0;
     }
     Period* period = settings->periods.current();
@@ -178,9 +182,12 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     QSet<QDate> held;
     const QVector<double> signal =
         position < data->m_sMinusA.size() ? data->m_sMinusA[position] : QVector<double>();
-    for (int i = 0; i < signal.size() && i < data->m_dateTimes.size(); ++i)
-        if (!std::isnan(signal[i]))
-            held.insert(data->m_dateTimes[i].date());
+    Days(data->m_dateTimes.value(0))
+        .eachRow(data->m_dateTimes.constData(), std::min(signal.size(), data->m_dateTimes.size()),
+                 [&](int i, const QDate& day) {
+                     if (!std::isnan(signal[i]))
+                         held.insert(day);
+                 });
     *values = QVector<double>();
     const bool judged = signal.size() == data->m_dateTimes.size(); // a signal made for the time line
     for (const QDate& day : days) {

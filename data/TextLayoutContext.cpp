@@ -2,6 +2,7 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
+#include "Days.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
@@ -72,8 +73,6 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
     data->dateTimesAll.append(dateTime);
     m_lastMSecs = msecs;
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);
-    if (data->datesAll.isEmpty() || data->datesAll.last() != date)
-        data->datesAll.append(date);
 }
 
 void TextLayoutContext::placeRepeatedReadings()
@@ -83,14 +82,12 @@ void TextLayoutContext::placeRepeatedReadings()
     m_placed = true;
     // A row moved keeps its reading, and so its date.
     m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs);
+    listDates();
 }
 
 void TextLayoutContext::listDates()
 {
-    data->datesAll.clear();
-    for (const QDateTime& dateTime : qAsConst(data->dateTimesAll))
-        if (data->datesAll.isEmpty() || data->datesAll.last() != dateTime.date())
-            data->datesAll.append(dateTime.date());
+    data->datesAll = Days(data->dateTimesAll.value(0)).listOf(data->dateTimesAll);
 }
 
 void TextLayoutContext::setProgress(int value)

@@ -37,8 +37,8 @@ public:
     // every row such a file holds is one the export took from a sensor.
     bool programExport = false;
 
-    // The local date-time of a row into the time line, its seconds from the
-    // first row, and its day when it differs from the last day listed.
+    // The local date-time of a row into the time line, and its seconds from
+    // the first row.
     void appendTimeStamp(const QDate& date, const QTime& time);
     // The local date-time of a row read after the rows stored so far, and
     // its milliseconds since 1970 UTC: in the hour that comes twice when
@@ -53,10 +53,11 @@ public:
                          TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     // Once every row is read: the rows whose readings the clock shows twice
-    // moved to the pass the rows before and after them decide. Once: a
-    // layout that judges its rows on their final instants places them first.
+    // moved to the pass the rows before and after them decide, and the days
+    // listed. Once: a layout that judges its rows on their final instants
+    // places them first.
     void placeRepeatedReadings();
-    // The days of the time line listed again from its rows.
+    // The days that hold rows of the time line, each once, in calendar order.
     void listDates();
     void setProgress(int value);
     // The rule of the layouts that advance the progress while they read.

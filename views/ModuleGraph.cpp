@@ -1,5 +1,6 @@
 #include "ModuleGraph.h"
 
+#include "Days.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
@@ -155,18 +156,17 @@ bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& tim
         return false;
     const QDate first = properties.xAxisMinimum;
     const QDate last = properties.xAxisMaximum;
-    int begin = 0;
-    for (int i = 0; i < count; ++i)
-        if (times.at(i).date() == first) {
+    // From the first row the first day holds to the row before the first
+    // one after the last day, by the day that holds each row.
+    int begin = -1, end = -1;
+    Days(times.value(0)).eachRow(times.constData(), count, [&](int i, const QDate& day) {
+        if (begin < 0 && day == first)
             begin = i;
-            break;
-        }
-    int end = count - 1;
-    for (int i = 0; i < count; ++i)
-        if (times.at(i).date() > last) {
-            end = i - 1;
-            break;
-        }
+        if (end < 0 && day > last)
+            end = i;
+    });
+    begin = qMax(begin, 0);
+    end = end < 0 ? count - 1 : end - 1;
     if (end < 0 || x.at(end) <= x.at(begin))
         return false;
     *minimum = x.at(begin);

@@ -14,6 +14,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace
 {
 const qint64 Minute = 60000;
@@ -294,12 +296,20 @@ QVector<qint64> instantsOf(const QVector<QDateTime>& times)
 
 // The days of a time line: the dates the local clock shows at its instants,
 // each once where it follows another.
+// The days that hold the instants, each once, in calendar order: a day runs
+// from the first instant that shows its date to the next day's, so a reading
+// that shows the day before again after the clock went back across midnight
+// is on the new day.
 QList<QDate> daysOf(const QVector<qint64>& instants)
 {
     QList<QDate> days;
-    for (const QDateTime& t : clockAt(instants))
-        if (days.isEmpty() || days.last() != t.date())
-            days << t.date();
+    for (qint64 t : instants) {
+        const QDate shown = clockAt({t}).first().date();
+        const QDate day = TimeLineClock().dayStart(shown.addDays(1)) <= t ? shown.addDays(1) : shown;
+        if (!days.contains(day))
+            days << day;
+    }
+    std::sort(days.begin(), days.end());
     return days;
 }
 

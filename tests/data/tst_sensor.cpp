@@ -310,8 +310,8 @@ private slots:
         QCOMPARE(sensor.channelData("Empty"), (QVector<double>{3, 7, 0}));
         QCOMPARE(sensor.channelData("Time"), (QVector<double>{0, 0, 0}));
         QCOMPARE(sensor.channelData("C"), (QVector<double>{0, 0, 10}));
-        // The time line leaves 1 March and comes back: three day entries.
-        QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2), QDate(2021, 3, 1)}));
+        // The time line leaves 1 March and comes back: each day listed once, in calendar order.
+        QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2)}));
     }
 
     void blockLineTooShortForTheTimeColumn()

@@ -1,0 +1,405 @@
+// K-values by day where the clock goes back across midnight: a day holds the
+// rows from the first instant that shows its date to the next day's, so the
+// rows that show the day before again take the new day's K-value, the day's
+// fit uses them, and each day is listed once, in calendar order.
+#include "BinFileWriter.h"
+#include "DataContainer.h"
+#include "File.h"
+#include "LocalZone.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "SeriesByPath.h"
+#include "Settings.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+const qint64 Minute = 60000;
+const double Usual = 0.80, Changed = 0.95;
+
+// What `zone`'s clock shows at an instant, as a UTC date-time: the offset is
+// asked of the zone at the instant, which the toolkit has right at every change.
+QDateTime shownAt(const QTimeZone& zone, qint64 instant)
+{
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
+    return utc.addSecs(zone.offsetFromUtc(utc));
+}
+
+// The instant of midnight starting `date` on `zone`'s clock, far from its changes.
+qint64 midnight(const QTimeZone& zone, const QDate& date)
+{
+    const QDateTime utc(date, QTime(0, 0), Qt::UTC);
+    return utc.toMSecsSinceEpoch() - zone.offsetFromUtc(utc) * 1000LL;
+}
+
+// A logger on local time from three days before `change` to three days after,
+// a row every `step` minutes from midnight to midnight.
+QVector<qint64> loggerInstants(const QTimeZone& zone, const QDate& change, int step)
+{
+    QVector<qint64> instants;
+    for (qint64 t = midnight(zone, change.addDays(-3)); t <= midnight(zone, change.addDays(3));
+         t += step * Minute)
+        instants << t;
+    return instants;
+}
+
+// The logger's rows in the HFD instrument layout, two positions; s - a of
+// row i is i / 1000 at each position, which tells the rows apart.
+QByteArray hfdFile(const QTimeZone& zone, const QVector<qint64>& instants)
+{
+    QByteArray text = "Serial #,HFD8-100\nInstrument Name:,Oak\nDate,Time,Sym1,Asym1,Sym2,Asym2\n";
+    for (int i = 0; i < instants.size(); ++i)
+        text += shownAt(zone, instants[i]).toString("d/M/yyyy,HH:mm:ss").toLatin1() + "," +
+                QByteArray::number(1.0 + i / 1000.0, 'f', 3) + ",1," +
+                QByteArray::number(1.2 + i / 1000.0, 'f', 3) + ",1.2\n";
+    return text;
+}
+
+// The days that hold the rows, found from the rows in time order: a day
+// starts at the first instant that shows its date, so a row belongs to the
+// latest date shown at or before it.
+QList<QDate> heldDays(const QTimeZone& zone, const QVector<qint64>& instants)
+{
+    QList<QDate> days;
+    QDate latest;
+    for (qint64 t : instants) {
+        latest = std::max(latest, shownAt(zone, t).date());
+        days << latest;
+    }
+    return days;
+}
+
+// The sensor of an HFD file as the program loads it, its current period over
+// the whole record with K-values on a moving window of a day: `Usual` on
+// every day and position, `Changed` on the days given.
+struct LoadedHfd {
+    std::unique_ptr<File> file;
+    Settings* settings = nullptr;
+    DataContainer* data = nullptr;
+    Period* period = nullptr;
+
+    bool load(const QString& path)
+    {
+        file.reset(new File(path));
+        if (!file->load() || file->sensorDataList.size() != 1)
+            return false;
+        settings = file->sensorSettingsList.first();
+        data = file->sensorDataList.first();
+        settings->periods.currentIndex = 0;
+        period = settings->periods.current();
+        return period != nullptr;
+    }
+    // A period of the record from `begin` to `end`, made current.
+    void setPeriod(const QDateTime& begin, const QDateTime& end)
+    {
+        period = settings->periods.add(begin, end);
+        settings->periods.currentIndex = settings->periods.periods.indexOf(period);
+    }
+    void setKValues(const QList<QDate>& changed)
+    {
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->setKValuesWindowSize(1);
+        for (KValuePeriod& entry : period->kValuePeriods[1])
+            for (int p = 0; p < data->numPositions; ++p) {
+                entry.kValue(p)->type = KValueType::Manual;
+                entry.kValue(p)->manualValue = changed.contains(entry.endDate) ? Changed : Usual;
+            }
+    }
+    void run()
+    {
+        data->extractCurrentPeriod();
+        data->calculateKValues();
+        data->calculateSMinusAPlusK_AMinusK();
+        data->calculateFluxDensity();
+        data->calculateFlowRate();
+    }
+    // The K-value a row of the current period was corrected with.
+    double kOfRow(int p, int j) const { return data->sMinusAPlusK[p][j] - data->m_sMinusA[p][j]; }
+    double dailyTotal(const QDate& day) const
+    {
+        const int d = data->flowRateDailyDates.indexOf(day);
+        return d < 0 ? std::nan("") : data->m_flowRateDaily.at(d);
+    }
+};
+
+QList<QDate> daysFrom(const QDate& first, int count)
+{
+    QList<QDate> days;
+    for (int d = 0; d < count; ++d)
+        days << first.addDays(d);
+    return days;
+}
+
+} // namespace
+
+class TestKValueDays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    void theDayThatHoldsARowGivesItsKValue_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("change");    // the day the clock goes back into the day before
+        QTest::addColumn<int>("step");        // minutes
+        QTest::addColumn<int>("shownBefore"); // rows after the change that show the day before
+        QTest::addColumn<QDateTime>("dayStart");
+        QTest::addColumn<QDateTime>("dayEnd");
+        const auto utc = [](int y, int m, int d, int h, int min) {
+            return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+        };
+        // 00:01 NDT on 4 November back to 23:01 NST on 3 November.
+        QTest::newRow("St John's 2007, 5-minute logger")
+            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 5 << 11 << utc(2007, 11, 4, 2, 30)
+            << utc(2007, 11, 5, 3, 30);
+        QTest::newRow("St John's 2007, 30-minute logger")
+            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 30 << 1 << utc(2007, 11, 4, 2, 30)
+            << utc(2007, 11, 5, 3, 30);
+        QTest::newRow("Goose Bay 2007") << QByteArray("America/Goose_Bay") << QDate(2007, 11, 4) << 5 << 11
+                                        << utc(2007, 11, 4, 3, 0) << utc(2007, 11, 5, 4, 0);
+        QTest::newRow("Moncton 1995") << QByteArray("America/Moncton") << QDate(1995, 10, 29) << 5 << 11
+                                      << utc(1995, 10, 29, 3, 0) << utc(1995, 10, 30, 4, 0);
+        // 02:00 (+11) on 5 March back to 23:00 (+08) on 4 March.
+        QTest::newRow("Casey 2010") << QByteArray("Antarctica/Casey") << QDate(2010, 3, 5) << 5 << 12
+                                    << utc(2010, 3, 4, 13, 0) << utc(2010, 3, 5, 16, 0);
+    }
+    void theDayThatHoldsARowGivesItsKValue()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, change);
+        QFETCH(int, step);
+        QFETCH(int, shownBefore);
+        QFETCH(QDateTime, dayStart);
+        QFETCH(QDateTime, dayEnd);
+        const LocalZone local(zone);
+        const QTimeZone clock(zone);
+        const QVector<qint64> instants = loggerInstants(clock, change, step);
+        const QList<QDate> held = heldDays(clock, instants);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hfd.csv");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(hfdFile(clock, instants));
+        }
+        ScriptedPrompts prompts;
+        LoadedHfd record;
+        QVERIFY(record.load(path));
+        record.setKValues({change});
+        record.run();
+        const DataContainer& data = *record.data;
+        QCOMPARE(data.m_dateTimes.size(), instants.size());
+        for (int j = 0; j < instants.size(); ++j)
+            QCOMPARE(data.m_dateTimes[j].toMSecsSinceEpoch(), instants[j]);
+
+        // Each day listed once, in calendar order: 7 days, where the dates
+        // the rows show come 9 times.
+        const QList<QDate> days = daysFrom(change.addDays(-3), 7);
+        QCOMPARE(data.datesAll, days);
+        QCOMPARE(data.dates, days);
+        QCOMPARE(record.settings->numDates, 7);
+
+        // Every row corrected with its day's K-value.
+        int movedRows = 0;
+        for (int j = 0; j < instants.size(); ++j) {
+            const QDateTime shown = shownAt(clock, instants[j]);
+            movedRows += shown.date() == change.addDays(-1) && held[j] == change;
+            for (int p = 0; p < 2; ++p) {
+                const double k = record.kOfRow(p, j);
+                const double expected = held[j] == change ? Changed : Usual;
+                QVERIFY2(
+                    std::fabs(k - expected) < 1e-9,
+                    qPrintable(
+                        QString("row shown %1 (%2Z) at position %3 takes %4, its day %5")
+                            .arg(shown.toString("dd/MM HH:mm"),
+                                 QDateTime::fromMSecsSinceEpoch(instants[j], Qt::UTC).toString("dd/MM HH:mm"))
+                            .arg(p)
+                            .arg(k)
+                            .arg(expected)));
+            }
+        }
+        QCOMPARE(movedRows, shownBefore);
+
+        // The K-value series of the Files tree and Visualise: a point at
+        // noon of each day on the logger's clock, never back in time.
+        QVector<QDateTime> times;
+        QVector<double> values, seconds;
+        const QString kValues = "K-values (" + QString(QChar(0xb0)) + "C)";
+        QVERIFY(SeriesByPath::get(
+            record.file.get(),
+            {path, record.file->sensorNames.first(), kValues, data.positionsStringList().first()}, &times,
+            &values, &seconds));
+        QCOMPARE(times.size(), days.size());
+        for (int d = 0; d < days.size(); ++d) {
+            QCOMPARE(shownAt(clock, times[d].toMSecsSinceEpoch()).toString("yyyy-MM-dd HH:mm"),
+                     days[d].toString("yyyy-MM-dd") + " 12:00");
+            QCOMPARE(values[d], days[d] == change ? Changed : Usual);
+            if (d > 0)
+                QVERIFY(seconds[d] > seconds[d - 1]);
+        }
+
+        // The day's fit takes the rows of its day, by instant.
+        record.settings->kValueDay = change;
+        const QVector<double> window = data.sMinusAMovingWindow().first();
+        QCOMPARE(qint64(window.size()), dayStart.msecsTo(dayEnd) / (step * Minute));
+        const int first = qRound(window.first() * 1000), last = qRound(window.last() * 1000);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(instants[first], Qt::UTC), dayStart);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(instants[last], Qt::UTC), dayEnd.addSecs(-60 * step));
+
+        // The day's total, as that of a record whose rows that show the day
+        // before also take the changed K-value: only the rows of the day
+        // before the change differ between the two.
+        LoadedHfd both;
+        QVERIFY(both.load(path));
+        both.setKValues({change.addDays(-1), change});
+        both.run();
+        const double total = record.dailyTotal(change), expected = both.dailyTotal(change);
+        QVERIFY(std::isfinite(expected));
+        QVERIFY2(std::fabs(total - expected) < 1e-9 * std::fabs(expected),
+                 qPrintable(QString("%1 instead of %2").arg(total, 0, 'f', 6).arg(expected, 0, 'f', 6)));
+
+        // The other channels of a file list their days the same way.
+        QString channels = "date time,Soil\nd/M/yyyy H:mm,T (C)\n";
+        for (qint64 t : instants)
+            channels += shownAt(clock, t).toString("d/M/yyyy H:mm") + ",1,\n";
+        const QString sensorPath = dir.filePath("soil.csv");
+        {
+            QFile out(sensorPath);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(channels.toLatin1());
+        }
+        Sensor sensor("Soil", sensorPath, Sensor::CombinedDateTime);
+        QVERIFY(sensor.load());
+        QCOMPARE(sensor.dates(), days);
+        // And a raw-temperature logger's blocks of two samples.
+        QByteArray bin;
+        for (qint64 t : instants) {
+            const QDateTime shown = shownAt(clock, t);
+            BinFileWriter::Block block;
+            block.year = shown.date().year();
+            block.month = shown.date().month();
+            block.day = shown.date().day();
+            block.hour = shown.time().hour();
+            block.minute = shown.time().minute();
+            block.records = {{20.0f, 20.1f, 19.9f, 20.0f}, {20.0f, 20.1f, 19.9f, 20.0f}};
+            bin += BinFileWriter::block(BinFileWriter::R1_5, block);
+        }
+        StoreFixture raw(0);
+        QVERIFY(raw.load("logger.bin", bin));
+        QCOMPARE(raw.data.dateTimesAll.size(), instants.size());
+        QCOMPARE(raw.data.datesAll, days);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A period that begins or ends on a row the clock shows on the day
+    // before, after it went back, is a period of the new day: its K-value
+    // days start or end there, and those rows take that day's K-value.
+    void aPeriodInTheSecondPassHasTheNewDay()
+    {
+        const LocalZone local("America/St_Johns");
+        const QTimeZone clock("America/St_Johns");
+        const QDate change(2007, 11, 4);
+        const QVector<qint64> instants = loggerInstants(clock, change, 5);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hfd.csv");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(hfdFile(clock, instants));
+        }
+        ScriptedPrompts prompts;
+        LoadedHfd record;
+        QVERIFY(record.load(path));
+        const QVector<QDateTime>& rows = record.data->dateTimesAll;
+        // The second 23:10 of 3 November, 02:40Z on 4 November, and the second 23:50.
+        const auto rowAt = [&](int hour, int minute) {
+            const QDateTime at(QDate(2007, 11, 4), QTime(hour, minute), Qt::UTC);
+            return int(instants.indexOf(at.toMSecsSinceEpoch()));
+        };
+        const int secondTen = rowAt(2, 40), secondFifty = rowAt(3, 20);
+        QCOMPARE(shownAt(clock, instants[secondTen]).toString("dd/MM HH:mm"), QString("03/11 23:10"));
+
+        record.setPeriod(rows[secondTen], rows.last());
+        record.setKValues({change});
+        record.run();
+        QCOMPARE(record.data->dates, daysFrom(change, 4));
+        QCOMPARE(record.period->kValuePeriods[1].first().endDate, change);
+        QCOMPARE(record.period->kValuePeriodStrings().size(), 4);
+        QCOMPARE(record.kOfRow(0, 0), Changed);
+
+        record.setPeriod(rows.first(), rows[secondFifty]);
+        record.setKValues({change});
+        record.run();
+        QCOMPARE(record.data->dates, daysFrom(change.addDays(-3), 4));
+        QCOMPARE(record.period->kValuePeriods[1].last().endDate, change);
+        QCOMPARE(record.kOfRow(0, record.data->m_dateTimes.size() - 1), Changed);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Rows held on a zone of their own, loaded on a machine elsewhere: a
+    // day's K-value is drawn at noon of that day on the rows' clock.
+    void kValuePointsAtNoonOfTheRowsClock()
+    {
+        const LocalZone local("America/Los_Angeles");
+        const QTimeZone auckland("Pacific/Auckland");
+        auto* settings = new Settings;
+        settings->sensorKind = SensorKind::Hfd;
+        settings->sensorName = "S1";
+        settings->numPositions = 1;
+        settings->periods.setNumPositions(1);
+        auto* data = new DataContainer;
+        data->settings = settings;
+        data->numPositions = 1;
+        data->symmetricDegreesAll = data->asymmetricDegreesAll = DataContainer::Series(1);
+        const QDateTime first(QDate(2021, 5, 31), QTime(0, 0), auckland);
+        for (int h = 0; h < 72; ++h) {
+            const QDateTime t = first.addSecs(3600 * h);
+            data->dateTimesAll << t;
+            data->secondsTimeLineAll << 3600.0 * h;
+            data->symmetricDegreesAll[0] << 1.5;
+            data->asymmetricDegreesAll[0] << 1.0;
+        }
+        data->datesAll = daysFrom(first.date(), 3);
+        Period* period = settings->periods.add(data->dateTimesAll.first(), data->dateTimesAll.last());
+        settings->periods.currentIndex = 0;
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        for (KValuePeriod& entry : period->kValuePeriods[1]) {
+            entry.kValue(0)->type = KValueType::Manual;
+            entry.kValue(0)->manualValue = entry.endDate.day() / 10.0;
+        }
+        data->extractCurrentPeriod();
+        File file("/d/auckland.csv");
+        file.sensorNames << "S1";
+        file.sensorKinds << SensorKind::Hfd;
+        file.sensorSettingsList << settings;
+        file.sensorDataList << data;
+
+        QVector<QDateTime> times;
+        QVector<double> values, seconds;
+        QVERIFY(SeriesByPath::get(&file,
+                                  {"/d/auckland.csv", "S1", "K-values (" + QString(QChar(0xb0)) + "C)",
+                                   data->positionsStringList().first()},
+                                  &times, &values, &seconds));
+        QCOMPARE(values, (QVector<double>{3.1, 0.1, 0.2}));
+        for (int d = 0; d < 3; ++d)
+            QCOMPARE(times[d].toMSecsSinceEpoch(),
+                     QDateTime(first.date().addDays(d), QTime(12, 0), auckland).toMSecsSinceEpoch());
+        // 1 June at noon in Auckland: midnight UTC, not 19:00.
+        QCOMPARE(times[1].toUTC(), QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC));
+    }
+};
+
+CORVANE_TEST_MAIN(TestKValueDays)
+#include "tst_kvaluedays.moc"

@@ -119,10 +119,12 @@ public:
     static qint64 dayEnd(qint64 start, qint64 nextStart);
 
     // The clock's date-time at an instant, which gives that instant back:
-    // LocalClock::at, or one held in the zone. Where the toolkit would read
-    // that zone's date-time back at the other pass of what the zone shows
-    // twice (both passes with one summer-time flag), at the zone's offset
-    // then, as a fixed zone that shows the same reading.
+    // LocalClock::at, or one held in the zone. Where the toolkit has no
+    // date-time of the zone for it (around a change of the zone's standard
+    // offset), or would read one back at the other pass of what the zone
+    // shows twice (both passes with one summer-time flag), at the zone's
+    // offset then, as a fixed zone that shows the same reading. Invalid only
+    // for an instant out of the toolkit's range.
     QDateTime at(qint64 msecsSinceEpoch) const;
     // The date-time `msecs` after `origin`, read on `origin`'s clock: a
     // record that starts in the hour the local clock shows twice goes on in

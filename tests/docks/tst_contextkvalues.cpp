@@ -1,8 +1,10 @@
 #include "ContextDockWidget.h"
 #include "ContextKValuesPage.h"
+#include "LocalClock.h"
 #include "SensorFixture.h"
 #include "SignalRecorder.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "Visualize.h"
 
 #include <QComboBox>
@@ -124,7 +126,9 @@ private slots:
     {
         QFETCH(int, year);
         const QDate first(year, 6, 1);
-        SensorFixture sensor(SensorKind::Hfd, 3, 3, 600, QDateTime(first, QTime(0, 0)));
+        // The rows start at the day's first instant on the program's clock,
+        // which knows summer time before 1970 and after 2038 too.
+        SensorFixture sensor(SensorKind::Hfd, 3, 3, 600, LocalClock::at(TimeLineClock().dayStart(first)));
         ContextDockWidget w(nullptr, &visualize, &blank, &blankData);
         w.setSettingsAndData(&sensor.settings, &sensor.data);
         activate(w.m_kValuesBasedOnComboBox, KValuesBasis::MovingWindow);

@@ -449,7 +449,7 @@ private slots:
         for (const Run& run : runs)
             times += rowsOf(run);
         const Velocities f(times);
-        QCOMPARE(f.data.flowRateDailyDates, dates);
+        QCOMPARE(listed(f.data.flowRateDailyDates), listed(dates));
         // The steady flow of the record's first interval, by the hour.
         const QVector<double>& cumulated = f.data.m_flowRate[f.data.m_flowRate.size() - 2];
         const double hourly = (cumulated[1] - cumulated[0]) * Hour / times[0].msecsTo(times[1]);

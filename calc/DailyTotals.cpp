@@ -1,11 +1,9 @@
 #include "DailyTotals.h"
 
 #include "Days.h"
-#include "TimeLineClock.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -20,16 +18,6 @@ namespace
 const qint64 MaxSharedGapDays = 31;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// A day's end, or never for a date the clock cannot give (out of its range).
-qint64 endOrNever(qint64 end)
-{
-    return end == TimeLineClock::NoInstant ? std::numeric_limits<qint64>::max() : end;
-}
-
-// How close to a day's end a sample's instant is worked out from its time
-// stamp rather than from the interval before it.
-const qint64 NearDayEnd = 60000;
 
 // The daily totals in calendar order: a date closed a second time, in a
 // later run of the record, has no total. Each date is kept once, in the order
@@ -157,74 +145,52 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     // day the record meets only at its start, where it ends, holds none
     // and has no total (never 0).
     bool held = false;
-    // The day of the latest sample, where it ends and the sample's instant;
-    // found afresh where a run of the record starts.
+    // The day of the latest sample and the sample's instant; found afresh
+    // where a run of the record starts.
     bool placed = false;
-    QDate day;
-    qint64 at = 0, end = 0;
+    Days::Stand stand;
+    qint64 at = 0;
     for (int i = 0; i + 1 < count; ++i) {
         if (seconds[i] < 0) {
             // Time runs back: this run of the record ends; the next one
             // starts afresh and adds nothing for the way back.
             if (held)
-                book.close(day, sum, sumPlus);
+                book.close(stand.day, sum, sumPlus);
             sum = sumPlus = 0.0;
             held = false;
             placed = false;
             continue;
         }
         if (!placed) {
-            at = days.place(times[i], &day);
-            end = endOrNever(days.endOf(day));
+            at = days.start(times[i], &stand);
             placed = true;
         }
         const double volume = volumes[i + 1];
         const double volumePlus = volumesPlus[i + 1];
-        // Local times become instants near the day's end only: inside a day
-        // the interval tells where the next sample is, and each conversion
-        // asks the C library's time zone code.
-        const double msecs = seconds[i] * 1000.0;
-        const qint64 next = std::isfinite(msecs) && at + msecs < double(end - NearDayEnd)
-                                ? at + qint64(std::llround(msecs))
-                                : days.instant(times[i + 1]);
-        if (next < end) {
+        const qint64 next = days.instantAfter(stand, at, seconds[i], times[i + 1]);
+        if (next < stand.end) {
             sum += volume;
             sumPlus += volumePlus;
             held = held || seconds[i] > 0;
             at = next;
             continue;
         }
-        qint64 cursor = at;
-        double remaining = (next - cursor) / 1000.0;
+        // Each day the interval leaves gets its share, in proportion to time;
+        // the days of a long gap are left out, and their share with them.
+        double remaining = (next - at) / 1000.0;
         double rest = volume, restPlus = volumePlus;
-        // One share per day up to the next sample; a sample at a day's start
-        // opens its day, so the interval ending there belongs to the day
-        // before.
         const bool longGap = times[i].date().daysTo(times[i + 1].date()) > MaxSharedGapDays + 1;
-        for (bool first = true; end <= next; first = false) {
-            if (longGap && !first) {
-                // The days of a long gap are left out, and their share with them.
-                day = days.holding(next, times[i + 1].date());
-                const qint64 lastDay = days.startOf(day);
-                const double part = (lastDay - cursor) / 1000.0;
-                rest -= rest * part / remaining;
-                restPlus -= restPlus * part / remaining;
+        const qint64 cursor =
+            days.cross(&stand, at, next, times[i + 1].date(), longGap, [&](const QDate& day, double part) {
+                const double share = rest * part / remaining;
+                const double sharePlus = restPlus * part / remaining;
+                if (day.isValid())
+                    book.close(day, sum + share, sumPlus + sharePlus);
+                rest -= share;
+                restPlus -= sharePlus;
                 remaining -= part;
-                cursor = lastDay;
-                end = endOrNever(days.endOf(day));
-                break;
-            }
-            const double part = (end - cursor) / 1000.0;
-            const double share = rest * part / remaining, sharePlus = restPlus * part / remaining;
-            book.close(day, sum + share, sumPlus + sharePlus);
-            rest -= share;
-            restPlus -= sharePlus;
-            remaining -= part;
-            cursor = end;
-            sum = sumPlus = 0.0;
-            day = days.after(day);
-            end = endOrNever(days.endOf(day));
-        }
+                sum = sumPlus = 0.0;
+            });
         // Nothing is left for the next sample's day when it falls on its
         // start (said outright: the rest of an unknown volume is unknown, not 0).
         held = next > cursor;
@@ -233,7 +199,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
         at = next;
     }
     if (held)
-        book.close(day, sum, sumPlus);
+        book.close(stand.day, sum, sumPlus);
     book.write(dates, daily, dailyPlus);
 }
 

@@ -11,6 +11,8 @@
 
 #include <QSet>
 #include <QTimeZone>
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -53,7 +55,9 @@ struct Velocities : CalcFixture {
         if (velocities.isEmpty())
             velocities.fill(10.0, times.size());
         data.rawVelocitiesAll = {velocities, velocities};
-        setPeriodAll();
+        // Over the whole record, which can run back as merged files do.
+        const auto ends = std::minmax_element(times.begin(), times.end());
+        setPeriod(*ends.first, *ends.second);
         data.extractCurrentPeriod();
         data.calculateCorrectedVelocities();
         data.calculateFlowRate();
@@ -160,7 +164,24 @@ qint64 firstShowing(const QDate& date, qint64 at, qint64 before, qint64 after)
     return midnight - before < at ? std::min(midnight - before, onAfter) : onAfter;
 }
 
+// A run of rows every `minutes` on the local clock from the instant of
+// `first`, which shows the reading with its offset (the pass it is in).
+struct Run {
+    QDateTime first;
+    int minutes, count;
+};
+
+QVector<QDateTime> rowsOf(const Run& run)
+{
+    QVector<QDateTime> times;
+    for (int i = 0; i < run.count; ++i)
+        times << LocalClock::at(run.first.toMSecsSinceEpoch() + qint64(i) * run.minutes * 60000);
+    return times;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<Run>)
 
 // Where a day starts, as the user meets it in the daily totals, the daily
 // steps and the Dynagage Ksh intervals: at the first instant the local clock
@@ -382,6 +403,66 @@ private slots:
         }
         qInfo("%d changes near a midnight, %d of them back", cases, back);
         QVERIFY(cases > 100 && back > 20);
+    }
+
+    // Records that start, come back or go on in the second pass of a
+    // midnight the clock shows twice: those readings belong to the next day,
+    // for the day a run of the record starts in, the day a long gap ends in
+    // and the days a gap or a break leaves without a total. Each day listed
+    // holds the hours given of the record, at its steady flow (none: no
+    // total). St John's, back from 00:01 NDT (-02:30) to 23:01 NST (-03:30).
+    void daysOfRowsShownAgain_data()
+    {
+        QTest::addColumn<QVector<Run>>("runs");
+        QTest::addColumn<QList<QDate>>("dates");
+        QTest::addColumn<QVector<double>>("hours");
+        const double none = std::nan("");
+        const auto reading = [](int y, int m, int d, int h, int min, double offsetHours) {
+            return QDateTime(QDate(y, m, d), QTime(h, min), Qt::OffsetFromUTC, int(offsetHours * 3600));
+        };
+        QTest::newRow("2005, a gap of two months to the second 29 October 23:30")
+            << QVector<Run>{{reading(2005, 9, 1, 0, 0, -2.5), 60, 48},
+                            {reading(2005, 10, 29, 23, 30, -3.5), 60, 40}}
+            << QList<QDate>{QDate(2005, 9, 1), QDate(2005, 9, 2), QDate(2005, 10, 30), QDate(2005, 10, 31)}
+            << QVector<double>{24, none, none, 14.5};
+        QTest::newRow("2005, from the second 29 October 23:10, back to 22:00 NDT")
+            << QVector<Run>{{reading(2005, 10, 29, 23, 10, -3.5), 1, 40},
+                            {reading(2005, 10, 29, 22, 0, -2.5), 1, 1}}
+            << QList<QDate>{QDate(2005, 10, 30)} << QVector<double>{none};
+        QTest::newRow("2005, a gap of 3 hours from the second 29 October 23:30")
+            << QVector<Run>{{reading(2005, 10, 29, 12, 0, -2.5), 10, 76},
+                            {reading(2005, 10, 30, 2, 30, -3.5), 10, 72}}
+            << QList<QDate>{QDate(2005, 10, 29), QDate(2005, 10, 30)} << QVector<double>{12, none};
+        // 7 November 2010 00:01 back to 6 November 23:01.
+        QTest::newRow("2010, from the second 6 November 23:30")
+            << QVector<Run>{{reading(2010, 11, 6, 23, 30, -3.5), 15, 96}} << QList<QDate>{QDate(2010, 11, 7)}
+            << QVector<double>{23.75};
+    }
+    void daysOfRowsShownAgain()
+    {
+        QFETCH(QVector<Run>, runs);
+        QFETCH(QList<QDate>, dates);
+        QFETCH(QVector<double>, hours);
+        const LocalZone local("America/St_Johns");
+        // The runs merged in their order, each row at its instant: a file of
+        // readings that all fall in the hour shown twice cannot tell its pass.
+        QVector<QDateTime> times;
+        for (const Run& run : runs)
+            times += rowsOf(run);
+        const Velocities f(times);
+        QCOMPARE(listed(f.data.flowRateDailyDates), listed(dates));
+        // The steady flow of the record's first interval, by the hour.
+        const QVector<double>& cumulated = f.data.m_flowRate[f.data.m_flowRate.size() - 2];
+        const double hourly = (cumulated[1] - cumulated[0]) * Hour / times[0].msecsTo(times[1]);
+        for (int k = 0; k < dates.size(); ++k) {
+            const double total = f.data.m_flowRateDaily[k];
+            QVERIFY2(std::isnan(hours[k]) ? std::isnan(total)
+                                          : std::fabs(total - hours[k] * hourly) < 1e-6 * total,
+                     qPrintable(QStringLiteral("%1: %2 cm3, not %3")
+                                    .arg(dates[k].toString(Qt::ISODate))
+                                    .arg(total, 0, 'f', 4)
+                                    .arg(hours[k] * hourly, 0, 'f', 4)));
+        }
     }
 
     // The drawn daily steps: each day's step is as high as

@@ -99,6 +99,15 @@ struct LoadedHfd {
         period = settings->periods.current();
         return period != nullptr;
     }
+    // The record of a file written at `path` with `bytes`.
+    bool loadWritten(const QString& path, const QByteArray& bytes)
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return false;
+        out.close();
+        return out.error() == QFile::NoError && load(path);
+    }
     // A period of the record from `begin` to `end`, made current.
     void setPeriod(const QDateTime& begin, const QDateTime& end)
     {
@@ -189,14 +198,9 @@ private slots:
         const QList<QDate> held = heldDays(clock, instants);
         QTemporaryDir dir;
         const QString path = dir.filePath("hfd.csv");
-        {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(hfdFile(clock, instants));
-        }
         ScriptedPrompts prompts;
         LoadedHfd record;
-        QVERIFY(record.load(path));
+        QVERIFY(record.loadWritten(path, hfdFile(clock, instants)));
         record.setKValues({change});
         record.run();
         const DataContainer& data = *record.data;
@@ -313,15 +317,9 @@ private slots:
         const QDate change(2007, 11, 4);
         const QVector<qint64> instants = loggerInstants(clock, change, 5);
         QTemporaryDir dir;
-        const QString path = dir.filePath("hfd.csv");
-        {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(hfdFile(clock, instants));
-        }
         ScriptedPrompts prompts;
         LoadedHfd record;
-        QVERIFY(record.load(path));
+        QVERIFY(record.loadWritten(dir.filePath("hfd.csv"), hfdFile(clock, instants)));
         const QVector<QDateTime>& rows = record.data->dateTimesAll;
         // The second 23:10 of 3 November, 02:40Z on 4 November, and the second 23:50.
         const auto rowAt = [&](int hour, int minute) {

@@ -286,7 +286,7 @@ private:
         if (m_decimalStart == TimeLineClock::NoInstant)
             m_decimalStart = StoredDateTime::instant(start);
         return m_decimalStart == TimeLineClock::NoInstant ? QDateTime()
-                                                       : LocalClock::held(m_decimalStart + offset);
+                                                          : LocalClock::held(m_decimalStart + offset);
     }
 
     const FileNonQeltSettings& m_settings;

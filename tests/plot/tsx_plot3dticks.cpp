@@ -1,9 +1,9 @@
 #include "LocalClock.h"
-#include "TimeLineClock.h"
 #include "LocalZone.h"
 #include "Plot3DDateTimeScale.h"
 #include "Plot3DNumberScale.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 
 #include <QThread>
 #include <QTimeZone>

@@ -3,6 +3,8 @@
 #include "LocalClock.h"
 #include "TimeLineClock.h"
 
+#include <QList>
+
 namespace
 {
 // The date and time of day a text gives in `format`, held as UTC so that no
@@ -16,9 +18,10 @@ QDateTime textReading(const QString& text, const QString& format, const QLocale&
     const QDateTime utc = locale.toDateTime(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
     return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC) : QDateTime();
 }
-} // namespace
 
-bool StoredDateTime::twoDigitYear(const QString& format)
+// Calls `found` with the position of every unquoted "yy" of a format of the
+// toolkit's kind (a run of exactly two, not part of "yyyy").
+template <typename F> void eachTwoDigitYear(const QString& format, F found)
 {
     bool quoted = false;
     for (int at = 0; at < format.size();) {
@@ -32,10 +35,28 @@ bool StoredDateTime::twoDigitYear(const QString& format)
         while (at + run < format.size() && format.at(at + run) == c)
             ++run;
         if (!quoted && c == QLatin1Char('y') && run == 2)
-            return true;
+            found(at);
         at += run;
     }
-    return false;
+}
+
+// `format` with each two-digit year given in four digits.
+QString withFourDigitYear(const QString& format)
+{
+    QString four = format;
+    QList<int> positions;
+    eachTwoDigitYear(format, [&](int at) { positions.prepend(at); });
+    for (int at : positions)
+        four.insert(at, QLatin1String("yy"));
+    return four;
+}
+} // namespace
+
+bool StoredDateTime::twoDigitYear(const QString& format)
+{
+    bool found = false;
+    eachTwoDigitYear(format, [&](int) { found = true; });
+    return found;
 }
 
 QDate StoredDateTime::inCentury(const QDate& date, const QString& format)
@@ -53,6 +74,14 @@ QDate StoredDateTime::date(const QString& text, const QString& format, const QLo
 
 QDate StoredDateTime::localeDate(const QString& text, const QString& format, const QLocale& locale)
 {
+    // Many locales show the year in two digits, which name 1950 to 2049
+    // only: a user who types all four digits means that year, and has no
+    // other way to name one of 1900 to 1949.
+    if (twoDigitYear(format)) {
+        const QDate typed = locale.toDate(text, withFourDigitYear(format));
+        if (typed.isValid())
+            return typed;
+    }
     return inCentury(locale.toDate(text, format), format);
 }
 

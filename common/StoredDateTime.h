@@ -30,7 +30,9 @@ public:
     static QDate date(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
     // Only in `locale`: a date the user typed as `format` shows dates; the
-    // year as inCentury says.
+    // year as inCentury says, but where `format` gives the year in two
+    // digits a text with four year digits in their place is read too, and
+    // its year kept as typed.
     static QDate localeDate(const QString& text, const QString& format, const QLocale& locale);
 
     // The instant a stored date-time text stands for: the reading the text

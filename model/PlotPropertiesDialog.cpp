@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 
 namespace
 {
@@ -61,6 +62,11 @@ void PlotPropertiesDialog::showProperties()
     m_enableGridCheckBox->setChecked(properties->enableGrid);
     m_xAxisShowDOYCheckBox->setChecked(properties->xAxisShowDOY);
     m_xAxisAutoscaleCheckBox->setChecked(properties->xAxisAutoscale);
+    // A stored limit that is not a listed day (a day the record no longer
+    // holds) is offered beside them, so that OK without a change keeps it.
+    for (const QDate& stored : {properties->xAxisMinimum, properties->xAxisMaximum})
+        if (stored.isValid() && !days.contains(stored))
+            days.insert(std::lower_bound(days.begin(), days.end(), stored), stored);
     const QString format = dateFormat();
     for (const QDate& day : qAsConst(days)) {
         m_xAxisMinimumComboBox->addItem(QLocale::system().toString(day, format), day);

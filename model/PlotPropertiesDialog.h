@@ -11,8 +11,9 @@ class PlotProperties;
 // The modal "Graph properties" dialog: edits one graph's PlotProperties in
 // place, writing every value back when OK is pressed (Cancel writes
 // nothing). The Y limits are shown in the display unit (stored value times
-// the multiplier) and divided again when written. The form's widgets are
-// members, under their object names.
+// the multiplier) and divided again when written. The X limits' lists offer
+// the given days (in calendar order) and a stored limit that is none of them.
+// The form's widgets are members, under their object names.
 class PlotPropertiesDialog : public QDialog, public Ui::PlotPropertiesDialog
 {
     Q_OBJECT

@@ -15,6 +15,11 @@ QDate PlotDateScale::dayAt(const QDate& origin, double offset, double value)
     return origin.addDays(qint64(std::floor((value - offset) / 86400.0)));
 }
 
+double PlotDateScale::dayStart(const QDate& origin, double offset, const QDate& day)
+{
+    return offset + origin.daysTo(day) * 86400.0;
+}
+
 QwtText PlotDateScale::label(double value) const
 {
     const QDate date = dayAt(origin, offset, value);

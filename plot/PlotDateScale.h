@@ -16,6 +16,9 @@ public:
 
     // The day an axis value falls on (the tracker shares this rule).
     static QDate dayAt(const QDate& origin, double offset, double value);
+    // The axis value where `day` starts: whole days of 86,400 s from
+    // `origin`, whatever the length of the clock's days between them.
+    static double dayStart(const QDate& origin, double offset, const QDate& day);
 
 private:
     QDate origin;

@@ -111,7 +111,7 @@ void KValuesVisualizeView::draw()
             const KValuePeriod* entry = movingWindow ? period->kValuePeriod(day) : nullptr;
             if (movingWindow && !entry)
                 continue;
-            x.append(dates.first().daysTo(day) * 86400.0 + 1.0);
+            x.append(PlotDateScale::dayStart(dates.first(), 0.0, day) + 1.0);
             for (int p = 0; p < n; ++p) {
                 const KValue* kValue = movingWindow ? entry->kValue(p) : period->kValue(p);
                 y[p].append(kValue ? kValue->kValueInUse() : qQNaN());
@@ -146,13 +146,10 @@ void KValuesVisualizeView::kValuesVisualizePlotPropertiesTriggered()
     PlotPropertiesDialog dialog(this, &settings->kValuesVisualizePlotProperties, container->dates, 1.0);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QVector<QDateTime> times = container->dateTimes();
-    QVector<double> x;
-    x.reserve(times.size());
-    for (const QDateTime& t : times)
-        x.append(times.first().msecsTo(t) / 1000.0);
-    ModuleGraph::applyAxes(kValuesVisualizePlotWidget->plot, settings->kValuesVisualizePlotProperties, times,
-                           x, 1.0);
+    // The bottom axis counts whole days, not the rows' elapsed time, which
+    // a day of 23 or 25 hours puts an hour off.
+    ModuleGraph::applyDayAxes(kValuesVisualizePlotWidget->plot, settings->kValuesVisualizePlotProperties,
+                              container->dates);
     emit propertiesChanged();
     dirty = true;
     redraw();

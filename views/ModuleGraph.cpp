@@ -4,6 +4,7 @@
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotData.h"
+#include "PlotDateScale.h"
 #include "PlotDateTimeScale.h"
 #include "PlotDateTimeScaleEngine.h"
 #include "PlotProperties.h"
@@ -25,6 +26,15 @@ namespace
 {
 // A canvas narrower than this shows too little of a curve to read it.
 constexpr int ReadableCanvasWidth = 160;
+
+void applyValueAxis(Plot* plot, const PlotProperties& properties, double multiplier)
+{
+    if (properties.yAxisAutoscale)
+        plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    else
+        plot->setAxisScale(QwtPlot::yLeft, properties.yAxisMinimum * multiplier,
+                           properties.yAxisMaximum * multiplier);
+}
 } // namespace
 
 void styleCurve(QwtPlotCurve* curve, const QColor& colour, int lineStyle)
@@ -174,6 +184,20 @@ bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& tim
     return true;
 }
 
+bool fixedDayRange(const PlotProperties& properties, const QList<QDate>& days, double* minimum,
+                   double* maximum)
+{
+    if (properties.xAxisAutoscale || days.isEmpty())
+        return false;
+    const QDate first = qMax(properties.xAxisMinimum, days.first());
+    const QDate last = qMin(properties.xAxisMaximum, days.last());
+    if (!last.isValid() || last < first)
+        return false;
+    *minimum = PlotDateScale::dayStart(days.first(), 0.0, first);
+    *maximum = PlotDateScale::dayStart(days.first(), 0.0, last.addDays(1));
+    return true;
+}
+
 void zoomOut(Plot* plot)
 {
     plot->zoomerBottomLeft->zoom(0);
@@ -184,13 +208,20 @@ void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDate
                const QVector<double>& x, double multiplier)
 {
     zoomOut(plot);
-    if (properties.yAxisAutoscale)
-        plot->setAxisAutoScale(QwtPlot::yLeft, true);
-    else
-        plot->setAxisScale(QwtPlot::yLeft, properties.yAxisMinimum * multiplier,
-                           properties.yAxisMaximum * multiplier);
+    applyValueAxis(plot, properties, multiplier);
     double minimum = 0.0, maximum = 0.0;
     if (fixedXRange(properties, times, x, &minimum, &maximum))
+        plot->setAxisScale(QwtPlot::xBottom, minimum, maximum);
+    else
+        plot->setAxisAutoScale(QwtPlot::xBottom, true);
+}
+
+void applyDayAxes(Plot* plot, const PlotProperties& properties, const QList<QDate>& days)
+{
+    zoomOut(plot);
+    applyValueAxis(plot, properties, 1.0);
+    double minimum = 0.0, maximum = 0.0;
+    if (fixedDayRange(properties, days, &minimum, &maximum))
         plot->setAxisScale(QwtPlot::xBottom, minimum, maximum);
     else
         plot->setAxisAutoScale(QwtPlot::xBottom, true);

@@ -68,12 +68,21 @@ int readableWidth(Plot* plot);
 bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
                  double* minimum, double* maximum);
 
+// The bottom-axis range of fixed X properties on a day axis (PlotDateScale
+// from the first of `days` at 0): from the start of the minimum day to the
+// end of the maximum day, each held to the listed days. False when the range
+// is autoscaled or no listed day lies in it: the axis then autoscales.
+bool fixedDayRange(const PlotProperties& properties, const QList<QDate>& days, double* minimum,
+                   double* maximum);
+
 // Both zoomers back to their base.
 void zoomOut(Plot* plot);
 // The graph properties' bottom and left axis ranges (Y limits in internal
 // units, shown times the multiplier).
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
                const QVector<double>& x, double multiplier);
+// The same for a graph of one point per day on a day axis (fixedDayRange).
+void applyDayAxes(Plot* plot, const PlotProperties& properties, const QList<QDate>& days);
 
 // Cuts the plot's new curves to the visible range and thins them for its
 // width. The plot does so whenever its bottom scale changes; a redraw over

@@ -235,6 +235,95 @@ private slots:
         QCOMPARE(p.xAxisMaximum, QDate(2021, 5, 10));
     }
 
+    // A year typed with four digits is that year in every locale, also where
+    // the short format shows two; two typed digits name 1950 to 2049. Each
+    // locale's rows run where it is the system's (the test runs under
+    // several, see tests/CMakeLists.txt).
+    void typedYearInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("day");
+        const struct {
+            const char* locale;
+            const char* typed;
+            QDate day;
+        } rows[] = {
+            {"en_US", "7/1/1916", QDate(1916, 7, 1)},     {"en_US", "7/1/36", QDate(2036, 7, 1)},
+            {"en_US", "7/1/1936", QDate(1936, 7, 1)},     {"en_US", "1/1/1900", QDate(1900, 1, 1)},
+            {"en_US", "12/31/2200", QDate(2200, 12, 31)}, {"en_US", "7/1/49", QDate(2049, 7, 1)},
+            {"en_US", "7/1/50", QDate(1950, 7, 1)},       {"de_DE", "01.07.1916", QDate(1916, 7, 1)},
+            {"de_DE", "01.07.36", QDate(2036, 7, 1)},     {"de_DE", "01.07.1936", QDate(1936, 7, 1)},
+            {"de_DE", "31.12.2200", QDate(2200, 12, 31)}, {"en_GB", "01/07/1916", QDate(1916, 7, 1)},
+            {"en_GB", "01/01/1900", QDate(1900, 1, 1)},   {"C", "1 Jul 1916", QDate(1916, 7, 1)},
+            {"C", "31 Dec 2200", QDate(2200, 12, 31)},
+        };
+        const QString system = QLocale::system().name();
+        bool any = false;
+        for (const auto& row : rows)
+            if (system == QLatin1String(row.locale)) {
+                QTest::newRow(qPrintable(QString("%1 %2").arg(row.locale, row.typed)))
+                    << QString(row.typed) << row.day;
+                any = true;
+            }
+        if (!any)
+            QSKIP(qPrintable("no typed days for " + system));
+    }
+    void typedYearInEveryLocale()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, day);
+        for (const bool maximum : {false, true}) {
+            PlotProperties p;
+            p.xAxisAutoscale = false;
+            PlotPropertiesDialog d(nullptr, &p, mayDays(), 1.0);
+            (maximum ? d.m_xAxisMaximumComboBox : d.m_xAxisMinimumComboBox)->setEditText(typed);
+            QVERIFY2(okButton(d)->isEnabled(), qPrintable(typed + " was refused"));
+            okButton(d)->click();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(maximum ? p.xAxisMaximum : p.xAxisMinimum, day);
+        }
+    }
+
+    // Limits stored for days the list does not hold (a record cut since, a
+    // date the clock skipped) stay as they were when OK is pressed without
+    // a change; the list shows them where they fall.
+    void okWithoutAChangeKeepsUnlistedDays_data()
+    {
+        QTest::addColumn<QList<QDate>>("days");
+        QTest::addColumn<QDate>("minimum");
+        QTest::addColumn<QDate>("maximum");
+        QList<QDate> june1931;
+        for (int d = 1; d <= 6; ++d)
+            june1931 << QDate(1931, 6, d);
+        QTest::newRow("1931, before and after the listed days")
+            << june1931 << QDate(1931, 5, 31) << QDate(1931, 6, 7);
+        QTest::newRow("1931, a date inside the record not listed")
+            << QList<QDate>({QDate(1931, 6, 1), QDate(1931, 6, 2), QDate(1931, 6, 4)}) << QDate(1931, 6, 3)
+            << QDate(1931, 6, 3);
+        QTest::newRow("1900 and 2200, no listed days")
+            << QList<QDate>() << QDate(1900, 1, 1) << QDate(2200, 12, 31);
+        QTest::newRow("2150, only the maximum unlisted")
+            << QList<QDate>({QDate(2150, 6, 1), QDate(2150, 6, 2)}) << QDate(2150, 6, 2) << QDate(2150, 6, 9);
+    }
+    void okWithoutAChangeKeepsUnlistedDays()
+    {
+        QFETCH(QList<QDate>, days);
+        QFETCH(QDate, minimum);
+        QFETCH(QDate, maximum);
+        PlotProperties p;
+        p.xAxisAutoscale = false;
+        p.xAxisMinimum = minimum;
+        p.xAxisMaximum = maximum;
+        PlotPropertiesDialog d(nullptr, &p, days, 1.0);
+        QCOMPARE(d.m_xAxisMinimumComboBox->currentText(), shortDate(minimum));
+        QCOMPARE(d.m_xAxisMaximumComboBox->currentText(), shortDate(maximum));
+        QVERIFY(okButton(d)->isEnabled());
+        okButton(d)->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.xAxisMinimum, minimum);
+        QCOMPARE(p.xAxisMaximum, maximum);
+    }
+
     void lineStyleOutOfRangeShowsThinLines()
     {
         PlotProperties p;

@@ -1,12 +1,18 @@
 #include "KValuesVisualizeView.h"
+#include "LocalClock.h"
+#include "LocalZone.h"
+#include "ModalDriver.h"
 #include "Plot.h"
 #include "PlotCurve.h"
+#include "PlotPropertiesDialog.h"
 #include "PlotWidget.h"
 #include "SensorFixture.h"
 #include "TestMain.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <algorithm>
+#include <memory>
 #include <qwt_scale_draw.h>
 #include <qwt_symbol.h>
 
@@ -156,6 +162,89 @@ private slots:
         draw(&view, &sensor);
         QCOMPARE(view.curves[1]->isVisible(), secondShown);
         QCOMPARE(sensor.settings.kValuesVisualizePlotProperties.curveVisibility, stored);
+    }
+
+    // Days chosen in the graph's properties are the days the axis shows,
+    // after a day of 25 hours (Guam went back 59 minutes at midnight of 26
+    // January 1969) and before one of 23 (22 June 1969) too, with rows that
+    // start at any time of day.
+    void chosenDaysAreTheDaysShown_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("firstRow");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QDate>("minimum");
+        QTest::addColumn<QDate>("maximum");
+        const auto utc = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        QTest::newRow("Guam 1969, after the 25-hour day")
+            << QByteArray("Pacific/Guam") << utc(1969, 1, 23, 13, 5) << 7 << QDate(1969, 1, 27)
+            << QDate(1969, 1, 28);
+        QTest::newRow("Guam 1969, the 25-hour day and the first")
+            << QByteArray("Pacific/Guam") << utc(1969, 1, 23, 13, 5) << 7 << QDate(1969, 1, 24)
+            << QDate(1969, 1, 26);
+        QTest::newRow("Guam 1969, around the 23-hour day")
+            << QByteArray("Pacific/Guam") << utc(1969, 6, 19, 21, 30) << 6 << QDate(1969, 6, 21)
+            << QDate(1969, 6, 23);
+        QTest::newRow("Brussels 2024, rows from 07:40, the last day")
+            << QByteArray("Europe/Brussels") << utc(2024, 10, 24, 5, 40) << 6 << QDate(2024, 10, 27)
+            << QDate(2024, 10, 30);
+    }
+    void chosenDaysAreTheDaysShown()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, firstRow);
+        QFETCH(int, days);
+        QFETCH(QDate, minimum);
+        QFETCH(QDate, maximum);
+        LocalZone local(zone);
+        SensorFixture sensor(SensorKind::Hfd, 2, 1);
+        QVector<QDateTime> times;
+        for (qint64 k = 0; k < days * 144; ++k)
+            times << LocalClock::at(firstRow.toMSecsSinceEpoch() + k * 600000LL);
+        sensor.setTimes(times);
+        KValuesVisualizeView view;
+        view.resize(800, 400);
+        draw(&view, &sensor);
+
+        const auto accepted = std::make_shared<bool>(false);
+        onModal<PlotPropertiesDialog>([=](PlotPropertiesDialog* dialog) {
+            dialog->m_xAxisAutoscaleCheckBox->click();
+            for (auto [combo, day] : {std::make_pair(dialog->m_xAxisMaximumComboBox, maximum),
+                                      std::make_pair(dialog->m_xAxisMinimumComboBox, minimum)}) {
+                combo->setCurrentIndex(combo->findData(day));
+                emit combo->activated(combo->currentIndex());
+            }
+            QPushButton* ok = dialog->m_buttonBox->button(QDialogButtonBox::Ok);
+            *accepted = ok->isEnabled();
+            ok->click();
+            if (dialog->isVisible()) {
+                *accepted = false;
+                dialog->reject();
+            }
+        });
+        QMetaObject::invokeMethod(&view, "kValuesVisualizePlotPropertiesTriggered");
+        QVERIFY2(*accepted, "the dialog was not shown, or not accepted");
+
+        // The days of the points inside the drawn range, as the axis labels them.
+        const Plot* plot = view.kValuesVisualizePlotWidget->plot;
+        const QwtScaleDiv& range = plot->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::xBottom);
+        QStringList shown;
+        for (size_t i = 0; i < view.curves[0]->dataSize(); ++i) {
+            const double x = view.curves[0]->sample(i).x();
+            if (range.contains(x))
+                shown << scale->label(x).text();
+        }
+        QStringList chosen;
+        for (QDate day = minimum; day <= maximum; day = day.addDays(1))
+            chosen << QLocale::system().toString(day, QLocale::ShortFormat);
+        QCOMPARE(shown, chosen);
+        // The range ends where the days do: the first day's label at its
+        // left end, the last day's just before its right end.
+        QCOMPARE(scale->label(range.lowerBound()).text(), chosen.first());
+        QCOMPARE(scale->label(range.upperBound() - 1.0).text(), chosen.last());
     }
 
     void dayLabels_data()

@@ -1,4 +1,5 @@
 #include "CalcFixture.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 
@@ -190,6 +191,36 @@ private slots:
         f.settings.dynagageKshStopHour = 3;
         f.data.calculateDynagage();
         QVERIFY(near(f.data.m_kshInUse.last(), 0.1));
+    }
+
+    // A record that starts in the repeated hour after the clock went back
+    // across midnight: its first row shows 23:10 on 3 November and is on the
+    // 4th, so the interval 00:00 to 02:00 is that of the 4th (02:30Z to
+    // 04:30Z, the first twelve samples), never one of the day before.
+    void kshIntervalOfTheDayThatHoldsTheFirstSample()
+    {
+        const LocalZone local("America/St_Johns");
+        QVector<QVector<double>> samples;
+        for (int i = 0; i < 30; ++i)
+            samples.append({0.02, 0.03, 0.5 + 0.01 * i, 5.0});
+        DynagageFixture f(samples);
+        const qint64 first = QDateTime(QDate(2007, 11, 4), QTime(2, 40), Qt::UTC).toMSecsSinceEpoch();
+        QVector<QDateTime> times;
+        for (int i = 0; i < samples.size(); ++i)
+            times << QDateTime::fromMSecsSinceEpoch(first + i * 600000LL, Qt::LocalTime);
+        QCOMPARE(times.first().toString("dd/MM HH:mm"), QString("03/11 23:10"));
+        f.setTimes(times);
+        f.setPeriodAll();
+        f.data.extractCurrentPeriod();
+        f.settings.dynagageKshFixed = false;
+        f.settings.dynagageKshStartHour = 0;
+        f.settings.dynagageKshStopHour = 2;
+        f.data.calculateDynagage();
+        double sum = 0;
+        for (int i = 0; i < 12; ++i)
+            sum += f.data.m_ksh[i];
+        for (int i = 0; i < samples.size(); ++i)
+            QVERIFY2(near(f.data.m_kshInUse[i], i < 12 ? 0.1 : sum / 12), qPrintable(QString::number(i)));
     }
 };
 

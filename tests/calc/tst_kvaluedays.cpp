@@ -18,6 +18,7 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -43,12 +44,13 @@ qint64 midnight(const QTimeZone& zone, const QDate& date)
 }
 
 // A logger on local time from three days before `change` to three days after,
-// a row every `step` minutes from midnight to midnight.
-QVector<qint64> loggerInstants(const QTimeZone& zone, const QDate& change, int step)
+// a row every `step` minutes from `start` minutes after midnight, up to the
+// first row of the last day.
+QVector<qint64> loggerInstants(const QTimeZone& zone, const QDate& change, int step, int start = 0)
 {
     QVector<qint64> instants;
-    for (qint64 t = midnight(zone, change.addDays(-3)); t <= midnight(zone, change.addDays(3));
-         t += step * Minute)
+    const qint64 end = midnight(zone, change.addDays(3)) + step * Minute;
+    for (qint64 t = midnight(zone, change.addDays(-3)) + start * Minute; t < end; t += step * Minute)
         instants << t;
     return instants;
 }
@@ -65,17 +67,18 @@ QByteArray hfdFile(const QTimeZone& zone, const QVector<qint64>& instants)
     return text;
 }
 
-// The days that hold the rows, found from the rows in time order: a day
-// starts at the first instant that shows its date, so a row belongs to the
-// latest date shown at or before it.
-QList<QDate> heldDays(const QTimeZone& zone, const QVector<qint64>& instants)
+// The days that hold the rows: `change` from its first instant to the next
+// day's, the date a row shows elsewhere. Found by instant, not from the
+// dates the rows show: a logger may write no row in the minutes that show
+// the new date before the clock goes back.
+QList<QDate> heldDays(const QTimeZone& zone, const QVector<qint64>& instants, const QDate& change,
+                      const QDateTime& dayStart, const QDateTime& dayEnd)
 {
     QList<QDate> days;
-    QDate latest;
-    for (qint64 t : instants) {
-        latest = std::max(latest, shownAt(zone, t).date());
-        days << latest;
-    }
+    for (qint64 t : instants)
+        days << (dayStart.toMSecsSinceEpoch() <= t && t < dayEnd.toMSecsSinceEpoch()
+                     ? change
+                     : shownAt(zone, t).date());
     return days;
 }
 
@@ -163,6 +166,7 @@ private slots:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDate>("change");    // the day the clock goes back into the day before
         QTest::addColumn<int>("step");        // minutes
+        QTest::addColumn<int>("start");       // minutes after midnight of the first row
         QTest::addColumn<int>("shownBefore"); // rows after the change that show the day before
         QTest::addColumn<QDateTime>("dayStart");
         QTest::addColumn<QDateTime>("dayEnd");
@@ -171,31 +175,47 @@ private slots:
         };
         // 00:01 NDT on 4 November back to 23:01 NST on 3 November.
         QTest::newRow("St John's 2007, 5-minute logger")
-            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 5 << 11 << utc(2007, 11, 4, 2, 30)
+            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 5 << 0 << 11 << utc(2007, 11, 4, 2, 30)
             << utc(2007, 11, 5, 3, 30);
         QTest::newRow("St John's 2007, 30-minute logger")
-            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 30 << 1 << utc(2007, 11, 4, 2, 30)
+            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 30 << 0 << 1 << utc(2007, 11, 4, 2, 30)
             << utc(2007, 11, 5, 3, 30);
-        QTest::newRow("Goose Bay 2007") << QByteArray("America/Goose_Bay") << QDate(2007, 11, 4) << 5 << 11
-                                        << utc(2007, 11, 4, 3, 0) << utc(2007, 11, 5, 4, 0);
-        QTest::newRow("Moncton 1995") << QByteArray("America/Moncton") << QDate(1995, 10, 29) << 5 << 11
+        // Rows at :00Z: the 03:00Z row shows 23:30 on 3 November, as the
+        // row an hour before it does, and is on 4 November.
+        QTest::newRow("St John's 2007, hourly logger at 30 minutes past")
+            << QByteArray("America/St_Johns") << QDate(2007, 11, 4) << 60 << 30 << 1
+            << utc(2007, 11, 4, 2, 30) << utc(2007, 11, 5, 3, 30);
+        QTest::newRow("Goose Bay 2007") << QByteArray("America/Goose_Bay") << QDate(2007, 11, 4) << 5 << 0
+                                        << 11 << utc(2007, 11, 4, 3, 0) << utc(2007, 11, 5, 4, 0);
+        QTest::newRow("Moncton 1995") << QByteArray("America/Moncton") << QDate(1995, 10, 29) << 5 << 0 << 11
                                       << utc(1995, 10, 29, 3, 0) << utc(1995, 10, 30, 4, 0);
         // 02:00 (+11) on 5 March back to 23:00 (+08) on 4 March.
-        QTest::newRow("Casey 2010") << QByteArray("Antarctica/Casey") << QDate(2010, 3, 5) << 5 << 12
+        QTest::newRow("Casey 2010") << QByteArray("Antarctica/Casey") << QDate(2010, 3, 5) << 5 << 0 << 12
                                     << utc(2010, 3, 4, 13, 0) << utc(2010, 3, 5, 16, 0);
+        // Loggers that write no row in the minute that shows the new date
+        // before the clock goes back: the rows after it are on the new day
+        // all the same. 00:01 (+11) on 26 January back to 23:01 (+10).
+        QTest::newRow("Guam 1969, 7-minute logger")
+            << QByteArray("Pacific/Guam") << QDate(1969, 1, 26) << 7 << 0 << 8 << utc(1969, 1, 25, 13, 0)
+            << utc(1969, 1, 26, 14, 0);
+        // 00:01 (-02) on 30 October back to 22:01 (-04) on 29 October.
+        QTest::newRow("Goose Bay 1988, 13-minute logger")
+            << QByteArray("America/Goose_Bay") << QDate(1988, 10, 30) << 13 << 0 << 9
+            << utc(1988, 10, 30, 2, 0) << utc(1988, 10, 31, 4, 0);
     }
     void theDayThatHoldsARowGivesItsKValue()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QDate, change);
         QFETCH(int, step);
+        QFETCH(int, start);
         QFETCH(int, shownBefore);
         QFETCH(QDateTime, dayStart);
         QFETCH(QDateTime, dayEnd);
         const LocalZone local(zone);
         const QTimeZone clock(zone);
-        const QVector<qint64> instants = loggerInstants(clock, change, step);
-        const QList<QDate> held = heldDays(clock, instants);
+        const QVector<qint64> instants = loggerInstants(clock, change, step, start);
+        const QList<QDate> held = heldDays(clock, instants, change, dayStart, dayEnd);
         QTemporaryDir dir;
         const QString path = dir.filePath("hfd.csv");
         ScriptedPrompts prompts;
@@ -254,25 +274,36 @@ private slots:
                 QVERIFY(seconds[d] > seconds[d - 1]);
         }
 
-        // The day's fit takes the rows of its day, by instant.
+        // The day's fit takes the rows of its day, by instant: the first at
+        // or after its start, the last before its end.
         record.settings->kValueDay = change;
         const QVector<double> window = data.sMinusAMovingWindow().first();
-        QCOMPARE(qint64(window.size()), dayStart.msecsTo(dayEnd) / (step * Minute));
-        const int first = qRound(window.first() * 1000), last = qRound(window.last() * 1000);
-        QCOMPARE(QDateTime::fromMSecsSinceEpoch(instants[first], Qt::UTC), dayStart);
-        QCOMPARE(QDateTime::fromMSecsSinceEpoch(instants[last], Qt::UTC), dayEnd.addSecs(-60 * step));
+        const int dayFirst =
+            int(std::lower_bound(instants.cbegin(), instants.cend(), dayStart.toMSecsSinceEpoch()) -
+                instants.cbegin());
+        const int dayLast =
+            int(std::lower_bound(instants.cbegin(), instants.cend(), dayEnd.toMSecsSinceEpoch()) -
+                instants.cbegin()) -
+            1;
+        QVERIFY(instants[dayFirst] - dayStart.toMSecsSinceEpoch() < step * Minute);
+        QCOMPARE(window.size(), dayLast - dayFirst + 1);
+        QCOMPARE(qRound(window.first() * 1000), dayFirst);
+        QCOMPARE(qRound(window.last() * 1000), dayLast);
 
         // The day's total, as that of a record whose rows that show the day
-        // before also take the changed K-value: only the rows of the day
-        // before the change differ between the two.
+        // before also take the changed K-value: where a row stands at the
+        // day's start, only the rows of the day before the change differ
+        // between the two (elsewhere the interval into the day starts at a
+        // row of the day before).
         LoadedHfd both;
         QVERIFY(both.load(path));
         both.setKValues({change.addDays(-1), change});
         both.run();
         const double total = record.dailyTotal(change), expected = both.dailyTotal(change);
         QVERIFY(std::isfinite(expected));
-        QVERIFY2(std::fabs(total - expected) < 1e-9 * std::fabs(expected),
-                 qPrintable(QString("%1 instead of %2").arg(total, 0, 'f', 6).arg(expected, 0, 'f', 6)));
+        if (instants[dayFirst] == dayStart.toMSecsSinceEpoch())
+            QVERIFY2(std::fabs(total - expected) < 1e-9 * std::fabs(expected),
+                     qPrintable(QString("%1 instead of %2").arg(total, 0, 'f', 6).arg(expected, 0, 'f', 6)));
 
         // The other channels of a file list their days the same way.
         QString channels = "date time,Soil\nd/M/yyyy H:mm,T (C)\n";
@@ -343,6 +374,21 @@ private slots:
         QCOMPARE(record.data->dates, daysFrom(change.addDays(-3), 4));
         QCOMPARE(record.period->kValuePeriods[1].last().endDate, change);
         QCOMPARE(record.kOfRow(0, record.data->m_dateTimes.size() - 1), Changed);
+
+        // A period of the second pass alone: every row shows 3 November and
+        // is on the 4th, whose K-value the Files tree and Visualise draw.
+        record.setPeriod(rows[secondTen], rows[secondFifty]);
+        record.setKValues({change});
+        record.run();
+        QCOMPARE(record.data->dates, QList<QDate>{change});
+        QVector<QDateTime> times;
+        QVector<double> values, seconds;
+        QVERIFY(SeriesByPath::get(record.file.get(),
+                                  {record.file->fileName, record.file->sensorNames.first(),
+                                   "K-values (" + QString(QChar(0xb0)) + "C)",
+                                   record.data->positionsStringList().first()},
+                                  &times, &values, &seconds));
+        QCOMPARE(values, QVector<double>{Changed});
         VERIFY_PROMPTS_DONE(prompts);
     }
 
@@ -396,6 +442,23 @@ private slots:
                      QDateTime(first.date().addDays(d), QTime(12, 0), auckland).toMSecsSinceEpoch());
         // 1 June at noon in Auckland: midnight UTC, not 19:00.
         QCOMPARE(times[1].toUTC(), QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC));
+
+        // A period that begins at midnight of 1 June in Auckland, read back
+        // from a project on the machine's clock (05:00 on 31 May): its days
+        // are those of the rows' clock.
+        const QDateTime june = first.addDays(1);
+        Period* fromJune = settings->periods.add(june.toLocalTime(), data->dateTimesAll.last());
+        QCOMPARE(fromJune->beginDateTime.date(), QDate(2021, 5, 31));
+        settings->periods.currentIndex = settings->periods.periods.indexOf(fromJune);
+        data->extractCurrentPeriod();
+        QCOMPARE(data->dates, daysFrom(june.date(), 2));
+        QCOMPARE(data->m_dateTimes.first(), june);
+        QVERIFY(SeriesByPath::get(&file,
+                                  {"/d/auckland.csv", "S1", "K-values (" + QString(QChar(0xb0)) + "C)",
+                                   data->positionsStringList().first()},
+                                  &times, &values, &seconds));
+        QCOMPARE(times.size(), 2);
+        QCOMPARE(times.first().toUTC(), QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC));
     }
 };
 

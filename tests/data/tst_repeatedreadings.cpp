@@ -313,15 +313,16 @@ QList<QDate> daysOf(const QVector<qint64>& instants)
     return days;
 }
 
-// Rows stamped with a zone's name: what the zone shows at each instant,
-// followed by its name.
-QStringList stampsOf(const QByteArray& zone, const QVector<qint64>& instants)
+// Rows stamped with a zone's name: what the zone shows at each instant, its
+// date in `dateFormat`, followed by its name.
+QStringList stampsOf(const QByteArray& zone, const QVector<qint64>& instants,
+                     const QString& dateFormat = QStringLiteral("yyyy-MM-dd"))
 {
     const QTimeZone named(zone);
     QStringList stamps;
     for (qint64 t : instants) {
         const QDateTime asUtc = QDateTime::fromMSecsSinceEpoch(t, Qt::UTC);
-        stamps << asUtc.addSecs(named.offsetFromUtc(asUtc)).toString("yyyy-MM-dd HH:mm:ss ") + zone;
+        stamps << asUtc.addSecs(named.offsetFromUtc(asUtc)).toString(dateFormat + " HH:mm:ss ") + zone;
     }
     return stamps;
 }
@@ -590,18 +591,21 @@ private slots:
     {
         QTest::addColumn<QVector<qint64>>("instants");
         QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QString>("dateFormat");
+        const QString iso = QStringLiteral("yyyy-MM-dd");
         // Casey goes back from 02:00 on 5 March 2010 to 23:00 the day before.
         const QVector<qint64> casey =
             every(10, utc(QDate(2010, 3, 4), QTime(6, 0)), utc(QDate(2010, 3, 5), QTime(4, 0)));
-        QTest::newRow("Casey 2010, every 10 minutes") << casey << stampsOf("Antarctica/Casey", casey);
+        QTest::newRow("Casey 2010, every 10 minutes") << casey << stampsOf("Antarctica/Casey", casey) << iso;
         // Caracas goes back from 03:00 on 9 December 2007 to 02:30.
         const QVector<qint64> caracas =
             every(10, utc(QDate(2007, 12, 8), QTime(20, 0)), utc(QDate(2007, 12, 9), QTime(10, 0)));
-        QTest::newRow("Caracas 2007, every 10 minutes") << caracas << stampsOf("America/Caracas", caracas);
+        QTest::newRow("Caracas 2007, every 10 minutes")
+            << caracas << stampsOf("America/Caracas", caracas) << iso;
         // Moscow shows 01:30 twice on 26 October 2014, both in standard time.
         const QVector<qint64> moscow =
             every(60, utc(QDate(2014, 10, 25), QTime(20, 30)), utc(QDate(2014, 10, 26), QTime(0, 30)));
-        QTest::newRow("Moscow 2014, hourly from 00:30") << moscow << stampsOf("Europe/Moscow", moscow);
+        QTest::newRow("Moscow 2014, hourly from 00:30") << moscow << stampsOf("Europe/Moscow", moscow) << iso;
         // A logger reset from one zone to the other on 31 October 2021, when
         // Berlin shows 02:00 to 02:59 twice and London 01:00 to 01:59: each
         // zone's repeated readings are on its own clock. From 01:30 to 02:30
@@ -611,7 +615,8 @@ private slots:
         const QVector<qint64> london =
             every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 30)));
         QTest::newRow("Berlin every 30 minutes, reset to London")
-            << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london);
+            << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london)
+            << iso;
         // From 00:30 to 01:30 BST, then 02:00 to 03:00 CET.
         const QVector<qint64> fromLondon =
             every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
@@ -619,13 +624,19 @@ private slots:
             every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 0)));
         QTest::newRow("London every 30 minutes, reset to Berlin")
             << fromLondon + toBerlin
-            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin);
+            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin) << iso;
+        // A two-digit year: 24 is 2024, on the zone's clock as on the local one.
+        const QVector<qint64> june =
+            every(60, utc(QDate(2024, 5, 31), QTime(20, 0)), utc(QDate(2024, 6, 1), QTime(4, 0)));
+        QTest::newRow("Berlin 2024, two-digit year")
+            << june << stampsOf("Europe/Berlin", june, "dd/MM/yy") << QStringLiteral("dd/MM/yy");
     }
 
     void stampedWithTheirZone()
     {
         QFETCH(QVector<qint64>, instants);
         QFETCH(QStringList, stamps);
+        QFETCH(QString, dateFormat);
         StoreFixture f(0);
         const QString path =
             f.write("stamped.txt", ("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
@@ -636,14 +647,15 @@ private slots:
             file.fileKind = DataFileKind::NonQelt;
             file.nonQeltSettings.dateTimeDateColumn = 1;
             file.nonQeltSettings.dateTimeTimeColumn = 1;
-            file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
+            file.nonQeltSettings.dateTimeDateFormat = dateFormat;
             file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
             QVERIFY(file.loadNonQelt());
             VERIFY_PROMPTS_DONE(prompts);
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));
             for (int i = 0; i < stamps.size(); ++i)
-                QCOMPARE(file.dateTimes[i].toString("yyyy-MM-dd HH:mm:ss"), stamps[i].left(19));
+                QCOMPARE(file.dateTimes[i].toString(dateFormat + " HH:mm:ss"),
+                         stamps[i].left(stamps[i].lastIndexOf(' ')));
         }
     }
 };

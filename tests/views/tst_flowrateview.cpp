@@ -12,6 +12,7 @@
 #include "ViewChecks.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <memory>
@@ -126,56 +127,76 @@ private slots:
 
     void dailySteps_data()
     {
-        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
+        QTest::addColumn<QByteArray>("zone");  // empty: the test's own
+        QTest::addColumn<QByteArray>("stamp"); // the zone the rows are stamped with; empty: the local clock
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<QDateTime>("last");
         QTest::addColumn<QList<double>>("hours"); // length of each day's step
-        QTest::addRow("one day") << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
+        QTest::addRow("one day") << QByteArray() << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(3, 0))
                                  << QDateTime(QDate(2024, 6, 1), QTime(21, 0)) << QList<double>{18};
         QTest::addRow("06:00 to 18:00 three days later")
-            << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(6, 0))
+            << QByteArray() << QByteArray() << QDateTime(QDate(2024, 6, 1), QTime(6, 0))
             << QDateTime(QDate(2024, 6, 4), QTime(18, 0)) << QList<double>{18, 24, 24, 18};
         QTest::addRow("spring clock change")
-            << QByteArray() << QDateTime(QDate(2024, 3, 30), QTime(12, 0))
+            << QByteArray() << QByteArray() << QDateTime(QDate(2024, 3, 30), QTime(12, 0))
             << QDateTime(QDate(2024, 4, 1), QTime(12, 0)) << QList<double>{12, 23, 12};
         QTest::addRow("autumn clock change")
-            << QByteArray() << QDateTime(QDate(2024, 10, 26), QTime(12, 0))
+            << QByteArray() << QByteArray() << QDateTime(QDate(2024, 10, 26), QTime(12, 0))
             << QDateTime(QDate(2024, 10, 28), QTime(12, 0)) << QList<double>{12, 25, 12};
         // 29 October starts at the first of its two midnights.
         QTest::addRow("Amman, midnight shown twice")
-            << QByteArray("Asia/Amman") << QDateTime(QDate(2021, 10, 28), QTime(0, 30))
+            << QByteArray("Asia/Amman") << QByteArray() << QDateTime(QDate(2021, 10, 28), QTime(0, 30))
             << QDateTime(QDate(2021, 10, 30), QTime(12, 0)) << QList<double>{23.5, 25, 12};
         // 11 September starts at 01:00: the clock has no midnight that day.
         QTest::addRow("Santiago, a day without midnight")
-            << QByteArray("America/Santiago") << QDateTime(QDate(2022, 9, 10), QTime(12, 0))
+            << QByteArray("America/Santiago") << QByteArray() << QDateTime(QDate(2022, 9, 10), QTime(12, 0))
             << QDateTime(QDate(2022, 9, 12), QTime(12, 0)) << QList<double>{12, 23, 12};
+        // Rows stamped with a zone of their own: steps at that zone's
+        // midnights, two hours before the machine's in a Berlin summer.
+        QTest::addRow("stamped Berlin, system UTC")
+            << QByteArray("UTC") << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 6, 1), QTime(12, 0))
+            << QDateTime(QDate(2024, 6, 3), QTime(12, 0)) << QList<double>{12, 24, 12};
+        QTest::addRow("stamped Berlin over its autumn change, system Tokyo")
+            << QByteArray("Asia/Tokyo") << QByteArray("Europe/Berlin")
+            << QDateTime(QDate(2024, 10, 26), QTime(12, 0)) << QDateTime(QDate(2024, 10, 28), QTime(12, 0))
+            << QList<double>{12, 25, 12};
     }
     // Each day's volume is a flat step over that day's part of the data,
     // split where each local day starts (days of 23 and 25 hours, a day
-    // without midnight, a midnight shown twice).
+    // without midnight, a midnight shown twice), on the zone the rows are
+    // stamped with where they are.
     void dailySteps()
     {
         QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, stamp);
         QFETCH(QDateTime, first);
         QFETCH(QDateTime, last);
         QFETCH(QList<double>, hours);
         std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
         // Samples every ten minutes on the zone's clock, held as the readers
         // hold their rows.
-        const qint64 from = TimeLineClock().instantOf(first.date(), first.time());
-        const qint64 to = TimeLineClock().instantOf(last.date(), last.time());
+        const QTimeZone stamped(stamp);
+        const auto instantOf = [&](const QDateTime& shown) {
+            return stamp.isEmpty() ? TimeLineClock().instantOf(shown.date(), shown.time())
+                                   : QDateTime(shown.date(), shown.time(), stamped).toMSecsSinceEpoch();
+        };
+        const auto held = [&](qint64 t) {
+            return stamp.isEmpty() ? LocalClock::held(t) : QDateTime::fromMSecsSinceEpoch(t, stamped);
+        };
+        const qint64 from = instantOf(first);
+        const qint64 to = instantOf(last);
         QVector<QDateTime> times;
         QList<QDate> days;
         QVector<double> volumes;
         for (qint64 t = from; t <= to; t += 600000) {
-            times.append(LocalClock::held(t));
+            times.append(held(t));
             if (days.isEmpty() || days.last() != times.last().date()) {
                 days.append(times.last().date());
                 volumes.append(100.0 * days.size());
             }
         }
         if (times.last().toMSecsSinceEpoch() != to)
-            times.append(LocalClock::held(to));
+            times.append(held(to));
         // The same steps whatever local time was converted before: the C
         // library places a time shown twice after the last one it converted.
         for (const QDateTime& before : {first, last}) {

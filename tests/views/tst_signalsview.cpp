@@ -1,5 +1,6 @@
 #include "CurveOnCanvas.h"
 #include "Globals.h"
+#include "LocalZone.h"
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <qwt_scale_div.h>
 #include <qwt_symbol.h>
+
+#include <memory>
 
 using namespace ViewChecks;
 
@@ -246,25 +249,36 @@ private slots:
         QTest::addColumn<double>("xMinimum"); // seconds; -1: autoscaled
         QTest::addColumn<double>("xMaximum");
         QTest::addColumn<bool>("velocityUnit");
+        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
         // Three days from 1 June 2024 00:00 every 10 minutes.
         QTest::addRow("second day only")
-            << 0 << QDate(2024, 6, 2) << QDate(2024, 6, 2) << 86400.0 << 172200.0 << false;
+            << 0 << QDate(2024, 6, 2) << QDate(2024, 6, 2) << 86400.0 << 172200.0 << false << QByteArray();
         QTest::addRow("minimum day not in the data")
-            << 0 << QDate(2024, 5, 20) << QDate(2024, 6, 1) << 0.0 << 85800.0 << false;
+            << 0 << QDate(2024, 5, 20) << QDate(2024, 6, 1) << 0.0 << 85800.0 << false << QByteArray();
         QTest::addRow("maximum day after the data")
-            << 4 << QDate(2024, 6, 3) << QDate(2024, 7, 1) << 172800.0 << 258600.0 << false;
+            << 4 << QDate(2024, 6, 3) << QDate(2024, 7, 1) << 172800.0 << 258600.0 << false << QByteArray();
         QTest::addRow("two-digit year before 1950")
             << 0 << storedDay("dd/MM/yy", "02/06/24") << storedDay("dd/MM/yy", "03/06/24") << 86400.0
-            << 258600.0 << false;
+            << 258600.0 << false << QByteArray();
         // A four-digit year is the year written: 1924 lies before the data.
         QTest::addRow("four-digit year before 1950: autoscaled")
             << 0 << storedDay("dd/MM/yyyy", "02/06/1924") << storedDay("dd/MM/yyyy", "03/06/1924") << -1.0
-            << -1.0 << false;
+            << -1.0 << false << QByteArray();
         QTest::addRow("maximum day before the data: autoscaled")
-            << 0 << QDate(2024, 6, 2) << QDate(2024, 5, 1) << -1.0 << -1.0 << false;
+            << 0 << QDate(2024, 6, 2) << QDate(2024, 5, 1) << -1.0 << -1.0 << false << QByteArray();
         QTest::addRow("velocity unit scales Y")
-            << 1 << QDate(2024, 6, 1) << QDate(2024, 6, 3) << 0.0 << 258600.0 << true;
+            << 1 << QDate(2024, 6, 1) << QDate(2024, 6, 3) << 0.0 << 258600.0 << true << QByteArray();
+        // Hourly rows at :00Z in St John's from 1 November 2007 00:30: the
+        // 03:00Z row of 4 November shows 23:30 on the 3rd again and is on
+        // the 4th, the day that starts at 02:30Z.
+        QTest::addRow("first day starts in the repeated hour")
+            << 0 << QDate(2007, 11, 4) << QDate(2007, 11, 4) << 3 * 86400.0 << 4 * 86400.0 << false
+            << QByteArray("America/St_Johns");
+        QTest::addRow("last day ends before the repeated hour")
+            << 0 << QDate(2007, 11, 1) << QDate(2007, 11, 3) << 0.0 << 3 * 86400.0 - 3600.0 << false
+            << QByteArray("America/St_Johns");
     }
+
     // Fixed axes: X from the first sample on the minimum day to the last on
     // or before the maximum day; Y limits stored in internal units.
     void fixedAxes()
@@ -275,9 +289,18 @@ private slots:
         QFETCH(double, xMinimum);
         QFETCH(double, xMaximum);
         QFETCH(bool, velocityUnit);
+        QFETCH(QByteArray, zone);
+        std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
         const double m = velocityUnit ? chooseVelocityUnitOtherThanInternal() : 1.0;
         SignalsView view;
         SensorFixture sensor(kind, 2);
+        if (local) {
+            QVector<QDateTime> times;
+            const qint64 first = QDateTime(QDate(2007, 11, 1), QTime(3, 0), Qt::UTC).toMSecsSinceEpoch();
+            for (int h = 0; h < 6 * 24; ++h)
+                times << QDateTime::fromMSecsSinceEpoch(first + h * 3600000LL, Qt::LocalTime);
+            sensor.setTimes(times);
+        }
         PlotProperties& properties = sensor.settings.signalsPlotProperties;
         properties.xAxisAutoscale = false;
         properties.xAxisMinimum = minimumDay;

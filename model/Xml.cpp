@@ -17,11 +17,17 @@ Xml::Xml() = default;
 // Nothing of a parse is copied: a copy starts between parses.
 Xml::Xml(const Xml&) {}
 
-Xml& Xml::operator=(const Xml&) { return *this; }
+Xml& Xml::operator=(const Xml&)
+{
+    return *this;
+}
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
+bool Xml::parseEndElement(QString, QXmlStreamAttributes)
+{
+    return true;
+}
 
 bool Xml::parse(QIODevice* device)
 {
@@ -119,7 +125,10 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
+QString Xml::errorString() const
+{
+    return reader ? reader->errorString() : m_errorString;
+}
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -147,20 +156,35 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
+QString Xml::numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
+QString Xml::attribute(const QString& name, const char* text)
+{
+    return attribute(name, QString::fromUtf8(text));
+}
 
-QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
+QString Xml::attribute(const QString& name, int value)
+{
+    return ' ' + name + "=\"" + QString::number(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
+QString Xml::attribute(const QString& name, double value)
+{
+    return ' ' + name + "=\"" + numberText(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
+QString Xml::attribute(const QString& name, bool value)
+{
+    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
+}
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -284,7 +308,10 @@ qint64 wholeSecond(const QDateTime& dateTime)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
+QString Xml::dateToString(const QDate& date)
+{
+    return dateText(date, QLatin1String(ProjectDateFormat));
+}
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {
@@ -322,16 +349,4 @@ QString Xml::timeText(const QTime& time, const QString& format)
 QString Xml::dateTimeText(const QDateTime& dateTime, const QString& format)
 {
     return QLocale::c().toString(dateTime, format);
-}
-
-QDate Xml::dateFromText(const QString& text, const QString& format)
-{
-    const QDate date = QLocale::c().toDate(text, format);
-    return date.isValid() || text.isEmpty() ? date : QLocale::system().toDate(text, format);
-}
-
-QTime Xml::timeFromText(const QString& text, const QString& format)
-{
-    const QTime time = QLocale::c().toTime(text, format);
-    return time.isValid() || text.isEmpty() ? time : QLocale::system().toTime(text, format);
 }

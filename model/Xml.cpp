@@ -17,17 +17,11 @@ Xml::Xml() = default;
 // Nothing of a parse is copied: a copy starts between parses.
 Xml::Xml(const Xml&) {}
 
-Xml& Xml::operator=(const Xml&)
-{
-    return *this;
-}
+Xml& Xml::operator=(const Xml&) { return *this; }
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes)
-{
-    return true;
-}
+bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
 
 bool Xml::parse(QIODevice* device)
 {
@@ -125,10 +119,7 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const
-{
-    return reader ? reader->errorString() : m_errorString;
-}
+QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -156,35 +147,20 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text)
-{
-    return attribute(name, QString::fromUtf8(text));
-}
+QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
 
-QString Xml::attribute(const QString& name, int value)
-{
-    return ' ' + name + "=\"" + QString::number(value) + '"';
-}
+QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
 
-QString Xml::attribute(const QString& name, double value)
-{
-    return ' ' + name + "=\"" + numberText(value) + '"';
-}
+QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
 
-QString Xml::attribute(const QString& name, bool value)
-{
-    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
-}
+QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -308,10 +284,7 @@ qint64 wholeSecond(const QDateTime& dateTime)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date)
-{
-    return dateText(date, QLatin1String(ProjectDateFormat));
-}
+QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {

@@ -72,6 +72,12 @@ QDate StoredDateTime::date(const QString& text, const QString& format, const QLo
     return inCentury(date, format);
 }
 
+QTime StoredDateTime::time(const QString& text, const QString& format, const QLocale& fallback)
+{
+    const QTime time = QLocale::c().toTime(text, format);
+    return time.isValid() || text.isEmpty() ? time : fallback.toTime(text, format);
+}
+
 QDate StoredDateTime::localeDate(const QString& text, const QString& format, const QLocale& locale)
 {
     // Many locales show the year in two digits, which name 1950 to 2049

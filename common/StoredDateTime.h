@@ -29,6 +29,11 @@ public:
     // says. Invalid when the text does not parse.
     static QDate date(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
+    // The time of day a stored text gives in `format`, read as date() reads
+    // a date (the C locale, then `fallback`). Invalid when the text does not
+    // parse.
+    static QTime time(const QString& text, const QString& format,
+                      const QLocale& fallback = QLocale::system());
     // Only in `locale`: a date the user typed as `format` shows dates; the
     // year as inCentury says, but where `format` gives the year in two
     // digits a text with four year digits in their place is read too, and

@@ -106,11 +106,11 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
     readPresent(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
     if (attributes.hasAttribute("DateOnlyTime"))
-        dateOnlyTime = timeFromText(readText(attributes, "DateOnlyTime"), TimeFormatText);
+        dateOnlyTime = StoredDateTime::time(readText(attributes, "DateOnlyTime"), TimeFormatText);
     readPresent(attributes, "TimeOnlyTimeColumn", &timeOnlyTimeColumn);
     readPresent(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
     if (attributes.hasAttribute("TimeOnlyDate"))
-        timeOnlyDate = dateFromText(readText(attributes, "TimeOnlyDate"), DateFormatText);
+        timeOnlyDate = StoredDateTime::date(readText(attributes, "TimeOnlyDate"), DateFormatText);
     readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))

@@ -124,7 +124,7 @@ void FileNonQeltDialog::keepPreviewRowsInView()
 
 void FileNonQeltDialog::updateExamples()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = LocalClock::at(QDateTime::currentMSecsSinceEpoch());
     const QString e = tr("E.g. ");
     m_dateTimeDatePreviewLabel->setText(e + now.date().toString(m_dateTimeDateFormatLineEdit->text()));
     m_dateTimeTimePreviewLabel->setText(e + now.time().toString(m_dateTimeTimeFormatLineEdit->text()));

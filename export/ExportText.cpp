@@ -1,5 +1,6 @@
 #include "ExportText.h"
 
+#include "LocalClock.h"
 #include "Period.h"
 
 #include <QDateTime>
@@ -9,7 +10,7 @@ namespace ExportText
 {
 QString programLine()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = LocalClock::at(QDateTime::currentMSecsSinceEpoch());
     return QStringLiteral("Exported from Corvane (" CORVANE_VERSION_STRING ") on ") + shortDate(now.date()) +
            QStringLiteral(" at ") + shortTime(now.time());
 }

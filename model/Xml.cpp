@@ -323,15 +323,3 @@ QString Xml::dateTimeText(const QDateTime& dateTime, const QString& format)
 {
     return QLocale::c().toString(dateTime, format);
 }
-
-QDate Xml::dateFromText(const QString& text, const QString& format)
-{
-    const QDate date = QLocale::c().toDate(text, format);
-    return date.isValid() || text.isEmpty() ? date : QLocale::system().toDate(text, format);
-}
-
-QTime Xml::timeFromText(const QString& text, const QString& format)
-{
-    const QTime time = QLocale::c().toTime(text, format);
-    return time.isValid() || text.isEmpty() ? time : QLocale::system().toTime(text, format);
-}

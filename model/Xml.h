@@ -104,14 +104,10 @@ public:
     static QString passAttribute(const QString& name, const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C
-    // locale (western digits, English AM/PM), read in the C locale and, when
-    // that fails, in the system locale, whose AM/PM words a file written by a
-    // localised system may hold.
+    // locale (western digits, English AM/PM); StoredDateTime reads them back.
     static QString dateText(const QDate& date, const QString& format);
     static QString timeText(const QTime& time, const QString& format);
     static QString dateTimeText(const QDateTime& dateTime, const QString& format);
-    static QDate dateFromText(const QString& text, const QString& format);
-    static QTime timeFromText(const QString& text, const QString& format);
 
 protected:
     // Stops the parse running on this object with `text` as its error, or

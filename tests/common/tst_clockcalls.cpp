@@ -1,294 +1,399 @@
 #include "TestMain.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 
 // The program's own code asks the clock module (common/LocalClock,
-// TimeLineClock, Days, StoredDateTime, DateTimeEditSeconds) for its days,
-// clock readings, date edits and stored dates, never the toolkit's local
+// TimeLineClock, Days, StoredDateTime, DateTimeEditSeconds, ZoneRules) for its
+// days, clock readings, date edits and stored dates, never the toolkit's local
 // time: that knows no summer time before 1970, misplaces readings a clock
-// shows twice, and decides a day by the date a reading shows. This test keeps
-// a list of the toolkit's calls that read local time and fails where code
-// outside the module makes one, naming what to use instead. Data files' date
-// and time texts go to the toolkit's parser in one place only, the readers'
-// TextRules::textReading.
+// shows twice, and decides a day by the date a reading shows. This test
+// matches the compiler's syntax tree of every source file (clang-query over
+// the build's compile_commands.json), so it finds a call by what it calls and
+// a value by its type, whatever the code names them: an alias of QDateTime, a
+// braced return, an edit held under any name. It fails where code outside
+// the module makes one of those calls, naming what to use instead. Data
+// files' date and time texts go to the toolkit's parser in one place only,
+// the readers' TextRules::textReading (in data/TextRules.cpp) and the helpers
+// it calls.
 class TestClockCalls : public QObject
 {
     Q_OBJECT
 
-    struct Banned {
-        QRegularExpression pattern;
-        QString instead;
-        bool readerMay; // in the file readers' one reader
-    };
-
-    // The source with comments and the contents of string and character
-    // literals blanked, each line where it was.
-    static QString codeOnly(const QString& text)
+    // What each bound name of the matchers below stands for, and what to use
+    // instead.
+    static QString instead(const QString& key)
     {
-        QString code = text;
-        const int n = code.size();
-        const auto blank = [&](int from, int to) {
-            for (int k = from; k < to && k < n; ++k)
-                if (code[k] != QLatin1Char('\n'))
-                    code[k] = QLatin1Char(' ');
-        };
-        for (int at = 0; at < n;) {
-            const QChar c = code[at];
-            const QChar next = at + 1 < n ? code[at + 1] : QChar();
-            if (c == '/' && next == '/') {
-                const int end = code.indexOf('\n', at);
-                blank(at, end < 0 ? n : end);
-                at = end < 0 ? n : end;
-            } else if (c == '/' && next == '*') {
-                const int end = code.indexOf(QLatin1String("*/"), at + 2);
-                blank(at, end < 0 ? n : end + 2);
-                at = end < 0 ? n : end + 2;
-            } else if (c == 'R' && next == '"' && (at == 0 || !code[at - 1].isLetterOrNumber())) {
-                const int open = code.indexOf('(', at + 2);
-                const QString close = ')' + code.mid(at + 2, open - at - 2) + '"';
-                const int end = open < 0 ? -1 : code.indexOf(close, open);
-                blank(at + 2, end < 0 ? n : end + close.size() - 1);
-                at = end < 0 ? n : end + close.size();
-            } else if (c == '"' || (c == '\'' && !inNumber(code, at))) {
-                int end = at + 1;
-                while (end < n && code[end] != c && code[end] != '\n')
-                    end += code[end] == '\\' ? 2 : 1;
-                blank(at + 1, end);
-                at = end + 1;
-            } else {
-                ++at;
+        static const QHash<QString, QString> said = {
+            {"construction",
+             "QDateTime(date, time) without a time spec is the toolkit's local time: place a clock reading "
+             "with TimeLineClock::dateTimeOf, or hold it as QDateTime(date, time, Qt::UTC)"},
+            {"localTime",
+             "Qt::LocalTime is the toolkit's local time: LocalClock::at, or TimeLineClock::at on "
+             "the time line's clock"},
+            {"specCast", "a Qt::TimeSpec made from a number is the toolkit's local time where it is 0: name "
+                         "Qt::UTC or Qt::OffsetFromUTC"},
+            {"sinceEpoch",
+             "fromMSecsSinceEpoch, fromSecsSinceEpoch and fromTime_t without a time spec give "
+             "the toolkit's local time: LocalClock::at(instant), or TimeLineClock::at on the time "
+             "line's clock"},
+            {"setDate",
+             "QDateTime::setDate and setTime keep the date-time's time spec, the toolkit's local "
+             "time for a default one: TimeLineClock::dateTimeOf, or QDateTime(date, time, Qt::UTC)"},
+            {"toLocalTime",
+             "toLocalTime is the toolkit's local time: LocalClock::at, or TimeLineClock::at on "
+             "the time line's clock"},
+            {"startOfDay",
+             "startOfDay and endOfDay are the toolkit's days: TimeLineClock::dayStart and dayEnd, or Days"},
+            {"editDateTime",
+             "QDateTimeEdit::dateTime reads the edit on the toolkit's local time, without its "
+             "pass: DateTimeEditSeconds::dateTime(edit)"},
+            {"localeDateTime",
+             "QLocale::toDateTime reads the toolkit's local time: StoredDateTime::read for a "
+             "date-time the program stored, DateTimeFormatReader for a data file's"},
+            {"currentDateTime", "QDateTime::currentDateTime is the toolkit's local time: "
+                                "LocalClock::at(QDateTime::currentMSecsSinceEpoch())"},
+            {"fromString",
+             "QDateTime::fromString reads the toolkit's local time: StoredDateTime::read for a date-time the "
+             "program stored, DateTimeFormatReader for a data file's (TextRules::textReading)"}};
+        return said.value(key);
+    }
+
+    // The matchers, one pass over the tree for the calls and one for the
+    // readers' one reader. A default argument of Qt::TimeSpec is always
+    // Qt::LocalTime. The reader's calls of QDateTime::fromString, in it and
+    // in the functions it calls (two calls deep), are bound as "reader".
+    static QByteArray query()
+    {
+        return R"(set output diag
+set bind-root false
+let isTimeSpec hasUnqualifiedDesugaredType(enumType(hasDeclaration(enumDecl(hasName("::Qt::TimeSpec")))))
+let ofDateTime ofClass(hasName("::QDateTime"))
+let localTimeRef ignoringParenImpCasts(declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime")))))
+let defaultSpec hasAnyArgument(cxxDefaultArgExpr(hasType(isTimeSpec)))
+let fromStringCall callExpr(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)))
+let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTimeEdit")))
+let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
+match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("fromMSecsSinceEpoch", "fromSecsSinceEpoch", "fromTime_t"))), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec)).bind("specCast"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), fromStringCall.bind("fromString")))
+let reached forEachDescendant(fromStringCall.bind("reader"))
+let calls1 forEachDescendant(callExpr(callee(functionDecl(hasBody(reached)))))
+let calls2 forEachDescendant(callExpr(callee(functionDecl(hasBody(eachOf(reached, calls1))))))
+match functionDecl(hasName("::TextRules::textReading"), isDefinition(), hasBody(eachOf(reached, calls1, calls2)))
+)";
+    }
+
+    // The source folders of the program; what lies elsewhere (the toolkit,
+    // the build's generated files) is not looked at.
+    static const QStringList& folders()
+    {
+        static const QStringList names = {"app",   "calc",  "common", "data",  "docks",    "export",
+                                          "forms", "model", "plot",   "views", "visualise"};
+        return names;
+    }
+
+    // The compile commands of the build, by source file.
+    static QHash<QString, QStringList> compileCommands()
+    {
+        QHash<QString, QStringList> commands;
+        QFile file(QDir(QStringLiteral(CORVANE_BINARY_DIR)).filePath("compile_commands.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return commands;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject o = entry.toObject();
+            QStringList arguments = QProcess::splitCommand(o.value("command").toString());
+            QStringList kept;
+            for (int i = 1; i < arguments.size(); ++i) {
+                if (arguments[i] == "-o" || arguments[i] == "-c")
+                    ++i;
+                else
+                    kept.append(arguments[i]);
             }
+            commands.insert(QDir::cleanPath(o.value("file").toString()), kept);
         }
-        return code;
-    }
-
-    // Whether the quote at `at` separates the digits of a number (1'000).
-    static bool inNumber(const QString& code, int at)
-    {
-        int start = at;
-        while (start > 0 &&
-               (code[start - 1].isLetterOrNumber() || code[start - 1] == '\'' || code[start - 1] == '_'))
-            --start;
-        return start < at && code[start].isDigit();
-    }
-
-    // Where the bracket opened at `open` closes (-1 where it does not).
-    static int closing(const QString& code, int open)
-    {
-        const QChar opening = code[open];
-        const QChar close = opening == '(' ? ')' : '}';
-        int depth = 0;
-        for (int at = open; at < code.size(); ++at) {
-            if (code[at] == opening)
-                ++depth;
-            else if (code[at] == close && --depth == 0)
-                return at;
-        }
-        return -1;
-    }
-
-    // The arguments between the brackets at `open` and `close`, split at the
-    // commas outside inner brackets.
-    static QStringList arguments(const QString& code, int open, int close)
-    {
-        QStringList found;
-        int depth = 0, start = open + 1;
-        for (int at = open + 1; at < close; ++at) {
-            const QChar c = code[at];
-            if (c == '(' || c == '[' || c == '{')
-                ++depth;
-            else if (c == ')' || c == ']' || c == '}')
-                --depth;
-            else if (c == ',' && depth == 0) {
-                found.append(code.mid(start, at - start).trimmed());
-                start = at + 1;
-            }
-        }
-        const QString last = code.mid(start, close - start).trimmed();
-        if (!last.isEmpty() || !found.isEmpty())
-            found.append(last);
-        return found;
-    }
-
-    // Whether an argument reads as a parameter of a function declared to
-    // return a QDateTime ("const QDate& date", "double value").
-    static bool parameter(const QString& argument)
-    {
-        static const QRegularExpression declared(QStringLiteral(
-            "^(const\\s+|[A-Za-z_][\\w:]*(<.*>)?(\\s*[&*]+\\s*|\\s+)[A-Za-z_]\\w*\\s*(=.*)?$)"));
-        return declared.match(argument).hasMatch();
-    }
-
-    // The date-times made of a date and a time without a time spec: the
-    // toolkit's local time.
-    static QVector<int> localConstructions(const QString& code)
-    {
-        static const QRegularExpression made(QStringLiteral("\\bQDateTime(\\s+[A-Za-z_]\\w*)?\\s*[({]"));
-        QVector<int> found;
-        for (auto match = made.globalMatch(code); match.hasNext();) {
-            const QRegularExpressionMatch m = match.next();
-            const int open = m.capturedEnd() - 1;
-            const int close = closing(code, open);
-            if (close < 0)
-                continue;
-            const QStringList given = arguments(code, open, close);
-            if (given.size() == 2 && !parameter(given[0]) && !parameter(given[1]))
-                found.append(m.capturedStart());
-        }
-        return found;
-    }
-
-    // A date-time edit's own dateTime(): a receiver named as an edit, or one
-    // found as a QDateTimeEdit (a QDateEdit or QTimeEdit is one too).
-    static QVector<int> editReadings(const QString& code)
-    {
-        static const QRegularExpression read(
-            QStringLiteral("(\\w*|\\))\\s*(->|\\.)\\s*dateTime\\s*\\(\\s*\\)"));
-        static const QRegularExpression member(QStringLiteral("\\bQDateTimeEdit\\s*::\\s*dateTime\\b"));
-        QVector<int> found;
-        for (auto match = read.globalMatch(code); match.hasNext();) {
-            const QRegularExpressionMatch m = match.next();
-            const QString receiver = m.captured(1);
-            bool edit = receiver.contains(QLatin1String("edit"), Qt::CaseInsensitive);
-            if (receiver == QLatin1String(")")) {
-                // The statement that finds the receiver.
-                int start = m.capturedStart();
-                while (start > 0 && !QStringLiteral(";{}").contains(code[start - 1]))
-                    --start;
-                edit = code.mid(start, m.capturedStart() - start).contains(QLatin1String("Edit"));
-            }
-            if (edit)
-                found.append(m.capturedStart());
-        }
-        for (auto match = member.globalMatch(code); match.hasNext();)
-            found.append(match.next().capturedStart());
-        return found;
-    }
-
-    // Where the file readers' one reader of date-time texts lies in `code`
-    // of `path` (an empty span elsewhere): the text rules, whose reading of a
-    // file's date-time text is split into helpers beside textReading.
-    static QPair<int, int> textReader(const QString& path, const QString& code)
-    {
-        if (!path.endsWith(QLatin1String("data/TextRules.cpp")))
-            return {-1, -1};
-        return {0, int(code.size())};
+        return commands;
     }
 
 public:
-    // The calls of the toolkit's local time in the file at `path` (relative
-    // to the source folder) with the text `text`: "path:line: what to use
-    // instead" for each.
-    static QStringList localTimeCalls(const QString& path, const QString& text)
+    // The calls of the toolkit's local time in `files` (absolute paths below
+    // `root`): "path:line: what to use instead" for each, the path relative to
+    // `root`. Each file is compiled as `arguments` say, or as the build
+    // compiles it where they are empty. `errors` gets what the compiler
+    // could not read.
+    static QStringList localTimeCalls(const QString& root, const QStringList& files,
+                                      const QStringList& arguments, QStringList* errors)
     {
-        static const QStringList clockModule = {"common/LocalClock.", "common/TimeLineClock.",
-                                                "common/Days.h", "common/StoredDateTime.",
-                                                "common/DateTimeEditSeconds."};
-        for (const QString& file : clockModule)
-            if (path.startsWith(file))
-                return {};
-        const QString code = codeOnly(text);
-        QVector<QPair<int, QString>> found;
-        for (const int at : localConstructions(code))
-            found.append({at,
-                          "QDateTime(date, time) without a time spec is the toolkit's local time: place a "
-                          "clock reading with TimeLineClock::dateTimeOf, or hold it as "
-                          "QDateTime(date, time, Qt::UTC)"});
-        for (const int at : editReadings(code))
-            found.append({at,
-                          "QDateTimeEdit::dateTime reads the edit on the toolkit's local time, without its "
-                          "pass: DateTimeEditSeconds::dateTime(edit)"});
-        static const QVector<Banned> calls = {
-            {QRegularExpression(QStringLiteral(
-                 "\\btoLocalTime\\s*\\(|\\b(toTimeSpec|setTimeSpec)\\s*\\(\\s*Qt\\s*::\\s*LocalTime\\b")),
-             "toLocalTime is the toolkit's local time: LocalClock::at, or TimeLineClock::at on the time "
-             "line's "
-             "clock",
-             false},
-            {QRegularExpression(QStringLiteral("\\b(startOfDay|endOfDay)\\s*\\(")),
-             "startOfDay and endOfDay are the toolkit's days: TimeLineClock::dayStart and dayEnd, or Days",
-             false},
-            {QRegularExpression(QStringLiteral("\\bQDateTime\\s*::\\s*fromString\\b")),
-             "QDateTime::fromString reads the toolkit's local time: StoredDateTime::read for a date-time the "
-             "program stored, DateTimeFormatReader for a data file's (TextRules::textReading)",
-             true}};
-        const QPair<int, int> reader = textReader(path, code);
-        for (const Banned& call : calls) {
-            for (auto match = call.pattern.globalMatch(code); match.hasNext();) {
-                const int at = match.next().capturedStart();
-                if (!call.readerMay || at < reader.first || at > reader.second)
-                    found.append({at, call.instead});
+        QTemporaryDir work;
+        QFile queryFile(work.filePath("clockcalls.query"));
+        if (!queryFile.open(QIODevice::WriteOnly) || queryFile.write(query()) < 0) {
+            errors->append("cannot write " + queryFile.fileName());
+            return {};
+        }
+        queryFile.close();
+        static const QRegularExpression bound(
+            QStringLiteral("^(.+):(\\d+):(\\d+): note: \"(\\w+)\" binds here$"),
+            QRegularExpression::MultilineOption);
+        static const QRegularExpression error(QStringLiteral("^.*(error:|Error while).*$"),
+                                              QRegularExpression::MultilineOption);
+        QSet<QString> readerCalls;
+        QMap<QString, QPair<QString, QString>> found; // location -> (key, path:line)
+        const QDir base(root);
+        const auto take = [&](QProcess* process, const QString& file) {
+            if (!process->waitForFinished(-1) || process->exitCode() != 0)
+                errors->append(file + ": clang-query did not finish");
+            const QString out = QString::fromUtf8(process->readAllStandardOutput());
+            const QString err = QString::fromUtf8(process->readAllStandardError());
+            for (auto m = error.globalMatch(err + '\n' + out); m.hasNext();)
+                errors->append(m.next().captured(0));
+            for (auto m = bound.globalMatch(out); m.hasNext();) {
+                const QRegularExpressionMatch match = m.next();
+                const QString path = base.relativeFilePath(QDir::cleanPath(match.captured(1)));
+                if (!folders().contains(path.section('/', 0, 0)))
+                    continue;
+                const QString at = path + ':' + match.captured(2) + ':' + match.captured(3);
+                if (match.captured(4) == QLatin1String("reader")) {
+                    if (path == QLatin1String("data/TextRules.cpp"))
+                        readerCalls.insert(at);
+                } else
+                    found.insert(at + ':' + match.captured(4),
+                                 {match.captured(4), path + ':' + match.captured(2)});
+            }
+        };
+        const int parallel = std::max(2, std::min(8, QThread::idealThreadCount()));
+        QList<QPair<QProcess*, QString>> running;
+        for (const QString& file : files) {
+            QStringList args = {"-f", queryFile.fileName()};
+            if (arguments.isEmpty())
+                args << "-p" << QStringLiteral(CORVANE_BINARY_DIR) << file;
+            else
+                args << file << "--" << arguments;
+            auto* process = new QProcess;
+            process->start(QStringLiteral(CORVANE_CLANG_QUERY), args);
+            running.append({process, file});
+            if (running.size() >= parallel) {
+                take(running.first().first, running.first().second);
+                delete running.takeFirst().first;
             }
         }
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        while (!running.isEmpty()) {
+            take(running.first().first, running.first().second);
+            delete running.takeFirst().first;
+        }
+        static const QStringList clockModule = {
+            "common/LocalClock.",     "common/TimeLineClock.",       "common/Days.",
+            "common/StoredDateTime.", "common/DateTimeEditSeconds.", "common/ZoneRules."};
+        QVector<QPair<QPair<QString, int>, QString>> calls;
+        for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+            const QString at = it.key().section(':', 0, 2);
+            const QString path = at.section(':', 0, 0);
+            if (std::any_of(clockModule.begin(), clockModule.end(),
+                            [&](const QString& file) { return path.startsWith(file); }))
+                continue;
+            if (it.value().first == QLatin1String("fromString") && readerCalls.contains(at))
+                continue;
+            calls.append({{path, at.section(':', 1, 1).toInt()},
+                          it.value().second + ": " + instead(it.value().first)});
+        }
+        std::sort(calls.begin(), calls.end());
         QStringList messages;
-        for (const auto& call : found)
-            messages.append(QStringLiteral("%1:%2: %3")
-                                .arg(path)
-                                .arg(code.leftRef(call.first).count('\n') + 1)
-                                .arg(call.second));
+        for (const auto& call : calls)
+            if (!messages.contains(call.second))
+                messages.append(call.second);
         return messages;
     }
 
+private:
+    QTemporaryDir m_snippets;
+
+    // The calls in `code`, written as the file `path` of the program: a
+    // snippet is compiled as the build compiles the files of its folder, with
+    // the toolkit's headers included first.
+    QStringList snippetCalls(const QString& path, const QString& code, QStringList* errors)
+    {
+        const QString file = m_snippets.filePath(path);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(code.toUtf8()) < 0)
+            return {"cannot write " + file};
+        out.close();
+        const QString source = QDir::cleanPath(QStringLiteral(CORVANE_SOURCE_DIR));
+        const QString folder = source + '/' + path.section('/', 0, 0) + '/';
+        QStringList arguments;
+        const QHash<QString, QStringList> commands = compileCommands();
+        for (auto it = commands.constBegin(); it != commands.constEnd(); ++it)
+            if (it.key().startsWith(folder)) {
+                arguments = it.value();
+                break;
+            }
+        arguments << "-include" << m_snippets.filePath("prelude.h");
+        return localTimeCalls(m_snippets.path(), {file}, arguments, errors);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(QStringLiteral(CORVANE_CLANG_QUERY)).isExecutable(),
+                 "clang-query is missing: scripts/deps installs clang-tools-14");
+        QVERIFY(m_snippets.isValid());
+        QFile prelude(m_snippets.filePath("prelude.h"));
+        QVERIFY(prelude.open(QIODevice::WriteOnly));
+        prelude.write("#include <QtWidgets>\n"
+                      "struct Ui { QDateTimeEdit* minimumDateTimeEdit; };\n"
+                      "struct Graph { QDateTime minimum; };\n"
+                      "struct Item { QDateTime dateTime() const; };\n");
+    }
+
     void forms_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("calls");
         const QString view = QStringLiteral("views/SomeView.cpp");
-        QTest::newRow("date and time") << view << "return QDateTime(date, time);" << 1;
-        QTest::newRow("declared") << view << "const QDateTime at(date, QTime(0, 0).addSecs(60));" << 1;
-        QTest::newRow("braces") << view << "QDateTime{day, noon}" << 1;
-        QTest::newRow("over lines") << view << "x = new QDateTime(\n    days[i],\n    QTime(12, 0));" << 1;
-        QTest::newRow("with a spec") << view << "QDateTime(date, time, Qt::UTC)" << 0;
-        QTest::newRow("with a zone") << view << "QDateTime(date, time, zone)" << 0;
-        QTest::newRow("invalid") << view << "QDateTime() == QDateTime{}" << 0;
-        QTest::newRow("copied") << view << "QDateTime copy(other);" << 0;
+        const QString dt =
+            QStringLiteral("QDateTime f(const QDate& date, const QTime& time, const QDate& day, "
+                           "const QTime& noon, const QDateTime& utc, const QDateTime& other) ");
+        QTest::newRow("date and time") << view << dt + "{ return QDateTime(date, time); }" << 1;
+        QTest::newRow("declared") << view
+                                  << dt + "{ const QDateTime at(date, QTime(0, 0).addSecs(60)); return at; }"
+                                  << 1;
+        QTest::newRow("braces") << view << dt + "{ return QDateTime{day, noon}; }" << 1;
+        QTest::newRow("over lines")
+            << view
+            << dt + "{ QVector<QDate> days{date}; int i = 0; auto x = new QDateTime(\n    days[i],\n"
+                    "    QTime(12, 0)); return *x; }"
+            << 1;
+        QTest::newRow("with a spec") << view << dt + "{ return QDateTime(date, time, Qt::UTC); }" << 0;
+        QTest::newRow("with a zone")
+            << view << dt + "{ const QTimeZone zone(3600); return QDateTime(date, time, zone); }" << 0;
+        QTest::newRow("invalid") << view << "bool f() { return QDateTime() == QDateTime{}; }" << 0;
+        QTest::newRow("copied") << view << dt + "{ QDateTime copy(other); return copy; }" << 0;
         QTest::newRow("function declared")
             << view << "QDateTime reading(const QDate& date, const QTime& time);" << 0;
         QTest::newRow("function defined")
-            << view << "QDateTime instantAt(const QDateTime& origin, double value)\n{}" << 0;
+            << view << "QDateTime instantAt(const QDateTime& origin, double value)\n{ return origin; }" << 0;
         QTest::newRow("member defined")
-            << view << "QDateTime Clock::of(const QDate& date, const QTime& time) const" << 0;
-        QTest::newRow("an edit made") << view << "new QDateTimeEdit(dateTime, parent)" << 0;
-        QTest::newRow("vector") << view << "QVector<QDateTime>(2, QDateTime())" << 0;
-        QTest::newRow("toLocalTime") << view << "const QDateTime local = utc.toLocalTime();" << 1;
-        QTest::newRow("toTimeSpec local") << view << "utc.toTimeSpec(Qt::LocalTime)" << 1;
-        QTest::newRow("toTimeSpec UTC") << view << "local.toTimeSpec(Qt::UTC)" << 0;
-        QTest::newRow("startOfDay") << view << "date.startOfDay()" << 1;
-        QTest::newRow("endOfDay") << view << "date.endOfDay(Qt::UTC).toMSecsSinceEpoch()" << 1;
-        QTest::newRow("an edit's dateTime")
-            << view << "graph->minimum = ui->minimumDateTimeEdit->dateTime();" << 1;
-        QTest::newRow("an edit held") << view << "m_edit.dateTime()" << 1;
-        QTest::newRow("an edit found")
-            << view << "dialog->findChild<QDateTimeEdit*>(\"begin\")->dateTime()" << 1;
-        QTest::newRow("member pointer") << view << "std::mem_fn(&QDateTimeEdit::dateTime)" << 1;
-        QTest::newRow("edit's signal")
-            << view << "connect(edit, &QDateTimeEdit::dateTimeChanged, this, f);" << 0;
-        QTest::newRow("another dateTime")
-            << view << "windowEnd = ends.dateTime(); x = item->dateTime();" << 0;
-        QTest::newRow("fromString") << view << "QDateTime::fromString(text, format)" << 1;
-        QTest::newRow("QDate fromString") << view << "QDate::fromString(text, format)" << 0;
-        QTest::newRow("comments") << view
-                                  << "// utc.toLocalTime(), QDateTime(date, time)\n/* d.startOfDay() */ x;"
-                                  << 0;
-        QTest::newRow("texts")
-            << view << "tr(\"QDateTime(date, time)\"); c = '\"'; n = 86'400; t = R\"(a.toLocalTime())\";"
+            << view
+            << "struct Clock { QDateTime of(const QDate&, const QTime&) const; };\n"
+               "QDateTime Clock::of(const QDate& date, const QTime& time) const { return {}; }"
             << 0;
-        const QString reader =
-            QStringLiteral("QDateTime TextRules::textReading(const QString& t, const QString& f)\n"
-                           "{\n    if (x) { return QDateTime::fromString(t, f); }\n"
-                           "    return QDateTime::fromString(t + \" UTC\", f);\n}\n"
-                           "QDate other() { return QDateTime::fromString(a, b).date(); }\n");
-        QTest::newRow("the readers' one reader") << "data/TextRules.cpp" << reader << 0;
+        QTest::newRow("an edit made") << view
+                                      << "QWidget* f(const QDateTime& dateTime, QWidget* parent) "
+                                         "{ return new QDateTimeEdit(dateTime, parent); }"
+                                      << 0;
+        QTest::newRow("vector") << view
+                                << "QVector<QDateTime> f() { return QVector<QDateTime>(2, QDateTime()); }"
+                                << 0;
+        QTest::newRow("toLocalTime") << view
+                                     << dt + "{ const QDateTime local = utc.toLocalTime(); return local; }"
+                                     << 1;
+        QTest::newRow("toTimeSpec local") << view << dt + "{ return utc.toTimeSpec(Qt::LocalTime); }" << 1;
+        QTest::newRow("toTimeSpec UTC") << view << dt + "{ return other.toTimeSpec(Qt::UTC); }" << 0;
+        QTest::newRow("startOfDay") << view << dt + "{ return date.startOfDay(); }" << 1;
+        QTest::newRow("endOfDay") << view
+                                  << "qint64 f(const QDate& date) "
+                                     "{ return date.endOfDay(Qt::UTC).toMSecsSinceEpoch(); }"
+                                  << 1;
+        QTest::newRow("an edit's dateTime")
+            << view
+            << "void f(Graph* graph, Ui* ui) { graph->minimum = ui->minimumDateTimeEdit->dateTime(); }" << 1;
+        QTest::newRow("an edit held")
+            << view << "QDateTimeEdit m_edit;\nQDateTime f() { return m_edit.dateTime(); }" << 1;
+        QTest::newRow("an edit found")
+            << view
+            << "QDateTime f(QWidget* dialog) "
+               "{ return dialog->findChild<QDateTimeEdit*>(\"begin\")->dateTime(); }"
+            << 1;
+        QTest::newRow("member pointer")
+            << view << "auto f() { return std::mem_fn(&QDateTimeEdit::dateTime); }" << 1;
+        QTest::newRow("edit's signal")
+            << view
+            << "void f(QDateTimeEdit* edit, QObject* self) "
+               "{ QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, self, [] {}); }"
+            << 0;
+        QTest::newRow("another dateTime")
+            << view
+            << "struct Ends { QDateTime dateTime() const; };\n"
+               "void f(Ends ends, Item* item) { QDateTime windowEnd = ends.dateTime(); "
+               "QDateTime x = item->dateTime(); }"
+            << 0;
+        QTest::newRow("fromString") << view
+                                    << "QDateTime f(const QString& text, const QString& format) "
+                                       "{ return QDateTime::fromString(text, format); }"
+                                    << 1;
+        QTest::newRow("QDate fromString") << view
+                                          << "QDate f(const QString& text, const QString& format) "
+                                             "{ return QDate::fromString(text, format); }"
+                                          << 0;
+        QTest::newRow("comments")
+            << view << "// utc.toLocalTime(), QDateTime(date, time)\n/* d.startOfDay() */ int x;" << 0;
+        QTest::newRow("texts")
+            << view
+            << "QString f() { QString a = QObject::tr(\"QDateTime(date, time)\"); char c = '\"'; "
+               "int n = 86'400; return a + R\"(a.toLocalTime())\"; }"
+            << 0;
+        // Forms that read local time without naming it.
+        QTest::newRow("local time named")
+            << view << dt + "{ return QDateTime(date, time, Qt::LocalTime); }" << 1;
+        QTest::newRow("a spec made of 0")
+            << view << dt + "{ return QDateTime(date, time, Qt::TimeSpec(0)); }" << 1;
+        QTest::newRow("a spec cast")
+            << view
+            << "QDateTime f(qint64 s, int k) { return QDateTime::fromSecsSinceEpoch(s, "
+               "static_cast<Qt::TimeSpec>(k)); }"
+            << 1;
+        QTest::newRow("fromMSecsSinceEpoch")
+            << view << "QDateTime f(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }" << 1;
+        QTest::newRow("fromSecsSinceEpoch")
+            << view << "QDateTime f(qint64 s) { return QDateTime::fromSecsSinceEpoch(s); }" << 1;
+        QTest::newRow("fromTime_t") << view << "QDateTime f(uint s) { return QDateTime::fromTime_t(s); }"
+                                    << 1;
+        QTest::newRow("since the epoch in UTC")
+            << view << "QDateTime f(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }" << 0;
+        QTest::newRow("setDate on a default")
+            << view << "QDateTime f(const QDate& date) { QDateTime at; at.setDate(date); return at; }" << 1;
+        QTest::newRow("setTime on a default")
+            << view << "QDateTime f(const QTime& noon) { QDateTime at; at.setTime(noon); return at; }" << 1;
+        QTest::newRow("an edit by another name")
+            << view << "QDateTime f(QDateTimeEdit* from) { return from->dateTime(); }" << 1;
+        QTest::newRow("a date edit") << view << "QDateTime f(QDateEdit* begin) { return begin->dateTime(); }"
+                                     << 1;
+        QTest::newRow("QLocale::toDateTime")
+            << view
+            << "QDateTime f(const QString& text) { return QLocale::c().toDateTime(text, \"d/M/yyyy\"); }"
+            << 1;
+        QTest::newRow("currentDateTime")
+            << view << "QDateTime f() { return QDateTime::currentDateTime(); }" << 1;
+        QTest::newRow("currentDateTimeUtc")
+            << view << "QDateTime f() { return QDateTime::currentDateTimeUtc(); }" << 0;
+        QTest::newRow("a type alias")
+            << view << "using Moment = QDateTime;\n" + dt + "{ return Moment(date, time); }" << 1;
+        QTest::newRow("a braced return") << view << dt + "{ return {date, time}; }" << 1;
+        QTest::newRow("a local spec compared")
+            << view << "bool f(const QDateTime& at) { return at.timeSpec() != Qt::LocalTime; }" << 0;
+        const QString reader = QStringLiteral(
+            "struct TextRules { static QDateTime textReading(const QString& t, const QString& f); "
+            "};\n"
+            "namespace { QDateTime asUtc(const QString& t, const QString& f)\n"
+            "{ return QDateTime::fromString(t + \" UTC\", f + \" t\"); } }\n"
+            "QDateTime TextRules::textReading(const QString& t, const QString& f)\n"
+            "{\n    if (t.isEmpty()) { return QDateTime::fromString(t, f); }\n"
+            "    return asUtc(t, f);\n}\n"
+            "QDate other(const QString& a, const QString& b) "
+            "{ return QDateTime::fromString(a, b).date(); }\n");
+        QTest::newRow("the readers' one reader") << "data/TextRules.cpp" << reader << 1;
         QTest::newRow("another reader") << "data/TextReader.cpp" << reader << 3;
-        QTest::newRow("the clock module") << "common/StoredDateTime.cpp" << reader + "QDateTime(d, t)" << 0;
+        QTest::newRow("the clock module")
+            << "common/StoredDateTime.cpp"
+            << reader + "QDateTime g(QDate d, QTime t) { return QDateTime(d, t); }" << 0;
     }
 
     // Each banned form is found, with its line, and legitimate code is not.
@@ -297,36 +402,38 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, code);
         QFETCH(int, calls);
-        const QStringList found = localTimeCalls(path, code);
+        QStringList errors;
+        const QStringList found = snippetCalls(path, code, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QVERIFY2(found.size() == calls, qPrintable(found.join('\n')));
     }
 
     // A call is named by its file and line, with what to use instead.
     void namesTheLine()
     {
-        const QStringList found = localTimeCalls("views/SomeView.cpp", "a;\n/* b\n */\nd.startOfDay();\n");
+        QStringList errors;
+        const QStringList found = snippetCalls(
+            "views/SomeView.cpp",
+            "int a;\n/* b\n */\nQDateTime d(const QDate& d) { return d.startOfDay(); }\n", &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QCOMPARE(found, QStringList("views/SomeView.cpp:4: startOfDay and endOfDay are the toolkit's days: "
                                     "TimeLineClock::dayStart and dayEnd, or Days"));
     }
 
     void programCallsNoLocalTime()
     {
-        const QDir source(QStringLiteral(CORVANE_SOURCE_DIR));
-        QStringList found;
-        int files = 0;
-        for (const char* folder : {"app", "calc", "common", "data", "docks", "export", "forms", "model",
-                                   "plot", "views", "visualise"}) {
-            QDirIterator it(source.filePath(folder), {"*.cpp", "*.h"}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                QFile file(it.next());
-                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-                found += localTimeCalls(source.relativeFilePath(file.fileName()),
-                                        QString::fromUtf8(file.readAll()));
-                ++files;
-            }
-        }
-        QVERIFY(files > 100);
+        const QString source = QDir::cleanPath(QStringLiteral(CORVANE_SOURCE_DIR));
+        QStringList files;
+        const QHash<QString, QStringList> commands = compileCommands();
+        for (auto it = commands.constBegin(); it != commands.constEnd(); ++it)
+            if (it.key().startsWith(source + '/') &&
+                folders().contains(it.key().mid(source.size() + 1).section('/', 0, 0)))
+                files.append(it.key());
+        QVERIFY2(files.size() > 100, qPrintable(QString::number(files.size())));
+        std::sort(files.begin(), files.end());
+        QStringList errors;
+        const QStringList found = localTimeCalls(source, files, {}, &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         // One line each: the toolkit cuts a long message short.
         for (const QString& call : found)
             qWarning().noquote() << call;

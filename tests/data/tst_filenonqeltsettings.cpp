@@ -127,6 +127,48 @@ private slots:
         QVERIFY(!settings.timeOnlyDate.isValid());
     }
 
+    // A stored file's date and time of another logger's rows read back as
+    // written, under every locale (the test runs under fa_IR too), at the
+    // ends of the years the program reads and of the day; what does not
+    // parse is no date or time.
+    void storedDateAndTimeOfDay_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QDate>("timeOnlyDate");
+        QTest::addColumn<QTime>("dateOnlyTime");
+        QTest::newRow("as written") << "31/12/2021"
+                                    << "07:08:09" << QDate(2021, 12, 31) << QTime(7, 8, 9);
+        QTest::newRow("first day, midnight") << "01/01/1900"
+                                             << "00:00:00" << QDate(1900, 1, 1) << QTime(0, 0);
+        QTest::newRow("last day, last second") << "31/12/2200"
+                                               << "23:59:59" << QDate(2200, 12, 31) << QTime(23, 59, 59);
+        QTest::newRow("a year of 1949 stays") << "29/02/1948"
+                                              << "12:00:00" << QDate(1948, 2, 29) << QTime(12, 0);
+        QTest::newRow("empty") << ""
+                               << "" << QDate() << QTime();
+        QTest::newRow("garbage") << "31/02/2021"
+                                 << "24:00:00" << QDate() << QTime();
+    }
+
+    void storedDateAndTimeOfDay()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        FileNonQeltSettings settings;
+        settings.timeOnlyDate = QDate(2000, 1, 1);
+        settings.dateOnlyTime = QTime(1, 1);
+        QVERIFY(parseText(&settings, QStringLiteral("<FileNonQeltSettings TimeOnlyDate=\"%1\" "
+                                                    "DateOnlyTime=\"%2\"/>")
+                                         .arg(date, time)));
+        QTEST(settings.timeOnlyDate, "timeOnlyDate");
+        QTEST(settings.dateOnlyTime, "dateOnlyTime");
+        // Written back as read.
+        if (settings.timeOnlyDate.isValid())
+            QVERIFY2(settings.stream().contains(" TimeOnlyDate=\"" + date + "\" "),
+                     qPrintable(settings.stream()));
+    }
+
     // Another logger's decimal hours from a start a stored file gives: the
     // start on the local clock (summer time of years the toolkit's own local
     // time knows none for), on the pass written with it; a start written

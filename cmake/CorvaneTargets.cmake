@@ -72,7 +72,15 @@ function(corvane_add_test area name)
         # Each start waits for a window manager and a display that a busy
         # machine serves slowly: the limit only catches a hang.
         set_tests_properties(${target}_${screen} PROPERTIES TIMEOUT 2400)
-        corvane_test_labels(${target}_${screen} "${T_RELEASE_ONLY}")
+        if(wm)
+            # A window manager's screen runs in the sanitizer build too (see
+            # corvane_test_labels). It spends most of its time waiting on its
+            # display: started before the others, its waits overlap their work
+            # in place of adding to the run's length.
+            set_tests_properties(${target}_${screen} PROPERTIES COST 10000)
+        else()
+            corvane_test_labels(${target}_${screen} "${T_RELEASE_ONLY}")
+        endif()
     endforeach()
 endfunction()
 
@@ -85,8 +93,12 @@ endfunction()
 # they went (RELEASE_ONLY) walks no data of the program's own that the other
 # tests leave out, spends its time waiting for a display and a window manager,
 # and each start of its windows costs several times as much under the
-# sanitizers: scripts/test's sanitizer run leaves it out (label
-# "release-only"), and the Release run, which runs every test, runs it.
+# sanitizers: scripts/test's sanitizer run leaves its screens without a window
+# manager out (label "release-only"), and the Release run, which runs every
+# test, runs them. Its window managers' screens run in both: there the
+# program and the test answer reports that come in from the event loop, long
+# after the code that prepared the answer, and a reference kept past its
+# scope reads a dead stack slot that a Release build passes by luck.
 function(corvane_test_labels test release_only)
     if(release_only)
         set_tests_properties(${test} PROPERTIES LABELS release-only)

@@ -795,7 +795,7 @@ private slots:
             if (move == MoveBeforeReport)
                 window.move(moved);
             if (move == MoveAsReportRead)
-                requestAsRead.arm(&window, [&] { window.move(moved); });
+                requestAsRead.arm(&window, [&window, moved] { window.move(moved); });
             QVERIFY(reportedAt(&window, stood));
             QCOMPARE(requestAsRead.called(), move == MoveAsReportRead);
             window.setMinimumHeight(grown.height());
@@ -850,9 +850,12 @@ private slots:
             if (sequence == PlacedAsAReportIsRead) {
                 auto* placement = window.findChild<WindowPlacement*>(QString(), Qt::FindDirectChildrenOnly);
                 QVERIFY(placement);
-                requestAsRead.arm(&window, [&] { placement->place(asked, window.size()); });
+                // Called after this block has closed, as the report is read:
+                // what it uses is its own.
+                requestAsRead.arm(&window,
+                                  [placement, asked, &window] { placement->place(asked, window.size()); });
             } else {
-                requestAsRead.arm(&window, [&] { window.move(asked); });
+                requestAsRead.arm(&window, [&window, asked] { window.move(asked); });
             }
             QVERIFY(reportedAt(&window, other));
             QVERIFY(requestAsRead.called());

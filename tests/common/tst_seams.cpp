@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +38,9 @@ protected:
         return false;
     }
 };
+
+// Whether a dialog's driver armed in an earlier test function acted.
+bool leftDriverActed = false;
 
 QList<TextFileViewer*> viewers()
 {
@@ -96,6 +100,27 @@ private slots:
             prompts.notice(title, "<b>Hi</b>", ":/icons/32x32/play.png");
         QVERIFY2(needed > 0 && width >= needed,
                  qPrintable(QString("%1 px wide, the title bar needs %2").arg(width).arg(needed)));
+    }
+
+    // A dialog's driver whose dialog never came (a test that failed before
+    // it opened one) acts on no dialog of a later test function, whose
+    // locals it would take for those of the function that armed it.
+    void dialogDriverLeftWithoutItsDialog()
+    {
+        onModal<QMessageBox>([](QMessageBox*) { leftDriverActed = true; });
+    }
+    void laterDialogDrivenByItsOwnDriver()
+    {
+        bool driven = false;
+        onModal<QMessageBox>([&driven](QMessageBox* box) {
+            driven = true;
+            // Shown a while, as long as the driver left before polls many times.
+            QTimer::singleShot(200, box, &QMessageBox::reject);
+        });
+        WidgetPrompts().critical("Later", "Shown in a later function.", QString(), Prompts::Ok,
+                                 Prompts::NoButton);
+        QVERIFY(driven);
+        QVERIFY(!leftDriverActed);
     }
 
     void scriptedPromptsAnswerInOrder()

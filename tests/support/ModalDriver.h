@@ -1,19 +1,40 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-// Runs `act` on the next modal dialog of type T once it is shown, so a test
-// can drive a dialog that the code under test runs with exec().
-template <typename T> void onModal(std::function<void(T*)> act, int triesLeft = 200)
+namespace modaldriver
 {
-    QTimer::singleShot(10, [act, triesLeft] {
+// The test function and row running now.
+inline QByteArray runningTest()
+{
+    return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+}
+
+template <typename T> void onModalIn(const QByteArray& test, std::function<void(T*)> act, int triesLeft)
+{
+    QTimer::singleShot(10, [test, act, triesLeft] {
+        if (runningTest() != test)
+            return;
         if (T* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
             act(dialog);
         else if (triesLeft > 0)
-            onModal<T>(act, triesLeft - 1);
+            onModalIn<T>(test, act, triesLeft - 1);
     });
+}
+} // namespace modaldriver
+
+// Runs `act` on the next modal dialog of type T once it is shown, so a test
+// can drive a dialog that the code under test runs with exec(). The act may
+// use the test function's locals: where no such dialog comes (a test that
+// failed before it opened one), it is dropped as the function or row ends,
+// never run on the dialog of a later one.
+template <typename T> void onModal(std::function<void(T*)> act, int triesLeft = 200)
+{
+    modaldriver::onModalIn<T>(modaldriver::runningTest(), act, triesLeft);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <sys/prctl.h>
 #include <sys/types.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace
@@ -406,7 +407,10 @@ bool RequestAsReportRead::nativeEventFilter(const QByteArray& eventType, void* m
         (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
         reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window->internalWinId()) {
         done = true;
-        call();
+        // Let go as it runs: nothing it holds is used again.
+        const std::function<void()> toCall = std::move(call);
+        call = nullptr;
+        toCall();
     }
     return false;
 }

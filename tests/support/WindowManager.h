@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QMap>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -81,6 +82,10 @@ bool reportSent(QWidget* window, const QPoint& at);
 // `window` stands and before the toolkit takes it for the window's place: as
 // a request the program makes just after it read an older report. Made
 // before the window, whose own watch of the reports it then follows.
+// The call runs later than the code that armed it, from the event loop of
+// whatever wait reads the report: it holds what it uses by value, or the
+// window by reference. It never runs once the window is gone, and is let go
+// once it has run.
 class RequestAsReportRead : public QAbstractNativeEventFilter
 {
 public:
@@ -95,7 +100,7 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
 private:
-    QWidget* window = nullptr;
+    QPointer<QWidget> window;
     std::function<void()> call;
     bool done = false;
 };

@@ -169,11 +169,13 @@ void TimeLineClock::placeRepeated(const qint64* readings, int count, qint64 befo
         return;
     const size_t rows = size_t(count);
     std::vector<qint64> first(rows), second(rows);
-    // Whether a row may be a duplicate of the row before it: a logger whose
+    // Whether a row is a duplicate of the row before it: a logger whose
     // interval is shorter than the step back writes a reading twice in a row
-    // only where it writes a row twice or where it misses every reading
-    // between the two passes; the split tells which. An hourly logger's
-    // equal reading is the second pass.
+    // where it writes a row twice, and the two rows share one instant. No
+    // split falls between them, even where putting the duplicate on the other
+    // pass would imply a reading fewer missed (the duplicate, at an instant
+    // of its own, would fill a reading the logger never wrote). An hourly
+    // logger's equal reading is the second pass.
     std::vector<bool> duplicate(rows, false);
     int latest = count; // the last row that may still be on the first pass, plus one
     for (int i = 0; i < count; ++i) {
@@ -184,7 +186,7 @@ void TimeLineClock::placeRepeated(const qint64* readings, int count, qint64 befo
         if (i > 0 && readings[i] <= readings[i - 1] && !duplicate[size_t(i)] && latest == count)
             latest = i;
     }
-    // A duplicate on the pass of the row it repeats shares its instant: no step.
+    // A duplicate is on the pass of the row it repeats, at its instant: no step.
     const auto costAt = [&](int i, qint64 from, qint64 to) {
         return duplicate[size_t(i)] ? StepCost() : stepCost(to - from, step);
     };
@@ -204,6 +206,8 @@ void TimeLineClock::placeRepeated(const qint64* readings, int count, qint64 befo
     int best = -1;
     StepCost bestCost;
     for (int split = latest; split >= 0; --split) {
+        if (split < count && duplicate[size_t(split)])
+            continue;
         StepCost cost;
         if (split > 0)
             cost += firstCost[size_t(split - 1)];

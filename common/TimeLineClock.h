@@ -91,13 +91,14 @@ public:
     // first pass, the rest on the second, and a reading before the one before
     // it is on the second pass at the latest; so is a reading equal to it,
     // where the usual step is at least the clock's step back (an hourly
-    // logger). Where the usual step is shorter, an equal reading on the pass
-    // of the row before it is a duplicate row, at that row's instant. Of those
-    // splits, one with a step that does not go forward loses; then the one
-    // that implies the fewest missed readings wins (a step that is no whole
-    // multiple of the usual one counts one more), then the one that breaks
-    // the usual step the fewest times. A tie keeps the first pass. Writes
-    // instants[0 .. count - 1].
+    // logger). Where the usual step is shorter, an equal reading is a
+    // duplicate row: no split falls between it and the row it repeats, so it
+    // is at that row's instant whatever that does to the count of missed
+    // readings. Of those splits, one with a step that does not go forward
+    // loses; then the one that implies the fewest missed readings wins (a
+    // step that is no whole multiple of the usual one counts one more), then
+    // the one that breaks the usual step the fewest times. A tie keeps the
+    // first pass. Writes instants[0 .. count - 1].
     void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
                        qint64* instants) const;
 

@@ -265,6 +265,25 @@ QVector<Logger> loggersAround(const Change& c, qint64 step, qint64 phase)
             rows.insert(at, grid[at]);
             loggers << logger(origin, step, rows);
         }
+    // And one that writes a row twice and is off for the rest of what the
+    // clock shows twice, or until it: the duplicate is at its row's instant
+    // even where the other pass would count a reading fewer missed.
+    if (step < c.back && repeatFrom < secondFrom && secondFrom < repeatTo) {
+        const int onFirst = (repeatFrom + secondFrom) / 2, onSecond = (secondFrom + repeatTo) / 2;
+        loggers << logger(origin, step,
+                          grid.mid(0, onFirst + 1) + grid.mid(onFirst, 1) + grid.mid(repeatTo + 1));
+        loggers << logger(origin, step,
+                          grid.mid(0, repeatFrom - 1) + grid.mid(onSecond, 1) + grid.mid(onSecond));
+    }
+    // A logger of a shorter interval than the step back that shows one
+    // reading twice in a row, having missed every reading between the two
+    // passes, gives the very file of one that wrote that row twice: it is
+    // read as a duplicate, at the instant of the row it repeats.
+    if (step < c.back)
+        for (Logger& l : loggers)
+            for (int i = 1; i < l.readings.size(); ++i)
+                if (l.readings[i] == l.readings[i - 1])
+                    l.instants[i] = l.instants[i - 1];
     return loggers;
 }
 
@@ -275,6 +294,15 @@ QVector<qint64> after(const QDateTime& first, const QList<int>& minutes)
     for (int m : minutes)
         instants << first.toMSecsSinceEpoch() + m * Minute;
     return instants;
+}
+
+// Minutes from `from` to `to`, `every` apart.
+QList<int> minutesFrom(int from, int to, int every = 1)
+{
+    QList<int> minutes;
+    for (int m = from; m <= to; m += every)
+        minutes << m;
+    return minutes;
 }
 
 // What the local clock shows at each instant.
@@ -438,8 +466,11 @@ private slots:
         const QDateTime berlin2024 = utc(QDate(2024, 10, 26), QTime(22, 0));
         QTest::newRow("Berlin 2024 every 30 minutes")
             << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 180, 210, 240, 270});
-        QTest::newRow("Berlin 2024 every 30 minutes, 02:00 CET missed")
-            << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 210, 240, 270});
+        // Without 02:00 CET the file shows 02:30 twice in a row: from a logger
+        // of a shorter interval than the step back, that is a row written
+        // twice, whichever the logger did.
+        QTest::newRow("Berlin 2024 every 30 minutes, 02:00 CET missed, read as 02:30 CEST twice")
+            << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 150, 240, 270});
         QTest::newRow("Havana 2019 every 20 minutes, midnight twice, the first missed")
             << QByteArray("America/Havana")
             << after(utc(QDate(2019, 11, 3), QTime(3, 0)), {0, 20, 40, 80, 100, 120, 140, 160, 180});
@@ -482,13 +513,65 @@ private slots:
         // 23:55 CEST, 01:55, 02:55 CEST, 02:25 CET, 03:55, 04:25, 05:55, 06:25.
         QTest::newRow("Berlin every 30 minutes, readings missed around the change")
             << QByteArray("Europe/Berlin") << after(berlin, {-5, 115, 175, 205, 295, 325, 415, 445});
-        // 02:30 CEST and 03:00 CET missed: on the first pass 02:00 CET would
-        // break the step less often, but miss more readings.
-        QTest::newRow("Berlin every 30 minutes, 02:30 CEST and 03:00 CET missed")
-            << QByteArray("Europe/Berlin") << after(berlin, {60, 90, 120, 180, 210, 270, 300});
+        // 02:30 CEST and 03:00 CET missed: the file shows 02:00 twice in a
+        // row, a row written twice, and 02:30 then on its first pass misses
+        // as many readings as on its second and breaks the step less often.
+        QTest::newRow("Berlin every 30 minutes, 02:30 CEST and 03:00 CET missed, read as 02:00 CEST twice")
+            << QByteArray("Europe/Berlin") << after(berlin, {60, 90, 120, 120, 150, 270, 300});
         // A duplicate costs no step: 02:10 CEST twice, the file ending at 02:20 CEST.
         QTest::newRow("Berlin every 10 minutes, 02:10 CEST written twice, ending at 02:20 CEST")
             << QByteArray("Europe/Berlin") << after(berlin, {60, 70, 80, 90, 100, 110, 120, 130, 130, 140});
+        // A logger of a shorter interval than the step back that writes a row
+        // twice: the duplicate is at its row's instant and nothing else
+        // moves, even where putting it on the other pass would count one
+        // reading fewer missed. Volgograd goes back from 02:00 +04 to 01:00
+        // +03 on 27 December 2020.
+        const QDateTime volgograd = utc(QDate(2020, 12, 26), QTime(21, 0)); // 01:00 +04
+        QTest::newRow("Volgograd every minute, 01:03 +04 twice, off after 01:55 until 04:19")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-10, 3) + minutesFrom(3, 55) + minutesFrom(259, 265));
+        QTest::newRow("Volgograd every minute, 01:00 +04 twice, off after 01:30 until 04:00")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-10, 0) + minutesFrom(0, 30) + minutesFrom(240, 250));
+        QTest::newRow("Volgograd every minute, 01:59 +04 twice, off after it until 04:00")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-10, 59) + minutesFrom(59, 59) + minutesFrom(240, 250));
+        QTest::newRow("Volgograd every minute, off after 23:10 until 01:40 +03, 01:45 twice")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-120, -110) + minutesFrom(100, 105) + minutesFrom(105, 130));
+        QTest::newRow("Volgograd every minute, off after 23:10 until 01:30 +03, 01:59 twice")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-120, -110) + minutesFrom(90, 119) + minutesFrom(119, 130));
+        QTest::newRow("Volgograd every minute, 01:10 +04 twice, off after 01:20 +04 until 01:40 +03")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(-10, 10) + minutesFrom(10, 20) + minutesFrom(100, 130));
+        // A file that starts with a row written twice: both on the pass by
+        // which the logger missed the fewest readings.
+        QTest::newRow("Volgograd every minute, from 01:03 +03 twice, off after 01:55 until 04:19")
+            << QByteArray("Europe/Volgograd")
+            << after(volgograd, minutesFrom(63, 63) + minutesFrom(63, 115) + minutesFrom(259, 265));
+        // Lord Howe goes back half an hour, from 02:00 to 01:30, on 5 April 2020.
+        const QDateTime lordHowe = utc(QDate(2020, 4, 4), QTime(14, 30)); // 01:30 +11
+        QTest::newRow("Lord Howe every 5 minutes, 01:40 +11 twice, off after 01:55 until 03:00")
+            << QByteArray("Australia/Lord_Howe")
+            << after(lordHowe, minutesFrom(-30, 10, 5) + minutesFrom(10, 25, 5) + minutesFrom(120, 150, 5));
+        QTest::newRow("Lord Howe every 5 minutes, off after 00:00 until 01:35 +10:30, 01:50 twice")
+            << QByteArray("Australia/Lord_Howe")
+            << after(lordHowe, minutesFrom(-120, -90, 5) + minutesFrom(35, 50, 5) + minutesFrom(50, 90, 5));
+        // Havana shows midnight to 00:59 twice on 3 November 2019.
+        const QDateTime havanaMidnight = utc(QDate(2019, 11, 3), QTime(4, 0)); // 00:00 CDT
+        QTest::newRow("Havana every 10 minutes, off after 22:30 until 00:20 CST, 00:30 twice")
+            << QByteArray("America/Havana")
+            << after(havanaMidnight,
+                     minutesFrom(-120, -90, 10) + minutesFrom(80, 90, 10) + minutesFrom(90, 180, 10));
+        QTest::newRow("Havana every 10 minutes, 00:00 CDT twice, off after 00:40 CDT until 02:00")
+            << QByteArray("America/Havana")
+            << after(havanaMidnight,
+                     minutesFrom(-60, 0, 10) + minutesFrom(0, 40, 10) + minutesFrom(180, 240, 10));
+        // An hourly logger's reading written twice is the second pass, with
+        // the logger off after it too.
+        QTest::newRow("Volgograd hourly, 01:00 twice, off until 05:00")
+            << QByteArray("Europe/Volgograd") << after(volgograd, {-120, -60, 0, 60, 300, 360});
         // The clock goes back from 02:00 to 23:00 the day before: blocks of
         // the first pass would run into 4 March.
         const QDateTime casey = utc(QDate(2010, 3, 4), QTime(17, 59, 59));

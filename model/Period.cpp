@@ -130,8 +130,9 @@ KValuePeriod* Period::entryEnding(QList<KValuePeriod>* list, QDate day)
     if (!day.isValid())
         return nullptr;
     // Entries follow each other day by day, in calendar order.
-    const auto found = std::lower_bound(list->begin(), list->end(), day,
-                                        [](const KValuePeriod& entry, const QDate& d) { return entry.endDate < d; });
+    const auto found =
+        std::lower_bound(list->begin(), list->end(), day,
+                         [](const KValuePeriod& entry, const QDate& d) { return entry.endDate < d; });
     return found != list->end() && found->endDate == day ? &*found : nullptr;
 }
 

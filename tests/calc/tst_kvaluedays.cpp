@@ -147,7 +147,8 @@ struct LoadedHfd {
 QVector<qint64> apiaInstants(const QTimeZone& zone)
 {
     QVector<qint64> instants;
-    for (qint64 t = midnight(zone, QDate(2011, 12, 28)); t < midnight(zone, QDate(2012, 1, 3)); t += 30 * Minute)
+    for (qint64 t = midnight(zone, QDate(2011, 12, 28)); t < midnight(zone, QDate(2012, 1, 3));
+         t += 30 * Minute)
         instants << t;
     return instants;
 }
@@ -460,7 +461,8 @@ private slots:
         QBuffer project;
         project.setData(("<Periods CurrentIndex=\"0\">" + period + "</Periods>").toUtf8());
         QVERIFY(project.open(QIODevice::ReadOnly));
-        QVERIFY2(record.settings->periods.parse(&project), qPrintable(record.settings->periods.errorString()));
+        QVERIFY2(record.settings->periods.parse(&project),
+                 qPrintable(record.settings->periods.errorString()));
         QCOMPARE(record.settings->periods.periods.size(), 1);
         QCOMPARE(record.period->kValuesWindowSize, windowSize);
         record.run();
@@ -469,12 +471,13 @@ private slots:
             const bool on31st = shownAt(clock, instants[j]).date() == next;
             for (int p = 0; p < 2; ++p) {
                 const double k = record.kOfRow(p, j);
-                QVERIFY2(on31st ? k == kOf31st : std::fabs(k - kOfSkipped) > 1e-9,
-                         qPrintable(QString("row %1 (%2Z) takes %3")
-                                        .arg(j)
-                                        .arg(QDateTime::fromMSecsSinceEpoch(instants[j], Qt::UTC)
-                                                 .toString("dd/MM HH:mm"))
-                                        .arg(k)));
+                QVERIFY2(
+                    on31st ? k == kOf31st : std::fabs(k - kOfSkipped) > 1e-9,
+                    qPrintable(
+                        QString("row %1 (%2Z) takes %3")
+                            .arg(j)
+                            .arg(QDateTime::fromMSecsSinceEpoch(instants[j], Qt::UTC).toString("dd/MM HH:mm"))
+                            .arg(k)));
             }
         }
 

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace
 {
 // Day entries of one window list, times positions, that a period may hold.
@@ -71,29 +73,50 @@ void Period::setKValuesWindowSize(int w)
     if (kValuePeriods.contains(w))
         return;
     QList<KValuePeriod>& list = kValuePeriods[w];
-    // From the day that holds the begin to the one that holds the end: where
-    // the clock goes back across midnight, a row that shows the day before
-    // again is on the new day.
-    Days clock(beginDateTime);
-    const QDate first = beginDateTime.isValid() ? clock.holding(beginDateTime) : QDate();
-    const QDate last = endDateTime.isValid() ? clock.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
-    qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
-    days = qMin(days, MaxKValuesPerList / qMax(1, numPositions));
-    days = qMin(days, qMax<qint64>(0, MaxDayEntries - s_dayEntries - 1));
-    const qint64 entries = qMax<qint64>(0, days + 1);
-    s_dayEntries += entries;
-    m_dayEntries += entries;
-    list.reserve(int(entries));
-    QDate b = first;
-    QDate e = first;
-    for (qint64 i = 1; i <= days + 1; ++i) {
-        list.append(KValuePeriod(w, b, e));
+    qint64 dates = 1;
+    const QVector<QDate>& days = kValueDays(&dates);
+    dates = qMin(dates, MaxKValuesPerList / qMax(1, numPositions) + 1);
+    dates = qMin(dates, qMax<qint64>(1, MaxDayEntries - s_dayEntries));
+    const QVector<QDate> ends = days.mid(0, int(qBound<qint64>(0, dates, days.size())));
+    s_dayEntries += ends.size();
+    m_dayEntries += ends.size();
+    list.reserve(ends.size());
+    for (int i = 0; i < ends.size(); ++i) {
+        list.append(KValuePeriod(w, ends.at(qMax(0, i - qMax(1, w) + 1)), ends.at(i)));
         // The entry gets its K-values once it is in the list.
         list.last().setNumPositions(numPositions);
-        if (i >= w)
-            b = b.addDays(1);
-        e = e.addDays(1);
     }
+}
+
+const QVector<QDate>& Period::kValueDays(qint64* dates)
+{
+    // From the day that holds the begin to the one that holds the end: where
+    // the clock goes back across midnight, a row that shows the day before
+    // again is on the new day. Only the days the clock shows are listed (a
+    // zone crossing the date line skips a date), so a window of w days holds
+    // w of them.
+    Days days(beginDateTime);
+    const QDate first = beginDateTime.isValid() ? days.holding(beginDateTime) : QDate();
+    const QDate last = endDateTime.isValid() ? days.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
+    *dates = first.isValid() && last.isValid() ? first.daysTo(last) + 1 : 1;
+    // Built once for every window size: asking the clock for the start of
+    // each date of a long span takes a while.
+    const qint64 needed = qMin(*dates, MaxKValuesPerList + 1);
+    if (first == m_daysFirst && last == m_daysLast && (m_daysComplete || m_days.size() >= needed))
+        return m_days;
+    m_daysFirst = first;
+    m_daysLast = last;
+    m_days.clear();
+    m_daysComplete = true;
+    if (!first.isValid() || !last.isValid()) {
+        m_days.append(first);
+        return m_days;
+    }
+    QDate day = first;
+    for (; day <= last && m_days.size() < needed; day = days.after(day))
+        m_days.append(day);
+    m_daysComplete = day > last;
+    return m_days;
 }
 
 KValuePeriod* Period::kValuePeriod(QDate day)
@@ -104,16 +127,13 @@ KValuePeriod* Period::kValuePeriod(QDate day)
 
 KValuePeriod* Period::entryEnding(QList<KValuePeriod>* list, QDate day)
 {
-    if (list->isEmpty() || !day.isValid())
+    if (!day.isValid())
         return nullptr;
-    // Entries follow each other day by day: the day's entry is found at once.
-    const qint64 index = list->first().endDate.daysTo(day);
-    if (index >= 0 && index < list->size() && (*list)[int(index)].endDate == day)
-        return &(*list)[int(index)];
-    for (KValuePeriod& entry : *list)
-        if (entry.endDate == day)
-            return &entry;
-    return nullptr;
+    // Entries follow each other day by day, in calendar order.
+    const auto found =
+        std::lower_bound(list->begin(), list->end(), day,
+                         [](const KValuePeriod& entry, const QDate& d) { return entry.endDate < d; });
+    return found != list->end() && found->endDate == day ? &*found : nullptr;
 }
 
 QStringList Period::kValuePeriodStrings() const
@@ -162,8 +182,14 @@ bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
         const QDate end = readDate(attributes, "EndDate");
         setKValuesWindowSize(readInt(attributes, "WindowSize"));
         // One entry per day: the sub-tree is consumed by the one that matches.
-        KValuePeriod* entry = entryEnding(&kValuePeriods[kValuesWindowSize], end);
-        if (entry && entry->beginDate == begin)
+        // An entry of a date the clock never shows matches none. A window
+        // was once counted in calendar dates, so the day after a skipped
+        // date may be stored with a begin that counts that date.
+        QList<KValuePeriod>& list = kValuePeriods[kValuesWindowSize];
+        KValuePeriod* entry = entryEnding(&list, end);
+        const QDate counted =
+            entry ? qMax(list.first().beginDate, end.addDays(1 - qMax(1, kValuesWindowSize))) : QDate();
+        if (entry && (entry->beginDate == begin || counted == begin))
             entry->parse(extract(name));
         kValuesWindowSize = remembered;
     } else if (name == QLatin1String("KValue")) {

@@ -18,7 +18,7 @@ enum Value { EntirePeriod = 0, MovingWindow = 1 };
 
 // One analysis period of a sensor: its span, the entire-period K-values (one
 // per position) and, per moving-window size used so far, one KValuePeriod per
-// calendar day of the period.
+// day of the period that the clock shows.
 class Period : public Xml
 {
 public:
@@ -53,4 +53,10 @@ private:
 
     // Day entries this period's lists hold, counted against the program's bound.
     qint64 m_dayEntries = 0;
+    // The days the clock shows from the begin's day to the end's, up to a
+    // bound, and the dates of their span (`dates`: how many dates it has).
+    const QVector<QDate>& kValueDays(qint64* dates);
+    QVector<QDate> m_days;
+    QDate m_daysFirst, m_daysLast;
+    bool m_daysComplete = false;
 };

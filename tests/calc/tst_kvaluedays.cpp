@@ -14,6 +14,7 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -143,6 +144,24 @@ struct LoadedHfd {
         return d < 0 ? std::nan("") : data->m_flowRateDaily.at(d);
     }
 };
+
+// A logger on Apia's clock every 30 minutes from 28 December 2011 to the
+// end of 2 January 2012, across the date the zone skipped.
+QVector<qint64> apiaInstants(const QTimeZone& zone)
+{
+    QVector<qint64> instants;
+    for (qint64 t = midnight(zone, QDate(2011, 12, 28)); t < midnight(zone, QDate(2012, 1, 3));
+         t += 30 * Minute)
+        instants << t;
+    return instants;
+}
+
+// The days of that record: every date but 30 December.
+QList<QDate> apiaDays()
+{
+    return {QDate(2011, 12, 28), QDate(2011, 12, 29), QDate(2011, 12, 31), QDate(2012, 1, 1),
+            QDate(2012, 1, 2)};
+}
 
 QList<QDate> daysFrom(const QDate& first, int count)
 {
@@ -389,6 +408,129 @@ private slots:
                                    record.data->positionsStringList().first()},
                                   &times, &values, &seconds));
         QCOMPARE(values, QVector<double>{Changed});
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // Apia's clock went from 29 December 2011 straight to 31 December: 30
+    // December is no K-value day, and a window of w days holds w days the
+    // clock shows, so the two days ending on the 31st are the 29th and 31st.
+    void aDateTheClockNeverShowsIsNoKValueDay_data()
+    {
+        QTest::addColumn<int>("windowSize");
+        QTest::addColumn<QList<QDate>>("begins"); // the first day of each listed day's window
+        const QList<QDate> days = apiaDays();
+        QTest::newRow("1 day") << 1 << days;
+        QTest::newRow("2 days") << 2 << QList<QDate>{days[0], days[0], days[1], days[2], days[3]};
+    }
+    void aDateTheClockNeverShowsIsNoKValueDay()
+    {
+        QFETCH(int, windowSize);
+        QFETCH(QList<QDate>, begins);
+        const LocalZone local("Pacific/Apia");
+        const QTimeZone clock("Pacific/Apia");
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        LoadedHfd record;
+        QVERIFY(record.loadWritten(dir.filePath("apia.csv"), hfdFile(clock, apiaInstants(clock))));
+        QCOMPARE(record.data->datesAll, apiaDays());
+        record.period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        record.period->setKValuesWindowSize(windowSize);
+        record.run();
+
+        const QList<QDate> days = apiaDays();
+        QList<QDate> listed;
+        for (const KValuePeriod& entry : record.period->kValuePeriods.value(windowSize))
+            listed << entry.endDate;
+        QCOMPARE(listed, days);
+        QCOMPARE(record.period->kValuePeriodStrings().size(), days.size());
+        QVERIFY(!record.period->kValuePeriod(QDate(2011, 12, 30)));
+
+        // Each day's fit takes the rows of its window's days: row i holds
+        // s - a = i / 1000, and a day has 48 rows.
+        for (int d = 0; d < days.size(); ++d) {
+            record.settings->kValueDay = days[d];
+            const QVector<double> window = record.data->sMinusAMovingWindow().first();
+            const int firstRow = 48 * days.indexOf(begins[d]);
+            QVERIFY2(window.size() == 48 * (d + 1) - firstRow,
+                     qPrintable(QString("%1 rows in the window ending %2")
+                                    .arg(window.size())
+                                    .arg(days[d].toString(Qt::ISODate))));
+            QCOMPARE(qRound(window.first() * 1000), firstRow);
+            QCOMPARE(qRound(window.last() * 1000), 48 * (d + 1) - 1);
+            // The automatic K-values come from those rows: a fit, not nothing.
+            const KValue* kValue = record.period->kValuePeriod(days[d])->kValue(0);
+            QVERIFY(kValue->automatic.kValueAverage != 0.0);
+        }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // A project written where 30 December 2011 had K-value entries of its
+    // own opens without a word; those entries apply to no row and are not
+    // written again, and an entry of the 31st keeps its K-value.
+    void aStoredEntryOfADateTheClockNeverShowsAppliesToNoRow_data()
+    {
+        QTest::addColumn<int>("windowSize");
+        QTest::addColumn<double>("kOf31st");
+        QTest::newRow("1 day") << 1 << 0.5;
+        QTest::newRow("2 days") << 2 << 0.25;
+    }
+    void aStoredEntryOfADateTheClockNeverShowsAppliesToNoRow()
+    {
+        QFETCH(int, windowSize);
+        QFETCH(double, kOf31st);
+        const LocalZone local("Pacific/Apia");
+        const QTimeZone clock("Pacific/Apia");
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        LoadedHfd record;
+        const QVector<qint64> instants = apiaInstants(clock);
+        QVERIFY(record.loadWritten(dir.filePath("apia.csv"), hfdFile(clock, instants)));
+        const QDate skipped(2011, 12, 30), next(2011, 12, 31);
+        // The entries as a project stored them, each day's window counted in
+        // calendar dates; the 31st's window of two days began on the 30th.
+        const auto stored = [](int w, const QDate& begin, const QDate& end, double k) {
+            KValuePeriod entry(w, begin, end);
+            entry.setNumPositions(2);
+            for (int p = 0; p < 2; ++p) {
+                entry.kValue(p)->type = KValueType::Manual;
+                entry.kValue(p)->manualValue = k;
+            }
+            return entry.stream();
+        };
+        const double kOfSkipped = 9.0;
+        QString period = record.period->stream();
+        period.replace("KValuesBasedOn=\"0\"", "KValuesBasedOn=\"1\"");
+        period.replace("KValuesWindowSize=\"1\"", QString("KValuesWindowSize=\"%1\"").arg(windowSize));
+        period.replace("</Period>", stored(1, skipped, skipped, kOfSkipped) + stored(1, next, next, 0.5) +
+                                        stored(2, skipped.addDays(-1), skipped, kOfSkipped) +
+                                        stored(2, skipped, next, 0.25) + "</Period>");
+        QBuffer project;
+        project.setData(("<Periods CurrentIndex=\"0\">" + period + "</Periods>").toUtf8());
+        QVERIFY(project.open(QIODevice::ReadOnly));
+        QVERIFY2(record.settings->periods.parse(&project),
+                 qPrintable(record.settings->periods.errorString()));
+        QCOMPARE(record.settings->periods.periods.size(), 1);
+        QCOMPARE(record.period->kValuesWindowSize, windowSize);
+        record.run();
+
+        for (int j = 0; j < instants.size(); ++j) {
+            const bool on31st = shownAt(clock, instants[j]).date() == next;
+            for (int p = 0; p < 2; ++p) {
+                const double k = record.kOfRow(p, j);
+                QVERIFY2(
+                    on31st ? k == kOf31st : std::fabs(k - kOfSkipped) > 1e-9,
+                    qPrintable(
+                        QString("row %1 (%2Z) takes %3")
+                            .arg(j)
+                            .arg(QDateTime::fromMSecsSinceEpoch(instants[j], Qt::UTC).toString("dd/MM HH:mm"))
+                            .arg(k)));
+            }
+        }
+
+        // Written again, the project holds no entry of the 30th.
+        const QString written = record.period->stream();
+        QVERIFY2(!written.contains("Date=\"30/12/2011\""), qPrintable(written));
+        QCOMPARE(written.count("<KValuePeriod "), 2);
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -1,6 +1,7 @@
 #include "ContextDockWidget.h"
 #include "ContextKValuesPage.h"
 #include "LocalClock.h"
+#include "LocalZone.h"
 #include "SensorFixture.h"
 #include "SignalRecorder.h"
 #include "TestMain.h"
@@ -26,6 +27,14 @@ const QStringList FullEdit = {"recalculateFromKValues",
                               "saveRequired"};
 const QStringList ShownDayOrPosition = {"updateKValuesGuiRequired", "updateKValuesVisualizeGuiRequired",
                                         "updateVisualizeQuickViewRequired", "updateVisualizeRequired"};
+
+// The days of a record on Apia's clock from 28 December 2011 to 2 January
+// 2012: every date but 30 December, which the zone skipped.
+QList<QDate> apiaDays()
+{
+    return {QDate(2011, 12, 28), QDate(2011, 12, 29), QDate(2011, 12, 31), QDate(2012, 1, 1),
+            QDate(2012, 1, 2)};
+}
 
 void activate(QComboBox* combo, int index)
 {
@@ -149,6 +158,55 @@ private slots:
         w.updateKValuesGui();
         QCOMPARE(w.m_kValuesDayComboBox->currentIndex(), 1);
         QCOMPARE(sensor.settings.kValueDay, first.addDays(1));
+    }
+
+    // Apia's clock went from 29 December 2011 straight to 31 December: the
+    // page lists no 30 December, and a window of two days ending on the 31st
+    // begins on the 29th.
+    void aDateTheClockNeverShowsIsNotListed_data()
+    {
+        QTest::addColumn<int>("windowSize");
+        QTest::addColumn<QList<QDate>>("begins");
+        const QList<QDate> days = apiaDays();
+        QTest::newRow("1 day") << 1 << days;
+        QTest::newRow("2 days") << 2 << QList<QDate>{days[0], days[0], days[1], days[2], days[3]};
+    }
+    void aDateTheClockNeverShowsIsNotListed()
+    {
+        QFETCH(int, windowSize);
+        QFETCH(QList<QDate>, begins);
+        const LocalZone local("Pacific/Apia");
+        // Every 30 minutes from 28 December 00:00 to 2 January 23:30.
+        SensorFixture sensor(SensorKind::Hfd, 3, 5, 1800, QDateTime(QDate(2011, 12, 28), QTime(0, 0)));
+        QCOMPARE(sensor.data.m_dateTimes.last(), QDateTime(QDate(2012, 1, 2), QTime(23, 30)));
+        ContextDockWidget w(nullptr, &visualize, &blank, &blankData);
+        w.setSettingsAndData(&sensor.settings, &sensor.data);
+        activate(w.m_kValuesBasedOnComboBox, KValuesBasis::MovingWindow);
+        w.m_kValuesWindowSizeSpinBox->setValue(windowSize);
+        QCOMPARE(sensor.settings.periods.current()->kValuesWindowSize, windowSize);
+
+        const QList<QDate> days = apiaDays();
+        QComboBox* listed = w.m_kValuesDayComboBox;
+        QStringList labels, expected;
+        const QLocale locale;
+        for (int i = 0; i < listed->count(); ++i)
+            labels << listed->itemText(i);
+        for (int d = 0; d < days.size(); ++d) {
+            const QString end = locale.toString(days[d], QLocale::ShortFormat);
+            expected << end + " (" + locale.toString(begins[d], QLocale::ShortFormat) + " - " + end + ")";
+        }
+        QCOMPARE(labels, expected);
+
+        // Choosing the 31st edits the 31st's K-value.
+        activate(listed, 2);
+        QCOMPARE(sensor.settings.kValueDay, days[2]);
+        activate(w.m_kValuesTypeComboBox, KValueType::Manual);
+        w.m_kValuesManualValueLineEdit->setText("0.625");
+        emit w.m_kValuesManualValueLineEdit->editingFinished();
+        const KValuePeriod* entry = sensor.settings.periods.current()->kValuePeriod(days[2]);
+        QVERIFY(entry);
+        QCOMPARE(entry->beginDate, begins[2]);
+        QCOMPARE(entry->kValue(0)->manualValue, 0.625);
     }
 
     void choosingADayOrPositionRefreshesWithoutModifying()

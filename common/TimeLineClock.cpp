@@ -1,4 +1,5 @@
 #include "TimeLineClock.h"
+#include "ZoneRules.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,7 @@ TimeLineClock::TimeLineClock(const QDateTime& like)
     m_zone = like.timeZone();
     // A zone with no changes (an offset or UTC a stamp names) keeps one offset.
     m_kind = m_zone.hasTransitions() ? Kind::Zone : Kind::Fixed;
+    m_rules = m_kind == Kind::Zone ? ZoneRules::find(m_zone.id()) : nullptr;
     if (m_kind == Kind::Fixed)
         m_offset = qint64(m_zone.offsetFromUtc(like)) * 1000;
 }
@@ -30,6 +32,9 @@ qint64 TimeLineClock::offsetAt(qint64 msecsSinceEpoch) const
         return LocalClock::offsetAt(msecsSinceEpoch);
     if (m_kind == Kind::Fixed)
         return m_offset;
+    if (m_rules)
+        return m_rules->offsetAt(msecsSinceEpoch);
+    // A zone the database does not know: the toolkit's answer.
     const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
     return utc.isValid() ? qint64(m_zone.offsetFromUtc(utc)) * 1000 : 0;
 }

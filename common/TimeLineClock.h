@@ -6,6 +6,8 @@
 
 #include <limits>
 
+class ZoneRules;
+
 // The clock a time line is read on, and the one place where a logger's clock
 // readings become instants: the system's local clock (LocalClock), the named
 // zone a file stamps its rows with, or a fixed offset (a stamp that names an
@@ -35,7 +37,8 @@ public:
 
     // How far the clock is ahead of UTC at an instant (milliseconds since
     // 1970 UTC), in milliseconds: the local clock's straight from
-    // LocalClock::offsetAt.
+    // LocalClock::offsetAt, a named zone's from the system's time-zone
+    // database (ZoneRules), before its first change too.
     qint64 offsetAt(qint64 msecsSinceEpoch) const;
 
     // A clock reading: its date and time of day as milliseconds since 1970
@@ -136,5 +139,6 @@ private:
     enum class Kind { Local, Zone, Fixed };
     Kind m_kind = Kind::Local;
     QTimeZone m_zone;
-    qint64 m_offset = 0; // of a fixed offset, in milliseconds
+    const ZoneRules* m_rules = nullptr; // a named zone's, where the database knows it
+    qint64 m_offset = 0;                // of a fixed offset, in milliseconds
 };

@@ -1,0 +1,141 @@
+#include "ZoneRules.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+
+#include <date/ptz.h>
+#include <date/tz.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace
+{
+using Seconds = std::chrono::seconds;
+using date::sys_seconds;
+
+// Where Debian's build of the library reads the zones.
+const char ZoneFolder[] = "/usr/share/zoneinfo/";
+
+const qint64 MSecsPer400Years = 146097LL * 86400000;
+
+qint64 utcMSecs(int year)
+{
+    return QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// The yearly rule a zone file ends with, for the instants after its last
+// listed change: the line after the data of a file of version 2 or later.
+// Empty where the file has none.
+std::string yearlyRule(const QByteArray& id)
+{
+    QFile file(QString::fromLatin1(ZoneFolder) + QString::fromLatin1(id));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20)
+        return std::string();
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("TZif") || data.size() < 6 || data.at(4) < '2' || !data.endsWith('\n'))
+        return std::string();
+    const int from = data.lastIndexOf('\n', data.size() - 2);
+    return from < 0 ? std::string() : data.mid(from + 1, data.size() - from - 2).toStdString();
+}
+} // namespace
+
+const ZoneRules* ZoneRules::find(const QByteArray& id)
+{
+    // Readers ask once per row, mostly for the zone they asked for last.
+    thread_local QByteArray lastId;
+    thread_local const ZoneRules* last = nullptr;
+    if (!lastId.isNull() && id == lastId)
+        return last;
+    static std::mutex guard;
+    // Kept for the whole run: clocks hold pointers into it.
+    static auto* known = new QHash<QByteArray, const ZoneRules*>();
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = known->constFind(id);
+    if (found == known->constEnd()) {
+        std::unique_ptr<ZoneRules> rules(new ZoneRules);
+        found = known->insert(id, rules->read(id) ? rules.release() : nullptr);
+    }
+    lastId = id;
+    last = *found;
+    return last;
+}
+
+void ZoneRules::addChange(qint64 msecsSinceEpoch, qint64 offset)
+{
+    if (offset == m_offsets.back())
+        return;
+    m_changes.push_back(msecsSinceEpoch);
+    m_offsets.push_back(offset);
+}
+
+bool ZoneRules::read(const QByteArray& id)
+{
+    if (id.isEmpty())
+        return false;
+    try {
+        const date::time_zone* zone = date::locate_zone(id.toStdString());
+        // Far before any change, yet in milliseconds within range. The
+        // library's first and last periods run to its smallest and largest
+        // years, far past the year 3000.
+        const sys_seconds earliest{Seconds(-(qint64(1) << 50))};
+        static const sys_seconds openEnd{Seconds(utcMSecs(3000) / 1000)};
+        sys_seconds at = earliest;
+        date::sys_info info = zone->get_info(at);
+        m_offsets.push_back(qint64(info.offset.count()) * 1000);
+        while (info.end > at && info.end < openEnd) {
+            at = info.end;
+            info = zone->get_info(at);
+            addChange(qint64(at.time_since_epoch().count()) * 1000, qint64(info.offset.count()) * 1000);
+        }
+        const sys_seconds lastListed = std::max(info.begin, earliest);
+        m_tableEnd = std::numeric_limits<qint64>::max();
+        const std::string rule = yearlyRule(id);
+        if (rule.empty())
+            return true; // the last offset holds on
+        std::unique_ptr<Posix::time_zone> yearly;
+        try {
+            yearly.reset(new Posix::time_zone(rule));
+        } catch (const std::exception&) {
+            // A rule the library cannot read (a change at a negative hour).
+            m_toolkit = QTimeZone(id);
+            m_tableEnd = qint64(lastListed.time_since_epoch().count()) * 1000;
+            return true;
+        }
+        static const qint64 repeatFrom = utcMSecs(2500);
+        m_tableEnd = repeatFrom + MSecsPer400Years;
+        const sys_seconds tableEnd{Seconds(m_tableEnd / 1000)};
+        for (sys_seconds at = lastListed; at < tableEnd;) {
+            const date::sys_info year = yearly->get_info(at);
+            addChange(qint64(std::max(year.begin, lastListed).time_since_epoch().count()) * 1000,
+                      qint64(year.offset.count()) * 1000);
+            if (year.end <= at)
+                break;
+            at = year.end;
+        }
+        m_repeats = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+qint64 ZoneRules::offsetAt(qint64 msecsSinceEpoch) const
+{
+    if (msecsSinceEpoch >= m_tableEnd) {
+        if (m_repeats) {
+            const qint64 repeatFrom = m_tableEnd - MSecsPer400Years;
+            msecsSinceEpoch = repeatFrom + (msecsSinceEpoch - repeatFrom) % MSecsPer400Years;
+        } else {
+            const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+            return utc.isValid() ? qint64(m_toolkit.offsetFromUtc(utc)) * 1000 : m_offsets.back();
+        }
+    }
+    const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), msecsSinceEpoch);
+    return m_offsets[size_t(after - m_changes.begin())];
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTimeZone>
+
+#include <vector>
+
+// A named zone's offsets as the system's time-zone database holds them, at
+// every instant: before the zone's first change too (its local mean time, or
+// offset 0 for a station whose entry is "-00"), where the toolkit gives the
+// first standard offset instead. Read through the date library's time zones,
+// which Debian builds on the system's zoneinfo; after the last change the
+// database lists, the yearly rule it ends with. A TimeLineClock of a named
+// zone asks it for its offsets: a search in a table built once, without a
+// call into the library.
+class ZoneRules
+{
+public:
+    // The rules of the zone the database names `id`, read once and kept for
+    // the rest of the run (so the pointer stays valid); null where the
+    // database does not know the id. Safe from any thread.
+    static const ZoneRules* find(const QByteArray& id);
+
+    ZoneRules(const ZoneRules&) = delete;
+    ZoneRules& operator=(const ZoneRules&) = delete;
+
+    // How far the zone is ahead of UTC at an instant (milliseconds since
+    // 1970 UTC), in milliseconds.
+    qint64 offsetAt(qint64 msecsSinceEpoch) const;
+
+private:
+    ZoneRules() = default;
+    bool read(const QByteArray& id);
+    void addChange(qint64 msecsSinceEpoch, qint64 offset);
+
+    // The instants at which the offset changes, in order, and the offset
+    // before the first of them and from each on: offsets has one more entry.
+    std::vector<qint64> m_changes;
+    std::vector<qint64> m_offsets;
+    // Where the table ends. With the zone's yearly rule it runs 400 years
+    // past where it would have to: the calendar repeats every 400 years, so
+    // a later instant is that many years earlier. Where the library cannot
+    // read the rule, the toolkit answers after the last listed change.
+    qint64 m_tableEnd = 0;
+    bool m_repeats = false;
+    QTimeZone m_toolkit;
+};

@@ -74,9 +74,9 @@ void Period::setKValuesWindowSize(int w)
     // From the day that holds the begin to the one that holds the end: where
     // the clock goes back across midnight, a row that shows the day before
     // again is on the new day.
-    Days clock(beginDateTime);
-    const QDate first = beginDateTime.isValid() ? clock.holding(beginDateTime) : QDate();
-    const QDate last = endDateTime.isValid() ? clock.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
+    Days recordDays(clock);
+    const QDate first = beginDateTime.isValid() ? recordDays.holding(beginDateTime.toMSecsSinceEpoch()) : QDate();
+    const QDate last = endDateTime.isValid() ? recordDays.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
     qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
     days = qMin(days, MaxKValuesPerList / qMax(1, numPositions));
     days = qMin(days, qMax<qint64>(0, MaxDayEntries - s_dayEntries - 1));

@@ -280,7 +280,7 @@ void KValuesView::applyRegression(bool report)
         if (!window)
             return;
         const TimeSpan days =
-            TimeSpan::days(window->beginDate, settings->kValueDay, container->dateTimesAll.value(0));
+            TimeSpan::days(window->beginDate, settings->kValueDay, container->clock());
         begin = days.begin();
         end = days.end();
     }

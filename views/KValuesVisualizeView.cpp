@@ -152,7 +152,7 @@ void KValuesVisualizeView::kValuesVisualizePlotPropertiesTriggered()
     for (const QDateTime& t : times)
         x.append(times.first().msecsTo(t) / 1000.0);
     ModuleGraph::applyAxes(kValuesVisualizePlotWidget->plot, settings->kValuesVisualizePlotProperties, times,
-                           x, 1.0);
+                           container->clock(), x, 1.0);
     emit propertiesChanged();
     dirty = true;
     redraw();

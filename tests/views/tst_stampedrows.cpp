@@ -110,7 +110,7 @@ private slots:
         sum.type = VisualizeDataFilterType::Sum;
         sum.sumTimeWindowSize = 1;
         sum.sumTimeWindowUnit = WindowUnit::Day;
-        sum.apply(&times, &seconds, &values);
+        sum.apply(&times, &seconds, &values, file->clock);
         QStringList windows;
         for (int i = 0; i < times.size(); ++i)
             windows << times[i].toString("dd HH:mm ") + QString::number(values[i]);
@@ -134,7 +134,8 @@ private slots:
         graph.addCurve(path)->title = "Temp";
         const QString written = m_folder.filePath("graph.txt");
         QCOMPARE(
-            GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first()).write(written),
+            GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first(), file->clock)
+                .write(written),
             QStringList{written});
         QFile out(written);
         QVERIFY(out.open(QIODevice::ReadOnly));

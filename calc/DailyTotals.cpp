@@ -128,9 +128,10 @@ bool longerThanUsual(double seconds, const double* first, int count)
 }
 } // namespace
 
-void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& times, const QVector<double>& seconds,
-                        const QVector<double>& volumes, const QVector<double>& volumesPlus,
-                        QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
+void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& times,
+                        const QVector<double>& seconds, const QVector<double>& volumes,
+                        const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
+                        QVector<double>* dailyPlus)
 {
     dates->clear();
     daily->clear();
@@ -268,8 +269,8 @@ QVector<int> DailyTotals::breaks(const QVector<double>& seconds)
     return found;
 }
 
-void DailyTotals::clearDays(const TimeLineClock& clock, const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,
-                            QVector<double>* dailyPlus)
+void DailyTotals::clearDays(const TimeLineClock& clock, const QVector<Span>& spans, const QList<QDate>& dates,
+                            QVector<double>* daily, QVector<double>* dailyPlus)
 {
     const int count = std::min({dates.size(), daily->size(), dailyPlus->size()});
     // Each span marks where its days start and end, and one pass clears what

@@ -33,7 +33,8 @@ bool TimeLineClock::operator==(const TimeLineClock& other) const
 {
     if (m_kind != other.m_kind)
         return false;
-    return m_kind == Kind::Local || (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_zone == other.m_zone);
+    return m_kind == Kind::Local ||
+           (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_zone == other.m_zone);
 }
 
 qint64 TimeLineClock::offsetAt(qint64 msecsSinceEpoch) const

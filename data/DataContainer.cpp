@@ -173,15 +173,14 @@ DataContainer::Series DataContainer::movingWindow(const Series& source) const
     // The rows the window's days hold, by instant, as its fit takes them, up
     // to the first row past its last day.
     bool past = false;
-    Days(m_clock)
-        .eachRow(m_dateTimes.constData(), m_dateTimes.size(), [&](int i, const QDate& day) {
-            past = past || day > window->endDate;
-            if (past || day < window->beginDate)
-                return;
-            for (int p = 0; p < numPositions && p < source.size(); ++p)
-                if (i < source.at(p).size())
-                    result[p].append(source.at(p).at(i));
-        });
+    Days(m_clock).eachRow(m_dateTimes.constData(), m_dateTimes.size(), [&](int i, const QDate& day) {
+        past = past || day > window->endDate;
+        if (past || day < window->beginDate)
+            return;
+        for (int p = 0; p < numPositions && p < source.size(); ++p)
+            if (i < source.at(p).size())
+                result[p].append(source.at(p).at(i));
+    });
     return result;
 }
 

@@ -94,7 +94,7 @@ private:
     QVector<Token> m_tokens;
     LocalDateTimeRun::Day m_day;
     qint64 m_lastMSecs = TimeLineClock::NoInstant; // of the last reading given
-    qint64 m_lastStep = 0;                      // from the reading before it
+    qint64 m_lastStep = 0;                         // from the reading before it
     RepeatedReadings* m_repeats = nullptr;
     TimeLineClock m_zone; // of the last reading stamped with a named zone
     bool m_lastPlacedOnAClock = false;

@@ -7,7 +7,8 @@ namespace
 constexpr qint64 MaxDirectSpan = 12 * 3600 * 1000;
 } // namespace
 
-bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, const TimeLineClock::Day* known)
+bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count,
+                                const TimeLineClock::Day* known)
 {
     if (!start.isValid() || count < 1)
         return false;

@@ -422,7 +422,8 @@ bool NonQeltTextReader::load(File* file)
         if (file->dateTimes.isEmpty()) {
             firstMSecs = msecs;
             // The record's days are those of its first row's clock.
-            file->clock = s.timeFormat == NonQeltTimeFormat::DecimalTimes ? TimeLineClock() : clock.lastClock();
+            file->clock =
+                s.timeFormat == NonQeltTimeFormat::DecimalTimes ? TimeLineClock() : clock.lastClock();
         }
         if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastPlacedOnAClock())
             repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());

@@ -153,8 +153,8 @@ bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, 
         return dailySteps(data->clock(), data->flowRateDailyDates, data->flowRateDaily(), dateTimes, values,
                           seconds);
     case SeriesSource::DailyPlus:
-        return dailySteps(data->clock(), data->flowRateDailyDates, data->flowRateDailyPlus(), dateTimes, values,
-                          seconds);
+        return dailySteps(data->clock(), data->flowRateDailyDates, data->flowRateDailyPlus(), dateTimes,
+                          values, seconds);
     case SeriesSource::RawDownstream:
     case SeriesSource::RawUpstream:
         *dateTimes = data->rawTemperaturesDateTimes();
@@ -191,12 +191,11 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     QSet<QDate> held;
     const QVector<double> signal =
         position < data->m_sMinusA.size() ? data->m_sMinusA[position] : QVector<double>();
-    Days(clock)
-        .eachRow(data->m_dateTimes.constData(), std::min(signal.size(), data->m_dateTimes.size()),
-                 [&](int i, const QDate& day) {
-                     if (!std::isnan(signal[i]))
-                         held.insert(day);
-                 });
+    Days(clock).eachRow(data->m_dateTimes.constData(), std::min(signal.size(), data->m_dateTimes.size()),
+                        [&](int i, const QDate& day) {
+                            if (!std::isnan(signal[i]))
+                                held.insert(day);
+                        });
     *values = QVector<double>();
     const bool judged = signal.size() == data->m_dateTimes.size(); // a signal made for the time line
     for (const QDate& day : days) {
@@ -216,9 +215,9 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     return true;
 }
 
-bool SeriesByPath::dailySteps(const TimeLineClock& clock, const QList<QDate>& days, const QVector<double>& totals,
-                              QVector<QDateTime>* dateTimes, QVector<double>* values,
-                              QVector<double>* seconds)
+bool SeriesByPath::dailySteps(const TimeLineClock& clock, const QList<QDate>& days,
+                              const QVector<double>& totals, QVector<QDateTime>* dateTimes,
+                              QVector<double>* values, QVector<double>* seconds)
 {
     const int m = days.size();
     if (m == 0 || totals.size() < m)

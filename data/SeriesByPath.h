@@ -28,8 +28,9 @@ public:
     // The daily totals of `days` as steps over the time line whose first and
     // last points `dateTimes` and `seconds` hold on entry, on `clock`, a NaN
     // point where the steps break; false without a day that has a total.
-    static bool dailySteps(const TimeLineClock& clock, const QList<QDate>& days, const QVector<double>& totals,
-                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+    static bool dailySteps(const TimeLineClock& clock, const QList<QDate>& days,
+                           const QVector<double>& totals, QVector<QDateTime>* dateTimes,
+                           QVector<double>* values, QVector<double>* seconds);
 
 private:
     static bool sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,

@@ -75,7 +75,8 @@ void Period::setKValuesWindowSize(int w)
     // the clock goes back across midnight, a row that shows the day before
     // again is on the new day.
     Days recordDays(clock);
-    const QDate first = beginDateTime.isValid() ? recordDays.holding(beginDateTime.toMSecsSinceEpoch()) : QDate();
+    const QDate first =
+        beginDateTime.isValid() ? recordDays.holding(beginDateTime.toMSecsSinceEpoch()) : QDate();
     const QDate last = endDateTime.isValid() ? recordDays.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
     qint64 days = first.isValid() && last.isValid() ? first.daysTo(last) : 0;
     days = qMin(days, MaxKValuesPerList / qMax(1, numPositions));

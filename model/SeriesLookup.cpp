@@ -1,10 +1,14 @@
 #include "SeriesLookup.h"
 
-namespace {
+namespace
+{
 SeriesLookupFunction s_lookup = nullptr;
 }
 
-void setSeriesLookup(SeriesLookupFunction function) { s_lookup = function; }
+void setSeriesLookup(SeriesLookupFunction function)
+{
+    s_lookup = function;
+}
 
 bool lookupSeries(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
                   QVector<double>* seconds, TimeLineClock* clock)

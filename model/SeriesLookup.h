@@ -12,7 +12,8 @@
 // files' code.
 // `clock`, when given, gets the clock the series' rows were read on.
 using SeriesLookupFunction = bool (*)(const QStringList& path, QVector<QDateTime>* dateTimes,
-                                      QVector<double>* values, QVector<double>* seconds, TimeLineClock* clock);
+                                      QVector<double>* values, QVector<double>* seconds,
+                                      TimeLineClock* clock);
 
 void setSeriesLookup(SeriesLookupFunction function);
 // False when no lookup is registered or the path leads to no series.

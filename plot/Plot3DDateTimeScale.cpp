@@ -29,8 +29,8 @@ double seconds(const Step& step)
 // multiples of the minutes within each day (counted from midnight), or the
 // starts of days whose day number is a multiple of the step (a week step
 // falls on Mondays).
-QVector<double> onStep(const QDateTime& origin, const TimeLineClock& clock, double start, double stop, int minutes,
-                       int days)
+QVector<double> onStep(const QDateTime& origin, const TimeLineClock& clock, double start, double stop,
+                       int minutes, int days)
 {
     QVector<double> values;
     const QDate first = clock.after(origin, qint64(std::floor(start)) * 1000).date().addDays(-1);

@@ -324,7 +324,8 @@ void PlotWidget::setAxisDate(QwtPlot::Axis axis, QDate origin, double offset)
     plot->setAxisScaleEngine(axis, new PlotDateScaleEngine);
 }
 
-void PlotWidget::setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset, const TimeLineClock& clock)
+void PlotWidget::setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset,
+                                 const TimeLineClock& clock)
 {
     plot->tracker->dateTimeMode = true;
     plot->tracker->dateTimeOrigin = origin;

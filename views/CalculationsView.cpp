@@ -99,7 +99,8 @@ void CalculationsView::draw()
     ModuleGraph::attachZeroLine(plot);
 
     if (!times.isEmpty() && !x.isEmpty()) {
-        ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(), properties.xAxisShowDOY);
+        ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(),
+                                     properties.xAxisShowDOY);
         const QList<bool> stored = properties.curveVisibility;
         const TimeLineGaps line(x);
         for (int i = 0; i < TermCount; ++i) {

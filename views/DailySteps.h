@@ -17,6 +17,7 @@ class DailySteps
 {
 public:
     // The days are those of `clock`, the clock of the samples.
-    static void build(const QVector<QDateTime>& times, const TimeLineClock& clock, double x0, const QList<QDate>& days,
-                      const QVector<double>& volumes, QVector<double>* x, QVector<double>* y);
+    static void build(const QVector<QDateTime>& times, const TimeLineClock& clock, double x0,
+                      const QList<QDate>& days, const QVector<double>& volumes, QVector<double>* x,
+                      QVector<double>* y);
 };

@@ -369,7 +369,8 @@ void FluxDensityView::fluxDensityUpdateAxes()
     if (!settings || !container)
         return;
     ModuleGraph::applyAxes(fluxDensityPlotWidget->plot, settings->fluxDensityPlotProperties,
-                           container->dateTimes(), container->clock(), container->secondsTimeLine(), multiplier());
+                           container->dateTimes(), container->clock(), container->secondsTimeLine(),
+                           multiplier());
 }
 
 void FluxDensityView::fluxDensityPlotPropertiesTriggered()

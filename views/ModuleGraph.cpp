@@ -150,8 +150,8 @@ int readableWidth(Plot* plot)
     return beside + ReadableCanvasWidth;
 }
 
-bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const TimeLineClock& clock,
-                 const QVector<double>& x, double* minimum, double* maximum)
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times,
+                 const TimeLineClock& clock, const QVector<double>& x, double* minimum, double* maximum)
 {
     const int count = qMin(times.size(), x.size());
     if (properties.xAxisAutoscale || count == 0)
@@ -183,8 +183,7 @@ void zoomOut(Plot* plot)
 }
 
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
-               const TimeLineClock& clock,
-               const QVector<double>& x, double multiplier)
+               const TimeLineClock& clock, const QVector<double>& x, double multiplier)
 {
     zoomOut(plot);
     if (properties.yAxisAutoscale)

@@ -69,16 +69,15 @@ int readableWidth(Plot* plot);
 // False when the range is autoscaled or has no extent (no samples, a
 // maximum day before the data, a single sample): the axis then autoscales.
 // The days are those of the time line's clock.
-bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const TimeLineClock& clock,
-                 const QVector<double>& x, double* minimum, double* maximum);
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times,
+                 const TimeLineClock& clock, const QVector<double>& x, double* minimum, double* maximum);
 
 // Both zoomers back to their base.
 void zoomOut(Plot* plot);
 // The graph properties' bottom and left axis ranges (Y limits in internal
 // units, shown times the multiplier).
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
-               const TimeLineClock& clock,
-               const QVector<double>& x, double multiplier);
+               const TimeLineClock& clock, const QVector<double>& x, double multiplier);
 
 // Cuts the plot's new curves to the visible range and thins them for its
 // width. The plot does so whenever its bottom scale changes; a redraw over

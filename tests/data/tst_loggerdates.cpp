@@ -209,8 +209,8 @@ private slots:
         const double hours = first.secsTo(next) / 3600.0; // 1 per hour
         QList<QDate> dates;
         QVector<double> daily, dailyPlus;
-        DailyTotals::split(TimeLineClock(), {first, next}, {double(first.secsTo(next))}, {0, hours}, {0, hours}, &dates,
-                           &daily, &dailyPlus);
+        DailyTotals::split(TimeLineClock(), {first, next}, {double(first.secsTo(next))}, {0, hours},
+                           {0, hours}, &dates, &daily, &dailyPlus);
         QCOMPARE(dates.size(), days);
         QCOMPARE(dates.first(), first.date());
         QCOMPARE(dates.last(), next.date());

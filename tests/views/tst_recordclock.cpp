@@ -149,8 +149,8 @@ private slots:
         ScriptedPrompts prompts;
         const int count = 400;
         const qint64 step = 600;
-        File* file = load(QString(zone.name).replace('/', '_') + '_' + QString(system).replace('/', '_'), first,
-                          step, count, {zone}, [](int) { return 0; });
+        File* file = load(QString(zone.name).replace('/', '_') + '_' + QString(system).replace('/', '_'),
+                          first, step, count, {zone}, [](int) { return 0; });
         QVERIFY(file);
         VERIFY_PROMPTS_DONE(prompts);
         const QStringList path{file->fileName, "Value"};
@@ -225,7 +225,6 @@ private slots:
         Files::instance()->remove(file->fileName);
     }
 };
-
 
 CORVANE_TEST_MAIN(TestRecordClock)
 #include "tst_recordclock.moc"

@@ -133,10 +133,9 @@ private slots:
         VisualizeGraph graph("Stamped");
         graph.addCurve(path)->title = "Temp";
         const QString written = m_folder.filePath("graph.txt");
-        QCOMPARE(
-            GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first(), file->clock)
-                .write(written),
-            QStringList{written});
+        QCOMPARE(GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first(), file->clock)
+                     .write(written),
+                 QStringList{written});
         QFile out(written);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = out.readAll().split('\n');

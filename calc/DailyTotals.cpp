@@ -128,9 +128,10 @@ bool longerThanUsual(double seconds, const double* first, int count)
 }
 } // namespace
 
-void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& seconds,
-                        const QVector<double>& volumes, const QVector<double>& volumesPlus,
-                        QList<QDate>* dates, QVector<double>* daily, QVector<double>* dailyPlus)
+void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& times,
+                        const QVector<double>& seconds, const QVector<double>& volumes,
+                        const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
+                        QVector<double>* dailyPlus)
 {
     dates->clear();
     daily->clear();
@@ -139,7 +140,7 @@ void DailyTotals::split(const QVector<QDateTime>& times, const QVector<double>& 
     if (count == 0)
         return;
     DayBook book;
-    Days days(times[0]);
+    Days days(clock);
     double sum = 0.0, sumPlus = 0.0;
     // Whether the day of the latest sample holds any of the record's time: a
     // day the record meets only at its start, where it ends, holds none
@@ -268,8 +269,8 @@ QVector<int> DailyTotals::breaks(const QVector<double>& seconds)
     return found;
 }
 
-void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,
-                            QVector<double>* dailyPlus)
+void DailyTotals::clearDays(const TimeLineClock& clock, const QVector<Span>& spans, const QList<QDate>& dates,
+                            QVector<double>* daily, QVector<double>* dailyPlus)
 {
     const int count = std::min({dates.size(), daily->size(), dailyPlus->size()});
     // Each span marks where its days start and end, and one pass clears what
@@ -278,7 +279,7 @@ void DailyTotals::clearDays(const QVector<Span>& spans, const QList<QDate>& date
     // spans times days.
     std::vector<int> opened(std::size_t(count) + 1, 0);
     const auto begin = dates.cbegin(), end = dates.cbegin() + count;
-    Days days(spans.isEmpty() ? QDateTime() : spans.first().first);
+    Days days(clock);
     for (const Span& span : spans) {
         // A day holds the instants that show its date or a date next to it:
         // a span that lies farther from every date listed clears none, and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,9 +54,10 @@ public:
     // (NaN) leaves only the days it touches without a total. A day the
     // record meets only at an instant (a record that ends at a day's start, or
     // a single sample) holds none of its time and is not listed.
-    static void split(const QVector<QDateTime>& times, const QVector<double>& seconds,
-                      const QVector<double>& volumes, const QVector<double>& volumesPlus, QList<QDate>* dates,
-                      QVector<double>* daily, QVector<double>* dailyPlus);
+    static void split(const TimeLineClock& clock, const QVector<QDateTime>& times,
+                      const QVector<double>& seconds, const QVector<double>& volumes,
+                      const QVector<double>& volumesPlus, QList<QDate>* dates, QVector<double>* daily,
+                      QVector<double>* dailyPlus);
 
     // The share of the interval from `from` to `to` (seconds on the record's
     // time line) that counts towards the cumulated volumes, `reached` being
@@ -78,6 +81,6 @@ public:
     // NaN for every day of `dates` (ascending) that a span covers in part. A
     // span ending at a day's start leaves the day it opens alone, as the split
     // gives that day nothing of the interval.
-    static void clearDays(const QVector<Span>& spans, const QList<QDate>& dates, QVector<double>* daily,
-                          QVector<double>* dailyPlus);
+    static void clearDays(const TimeLineClock& clock, const QVector<Span>& spans, const QList<QDate>& dates,
+                          QVector<double>* daily, QVector<double>* dailyPlus);
 };

@@ -23,9 +23,9 @@ enum ErrorCode { None = 0, InvalidFlow = 1, LowFlow = 2 };
 // where the clock skips midnight). Kept in floating point, so that an hour
 // that is not a number gives an interval that never holds a sample instead of
 // an undefined conversion.
-double offsetOfHour(const QDateTime& first, double hour)
+double offsetOfHour(const TimeLineClock& clock, const QDateTime& first, double hour)
 {
-    Days days(first);
+    Days days(clock);
     return (days.startOf(days.holding(first)) - first.toMSecsSinceEpoch()) / 1000.0 +
            std::trunc(hour * 60 * 60);
 }
@@ -58,8 +58,8 @@ void DataContainer::calculateDynagage()
         channels << (row < dynagageChannels.size() ? &dynagageChannels.at(row) : &lacking);
     const HeldRecord record(channels, samples);
     const QDateTime origin = m_dateTimes[record.isEmpty() ? 0 : record.first()];
-    double start = offsetOfHour(origin, s.dynagageKshStartHour);
-    double stop = offsetOfHour(origin, s.dynagageKshStopHour);
+    double start = offsetOfHour(m_clock, origin, s.dynagageKshStartHour);
+    double stop = offsetOfHour(m_clock, origin, s.dynagageKshStopHour);
 
     for (int i = 0; i < samples; ++i) {
         const double ah = channel(0, i), bh = channel(1, i), ch = channel(2, i), vin = channel(3, i);

@@ -179,11 +179,11 @@ void DataContainer::calculateFlowRate()
         cumulated[i + 1] = cumulated[i] + (fresh > 0.0 ? fresh * volume[i + 1] : 0.0);
         cumulatedPlus[i + 1] = cumulatedPlus[i] + (fresh > 0.0 ? fresh * volumePlus[i + 1] : 0.0);
     }
-    DailyTotals::split(times, intervals, record.of(m_flowRate[n + 3]), record.of(m_flowRate[n + 4]),
+    DailyTotals::split(m_clock, times, intervals, record.of(m_flowRate[n + 3]), record.of(m_flowRate[n + 4]),
                        &flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
     // The cumulated volumes go on across a gap; the days it touches have no
     // total. The intervals are those the data filters left, so a removal is
     // a gap only where it leaves its neighbours as far apart as a gap in the
     // record would be: a spike taken out is bridged as a missed sample is.
-    DailyTotals::clearDays(gaps, flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
+    DailyTotals::clearDays(m_clock, gaps, flowRateDailyDates, &m_flowRateDaily, &m_flowRateDailyPlus);
 }

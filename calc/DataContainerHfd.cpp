@@ -67,7 +67,7 @@ void DataContainer::calculateSMinusAPlusK_AMinusK()
     // back across midnight, the rows that show the day before again too.
     QDate day;
     const KValuePeriod* window = nullptr;
-    Days(m_dateTimes.value(0)).eachRow(m_dateTimes.constData(), samples, [&](int j, const QDate& held) {
+    Days(m_clock).eachRow(m_dateTimes.constData(), samples, [&](int j, const QDate& held) {
         if (held != day || j == 0) {
             day = held;
             window = period->kValuePeriod(day);

@@ -16,10 +16,10 @@ namespace
 {
 
 // The window of one day of the moving window: its first day to its last,
-// whole, on the clock of the time line `like` is on.
-TimeSpan dayWindow(const KValuePeriod* window, const QDateTime& like)
+// whole, on the clock of the record's time line.
+TimeSpan dayWindow(const KValuePeriod* window, const TimeLineClock& clock)
 {
-    return TimeSpan::days(window->beginDate, window->endDate, like);
+    return TimeSpan::days(window->beginDate, window->endDate, clock);
 }
 
 using SortKey = QPair<double, int>; // (s/a, index of the sample before sorting)
@@ -326,7 +326,7 @@ void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& labe
         const KValuePeriod* window = period->kValuePeriod(datesAll[d]);
         if (!window)
             continue;
-        const TimeSpan span = dayWindow(window, dateTimesAll.value(0));
+        const TimeSpan span = dayWindow(window, m_clock);
         for (int q = 0; q < positions; ++q) {
             if (KValue* kValue = window->kValue(q)) {
                 fit(kValue, span, q);

@@ -53,15 +53,10 @@ void DataContainer::extractCurrentPeriod()
 
     // The period's days: from the day that holds its begin to the one that
     // holds its end, on the clock of the rows.
-    const QDateTime like = dateTimesAll.value(0);
-    Days days(like);
-    // A stored date-time may be read back on another clock than the rows'.
-    const auto dayOf = [&](const QDateTime& t) {
-        if (!t.isValid())
-            return QDate();
-        return TimeLineClock(t) == TimeLineClock(like) ? days.holding(t)
-                                                       : days.holding(t.toMSecsSinceEpoch());
-    };
+    Days days(m_clock);
+    // A stored date-time is read back on the local clock, which need not be
+    // the rows': its day is the one that holds its instant.
+    const auto dayOf = [&](const QDateTime& t) { return t.isValid() ? days.holding(t) : QDate(); };
     const QDate firstDay = dayOf(begin);
     const QDate lastDay = dayOf(end);
     dates.clear();

@@ -85,7 +85,7 @@ void DataContainer::calculateTdp()
             // The hour counts from the start of the day that holds the first
             // sample (01:00 where the clock skips midnight), as the steps
             // after it do.
-            Days days(origin);
+            Days days(m_clock);
             double start = (days.startOf(days.holding(origin)) - origin.toMSecsSinceEpoch()) / 1000.0 +
                            startSecond(hour);
             while (start < 0)

@@ -20,10 +20,9 @@ bool TimeSpan::overlaps(const TimeSpan& other) const
            (m_begin < other.m_begin && m_end > other.m_end);
 }
 
-TimeSpan TimeSpan::days(const QDate& first, const QDate& last, const QDateTime& like)
+TimeSpan TimeSpan::days(const QDate& first, const QDate& last, const TimeLineClock& clock)
 {
     if (!first.isValid() || !last.isValid())
         return TimeSpan(QDateTime(), QDateTime());
-    const TimeLineClock clock(like);
     return TimeSpan(clock.at(clock.dayStart(first)), clock.at(clock.dayStart(last.addDays(1)) - 1000));
 }

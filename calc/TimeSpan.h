@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QVector>
 
@@ -11,10 +13,9 @@ class TimeSpan
 {
 public:
     TimeSpan(const QDateTime& begin, const QDateTime& end) : m_begin(begin), m_end(end) {}
-    // The days `first` to `last` on the clock of the time line `like` is on
-    // (TimeLineClock): from the start of the first to the last whole second
-    // before the day after `last` starts.
-    static TimeSpan days(const QDate& first, const QDate& last, const QDateTime& like);
+    // The days `first` to `last` on a time line's clock: from the start of
+    // the first to the last whole second before the day after `last` starts.
+    static TimeSpan days(const QDate& first, const QDate& last, const TimeLineClock& clock);
 
     // First index whose time is not earlier than begin (the size when none).
     int firstIndex(const QVector<QDateTime>& timeline) const;

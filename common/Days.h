@@ -7,7 +7,6 @@
 #include <QList>
 #include <QVector>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -23,38 +22,22 @@
 class Days
 {
 public:
-    // Days of the clock `like` is read on (a file may stamp its own zone).
-    explicit Days(const QDateTime& like) : m_like(like) {}
+    // Days of the clock a record's rows were read on (its TimeLineClock).
+    explicit Days(const TimeLineClock& clock) : m_clock(clock) {}
 
-    qint64 startOf(const QDate& date)
-    {
-        const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
-        if (found.second)
-            found.first->second = TimeLineClock(m_like).dayStart(date);
-        return found.first->second;
-    }
+    const TimeLineClock& clock() const { return m_clock; }
+
+    qint64 startOf(const QDate& date);
     // TimeLineClock::NoInstant where the date is no day.
     qint64 endOf(const QDate& date) { return TimeLineClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
     // The instant of a sample, and the day that holds it: its date's where
-    // that day and those around it are of 24 hours each, as the clock shows a
-    // date only inside its day then, and its instant is the day's start and
-    // its time of day; found from the instant otherwise. A local time stamp
-    // costs a conversion in the C library's time zone code, which a record
-    // that runs back or jumps across days would ask for at every sample.
-    qint64 place(const QDateTime& time, QDate* day)
-    {
-        const QDate shown = time.date();
-        if (time.timeSpec() == Qt::LocalTime) {
-            const qint64 start = startOf(shown);
-            if (isPlain(shown)) {
-                *day = shown;
-                return start + time.time().msecsSinceStartOfDay();
-            }
-        }
-        const qint64 instant = time.toMSecsSinceEpoch();
-        *day = holding(instant, shown);
-        return instant;
-    }
+    // the clock's day of that date is plain (TimeLineClock::day) and the
+    // sample shows the clock's reading, as the clock shows a date only inside
+    // its day then, and its instant is the day's start and its time of day;
+    // found from the instant otherwise. A local time stamp costs a conversion
+    // in the C library's time zone code, which a record that runs back or
+    // jumps across days would ask for at every sample.
+    qint64 place(const QDateTime& time, QDate* day);
     QDate holding(const QDateTime& time)
     {
         QDate day;
@@ -68,58 +51,34 @@ public:
     }
     // The next date after `day` that is a day: a date the clock never shows
     // is passed over.
-    QDate after(const QDate& day)
-    {
-        QDate next = day.addDays(1);
-        for (int k = 0; k < MaxNoDays && endOf(next) == TimeLineClock::NoInstant; ++k)
-            next = next.addDays(1);
-        return next;
-    }
+    QDate after(const QDate& day);
     // The day that holds an instant the clock shows on `shown`: that date's,
     // the next one's where the clock went back across a midnight, or the
     // day before's where a reading in time the clock skipped is placed
     // before the change.
-    QDate holding(qint64 instant, const QDate& shown)
-    {
-        QDate day = shown.addDays(-2);
-        for (int k = 0; k < 2 + MaxNoDays; ++k, day = day.addDays(1)) {
-            const qint64 end = endOf(day);
-            if (end != TimeLineClock::NoInstant && end > instant)
-                break;
-        }
-        return day;
-    }
-    // Whether a reading that shows `shown` lies inside that date's day: it
-    // and the days around it are of 24 hours each.
-    bool isPlain(const QDate& shown)
-    {
-        const qint64 start = startOf(shown);
-        return start != TimeLineClock::NoInstant && startOf(shown.addDays(-1)) == start - MSecsPerDay &&
-               startOf(shown.addDays(1)) == start + MSecsPerDay &&
-               startOf(shown.addDays(2)) == start + 2 * MSecsPerDay;
-    }
+    QDate holding(qint64 instant, const QDate& shown);
+    // Whether a reading of the clock that shows `shown` lies inside that
+    // date's day (TimeLineClock::day, looked up once per date).
+    bool isPlain(const QDate& shown) { return plainDay(shown).plain; }
     // The day that holds an instant, whatever clock a date-time of it is on
     // (a period's begin read back from a project).
-    QDate holding(qint64 instant)
-    {
-        if (instant == TimeLineClock::NoInstant)
-            return QDate();
-        return holding(instant, TimeLineClock(m_like).at(instant).date());
-    }
+    QDate holding(qint64 instant);
     // `found(i, day)` with the day that holds each row i of a time line on
     // this clock, in the rows' order. A row is looked up only where the date
     // it shows changes, or where that date lies next to a change of the
-    // clock; elsewhere it is on the date it shows: a record of millions of
-    // rows costs no time zone conversion per row.
+    // clock, or where it does not show the clock's reading (a row of a
+    // record whose stamps change zone); elsewhere it is on the date it shows:
+    // a record of millions of rows costs no time zone conversion per row.
     template <typename Found> void eachRow(const QDateTime* times, int count, Found found)
     {
         QDate shown, day;
-        bool plain = false;
+        const TimeLineClock::Day* plain = nullptr;
         for (int i = 0; i < count; ++i) {
             const QDate date = times[i].date();
-            if (i == 0 || date != shown || !plain) {
+            if (i == 0 || date != shown || !plain || !showsClock(times[i], *plain)) {
                 shown = date;
-                plain = date.isValid() && isPlain(date);
+                const TimeLineClock::Day& looked = plainDay(date);
+                plain = date.isValid() && looked.plain && showsClock(times[i], looked) ? &looked : nullptr;
                 day = plain || !date.isValid() ? date : holding(times[i]);
             }
             found(i, day);
@@ -127,32 +86,28 @@ public:
     }
     // The days that hold rows of a time line, each once, in calendar order,
     // however often the record runs back into a day.
-    QList<QDate> listOf(const QDateTime* times, int count)
-    {
-        std::vector<qint64> julians;
-        QDate last;
-        eachRow(times, count, [&](int, const QDate& day) {
-            if (day.isValid() && day != last)
-                julians.push_back(day.toJulianDay());
-            last = day;
-        });
-        std::sort(julians.begin(), julians.end());
-        julians.erase(std::unique(julians.begin(), julians.end()), julians.end());
-        QList<QDate> days;
-        days.reserve(int(julians.size()));
-        for (qint64 julian : julians)
-            days.append(QDate::fromJulianDay(julian));
-        return days;
-    }
+    QList<QDate> listOf(const QDateTime* times, int count);
     QList<QDate> listOf(const QVector<QDateTime>& times) { return listOf(times.constData(), times.size()); }
 
 private:
     // Dates in a row that the clock never shows: a zone crossing the date
     // line skips one.
     static constexpr int MaxNoDays = 3;
-    static constexpr qint64 MSecsPerDay = 86400000;
-    QDateTime m_like;
+    TimeLineClock m_clock;
     std::unordered_map<qint64, qint64> m_starts;
+    std::unordered_map<qint64, TimeLineClock::Day> m_days;
+
+    const TimeLineClock::Day& plainDay(const QDate& date);
+    // Whether a row shows the reading of the clock on a plain day: a row on
+    // the local clock is held local or at its offset, a stamped row at its
+    // stamp's offset, which on a record whose stamps change zone need not be
+    // the clock's.
+    bool showsClock(const QDateTime& time, const TimeLineClock::Day& day) const
+    {
+        if (time.timeSpec() == Qt::LocalTime)
+            return m_clock.isLocal();
+        return qint64(time.offsetFromUtc()) * 1000 == day.offset;
+    }
 
     // ---- A walk along a time line across its days (the daily totals) ----
 public:

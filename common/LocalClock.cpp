@@ -82,36 +82,3 @@ QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
     // An offset of 0 is the toolkit's UTC.
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
 }
-
-bool LocalClock::reads(const QDateTime& dateTime)
-{
-    // Rows stamped with a zone of their own are the only ones held with a
-    // time zone; the clock's are local or at its offset (see held()).
-    return dateTime.isValid() && dateTime.timeSpec() != Qt::TimeZone;
-}
-
-LocalClock::Day LocalClock::day(const QDate& date)
-{
-    Day day;
-    day.date = date;
-    if (!date.isValid())
-        return day;
-    const qint64 start = TimeLineClock::reading(date, QTime(0, 0));
-    const qint64 offset = offsetAt(start - offsetAt(start));
-    const qint64 midnight = start - offset;
-    // A change repeats or skips readings of the day when it falls inside it,
-    // or shortly before or after it by as much as it moves the clock (a few
-    // hours at most). Changes are months apart, or at least several hours:
-    // the offset at every quarter of the day and half a day around it shows
-    // any of them.
-    for (qint64 at = midnight - MSecsPerDay / 2; at <= midnight + MSecsPerDay * 3 / 2;
-         at += MSecsPerDay / 4) {
-        if (offsetAt(at) != offset)
-            return day;
-    }
-    day.plain = true;
-    day.start = start;
-    day.offset = offset;
-    day.midnight = onOffset(midnight, offset);
-    return day;
-}

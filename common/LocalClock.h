@@ -33,25 +33,7 @@ public:
     // compared; one to go on from in local time comes from at() or
     // TimeLineClock::after().
     static QDateTime held(qint64 msecsSinceEpoch);
-    // Whether `dateTime` is on this clock: a local date-time, or one held at
-    // the clock's offset (at(), held(), onOffset()). A row stamped with a
-    // zone of its own (a date format with a zone) is held with a QTimeZone,
-    // a fixed offset one for a stamp that names an offset or UTC, and stays
-    // in that zone: its labels, windows and steps are the zone's, whatever
-    // its offset has in common with the local clock's.
-    static bool reads(const QDateTime& dateTime);
 
-    // A day whose every reading the clock shows once, all at one offset:
-    // its readings become instants without a search. Readers take their
-    // rows day by day.
-    struct Day {
-        QDate date;
-        bool plain = false;
-        qint64 start = 0;   // the reading of the day's midnight
-        qint64 offset = 0;  // local minus UTC milliseconds, the same all day
-        QDateTime midnight; // at the day's offset (see onOffset)
-    };
-    static Day day(const QDate& date);
     // The date-time `msecs` after `base`, at the base's offset. A local
     // date-time costs a call into the C library's time-zone code (which,
     // with the zone taken from the system's settings, asks the file system

@@ -9,21 +9,34 @@ namespace
 const qint64 MSecsPerDay = 86400000;
 } // namespace
 
-TimeLineClock::TimeLineClock(const QDateTime& like)
+TimeLineClock TimeLineClock::zone(const QTimeZone& zone)
 {
-    if (!like.isValid() || LocalClock::reads(like) || !like.timeZone().isValid())
-        return;
-    m_zone = like.timeZone();
+    TimeLineClock clock;
+    if (!zone.isValid())
+        return clock;
     // A zone with no changes (an offset or UTC a stamp names) keeps one offset.
-    m_kind = m_zone.hasTransitions() ? Kind::Zone : Kind::Fixed;
-    m_rules = m_kind == Kind::Zone ? ZoneRules::find(m_zone.id()) : nullptr;
-    if (m_kind == Kind::Fixed)
-        m_offset = qint64(m_zone.offsetFromUtc(like)) * 1000;
+    if (!zone.hasTransitions())
+        return fixed(qint64(zone.offsetFromUtc(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC))) * 1000);
+    clock.m_kind = Kind::Zone;
+    clock.m_zone = zone;
+    clock.m_rules = ZoneRules::find(zone.id());
+    return clock;
+}
+
+TimeLineClock TimeLineClock::fixed(qint64 offsetMSecs)
+{
+    TimeLineClock clock;
+    clock.m_kind = Kind::Fixed;
+    clock.m_offset = offsetMSecs;
+    return clock;
 }
 
 bool TimeLineClock::operator==(const TimeLineClock& other) const
 {
-    return m_kind == other.m_kind && (m_kind == Kind::Local || m_zone == other.m_zone);
+    if (m_kind != other.m_kind)
+        return false;
+    return m_kind == Kind::Local ||
+           (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_zone == other.m_zone);
 }
 
 qint64 TimeLineClock::offsetAt(qint64 msecsSinceEpoch) const
@@ -102,12 +115,6 @@ qint64 TimeLineClock::shownBefore(qint64 msecsSinceEpoch) const
 {
     const Passes shown = passes(msecsSinceEpoch + offsetAt(msecsSinceEpoch));
     return shown.count == 2 && shown.second == msecsSinceEpoch ? shown.second - shown.first : 0;
-}
-
-qint64 TimeLineClock::shownAgainAfter(qint64 msecsSinceEpoch) const
-{
-    const Passes shown = passes(msecsSinceEpoch + offsetAt(msecsSinceEpoch));
-    return shown.count == 2 && shown.first == msecsSinceEpoch ? shown.second - shown.first : 0;
 }
 
 qint64 TimeLineClock::usualStep(const qint64* readings, int count)
@@ -269,28 +276,51 @@ qint64 TimeLineClock::dayEnd(qint64 start, qint64 nextStart)
     return start != NoInstant && nextStart != NoInstant && nextStart > start ? nextStart : NoInstant;
 }
 
-QDateTime TimeLineClock::after(const QDateTime& origin, qint64 msecs)
+QDateTime TimeLineClock::after(const QDateTime& origin, qint64 msecs) const
 {
     if (!origin.isValid())
         return origin.addMSecs(msecs);
-    return TimeLineClock(origin).at(origin.toMSecsSinceEpoch() + msecs);
+    return at(origin.toMSecsSinceEpoch() + msecs);
 }
 
 QDateTime TimeLineClock::at(qint64 msecsSinceEpoch) const
 {
     if (m_kind == Kind::Local)
         return LocalClock::at(msecsSinceEpoch);
-    const QDateTime held = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, m_zone);
-    if (m_kind == Kind::Fixed)
-        return held;
-    const qint64 offset = offsetAt(msecsSinceEpoch);
-    if (held.isValid() && held.toMSecsSinceEpoch() == msecsSinceEpoch &&
-        held.offsetFromUtc() * 1000LL == offset)
-        return held;
-    // Around a change of the zone's standard offset the toolkit may have no
-    // date-time of the zone for an instant the zone shows, or one that reads
-    // back at another pass: the zone's offset then shows the same reading.
     if (!QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC).isValid())
         return QDateTime();
-    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone(int(offset / 1000)));
+    return LocalClock::onOffset(msecsSinceEpoch, offsetAt(msecsSinceEpoch));
+}
+
+QDateTime TimeLineClock::held(qint64 msecsSinceEpoch) const
+{
+    return m_kind == Kind::Local ? LocalClock::held(msecsSinceEpoch) : at(msecsSinceEpoch);
+}
+
+TimeLineClock::Day TimeLineClock::day(const QDate& date) const
+{
+    Day day;
+    day.date = date;
+    if (!date.isValid())
+        return day;
+    const qint64 start = reading(date, QTime(0, 0));
+    const qint64 offset = offsetAt(start - offsetAt(start));
+    const qint64 midnight = start - offset;
+    // A change repeats or skips readings of the day when it falls inside it,
+    // or shortly before or after it by as much as it moves the clock (a few
+    // hours at most). Changes are months apart, or at least several hours:
+    // the offset at every quarter of the day and half a day around it shows
+    // any of them. A fixed offset has none.
+    if (m_kind != Kind::Fixed) {
+        for (qint64 at = midnight - MSecsPerDay / 2; at <= midnight + MSecsPerDay * 3 / 2;
+             at += MSecsPerDay / 4) {
+            if (offsetAt(at) != offset)
+                return day;
+        }
+    }
+    day.plain = true;
+    day.start = start;
+    day.offset = offset;
+    day.midnight = LocalClock::onOffset(midnight, offset);
+    return day;
 }

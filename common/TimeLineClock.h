@@ -25,13 +25,16 @@ public:
 
     // The local clock.
     TimeLineClock() = default;
-    // The clock `like` is on (LocalClock::reads): the local clock, or the
-    // zone a stamped row is held in. An invalid date-time gives the local clock.
-    explicit TimeLineClock(const QDateTime& like);
+    // A named zone's clock; a zone without changes (an offset or UTC a stamp
+    // names) gives a fixed offset. An invalid zone gives the local clock.
+    static TimeLineClock zone(const QTimeZone& zone);
+    // A clock `offsetMSecs` ahead of UTC at every instant.
+    static TimeLineClock fixed(qint64 offsetMSecs);
 
     bool isLocal() const { return m_kind == Kind::Local; }
-    // Whether it is a named zone, with changes of its own.
-    bool hasChanges() const { return m_kind == Kind::Zone; }
+    // A named zone, with changes of its own.
+    bool isZone() const { return m_kind == Kind::Zone; }
+    bool isFixed() const { return m_kind == Kind::Fixed; }
     bool operator==(const TimeLineClock& other) const;
     bool operator!=(const TimeLineClock& other) const { return !(*this == other); }
 
@@ -76,9 +79,8 @@ public:
                          qint64 lastStep = 0) const;
 
     // How long before the instant the clock showed the reading it shows
-    // then, or 0; and how long after it the clock shows its reading again.
+    // then, or 0.
     qint64 shownBefore(qint64 msecsSinceEpoch) const;
-    qint64 shownAgainAfter(qint64 msecsSinceEpoch) const;
 
     // The logger's usual step among clock readings in a file's order (as
     // reading() gives them): the (lower) median of the positive steps between
@@ -122,18 +124,33 @@ public:
     // keeps the starts it has found.
     static qint64 dayEnd(qint64 start, qint64 nextStart);
 
-    // The clock's date-time at an instant, which gives that instant back:
-    // LocalClock::at, or one held in the zone. Where the toolkit has no
-    // date-time of the zone for it (around a change of the zone's standard
-    // offset), or would read one back at the other pass of what the zone
-    // shows twice (both passes with one summer-time flag), at the zone's
-    // offset then, as a fixed zone that shows the same reading. Invalid only
-    // for an instant out of the toolkit's range.
+    // The clock's date-time at an instant, which gives that instant back and
+    // shows the clock's reading then: LocalClock::at, or, on a named zone or
+    // a fixed offset, one at the clock's offset then (LocalClock::onOffset).
+    // A date-time does not tell its clock: the time line that holds it does.
+    // Invalid only for an instant out of the toolkit's range.
     QDateTime at(qint64 msecsSinceEpoch) const;
-    // The date-time `msecs` after `origin`, read on `origin`'s clock: a
-    // record that starts in the hour the local clock shows twice goes on in
-    // local time past it, not at that hour's offset.
-    static QDateTime after(const QDateTime& origin, qint64 msecs);
+    // The same for date-times made by the thousand and only shown or
+    // compared: on the local clock LocalClock::held, which spares the C
+    // library's time-zone code away from a change.
+    QDateTime held(qint64 msecsSinceEpoch) const;
+    // The date-time `msecs` after `origin` on this clock: a record that
+    // starts in the hour the clock shows twice goes on past it on the clock,
+    // not at that hour's offset.
+    QDateTime after(const QDateTime& origin, qint64 msecs) const;
+
+    // A date whose every reading the clock shows once, all at one offset,
+    // and whose day is that date's 24 hours: readings of it become instants
+    // without a search, and each lies in its date's day. Readers take their
+    // rows, and days their rows' days, day by day on this one rule.
+    struct Day {
+        QDate date;
+        bool plain = false;
+        qint64 start = 0;   // the reading of the day's midnight
+        qint64 offset = 0;  // the clock's offset all day, in milliseconds
+        QDateTime midnight; // at that offset (LocalClock::onOffset)
+    };
+    Day day(const QDate& date) const;
 
 private:
     enum class Kind { Local, Zone, Fixed };

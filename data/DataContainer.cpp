@@ -31,6 +31,7 @@ void DataContainer::init()
         v->clear();
     datesAll.clear();
     dates.clear();
+    m_clock = TimeLineClock();
     for (Series* s : {&symmetricVoltAll,
                       &m_symmetricVolt,
                       &symmetricDegreesAll,
@@ -102,6 +103,7 @@ bool DataContainer::finishLoad()
         settings->periods.init();
         settings->periods.setNumPositions(numPositions);
     }
+    settings->periods.setClock(m_clock);
     settings->periods.add(first, last);
     return true;
 }
@@ -161,15 +163,6 @@ QStringList DataContainer::positionsStringList() const
     return labels;
 }
 
-int DataContainer::dateIndex(const QString& text) const
-{
-    const QLocale locale = QLocale::system();
-    for (int i = 0; i < datesAll.size(); ++i)
-        if (locale.toString(datesAll.at(i), QLocale::ShortFormat) == text)
-            return i;
-    return -1;
-}
-
 DataContainer::Series DataContainer::movingWindow(const Series& source) const
 {
     Series result(qMax(numPositions, 0));
@@ -180,15 +173,14 @@ DataContainer::Series DataContainer::movingWindow(const Series& source) const
     // The rows the window's days hold, by instant, as its fit takes them, up
     // to the first row past its last day.
     bool past = false;
-    Days(m_dateTimes.value(0))
-        .eachRow(m_dateTimes.constData(), m_dateTimes.size(), [&](int i, const QDate& day) {
-            past = past || day > window->endDate;
-            if (past || day < window->beginDate)
-                return;
-            for (int p = 0; p < numPositions && p < source.size(); ++p)
-                if (i < source.at(p).size())
-                    result[p].append(source.at(p).at(i));
-        });
+    Days(m_clock).eachRow(m_dateTimes.constData(), m_dateTimes.size(), [&](int i, const QDate& day) {
+        past = past || day > window->endDate;
+        if (past || day < window->beginDate)
+            return;
+        for (int p = 0; p < numPositions && p < source.size(); ++p)
+            if (i < source.at(p).size())
+                result[p].append(source.at(p).at(i));
+    });
     return result;
 }
 

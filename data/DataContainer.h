@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,8 +54,10 @@ public:
     QList<double> positions() const;
     QStringList positionsStringList() const;
 
-    // Index in datesAll of the first day whose short system-locale text is `text`; -1 when none.
-    int dateIndex(const QString& text) const;
+    // The clock the reader placed the rows on, which every grouping by day,
+    // label and window of the record asks.
+    TimeLineClock clock() const { return m_clock; }
+    void setClock(const TimeLineClock& clock) { m_clock = clock; }
 
     // Copies of the series; none changes the store.
     QVector<QDateTime> dateTimes() const { return m_dateTimes; }
@@ -222,6 +226,7 @@ public:
     Series additionalData;
 
 private:
+    TimeLineClock m_clock;
     Series movingWindow(const Series& source) const;
     // Reads the file and runs the end steps; load() wraps it with init().
     bool loadFile();

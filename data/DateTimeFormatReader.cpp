@@ -247,9 +247,10 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     // logger's clock, read as every other row is.
     if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
-    if (zone.hasChanges())
+    if (zone.isZone())
         return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
     m_lastPlacedOnAClock = false;
+    m_lastClock = zone;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = reading.toMSecsSinceEpoch();
     return reading;
@@ -266,6 +267,7 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
         LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, step, &m_lastShownTwice);
     m_lastPlacedOnAClock = reading.isValid();
     if (reading.isValid()) {
+        m_lastClock = TimeLineClock();
         m_lastReading = LocalDateTimeRun::reading(m_day, time);
         m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
         m_lastMSecs = msecs;
@@ -290,6 +292,7 @@ QDateTime DateTimeFormatReader::zoneReading(const TimeLineClock& zone, const QDa
     const qint64 step = m_lastShownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
     const qint64 msecs = zone.instantOf(date, time, m_lastMSecs, step);
     m_lastPlacedOnAClock = true;
+    m_lastClock = zone;
     m_lastReading = reading;
     m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
     m_lastMSecs = msecs;

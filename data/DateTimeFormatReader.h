@@ -65,6 +65,11 @@ public:
     bool lastPlacedOnAClock() const { return m_lastPlacedOnAClock; }
     qint64 lastReading() const { return m_lastReading; }
     bool lastShownTwice() const { return m_lastShownTwice; }
+    // The clock the last reading given was placed on: the local clock, the
+    // named zone its stamp names or a fixed offset. A record keeps its first
+    // row's: rows stamped with another zone later are placed on their own
+    // stamps but take their days from it.
+    TimeLineClock lastClock() const { return m_lastClock; }
 
 private:
     enum class Field : char { Literal, Day, Month, Year2, Year4, Hour24, Hour12, Minute, Second, Msec, AmPm };
@@ -89,10 +94,11 @@ private:
     QVector<Token> m_tokens;
     LocalDateTimeRun::Day m_day;
     qint64 m_lastMSecs = TimeLineClock::NoInstant; // of the last reading given
-    qint64 m_lastStep = 0;                      // from the reading before it
+    qint64 m_lastStep = 0;                         // from the reading before it
     RepeatedReadings* m_repeats = nullptr;
     TimeLineClock m_zone; // of the last reading stamped with a named zone
     bool m_lastPlacedOnAClock = false;
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;
+    TimeLineClock m_lastClock;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileNonQeltSettings.h"
+#include "TimeLineClock.h"
 #include "Xml.h"
 
 #include <QDateTime>
@@ -68,6 +69,8 @@ public:
     FileNonQeltSettings nonQeltSettings;
     QVector<QDateTime> dateTimes;
     QVector<double> secondsTimeLine;
+    // The clock another logger's rows were read on (its first row's).
+    TimeLineClock clock;
     QStringList columnTitles;
     QVector<QVector<double>> columns;
     QStringList previewLines;

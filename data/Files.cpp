@@ -14,9 +14,9 @@
 namespace
 {
 bool lookup(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-            QVector<double>* seconds)
+            QVector<double>* seconds, TimeLineClock* clock)
 {
-    return Files::instance()->getDataForPath(path, dateTimes, values, seconds);
+    return Files::instance()->getDataForPath(path, dateTimes, values, seconds, nullptr, clock);
 }
 
 // The text between `marker` and the next double quote; empty when absent.
@@ -266,10 +266,12 @@ void Files::calculateAll()
 }
 
 bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                           QVector<double>* seconds, bool* perMeasurement) const
+                           QVector<double>* seconds, bool* perMeasurement, TimeLineClock* clock) const
 {
     if (perMeasurement)
         *perMeasurement = true;
+    if (clock)
+        *clock = TimeLineClock();
     // Assigned rather than cleared: clearing a vector shared with a
     // container would copy the whole series first.
     *dateTimes = QVector<QDateTime>();
@@ -278,5 +280,5 @@ bool Files::getDataForPath(const QStringList& path, QVector<QDateTime>* dateTime
     if (path.isEmpty())
         return false;
     const File* f = file(path.first());
-    return f && SeriesByPath::get(f, path, dateTimes, values, seconds, perMeasurement);
+    return f && SeriesByPath::get(f, path, dateTimes, values, seconds, perMeasurement, clock);
 }

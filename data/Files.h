@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include "Xml.h"
 
 #include <QDateTime>
@@ -56,9 +58,10 @@ public:
     // placeholders expanded). The three outputs are emptied first; on true
     // they have equal length. `perMeasurement`, when given, tells whether the
     // series holds one value per measurement of its time line (see
-    // SeriesByPath::get).
+    // SeriesByPath::get); `clock`, when given, gets the clock of its rows.
     bool getDataForPath(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                        QVector<double>* seconds, bool* perMeasurement = nullptr) const;
+                        QVector<double>* seconds, bool* perMeasurement = nullptr,
+                        TimeLineClock* clock = nullptr) const;
 
     QStringList selectedItemPath;
     QList<File*> files;

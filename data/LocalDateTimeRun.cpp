@@ -7,9 +7,10 @@ namespace
 constexpr qint64 MaxDirectSpan = 12 * 3600 * 1000;
 } // namespace
 
-bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, const LocalClock::Day* known)
+bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count,
+                                const TimeLineClock::Day* known)
 {
-    if (!start.isValid() || count < 1 || !LocalClock::reads(start))
+    if (!start.isValid() || count < 1)
         return false;
     const qint64 span = step * (count - 1);
     if (span > MaxDirectSpan || span < -MaxDirectSpan)
@@ -22,7 +23,7 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count, 
     const qint64 lastDay = dayNumber(startMSecs + span + offset);
     for (qint64 day = std::min(firstDay, lastDay); day <= std::max(firstDay, lastDay); ++day) {
         const QDate date = QDate::fromJulianDay(2440588 + day);
-        const Day plain = known && known->date == date ? *known : LocalClock::day(date);
+        const Day plain = known && known->date == date ? *known : LocalDateTimeRun::day(date);
         if (!plain.plain || plain.offset != offset)
             return false;
     }
@@ -42,4 +43,27 @@ QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* mse
     }
     *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
     return day.midnight.addMSecs(time.msecsSinceStartOfDay());
+}
+
+void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,
+                             const TimeLineClock::Day* known)
+{
+    if (count < 1)
+        return;
+    if (!start.isValid()) {
+        for (int k = 0; k < count; ++k)
+            times[k] = QDateTime();
+        return;
+    }
+    const qint64 startMSecs = start.toMSecsSinceEpoch();
+    if (isDirect(start, step, count, known)) {
+        const QDateTime base = LocalClock::onOffset(startMSecs, qint64(start.offsetFromUtc()) * 1000);
+        for (int k = 0; k < count; ++k)
+            times[k] = base.addMSecs(k * step);
+        return;
+    }
+    // Past a clock change the run goes on in local time, each time keeping
+    // its instant.
+    for (int k = 0; k < count; ++k)
+        times[k] = LocalClock::at(startMSecs + k * step);
 }

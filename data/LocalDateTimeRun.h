@@ -16,18 +16,15 @@
 class LocalDateTimeRun
 {
 public:
-    // Writes the run start.addMSecs(k * step), k = 0 .. count - 1, over
-    // times[0 .. count - 1]. `onDay` is called with the local day of a time
-    // whenever it differs from the day of the time before (the first time
-    // included).
+    // Writes the run start.addMSecs(k * step), k = 0 .. count - 1, on the
+    // local clock, over times[0 .. count - 1].
     // `known`, when given, is a day looked up before, spared if the run lies in it.
-    template <typename DayCallback>
-    static void write(QDateTime* times, const QDateTime& start, qint64 step, int count, DayCallback onDay,
-                      const LocalClock::Day* known = nullptr);
+    static void write(QDateTime* times, const QDateTime& start, qint64 step, int count,
+                      const TimeLineClock::Day* known = nullptr);
 
     // The clock readings of one day: text layouts read their rows day by day.
-    using Day = LocalClock::Day;
-    static Day day(const QDate& date) { return LocalClock::day(date); }
+    using Day = TimeLineClock::Day;
+    static Day day(const QDate& date) { return TimeLineClock().day(date); }
     // The reading `time` of `day` after a row stored at `lastMSecs`, of a
     // logger whose usual step is `lastStep`, and its milliseconds since 1970
     // UTC; with `shownTwice`, whether the clock shows that reading twice
@@ -45,7 +42,7 @@ public:
     // Whether every time of the run has one offset and is shown once by the
     // clock, so that the run takes the direct path; public for the tests.
     static bool isDirect(const QDateTime& start, qint64 step, int count,
-                         const LocalClock::Day* known = nullptr);
+                         const TimeLineClock::Day* known = nullptr);
 
 private:
     static constexpr qint64 MSecsPerDay = 86400000;
@@ -54,42 +51,3 @@ private:
         return reading >= 0 ? reading / MSecsPerDay : (reading - MSecsPerDay + 1) / MSecsPerDay;
     }
 };
-
-template <typename DayCallback>
-void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,
-                             DayCallback onDay, const LocalClock::Day* known)
-{
-    if (count < 1)
-        return;
-    if (!start.isValid()) {
-        for (int k = 0; k < count; ++k)
-            times[k] = QDateTime();
-        return;
-    }
-    const qint64 startMSecs = start.toMSecsSinceEpoch();
-    const bool direct = isDirect(start, step, count, known);
-    // The days of a direct run come from its readings, which are its instants
-    // at the one offset.
-    const qint64 offset = direct ? qint64(start.offsetFromUtc()) * 1000 : 0;
-    const QDateTime base = direct ? LocalClock::onOffset(startMSecs, offset) : QDateTime();
-    qint64 lastDay = 0;
-    QDate lastDate;
-    for (int k = 0; k < count; ++k) {
-        const qint64 msecs = startMSecs + k * step;
-        if (direct) {
-            times[k] = base.addMSecs(k * step);
-            const qint64 day = dayNumber(msecs + offset);
-            if (k == 0 || day != lastDay)
-                onDay(QDate::fromJulianDay(2440588 + day));
-            lastDay = day;
-        } else {
-            // Past a clock change the run goes on in local time, each time
-            // keeping its instant.
-            times[k] = LocalClock::reads(start) ? LocalClock::at(msecs) : start.addMSecs(k * step);
-            const QDate date = times[k].date();
-            if (k == 0 || date != lastDate)
-                onDay(date);
-            lastDate = date;
-        }
-    }
-}

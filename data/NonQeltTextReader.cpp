@@ -344,6 +344,7 @@ bool NonQeltTextReader::load(File* file)
 {
     file->dateTimes.clear();
     file->secondsTimeLine.clear();
+    file->clock = TimeLineClock();
     file->columnTitles.clear();
     file->columns.clear();
     if (!DataFilePath::hasSuffix(file->fileName, DataFilePath::Suffix::Txt))
@@ -416,10 +417,14 @@ bool NonQeltTextReader::load(File* file)
                                     Skipped);
             continue;
         }
-        if (file->dateTimes.isEmpty())
-            firstMSecs = msecs;
         // Decimal times and rows stamped with an offset of their own have no clock to place them on.
         const DateTimeFormatReader& clock = layout.clock();
+        if (file->dateTimes.isEmpty()) {
+            firstMSecs = msecs;
+            // The record's days are those of its first row's clock.
+            file->clock =
+                s.timeFormat == NonQeltTimeFormat::DecimalTimes ? TimeLineClock() : clock.lastClock();
+        }
         if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastPlacedOnAClock())
             repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
         file->dateTimes.append(stamp);

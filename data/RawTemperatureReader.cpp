@@ -240,9 +240,8 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
 
     const qint64 step = sampleInterval(revision, header.rate);
     const int first = m_written;
-    LocalDateTimeRun::write(
-        data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count, [](const QDate&) {},
-        &m_day);
+    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
+                            &m_day);
     double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
     double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
     double* downstream1 = data->rawTemperaturesDownstreamAll[1].data() + first;
@@ -311,5 +310,7 @@ void RawTemperatureReader::listDays()
                 shown << times[k];
         first = end;
     }
-    m_data->datesAll = Days(times.value(0)).listOf(shown);
+    // Raw-temperature files hold the logger's local clock readings.
+    m_data->setClock(TimeLineClock());
+    m_data->datesAll = Days(m_data->clock()).listOf(shown);
 }

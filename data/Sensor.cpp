@@ -147,6 +147,7 @@ bool Sensor::load()
     reader.setMessages(&pass.messages);
     pass.progress = &progress;
     m_dateTimes.clear();
+    m_clock = TimeLineClock();
     m_secondsTimeLine.clear();
     m_channelNames.clear();
     m_channelValues.clear();
@@ -159,7 +160,7 @@ bool Sensor::load()
         return false;
     pass.repeats.placeOn(&m_dateTimes, &m_secondsTimeLine, &m_firstMSecsSinceEpoch);
 
-    m_dates = Days(m_dateTimes.value(0)).listOf(m_dateTimes);
+    m_dates = Days(m_clock).listOf(m_dateTimes);
     progress->setValue(lineCount);
     progress.finish();
     pass.messages.show(m_fileName);
@@ -241,6 +242,8 @@ bool Sensor::readCombined(Pass* pass)
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
+        if (m_dateTimes.isEmpty())
+            m_clock = dateTimeReader.lastClock();
         pass->add(m_dateTimes.size(), dateTimeReader, msecs);
         appendTimeStamp(dateTime, msecs);
         for (int k = 0; k < channelColumns.size(); ++k)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TimeLineClock.h"
 #include "Xml.h"
 
 #include <QDate>
@@ -39,6 +40,8 @@ public:
     QVector<QDateTime> dateTimes() const { return m_dateTimes; }
     QVector<double> secondsTimeLine() const { return m_secondsTimeLine; }
     QList<QDate> dates() const { return m_dates; }
+    // The clock the rows were read on (the first row's).
+    TimeLineClock clock() const { return m_clock; }
     QVector<QVector<double>> channelValues() const { return m_channelValues; }
 
     QDateTime beginDateTime() const;
@@ -71,5 +74,6 @@ private:
     QVector<double> m_secondsTimeLine;
     qint64 m_firstMSecsSinceEpoch = 0;
     QList<QDate> m_dates;
+    TimeLineClock m_clock;
     QVector<QVector<double>> m_channelValues;
 };

@@ -85,7 +85,8 @@ bool seriesValues(const DataContainer* data, int source, int row, QVector<double
 } // namespace
 
 bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
-                       QVector<double>* values, QVector<double>* seconds, bool* perMeasurement)
+                       QVector<double>* values, QVector<double>* seconds, bool* perMeasurement,
+                       TimeLineClock* clock)
 {
     const int n = path.size();
     if (n < 2)
@@ -95,12 +96,16 @@ bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateT
         if (file->sensorNames.contains(name)) {
             const Settings* settings = file->sensorSettings(name);
             const DataContainer* data = file->sensorData(name);
+            if (clock && data)
+                *clock = data->clock();
             return settings && data &&
                    sapFlow(settings, data, path, dateTimes, values, seconds, perMeasurement);
         }
         const Sensor* sensor = file->nonSapFlowSensor(name);
         if (!sensor || n < 3)
             return false;
+        if (clock)
+            *clock = sensor->clock();
         *dateTimes = sensor->dateTimes();
         *seconds = sensor->secondsTimeLine();
         *values = sensor->channelData(path[2]);
@@ -112,6 +117,8 @@ bool SeriesByPath::get(const File* file, const QStringList& path, QVector<QDateT
     const int column = file->columnTitles.indexOf(path[1]);
     if (column < 0 || column >= file->columns.size())
         return false;
+    if (clock)
+        *clock = file->clock;
     *dateTimes = file->dateTimes;
     *seconds = file->secondsTimeLine;
     *values = file->columns[column];
@@ -143,9 +150,11 @@ bool SeriesByPath::sapFlow(const Settings* settings, const DataContainer* data, 
     case SeriesSource::KValues:
         return kValues(settings, data, row, dateTimes, values, seconds);
     case SeriesSource::Daily:
-        return dailySteps(data->flowRateDailyDates, data->flowRateDaily(), dateTimes, values, seconds);
+        return dailySteps(data->clock(), data->flowRateDailyDates, data->flowRateDaily(), dateTimes, values,
+                          seconds);
     case SeriesSource::DailyPlus:
-        return dailySteps(data->flowRateDailyDates, data->flowRateDailyPlus(), dateTimes, values, seconds);
+        return dailySteps(data->clock(), data->flowRateDailyDates, data->flowRateDailyPlus(), dateTimes,
+                          values, seconds);
     case SeriesSource::RawDownstream:
     case SeriesSource::RawUpstream:
         *dateTimes = data->rawTemperaturesDateTimes();
@@ -166,7 +175,7 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     if (days.isEmpty())
         return false; // a period without days has no K-value to show
     // A day's point at its noon on the clock of the rows.
-    const TimeLineClock clock(data->m_dateTimes.value(0));
+    const TimeLineClock clock = data->clock();
     dateTimes->resize(days.size());
     seconds->resize(days.size());
     for (int i = 0; i < days.size(); ++i) {
@@ -182,12 +191,11 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     QSet<QDate> held;
     const QVector<double> signal =
         position < data->m_sMinusA.size() ? data->m_sMinusA[position] : QVector<double>();
-    Days(data->m_dateTimes.value(0))
-        .eachRow(data->m_dateTimes.constData(), std::min(signal.size(), data->m_dateTimes.size()),
-                 [&](int i, const QDate& day) {
-                     if (!std::isnan(signal[i]))
-                         held.insert(day);
-                 });
+    Days(clock).eachRow(data->m_dateTimes.constData(), std::min(signal.size(), data->m_dateTimes.size()),
+                        [&](int i, const QDate& day) {
+                            if (!std::isnan(signal[i]))
+                                held.insert(day);
+                        });
     *values = QVector<double>();
     const bool judged = signal.size() == data->m_dateTimes.size(); // a signal made for the time line
     for (const QDate& day : days) {
@@ -207,9 +215,9 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     return true;
 }
 
-bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& totals,
-                              QVector<QDateTime>* dateTimes, QVector<double>* values,
-                              QVector<double>* seconds)
+bool SeriesByPath::dailySteps(const TimeLineClock& clock, const QList<QDate>& days,
+                              const QVector<double>& totals, QVector<QDateTime>* dateTimes,
+                              QVector<double>* values, QVector<double>* seconds)
 {
     const int m = days.size();
     if (m == 0 || totals.size() < m)
@@ -236,7 +244,7 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
     // gap in the days (a long gap in the data has no totals) the next step
     // starts at its own day's start.
     const qint64 first = t0.toMSecsSinceEpoch();
-    const auto startOf = [first, &t0](const QDate& day) { return TimeLineClock(t0).dayStart(day) - first; };
+    const auto startOf = [first, &clock](const QDate& day) { return clock.dayStart(day) - first; };
     QVector<qint64> starts(m), ends(m);
     starts[0] = qBound(qint64(0), startOf(days[0]), e);
     for (int k = 0; k < m; ++k) {
@@ -245,14 +253,13 @@ bool SeriesByPath::dailySteps(const QList<QDate>& days, const QVector<double>& t
         ends[k] = qMin(startOf(days[k].addDays(1)), e);
     }
     // Each boundary is made once and repeated: a local time stamp costs a
-    // time-zone conversion, its copies nothing. A row held at its day's
-    // offset goes on on the local clock, so a step after a clock change
-    // starts at that day's own midnight.
+    // time-zone conversion, its copies nothing. Steps go on on the record's
+    // clock, so a step after a clock change starts at that day's own midnight.
     qint64 lastOffset = -1;
     QDateTime lastAt;
     const auto point = [&](qint64 offset, double value) {
         if (offset != lastOffset) {
-            lastAt = offset == 0 ? t0 : TimeLineClock::after(t0, offset);
+            lastAt = offset == 0 ? t0 : clock.after(t0, offset);
             lastOffset = offset;
         }
         dateTimes->append(lastAt);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVector>
@@ -19,13 +21,16 @@ public:
     // `perMeasurement`, when given, is cleared for a series that holds other
     // than one value per measurement: the daily totals' steps, which carry
     // their own breaks, and the raw temperatures, several samples each.
+    // `clock`, when given, gets the clock the record's rows were read on.
     static bool get(const File* file, const QStringList& path, QVector<QDateTime>* dateTimes,
-                    QVector<double>* values, QVector<double>* seconds, bool* perMeasurement = nullptr);
+                    QVector<double>* values, QVector<double>* seconds, bool* perMeasurement = nullptr,
+                    TimeLineClock* clock = nullptr);
     // The daily totals of `days` as steps over the time line whose first and
-    // last points `dateTimes` and `seconds` hold on entry, a NaN point where
-    // the steps break; false without a day that has a total.
-    static bool dailySteps(const QList<QDate>& days, const QVector<double>& totals,
-                           QVector<QDateTime>* dateTimes, QVector<double>* values, QVector<double>* seconds);
+    // last points `dateTimes` and `seconds` hold on entry, on `clock`, a NaN
+    // point where the steps break; false without a day that has a total.
+    static bool dailySteps(const TimeLineClock& clock, const QList<QDate>& days,
+                           const QVector<double>& totals, QVector<QDateTime>* dateTimes,
+                           QVector<double>* values, QVector<double>* seconds);
 
 private:
     static bool sapFlow(const Settings* settings, const DataContainer* data, const QStringList& path,

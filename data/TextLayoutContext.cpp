@@ -87,7 +87,9 @@ void TextLayoutContext::placeRepeatedReadings()
 
 void TextLayoutContext::listDates()
 {
-    data->datesAll = Days(data->dateTimesAll.value(0)).listOf(data->dateTimesAll);
+    // The layouts read the logger's own clock: the system's local one.
+    data->setClock(TimeLineClock());
+    data->datesAll = Days(data->clock()).listOf(data->dateTimesAll);
 }
 
 void TextLayoutContext::setProgress(int value)

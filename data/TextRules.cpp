@@ -245,9 +245,9 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
     return *c >= 0 && at == text.size();
 }
 
-// A row stamped with a zone of its own is held with that zone, at a fixed
-// offset where the stamp names one or UTC: so it is never taken for a
-// reading of the local clock (LocalClock::reads), whatever its offset.
+// A date-time the toolkit read with a zone of its own, held with that zone
+// (a fixed one where the stamp names an offset or UTC), whose clock the
+// reader hands to the record.
 QDateTime heldInItsZone(const QDateTime& reading)
 {
     if (reading.timeSpec() != Qt::UTC && reading.timeSpec() != Qt::OffsetFromUTC)
@@ -360,7 +360,7 @@ QDateTime stampedReading(const QString& text, const QString& format, TimeLineClo
         const QDateTime reading = shownReading(body.left(at) + after, readingFormat + after);
         if (!reading.isValid())
             continue;
-        *clock = TimeLineClock(zone);
+        *clock = TimeLineClock::zone(zone.timeZone());
         return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
     }
     return QDateTime();
@@ -382,8 +382,8 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
     if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) { // the text names its own zone
         reading = heldInItsZone(reading.addYears(StoredDateTime::inCentury(reading.date(), format).year() -
                                                  reading.date().year()));
-        *clock = TimeLineClock(reading);
-        return reading;
+        *clock = TimeLineClock::zone(reading.timeZone());
+        return clock->at(reading.toMSecsSinceEpoch());
     }
     if (!reading.isValid()) {
         reading = readAsUtc(text, format);

@@ -84,7 +84,8 @@ public:
     // What a data file's date-time text gives, as the toolkit's format reads
     // it: a date-time stamped with its own zone, its reading placed with that
     // zone's offsets (the first pass where the zone shows it twice) and held
-    // on the zone's clock, which `clock` gets; or, with *onLocalClock set, the
+    // at the zone's offset then, the zone's clock (a named zone, or a fixed
+    // offset for a stamp that names one or UTC) going to `clock`; or, with *onLocalClock set, the
     // local clock's date and time of day (two-digit years in their century)
     // held as UTC for the caller to place on the clock. Invalid when the text
     // does not parse.

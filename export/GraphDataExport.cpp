@@ -45,8 +45,9 @@ QString safeTitle(QString title)
 }
 } // namespace
 
-GraphDataExport::GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset)
-    : m_origin(origin), m_offset(offset)
+GraphDataExport::GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset,
+                                 const TimeLineClock& clock)
+    : m_origin(origin), m_offset(offset), m_clock(clock)
 {
     if (!graph)
         return;
@@ -55,7 +56,7 @@ GraphDataExport::GraphDataExport(VisualizeGraph* graph, const QDateTime& origin,
             continue;
         VisualizeCurveSeries series;
         // A root whose series cannot be loaded is drawn empty, and written so.
-        VisualizeCurveAssembly::assemble(graph, &curve, &m_origin, &m_offset, &series);
+        VisualizeCurveAssembly::assemble(graph, &curve, &m_origin, &m_offset, &series, &m_clock);
         m_columns.append({curve.title, series.seconds, series.values});
     }
 }
@@ -79,7 +80,7 @@ QDateTime GraphDataExport::dateTimeAt(double x) const
     // A position off any calendar has no date-time.
     if (!std::isfinite(ms) || std::fabs(ms) > 1e16)
         return QDateTime();
-    return TimeLineClock::after(m_origin, qint64(ms));
+    return m_clock.after(m_origin, qint64(ms));
 }
 
 QStringList GraphDataExport::curveFileNames(const QString& fileName, const QStringList& titles)

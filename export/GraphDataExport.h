@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,8 +27,10 @@ public:
     };
 
     // Assembles the graph's drawn series. A null origin is set by the first
-    // series loaded, as when the graph is drawn afresh.
-    GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset);
+    // series loaded, with its clock, as when the graph is drawn afresh; a
+    // given origin is on `clock`, the clock of the graph's time axis.
+    GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset,
+                    const TimeLineClock& clock = TimeLineClock());
 
     const QList<Column>& columns() const { return m_columns; }
     // Every curve has the first curve's x values, index by index (a NaN
@@ -66,4 +70,5 @@ private:
     QList<Column> m_columns;
     QDateTime m_origin;
     double m_offset;
+    TimeLineClock m_clock; // of the dates written
 };

@@ -95,15 +95,17 @@ const QVector<QDate>& Period::kValueDays(qint64* dates)
     // again is on the new day. Only the days the clock shows are listed (a
     // zone crossing the date line skips a date), so a window of w days holds
     // w of them.
-    Days days(beginDateTime);
-    const QDate first = beginDateTime.isValid() ? days.holding(beginDateTime) : QDate();
+    Days days(clock);
+    const QDate first = beginDateTime.isValid() ? days.holding(beginDateTime.toMSecsSinceEpoch()) : QDate();
     const QDate last = endDateTime.isValid() ? days.holding(endDateTime.toMSecsSinceEpoch()) : QDate();
     *dates = first.isValid() && last.isValid() ? first.daysTo(last) + 1 : 1;
     // Built once for every window size: asking the clock for the start of
     // each date of a long span takes a while.
     const qint64 needed = qMin(*dates, MaxKValuesPerList + 1);
-    if (first == m_daysFirst && last == m_daysLast && (m_daysComplete || m_days.size() >= needed))
+    if (clock == m_daysClock && first == m_daysFirst && last == m_daysLast &&
+        (m_daysComplete || m_days.size() >= needed))
         return m_days;
+    m_daysClock = clock;
     m_daysFirst = first;
     m_daysLast = last;
     m_days.clear();

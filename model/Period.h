@@ -2,6 +2,7 @@
 
 #include "KValue.h"
 #include "KValuePeriod.h"
+#include "TimeLineClock.h"
 #include "Xml.h"
 
 #include <QDateTime>
@@ -40,6 +41,9 @@ public:
 
     QDateTime beginDateTime;
     QDateTime endDateTime;
+    // The clock of the record the period is of, whose days the K-value
+    // days are (not stored: the record's reader gives it).
+    TimeLineClock clock;
     int kValuesBasedOn = KValuesBasis::EntirePeriod;
     int numPositions = 2;
     int kValuesWindowSize = 1;
@@ -57,6 +61,7 @@ private:
     // bound, and the dates of their span (`dates`: how many dates it has).
     const QVector<QDate>& kValueDays(qint64* dates);
     QVector<QDate> m_days;
+    TimeLineClock m_daysClock;
     QDate m_daysFirst, m_daysLast;
     bool m_daysComplete = false;
 };

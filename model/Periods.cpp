@@ -29,6 +29,7 @@ Period* Periods::add(QDateTime begin, QDateTime end)
 {
     if (!exists(begin, end)) {
         Period* created = new Period(begin, end);
+        created->clock = m_clock;
         periods.append(created);
         created->setNumPositions(numPositions);
         created->setKValuesWindowSize(1);

@@ -19,6 +19,9 @@ public:
 
     void init();
     void setNumPositions(int n);
+    // The clock of the record's rows: periods made from now on take their
+    // days from it.
+    void setClock(const TimeLineClock& clock) { m_clock = clock; }
     Period* add(QDateTime begin, QDateTime end);
     bool exists(QDateTime begin, QDateTime end) const;
     Period* period(QDateTime begin, QDateTime end) const;
@@ -31,5 +34,9 @@ public:
 
     int currentIndex = 0;
     int numPositions = 0;
+
     QList<Period*> periods;
+
+private:
+    TimeLineClock m_clock;
 };

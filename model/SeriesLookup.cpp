@@ -1,13 +1,17 @@
 #include "SeriesLookup.h"
 
-namespace {
+namespace
+{
 SeriesLookupFunction s_lookup = nullptr;
 }
 
-void setSeriesLookup(SeriesLookupFunction function) { s_lookup = function; }
+void setSeriesLookup(SeriesLookupFunction function)
+{
+    s_lookup = function;
+}
 
 bool lookupSeries(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                  QVector<double>* seconds)
+                  QVector<double>* seconds, TimeLineClock* clock)
 {
-    return s_lookup && s_lookup(path, dateTimes, values, seconds);
+    return s_lookup && s_lookup(path, dateTimes, values, seconds, clock);
 }

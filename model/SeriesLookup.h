@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVector>
@@ -8,10 +10,12 @@
 // of Settings) by their selection path. The project's file list provides the
 // lookup and registers it here, so the model does not depend on the data
 // files' code.
+// `clock`, when given, gets the clock the series' rows were read on.
 using SeriesLookupFunction = bool (*)(const QStringList& path, QVector<QDateTime>* dateTimes,
-                                      QVector<double>* values, QVector<double>* seconds);
+                                      QVector<double>* values, QVector<double>* seconds,
+                                      TimeLineClock* clock);
 
 void setSeriesLookup(SeriesLookupFunction function);
 // False when no lookup is registered or the path leads to no series.
 bool lookupSeries(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                  QVector<double>* seconds);
+                  QVector<double>* seconds, TimeLineClock* clock = nullptr);

@@ -29,12 +29,12 @@ double seconds(const Step& step)
 // multiples of the minutes within each day (counted from midnight), or the
 // starts of days whose day number is a multiple of the step (a week step
 // falls on Mondays).
-QVector<double> onStep(const QDateTime& origin, double start, double stop, int minutes, int days)
+QVector<double> onStep(const QDateTime& origin, const TimeLineClock& clock, double start, double stop,
+                       int minutes, int days)
 {
-    const TimeLineClock clock(origin);
     QVector<double> values;
-    const QDate first = origin.addSecs(qint64(std::floor(start))).date().addDays(-1);
-    const QDate last = origin.addSecs(qint64(std::ceil(stop))).date().addDays(1);
+    const QDate first = clock.after(origin, qint64(std::floor(start)) * 1000).date().addDays(-1);
+    const QDate last = clock.after(origin, qint64(std::ceil(stop)) * 1000).date().addDays(1);
     for (QDate date = first; date <= last; date = date.addDays(1)) {
         if (days > 0 && date.toJulianDay() % days != 0)
             continue;
@@ -60,8 +60,9 @@ QVector<double> onStep(const QDateTime& origin, double start, double stop, int m
 }
 } // namespace
 
-Plot3DDateTimeScale::Plot3DDateTimeScale(const QDateTime& origin, const Plot3DTickRoom& room)
-    : origin(origin), room(room)
+Plot3DDateTimeScale::Plot3DDateTimeScale(const QDateTime& origin, const TimeLineClock& clock,
+                                         const Plot3DTickRoom& room)
+    : origin(origin), clock(clock), room(room)
 {
 }
 
@@ -86,7 +87,7 @@ int Plot3DDateTimeScale::autoscale(double& a, double& b, double start, double st
 }
 
 Plot3DDateTimeScale::Ticks Plot3DDateTimeScale::ticks(const QDateTime& origin, double start, double stop,
-                                                      const Plot3DTickRoom& room)
+                                                      const Plot3DTickRoom& room, const TimeLineClock& clock)
 {
     Ticks best;
     if (!origin.isValid() || !std::isfinite(start) || !std::isfinite(stop) || stop < start)
@@ -99,10 +100,10 @@ Plot3DDateTimeScale::Ticks Plot3DDateTimeScale::ticks(const QDateTime& origin, d
         if ((stop - start) / seconds(step) > limit + 1)
             continue;
         Ticks candidate;
-        candidate.majors = onStep(origin, start, stop, step.minutes, step.days);
+        candidate.majors = onStep(origin, clock, start, stop, step.minutes, step.days);
         if (candidate.majors.isEmpty())
             break;
-        candidate.labels = SurfaceMath::timeLabels(origin, candidate.majors);
+        candidate.labels = SurfaceMath::timeLabels(origin, candidate.majors, clock);
         best = candidate;
         chosen = &step;
         if (candidate.majors.size() <= limit && room.fits(seconds(step), candidate.labels))
@@ -115,7 +116,7 @@ Plot3DDateTimeScale::Ticks Plot3DDateTimeScale::ticks(const QDateTime& origin, d
                            ? Step{0, chosen->days / chosen->parts, 1}
                            : Step{int(seconds(*chosen) / 60 / chosen->parts), 0, 1};
     if (minor.minutes > 0 || minor.days > 0)
-        for (double value : onStep(origin, start, stop, minor.minutes, minor.days))
+        for (double value : onStep(origin, clock, start, stop, minor.minutes, minor.days))
             if (!best.majors.contains(value))
                 best.minors.append(value);
     return best;
@@ -123,7 +124,7 @@ Plot3DDateTimeScale::Ticks Plot3DDateTimeScale::ticks(const QDateTime& origin, d
 
 void Plot3DDateTimeScale::calculate()
 {
-    const Ticks t = ticks(origin, start_p, stop_p, room);
+    const Ticks t = ticks(origin, start_p, stop_p, room, clock);
     majors_p.assign(t.majors.cbegin(), t.majors.cend());
     minors_p.assign(t.minors.cbegin(), t.minors.cend());
     labels = t.labels;

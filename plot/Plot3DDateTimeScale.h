@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include "Plot3DTickRoom.h"
 
 #include <QDateTime>
@@ -16,7 +18,7 @@
 class Plot3DDateTimeScale : public Qwt3D::LinearScale
 {
 public:
-    Plot3DDateTimeScale(const QDateTime& origin, const Plot3DTickRoom& room);
+    Plot3DDateTimeScale(const QDateTime& origin, const TimeLineClock& clock, const Plot3DTickRoom& room);
     ~Plot3DDateTimeScale() override;
 
     QString ticLabel(unsigned int idx) const override;
@@ -27,7 +29,8 @@ public:
         QVector<double> minors;
         QStringList labels;
     };
-    static Ticks ticks(const QDateTime& origin, double start, double stop, const Plot3DTickRoom& room);
+    static Ticks ticks(const QDateTime& origin, double start, double stop, const Plot3DTickRoom& room,
+                       const TimeLineClock& clock = TimeLineClock());
 
 protected:
     int autoscale(double& a, double& b, double start, double stop, int ivals) override;
@@ -35,6 +38,7 @@ protected:
 
 private:
     QDateTime origin;
+    TimeLineClock clock;
     Plot3DTickRoom room;
     QStringList labels;
 };

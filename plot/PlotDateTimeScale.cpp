@@ -7,21 +7,23 @@
 #include <cmath>
 #include <limits>
 
-PlotDateTimeScale::PlotDateTimeScale(const QDateTime& origin, double offset, bool showDOY)
-    : origin(origin), offset(offset), showDOY(showDOY)
+PlotDateTimeScale::PlotDateTimeScale(const QDateTime& origin, const TimeLineClock& clock, double offset,
+                                     bool showDOY)
+    : origin(origin), clock(clock), offset(offset), showDOY(showDOY)
 {
 }
 
 PlotDateTimeScale::~PlotDateTimeScale() = default;
 
-QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, double offset, double value)
+QDateTime PlotDateTimeScale::dateTimeAt(const QDateTime& origin, const TimeLineClock& clock, double offset,
+                                        double value)
 {
     // Whole seconds first, then the offset; values beyond the 32-bit range
     // (or not numbers) are held at its ends instead of overflowing.
     const double limit = std::numeric_limits<qint32>::max();
     const double whole = std::isnan(value) ? 0.0 : std::trunc(std::max(-limit, std::min(limit, value)));
     const double seconds = std::trunc(whole - offset);
-    return TimeLineClock::after(origin, qint64(std::max(-1e15, std::min(1e15, seconds))) * 1000);
+    return clock.after(origin, qint64(std::max(-1e15, std::min(1e15, seconds))) * 1000);
 }
 
 QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origin, double offset,
@@ -45,7 +47,7 @@ QPair<QDateTime, QDateTime> PlotDateTimeScale::markedSpan(const QDateTime& origi
 
 QwtText PlotDateTimeScale::label(double value) const
 {
-    const QDateTime dateTime = dateTimeAt(origin, offset, value);
+    const QDateTime dateTime = dateTimeAt(origin, clock, offset, value);
     const QLocale locale = QLocale::system();
     const QString time = locale.toString(dateTime.time(), QLocale::ShortFormat);
     QString text;

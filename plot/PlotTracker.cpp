@@ -25,7 +25,7 @@ QwtText PlotTracker::trackerTextF(const QPointF& pos) const
     if (dateMode) {
         xText = locale.toString(PlotDateScale::dayAt(dateOrigin, offset, pos.x()), QLocale::ShortFormat);
     } else if (dateTimeMode) {
-        const QDateTime at = PlotDateTimeScale::dateTimeAt(dateTimeOrigin, offset, pos.x());
+        const QDateTime at = PlotDateTimeScale::dateTimeAt(dateTimeOrigin, dateTimeClock, offset, pos.x());
         xText = locale.toString(at.date(), QLocale::ShortFormat) + " " +
                 locale.toString(at.time(), QLocale::ShortFormat);
     }

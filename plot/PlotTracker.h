@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <qwt_plot_picker.h>
 
@@ -18,5 +20,6 @@ public:
     QDate dateOrigin;
     bool dateTimeMode = false;
     QDateTime dateTimeOrigin;
+    TimeLineClock dateTimeClock; // of the time line drawn
     double offset = 0.0;
 };

@@ -324,13 +324,15 @@ void PlotWidget::setAxisDate(QwtPlot::Axis axis, QDate origin, double offset)
     plot->setAxisScaleEngine(axis, new PlotDateScaleEngine);
 }
 
-void PlotWidget::setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset)
+void PlotWidget::setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset,
+                                 const TimeLineClock& clock)
 {
     plot->tracker->dateTimeMode = true;
     plot->tracker->dateTimeOrigin = origin;
+    plot->tracker->dateTimeClock = clock;
     plot->tracker->offset = offset;
     plot->tracker->dateMode = false;
-    plot->setAxisScaleDraw(axis, new PlotDateTimeScale(origin, offset, false));
+    plot->setAxisScaleDraw(axis, new PlotDateTimeScale(origin, clock, offset, false));
     plot->setAxisScaleEngine(axis, new PlotDateTimeScaleEngine);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QWidget>
 #include <qwt_plot.h>
@@ -33,7 +35,9 @@ public:
     void setAxisLinear(QwtPlot::Axis axis);
     void setAxisLogarithmic(QwtPlot::Axis axis);
     void setAxisDate(QwtPlot::Axis axis, QDate origin, double offset);
-    void setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset);
+    // On `clock`, the clock of the time line drawn.
+    void setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset,
+                         const TimeLineClock& clock = TimeLineClock());
 
     // Adds the entries of the right-click menu, as the enabled tools give them.
     void fillContextMenu(QMenu* menu);

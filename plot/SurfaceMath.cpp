@@ -160,28 +160,29 @@ namespace
 {
 // The instant `value` seconds after `origin`, to the millisecond: a tick at
 // a whole hour stays at it when the record starts within a second.
-QDateTime instantAt(const QDateTime& origin, double value)
+QDateTime instantAt(const QDateTime& origin, const TimeLineClock& clock, double value)
 {
     const double limit = 1e15;
     const double msecs = std::isfinite(value) ? std::round(value * 1000.0) : 0.0;
-    return TimeLineClock::after(origin, qint64(std::clamp(msecs, -limit, limit)));
+    return clock.after(origin, qint64(std::clamp(msecs, -limit, limit)));
 }
 } // namespace
 
-QString SurfaceMath::timeLabel(const QDateTime& origin, double value)
+QString SurfaceMath::timeLabel(const QDateTime& origin, double value, const TimeLineClock& clock)
 {
-    const QDateTime dateTime = instantAt(origin, value);
+    const QDateTime dateTime = instantAt(origin, clock, value);
     const QLocale locale = QLocale::system();
     return locale.toString(dateTime.date(), QLocale::ShortFormat) + " " +
            locale.toString(dateTime.time(), QLocale::ShortFormat);
 }
 
-QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<double>& values)
+QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<double>& values,
+                                    const TimeLineClock& clock)
 {
     QVector<QDateTime> times;
     bool midnights = true;
     for (double value : values) {
-        times.append(instantAt(origin, value));
+        times.append(instantAt(origin, clock, value));
         midnights = midnights && times.last().time() == QTime(0, 0);
     }
     QStringList labels;

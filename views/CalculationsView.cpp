@@ -99,7 +99,8 @@ void CalculationsView::draw()
     ModuleGraph::attachZeroLine(plot);
 
     if (!times.isEmpty() && !x.isEmpty()) {
-        ModuleGraph::setDateTimeAxis(plot, times.first(), x.first(), properties.xAxisShowDOY);
+        ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(),
+                                     properties.xAxisShowDOY);
         const QList<bool> stored = properties.curveVisibility;
         const TimeLineGaps line(x);
         for (int i = 0; i < TermCount; ++i) {
@@ -128,7 +129,7 @@ void CalculationsView::calculationsPlotPropertiesTriggered()
         return;
     // Only here do the fixed ranges apply: a refresh of the page autoscales again.
     ModuleGraph::applyAxes(calculationsPlotWidget->plot, settings->calculationsPlotProperties,
-                           container->dateTimes(), container->secondsTimeLine(), 1.0);
+                           container->dateTimes(), container->clock(), container->secondsTimeLine(), 1.0);
     dirty = true;
     redraw();
     emit saveRequired();

@@ -1119,6 +1119,7 @@ void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
     }
     // The time axis the tab's plot drew the graph on, when it has drawn it.
     QDateTime origin;
+    TimeLineClock clock;
     double offset = 0.0;
     QWidget* tab = m_visualizeTabWidget->widget(index);
     auto* plotWidget = qobject_cast<PlotWidget*>(tab);
@@ -1126,9 +1127,10 @@ void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
         plotWidget = tab->findChild<PlotWidget*>();
     if (plotWidget) {
         origin = plotWidget->plot->tracker->dateTimeOrigin;
+        clock = plotWidget->plot->tracker->dateTimeClock;
         offset = plotWidget->plot->tracker->offset;
     }
-    GraphDataExport data(graph, origin, offset);
+    GraphDataExport data(graph, origin, offset, clock);
     if (data.mayReplace(fileName))
         data.write(fileName);
 }

@@ -3,8 +3,9 @@
 #include "DailyStepPoints.h"
 #include "TimeLineClock.h"
 
-void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<QDate>& days,
-                       const QVector<double>& volumes, QVector<double>* x, QVector<double>* y)
+void DailySteps::build(const QVector<QDateTime>& times, const TimeLineClock& clock, double x0,
+                       const QList<QDate>& days, const QVector<double>& volumes, QVector<double>* x,
+                       QVector<double>* y)
 {
     x->clear();
     y->clear();
@@ -22,8 +23,7 @@ void DailySteps::build(const QVector<QDateTime>& times, double x0, const QList<Q
     QVector<double> ends(count, span);
     const qint64 firstMSecs = first.toMSecsSinceEpoch();
     for (int day = 0; day < count - 1; ++day)
-        ends[day] =
-            qBound(0.0, (TimeLineClock(first).dayStart(days.at(day).addDays(1)) - firstMSecs) / 1000.0, span);
+        ends[day] = qBound(0.0, (clock.dayStart(days.at(day).addDays(1)) - firstMSecs) / 1000.0, span);
     QVector<double> starts(count, 0.0);
     for (int day = 1; day < count; ++day)
         starts[day] = ends.at(day - 1);

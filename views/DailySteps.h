@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -14,6 +16,8 @@
 class DailySteps
 {
 public:
-    static void build(const QVector<QDateTime>& times, double x0, const QList<QDate>& days,
-                      const QVector<double>& volumes, QVector<double>* x, QVector<double>* y);
+    // The days are those of `clock`, the clock of the samples.
+    static void build(const QVector<QDateTime>& times, const TimeLineClock& clock, double x0,
+                      const QList<QDate>& days, const QVector<double>& volumes, QVector<double>* x,
+                      QVector<double>* y);
 };

@@ -80,7 +80,7 @@ void FlowRateView::draw()
         drawing = false;
         return;
     }
-    ModuleGraph::setDateTimeAxis(plot, times.first(), x.first(), properties.xAxisShowDOY);
+    ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(), properties.xAxisShowDOY);
     const QList<bool> stored = properties.curveVisibility;
     const bool useStored = stored.size() == n + 7;
 
@@ -122,10 +122,10 @@ void FlowRateView::draw()
             entry++, total.axis, total.shown);
 
     QVector<double> stepX, stepY, stepXPlus, stepYPlus;
-    DailySteps::build(times, x.first(), container->flowRateDailyDates, container->flowRateDaily(), &stepX,
-                      &stepY);
-    DailySteps::build(times, x.first(), container->flowRateDailyDates, container->flowRateDailyPlus(),
-                      &stepXPlus, &stepYPlus);
+    DailySteps::build(times, container->clock(), x.first(), container->flowRateDailyDates,
+                      container->flowRateDaily(), &stepX, &stepY);
+    DailySteps::build(times, container->clock(), x.first(), container->flowRateDailyDates,
+                      container->flowRateDailyPlus(), &stepXPlus, &stepYPlus);
     add(ModuleGraph::makeCurve("Daily", Qt::lightGray, properties.lineStyle, stepX, stepY, 20), entry++,
         QwtPlot::yRight, false);
     add(ModuleGraph::makeCurve("Daily+", Qt::darkGray, properties.lineStyle, stepXPlus, stepYPlus, 20),
@@ -143,7 +143,8 @@ void FlowRateView::flowRateUpdateAxes()
     if (!settings || !container)
         return;
     ModuleGraph::applyAxes(flowRatePlotWidget->plot, settings->flowRatePlotProperties, container->dateTimes(),
-                           container->secondsTimeLine(), Preferences::instance()->flowRateMultiplier());
+                           container->clock(), container->secondsTimeLine(),
+                           Preferences::instance()->flowRateMultiplier());
 }
 
 void FlowRateView::flowRatePlotPropertiesTriggered()

@@ -178,7 +178,7 @@ void FluxDensityView::draw()
         drawing = false;
         return;
     }
-    ModuleGraph::setDateTimeAxis(plot, times.first(), x.first(), properties.xAxisShowDOY);
+    ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(), properties.xAxisShowDOY);
 
     const QList<bool> stored = properties.curveVisibility;
     const QStringList names = container->positionsStringList();
@@ -246,6 +246,7 @@ void FluxDensityView::buildRadialProfile()
     ModuleGraph::attachZeroLine(profile);
 
     radialProfileFirstDateTime = container->dateTimes().value(0);
+    radialProfileClock = container->clock();
     radialProfileCurve = new PlotCurve(shortDateTime(radialProfileFirstDateTime));
     radialProfileCurve->setPen(QPen(Qt::blue, 2));
     radialProfileCurve->setSymbol(
@@ -321,7 +322,7 @@ void FluxDensityView::fluxDensityTimeSelectMarkerMoved()
     if (radialProfileIndex < radialProfileSeconds.size() && !radialProfileSeconds.isEmpty()) {
         const double seconds = radialProfileSeconds.at(radialProfileIndex) - radialProfileSeconds.first();
         radialProfileCurve->setTitle(
-            shortDateTime(TimeLineClock::after(radialProfileFirstDateTime, qRound64(seconds * 1000))));
+            shortDateTime(radialProfileClock.after(radialProfileFirstDateTime, qRound64(seconds * 1000))));
     }
     radialProfilePlotWidget->plot->replot();
 }
@@ -368,7 +369,8 @@ void FluxDensityView::fluxDensityUpdateAxes()
     if (!settings || !container)
         return;
     ModuleGraph::applyAxes(fluxDensityPlotWidget->plot, settings->fluxDensityPlotProperties,
-                           container->dateTimes(), container->secondsTimeLine(), multiplier());
+                           container->dateTimes(), container->clock(), container->secondsTimeLine(),
+                           multiplier());
 }
 
 void FluxDensityView::fluxDensityPlotPropertiesTriggered()

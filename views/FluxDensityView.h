@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include "ModuleView.h"
 
 #include <QDateTime>
@@ -43,6 +45,7 @@ public:
     PlotCurve* radialProfileCurve = nullptr;
     QVector<double> radialProfileSeconds;
     QDateTime radialProfileFirstDateTime;
+    TimeLineClock radialProfileClock; // of the rows
     int radialProfileIndex = 0;
     QTimer radialProfileTimer;
     // The curves of the last drawing in the order of the stored visibility

@@ -279,8 +279,7 @@ void KValuesView::applyRegression(bool report)
         const KValuePeriod* window = period->kValuePeriod(settings->kValueDay);
         if (!window)
             return;
-        const TimeSpan days =
-            TimeSpan::days(window->beginDate, settings->kValueDay, container->dateTimesAll.value(0));
+        const TimeSpan days = TimeSpan::days(window->beginDate, settings->kValueDay, container->clock());
         begin = days.begin();
         end = days.end();
     }

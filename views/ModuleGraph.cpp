@@ -91,13 +91,15 @@ void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis)
     marker->attach(plot);
 }
 
-void setDateTimeAxis(Plot* plot, const QDateTime& origin, double offset, bool showDOY)
+void setDateTimeAxis(Plot* plot, const QDateTime& origin, const TimeLineClock& clock, double offset,
+                     bool showDOY)
 {
     plot->tracker->dateTimeMode = true;
     plot->tracker->dateMode = false;
     plot->tracker->dateTimeOrigin = origin;
+    plot->tracker->dateTimeClock = clock;
     plot->tracker->offset = offset;
-    plot->setAxisScaleDraw(QwtPlot::xBottom, new PlotDateTimeScale(origin, offset, showDOY));
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new PlotDateTimeScale(origin, clock, offset, showDOY));
 }
 
 void setTitle(Plot* plot, const QString& text, int pointSize)
@@ -158,8 +160,8 @@ int readableWidth(Plot* plot)
     return beside + ReadableCanvasWidth;
 }
 
-bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
-                 double* minimum, double* maximum)
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times,
+                 const TimeLineClock& clock, const QVector<double>& x, double* minimum, double* maximum)
 {
     const int count = qMin(times.size(), x.size());
     if (properties.xAxisAutoscale || count == 0)
@@ -169,7 +171,7 @@ bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& tim
     // From the first row the first day holds to the row before the first
     // one after the last day, by the day that holds each row.
     int begin = -1, end = -1;
-    Days(times.value(0)).eachRow(times.constData(), count, [&](int i, const QDate& day) {
+    Days(clock).eachRow(times.constData(), count, [&](int i, const QDate& day) {
         if (begin < 0 && day == first)
             begin = i;
         if (end < 0 && day > last)
@@ -205,12 +207,12 @@ void zoomOut(Plot* plot)
 }
 
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
-               const QVector<double>& x, double multiplier)
+               const TimeLineClock& clock, const QVector<double>& x, double multiplier)
 {
     zoomOut(plot);
     applyValueAxis(plot, properties, multiplier);
     double minimum = 0.0, maximum = 0.0;
-    if (fixedXRange(properties, times, x, &minimum, &maximum))
+    if (fixedXRange(properties, times, clock, x, &minimum, &maximum))
         plot->setAxisScale(QwtPlot::xBottom, minimum, maximum);
     else
         plot->setAxisAutoScale(QwtPlot::xBottom, true);

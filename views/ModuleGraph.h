@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -44,7 +46,8 @@ void attachZeroLine(Plot* plot, QwtPlot::Axis yAxis = QwtPlot::yLeft);
 
 // Calendar labels and tracker read-out on the bottom axis: the axis value
 // `offset` stands for `origin`.
-void setDateTimeAxis(Plot* plot, const QDateTime& origin, double offset, bool showDOY);
+void setDateTimeAxis(Plot* plot, const QDateTime& origin, const TimeLineClock& clock, double offset,
+                     bool showDOY);
 
 void setTitle(Plot* plot, const QString& text, int pointSize);
 void setAxisTitle(Plot* plot, QwtPlot::Axis axis, const QString& text, int pointSize);
@@ -65,8 +68,9 @@ int readableWidth(Plot* plot);
 // before the maximum day (the last sample when no sample lies after it).
 // False when the range is autoscaled or has no extent (no samples, a
 // maximum day before the data, a single sample): the axis then autoscales.
-bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times, const QVector<double>& x,
-                 double* minimum, double* maximum);
+// The days are those of the time line's clock.
+bool fixedXRange(const PlotProperties& properties, const QVector<QDateTime>& times,
+                 const TimeLineClock& clock, const QVector<double>& x, double* minimum, double* maximum);
 
 // The bottom-axis range of fixed X properties on a day axis (PlotDateScale
 // from the first of `days` at 0): from the start of the minimum day to the
@@ -80,7 +84,7 @@ void zoomOut(Plot* plot);
 // The graph properties' bottom and left axis ranges (Y limits in internal
 // units, shown times the multiplier).
 void applyAxes(Plot* plot, const PlotProperties& properties, const QVector<QDateTime>& times,
-               const QVector<double>& x, double multiplier);
+               const TimeLineClock& clock, const QVector<double>& x, double multiplier);
 // The same for a graph of one point per day on a day axis (fixedDayRange).
 void applyDayAxes(Plot* plot, const PlotProperties& properties, const QList<QDate>& days);
 

@@ -60,11 +60,11 @@ void QuickView::redraw(const QStringList& path)
     plot->setAutoReplot(false);
     const QDateTime origin = series.dateTimes.first();
     const double offset = series.seconds.first();
-    ModuleGraph::setDateTimeAxis(plot, origin, offset, plotProperties.xAxisShowDOY);
+    ModuleGraph::setDateTimeAxis(plot, origin, series.clock, offset, plotProperties.xAxisShowDOY);
     // The x range by days (the first sample of the minimum day to the last
     // one up to the maximum day, never past either end of the series) and
     // the y range as they are, without a unit multiplier.
-    ModuleGraph::applyAxes(plot, plotProperties, series.dateTimes, series.seconds, 1.0);
+    ModuleGraph::applyAxes(plot, plotProperties, series.dateTimes, series.clock, series.seconds, 1.0);
 
     curve->setTitle(path.last());
     curve->setData(ModuleGraph::timeSeries(series));

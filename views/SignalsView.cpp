@@ -147,7 +147,7 @@ void SignalsView::draw()
         drawing = false;
         return;
     }
-    ModuleGraph::setDateTimeAxis(plot, times.first(), x.first(), properties.xAxisShowDOY);
+    ModuleGraph::setDateTimeAxis(plot, times.first(), container->clock(), x.first(), properties.xAxisShowDOY);
     ModuleGraph::setAxisFontSize(plot, QwtPlot::xBottom, properties.xAxisLabelsFontSize);
     ModuleGraph::setAxisFontSize(plot, QwtPlot::yLeft, properties.yAxisLabelsFontSize);
     ModuleGraph::setAxisFontSize(plot, QwtPlot::yRight, properties.yAxisLabelsFontSize);
@@ -270,7 +270,7 @@ void SignalsView::signalsUpdateAxes()
                                   ? Preferences::instance()->velocityMultiplier()
                                   : 1.0;
     ModuleGraph::applyAxes(signalsPlotWidget->plot, settings->signalsPlotProperties, shownTimes(),
-                           shownTimeLine(), multiplier);
+                           container->clock(), shownTimeLine(), multiplier);
 }
 
 void SignalsView::signalsPlotPropertiesTriggered()

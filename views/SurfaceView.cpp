@@ -239,7 +239,7 @@ void SurfaceView::applyScales()
     std::vector<Qwt3D::Axis>& axes = coordinates()->axes;
     // Each axis owns its scale.
     for (Qwt3D::AXIS a : TimeAxes)
-        axes[a].setScale(new Plot3DDateTimeScale(origin, rooms[SurfaceLayout::Time]));
+        axes[a].setScale(new Plot3DDateTimeScale(origin, clock, rooms[SurfaceLayout::Time]));
     for (Qwt3D::AXIS a : DepthAxes)
         axes[a].setScale(new Plot3DNumberScale(rooms[SurfaceLayout::Depth]));
     for (Qwt3D::AXIS a : ValueAxes)
@@ -611,6 +611,7 @@ void SurfaceView::rebuild(int widthPixels, const QwtPlot* graph, double baseScal
 
     pendingGrid = grid;
     pendingOrigin = times.first();
+    pendingClock = container->clock();
     std::copy(baseScale, baseScale + 3, pendingScale);
     // A surface on a page not shown is handed to the library when it shows.
     loadPending = true;
@@ -644,6 +645,7 @@ void SurfaceView::load()
 
     applyScale(pendingScale);
     origin = pendingOrigin;
+    clock = pendingClock;
     setAxes();
 
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include "Plot3DTickRoom.h"
 #include "SurfaceMath.h"
 
@@ -107,7 +109,9 @@ private:
     Quantity quantity;
     SurfaceMath::Grid pendingGrid;
     QDateTime pendingOrigin;
+    TimeLineClock pendingClock;
     QDateTime origin;
+    TimeLineClock clock; // of the rows, whose days and hours the ticks show
     double pendingScale[3] = {1.0, 1.0, 1.0};
     bool loadPending = false;
     QString valueTitle;

@@ -72,13 +72,13 @@ double VisualizeGraphDrawing::x(const QDateTime& origin, double offset, const QD
 }
 
 bool VisualizeGraphDrawing::updateCurveData(VisualizeGraph* graph, VisualizeGraphCurve* curve,
-                                            QDateTime* origin, double* offset)
+                                            QDateTime* origin, double* offset, TimeLineClock* clock)
 {
     VisualizeGraphCurve* root = VisualizeCurveAssembly::root(graph, curve);
     if (!root || !root->plotCurve)
         return false;
     VisualizeCurveSeries series;
-    const bool loaded = VisualizeCurveAssembly::assemble(graph, root, origin, offset, &series);
+    const bool loaded = VisualizeCurveAssembly::assemble(graph, root, origin, offset, &series, clock);
     root->plotCurve->setData(ModuleGraph::timeSeries(series));
     return loaded;
 }
@@ -94,6 +94,7 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
     plot->grid->enableX(graph->gridEnabled);
     plot->grid->enableY(graph->gridEnabled);
     QDateTime origin = plot->tracker->dateTimeOrigin;
+    TimeLineClock clock = plot->tracker->dateTimeClock;
     double offset = plot->tracker->offset;
 
     bool rightAxis = false;
@@ -116,7 +117,7 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
         item->setTitle(curve.title);
         plot->showCurve(item, curve.visible);
         styleCurve(item, curve);
-        updateCurveData(graph, &curve, &origin, &offset);
+        updateCurveData(graph, &curve, &origin, &offset, &clock);
     }
     plot->enableAxis(QwtPlot::yRight, rightAxis);
 
@@ -130,7 +131,7 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
     rightFont.setPointSize(graph->secondYAxisLabelsFontSize);
     plot->setAxisFont(QwtPlot::yRight, rightFont);
 
-    ModuleGraph::setDateTimeAxis(plot, origin, offset, graph->xAxisShowDOY);
+    ModuleGraph::setDateTimeAxis(plot, origin, clock, offset, graph->xAxisShowDOY);
 
     if (!graph->xAxisAutoScale) {
         const bool unchanged = !graph->appliedXAxisAutoScale && !graph->appliedXAxisMinimum.isNull() &&

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -24,9 +26,10 @@ public:
     // item on the graph's time axis (origin and offset, set by the first
     // series when the origin is null). False when there is no root or plot
     // item, or the root's own series cannot be loaded: the item then shows
-    // no samples.
+    // no samples. `clock`, when given, gets the clock of the series that sets
+    // the origin.
     static bool updateCurveData(VisualizeGraph* graph, VisualizeGraphCurve* curve, QDateTime* origin,
-                                double* offset);
+                                double* offset, TimeLineClock* clock = nullptr);
 
     // Reloads the series of the curves (merged ones included) whose path
     // begins with `key` (a data file, or a data file and a sensor); styles,

@@ -53,7 +53,7 @@ VisualizeGraphCurve* VisualizeCurveAssembly::root(VisualizeGraph* graph, Visuali
 bool VisualizeCurveAssembly::fetch(const QStringList& path, VisualizeCurveSeries* series)
 {
     if (!Files::instance()->getDataForPath(path, &series->dateTimes, &series->values, &series->seconds,
-                                           &series->perMeasurement))
+                                           &series->perMeasurement, &series->clock))
         return false;
     const int n = series->dateTimes.size();
     return n > 0 && series->values.size() == n && series->seconds.size() == n;
@@ -94,7 +94,7 @@ void VisualizeCurveAssembly::join(VisualizeCurveSeries* r, const VisualizeCurveS
 }
 
 bool VisualizeCurveAssembly::assemble(VisualizeGraph* graph, VisualizeGraphCurve* root, QDateTime* origin,
-                                      double* offset, VisualizeCurveSeries* series)
+                                      double* offset, VisualizeCurveSeries* series, TimeLineClock* clock)
 {
     *series = VisualizeCurveSeries();
     if (!graph || !root)
@@ -107,6 +107,8 @@ bool VisualizeCurveAssembly::assemble(VisualizeGraph* graph, VisualizeGraphCurve
     if (origin->isNull()) {
         *origin = series->dateTimes.first();
         *offset = series->seconds.first();
+        if (clock)
+            *clock = series->clock;
     }
     shift(series, *origin, *offset);
 
@@ -122,7 +124,7 @@ bool VisualizeCurveAssembly::assemble(VisualizeGraph* graph, VisualizeGraphCurve
 
     for (VisualizeDataFilter& filter : graph->dataFilters)
         if (filter.curveIds.contains(root->id))
-            filter.apply(&series->dateTimes, &series->seconds, &series->values);
+            filter.apply(&series->dateTimes, &series->seconds, &series->values, series->clock);
 
     if (series->isEmpty()) {
         clearRange(root);

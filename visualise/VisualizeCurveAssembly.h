@@ -41,8 +41,10 @@ public:
     // False, with an empty series and a null range, when the root's own series
     // cannot be loaded (path unresolved, empty, or of unequal lengths); true
     // otherwise, also when the filters removed every sample.
+    // `clock`, when given, gets the clock of the series that sets the origin:
+    // the graph's time axis is on it.
     static bool assemble(VisualizeGraph* graph, VisualizeGraphCurve* root, QDateTime* origin, double* offset,
-                         VisualizeCurveSeries* series);
+                         VisualizeCurveSeries* series, TimeLineClock* clock = nullptr);
 
     // One series by its selection path through the project's data files;
     // false when the path does not resolve or the series is empty or its

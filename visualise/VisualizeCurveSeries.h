@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include <QDateTime>
 #include <QVector>
 
@@ -15,6 +17,9 @@ struct VisualizeCurveSeries {
     // where its time line has a gap; not so the daily totals' steps, which
     // carry their own breaks, nor raw temperatures, several samples each.
     bool perMeasurement = true;
+    // The clock the rows were read on: the days, windows and labels of the
+    // curve are its.
+    TimeLineClock clock;
 
     int size() const { return dateTimes.size(); }
     bool isEmpty() const { return dateTimes.isEmpty(); }

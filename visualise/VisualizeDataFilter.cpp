@@ -94,8 +94,9 @@ QString VisualizeDataFilter::title() const
 }
 
 void VisualizeDataFilter::apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds,
-                                QVector<double>* values)
+                                QVector<double>* values, const TimeLineClock& clock)
 {
+    m_clock = clock;
     // Read through constant references: a series shared with the data files
     // is copied only by the kinds that change it in place.
     const QVector<QDateTime>& t = *dateTimes;
@@ -306,7 +307,7 @@ void VisualizeDataFilter::applyWindows(DateTimes* t, Numbers* x, Numbers* y, int
     // A window of no length would never reach the next sample.
     if (e <= b || unitSeconds(unit) == 0 || size < 1)
         return;
-    WindowEnds ends(ts[b], size, unit);
+    WindowEnds ends(ts[b], m_clock, size, unit);
     if (ends.msecs() == TimeLineClock::NoInstant)
         return;
     // Positions on the series' own axis: seconds from its first sample.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeLineClock.h"
+
 #include "FileNonQeltSettings.h" // TimeUnit, shared with the decimal time columns
 #include "Xml.h"
 
@@ -55,8 +57,10 @@ public:
     // Finds the samples of the range and runs the kind on them. A null begin
     // or end leaves the range open on that side. Nothing changes when the
     // vectors are empty or differ in length, when no sample lies in the range,
-    // or for an unknown kind, window unit or a window size below 1.
-    void apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds, QVector<double>* values);
+    // or for an unknown kind, window unit or a window size below 1. Day
+    // windows are the days of `clock`, the clock the series was read on.
+    void apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds, QVector<double>* values,
+               const TimeLineClock& clock = TimeLineClock());
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
@@ -106,6 +110,7 @@ private:
 
     // Sum and Average: one value per calendar window, drawn as steps.
     void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
+    TimeLineClock m_clock; // of the series apply() runs on
     // Integrate's mean value of each interval b..e-1 where the range misses
     // samples (NaN); empty when it misses none.
     static Numbers bridgedMeans(const DateTimes& t, const Numbers& x, const Numbers& y, int b, int e);

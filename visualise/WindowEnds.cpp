@@ -25,29 +25,23 @@ qint64 firstElapsedEnd(const TimeLineClock& clock, qint64 at, int unit)
 }
 } // namespace
 
-WindowEnds::WallClock::WallClock(const QDateTime& like) : m_clock(like) {}
-
 QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 {
-    if (!m_clock.isLocal())
-        return m_clock.at(epochMs);
     if (!inDay(epochMs)) {
-        const qint64 reading = epochMs + LocalClock::offsetAt(epochMs);
-        m_day = LocalClock::day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
+        const qint64 reading = epochMs + m_clock.offsetAt(epochMs);
+        m_day = m_clock.day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
         if (!inDay(epochMs))
-            return LocalClock::held(epochMs);
+            return m_clock.held(epochMs);
     }
     return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
 }
 
 qint64 WindowEnds::WallClock::dayStart(const QDate& date)
 {
-    if (!m_clock.isLocal())
-        return m_clock.dayStart(date);
     if (m_day.date != date)
-        m_day = LocalClock::day(date);
+        m_day = m_clock.day(date);
     // A plain day shows its midnight once, at its one offset.
-    return m_day.plain ? m_day.start - m_day.offset : TimeLineClock().dayStart(date);
+    return m_day.plain ? m_day.start - m_day.offset : m_clock.dayStart(date);
 }
 
 bool WindowEnds::WallClock::inDay(qint64 epochMs) const
@@ -56,19 +50,19 @@ bool WindowEnds::WallClock::inDay(qint64 epochMs) const
     return m_day.plain && epochMs >= midnight && epochMs - midnight < 86400000;
 }
 
-WindowEnds::WindowEnds(const QDateTime& first, int size, int unit)
-    : m_clock(first), m_calendar(unit == WindowUnit::Day), m_size(size),
+WindowEnds::WindowEnds(const QDateTime& first, const TimeLineClock& clock, int size, int unit)
+    : m_clock(clock), m_calendar(unit == WindowUnit::Day), m_size(size),
       m_length(qint64(size) * unitMSecs(unit))
 {
     const qint64 at = first.toMSecsSinceEpoch();
     if (!m_calendar) {
-        m_end = firstElapsedEnd(TimeLineClock(first), at, unit);
+        m_end = firstElapsedEnd(clock, at, unit);
         return;
     }
     // The first window ends where the day after the sample's starts; a
     // sample the clock shows after that start (in what it repeats when it
     // goes back across midnight) is in the window of the day after.
-    m_date = first.date();
+    m_date = QDateTime::fromMSecsSinceEpoch(at + clock.offsetAt(at), Qt::UTC).date();
     do {
         m_date = m_date.addDays(1);
         m_end = m_clock.dayStart(m_date);

@@ -13,7 +13,8 @@ class WindowEnds
 {
 public:
     // `unit` is a WindowUnit; `size` at least 1.
-    WindowEnds(const QDateTime& first, int size, int unit);
+    // Day windows are days of `clock`, the clock of the time line.
+    WindowEnds(const QDateTime& first, const TimeLineClock& clock, int size, int unit);
 
     qint64 msecs() const { return m_end; }
     // The end as the time line shows it: on its own clock.
@@ -24,24 +25,24 @@ public:
     bool passTo(qint64 msecs);
 
 private:
-    // Time stamps on the wall clock of a given stamp: the local clock's, held
-    // as the readers hold their rows (on a plain day at its offset, else
-    // LocalClock::held), or the stamp's own zone. Window ends come by the
-    // thousand and in order, so the local day they fall on is looked up once.
+    // Time stamps on the time line's clock, held as the readers hold their
+    // rows: on a plain day (TimeLineClock::day) at its offset, else
+    // TimeLineClock::held. Window ends come by the thousand and in order, so
+    // the day they fall on is looked up once.
     class WallClock
     {
     public:
-        explicit WallClock(const QDateTime& like);
+        explicit WallClock(const TimeLineClock& clock) : m_clock(clock) {}
         QDateTime at(qint64 epochMs);
-        // The start of the date on the clock; on the local clock from the
-        // day looked up for the date-times of the window end that follows.
+        // The start of the date on the clock, from the day looked up for the
+        // date-times of the window end that follows.
         qint64 dayStart(const QDate& date);
 
     private:
         bool inDay(qint64 epochMs) const;
 
         TimeLineClock m_clock;
-        LocalClock::Day m_day;
+        TimeLineClock::Day m_day;
     };
 
     WallClock m_clock;

@@ -33,9 +33,15 @@ struct CalcFixture {
             times.append(start.addSecs(qint64(i) * stepSeconds));
         setTimes(times);
     }
+    // As a reader does, the record gets the clock of its rows: a zone the
+    // test built them in (a fixed offset for UTC or an offset), else the
+    // local clock.
     void setTimes(const QVector<QDateTime>& times)
     {
         data.dateTimesAll = times;
+        const QDateTime first = times.value(0);
+        data.setClock(first.timeSpec() == Qt::TimeZone ? TimeLineClock::zone(first.timeZone())
+                                                       : TimeLineClock());
         data.secondsTimeLineAll.clear();
         data.datesAll.clear();
         for (const QDateTime& t : times) {
@@ -72,6 +78,7 @@ struct CalcFixture {
     }
     Period* setPeriod(const QDateTime& begin, const QDateTime& end)
     {
+        settings.periods.setClock(data.clock());
         Period* period = settings.periods.add(begin, end);
         settings.periods.currentIndex = settings.periods.periods.indexOf(period);
         return period;

@@ -359,7 +359,8 @@ private slots:
                     const qint64 t1 = t0 + (count - 1) * step;
                     QList<QDate> dates;
                     QVector<double> daily, dailyPlus;
-                    DailyTotals::split(times, seconds, volumes, volumes, &dates, &daily, &dailyPlus);
+                    DailyTotals::split(TimeLineClock(), times, seconds, volumes, volumes, &dates, &daily,
+                                       &dailyPlus);
                     // The days the record covers, and its seconds in each.
                     QList<QDate> expected;
                     QVector<double> held;
@@ -499,7 +500,8 @@ private slots:
         QVector<double> seconds = f.data.m_secondsTimeLine, values;
         const QList<QDate> days = f.data.flowRateDailyDates;
         QVERIFY(days.size() >= 3);
-        QVERIFY(SeriesByPath::dailySteps(days, f.data.m_flowRateDaily, &times, &values, &seconds));
+        QVERIFY(SeriesByPath::dailySteps(TimeLineClock(), days, f.data.m_flowRateDaily, &times, &values,
+                                         &seconds));
         // Each day's step: two points at its total, from its start to its
         // end, in the order of the days.
         QVector<int> steps;
@@ -614,7 +616,7 @@ private slots:
         QVector<QDateTime> times{t0, tL};
         QVector<double> seconds{0, t0.msecsTo(tL) / 1000.0}, values;
         const QVector<double> totals{10, 20, 30};
-        QVERIFY(SeriesByPath::dailySteps(days, totals, &times, &values, &seconds));
+        QVERIFY(SeriesByPath::dailySteps(TimeLineClock(), days, totals, &times, &values, &seconds));
         // Each total's step: where it first and last stands.
         QVector<double> drawn;
         for (double total : totals) {

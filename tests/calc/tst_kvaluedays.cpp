@@ -558,6 +558,9 @@ private slots:
             data->asymmetricDegreesAll[0] << 1.0;
         }
         data->datesAll = daysFrom(first.date(), 3);
+        // The reader hands the record the clock of its rows.
+        data->setClock(TimeLineClock::zone(auckland));
+        settings->periods.setClock(data->clock());
         Period* period = settings->periods.add(data->dateTimesAll.first(), data->dateTimesAll.last());
         settings->periods.currentIndex = 0;
         period->kValuesBasedOn = KValuesBasis::MovingWindow;

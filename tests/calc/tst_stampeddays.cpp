@@ -43,14 +43,15 @@ private slots:
         }
         QList<QDate> dates;
         QVector<double> daily, dailyPlus;
-        DailyTotals::split(times, seconds, volumes, volumes, &dates, &daily, &dailyPlus);
+        const TimeLineClock clock = TimeLineClock::zone(stamp);
+        DailyTotals::split(clock, times, seconds, volumes, volumes, &dates, &daily, &dailyPlus);
         QCOMPARE(dates, (QList<QDate>{first, first.addDays(1), first.addDays(2)}));
         QCOMPARE(daily, (QVector<double>{24, 48, 72}));
 
         // The steps drawn: each day's from its midnight on the stamp's clock.
         QVector<QDateTime> stepTimes{times.first(), times.last()};
         QVector<double> stepSeconds{0.0, 72 * 3600.0}, values;
-        QVERIFY(SeriesByPath::dailySteps(dates, daily, &stepTimes, &values, &stepSeconds));
+        QVERIFY(SeriesByPath::dailySteps(clock, dates, daily, &stepTimes, &values, &stepSeconds));
         QStringList changes;
         for (int i = 1; i < values.size(); ++i)
             if (values[i] != values[i - 1] || std::isnan(values[i]) != std::isnan(values[i - 1]))
@@ -126,13 +127,14 @@ private slots:
         }
         QList<QDate> dates;
         QVector<double> totals, totalsPlus;
-        DailyTotals::split(times, seconds, volumes, volumes, &dates, &totals, &totalsPlus);
+        const TimeLineClock clock = TimeLineClock::zone(zone);
+        DailyTotals::split(clock, times, seconds, volumes, volumes, &dates, &totals, &totalsPlus);
         QCOMPARE(dates, (QList<QDate>{first, first.addDays(1), first.addDays(2)}));
         QCOMPARE(totals, daily);
 
         QVector<QDateTime> stepTimes{times.first(), times.last()};
         QVector<double> stepSeconds{0.0, hours * 3600.0}, values;
-        QVERIFY(SeriesByPath::dailySteps(dates, totals, &stepTimes, &values, &stepSeconds));
+        QVERIFY(SeriesByPath::dailySteps(clock, dates, totals, &stepTimes, &values, &stepSeconds));
         QStringList drawn;
         for (int i = 1; i < values.size(); ++i)
             if (values[i] != values[i - 1] || std::isnan(values[i]) != std::isnan(values[i - 1]))

@@ -188,14 +188,6 @@ private slots:
         QCOMPARE(data.sumA.size(), 1);
     }
 
-    void dateIndexUsesShortSystemFormat()
-    {
-        DataContainer data;
-        data.datesAll = {QDate(2020, 6, 1), QDate(2020, 6, 2)};
-        QCOMPARE(data.dateIndex(QLocale::system().toString(QDate(2020, 6, 2), QLocale::ShortFormat)), 1);
-        QCOMPARE(data.dateIndex("nonsense"), -1);
-    }
-
     void unknownFileKindFails()
     {
         Settings settings;

@@ -296,10 +296,8 @@ private slots:
         const int count = 5;
         QCOMPARE(LocalDateTimeRun::isDirect(start, step, count), direct);
         QVector<QDateTime> times;
-        QList<QDate> days;
         times.resize(count);
-        LocalDateTimeRun::write(times.data(), start, step, count,
-                                [&days](const QDate& day) { days.append(day); });
+        LocalDateTimeRun::write(times.data(), start, step, count);
         QCOMPARE(times.size(), count);
         for (int k = 0; k < count; ++k) {
             const QDateTime expected = start.addMSecs(k * step);
@@ -308,10 +306,7 @@ private slots:
             QCOMPARE(times.at(k).date(), expected.date());
             QCOMPARE(times.at(k).time(), expected.time());
             QCOMPARE(times.at(k).offsetFromUtc(), expected.offsetFromUtc());
-            QVERIFY(LocalClock::reads(times.at(k)));
         }
-        QCOMPARE(days.first(), start.date());
-        QCOMPARE(days.last(), times.last().date());
     }
 };
 

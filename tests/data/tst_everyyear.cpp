@@ -107,7 +107,7 @@ class TestEveryYear : public QObject
             const QDateTime row = reader.clockReading(reading.date(), reading.time(), &msecs);
             if (!origin.isValid())
                 origin = row;
-            const QDateTime label = TimeLineClock::after(origin, instant - origin.toMSecsSinceEpoch());
+            const QDateTime label = reader.lastClock().after(origin, instant - origin.toMSecsSinceEpoch());
             if (msecs != instant || row.toMSecsSinceEpoch() != instant || row.date() != reading.date() ||
                 row.time() != reading.time() || label.date() != reading.date() ||
                 label.time() != reading.time())

@@ -239,9 +239,10 @@ private slots:
             QCOMPARE(read.at(i).date(), expected.at(i).date());
             QCOMPARE(read.at(i).time(), expected.at(i).time());
             QCOMPARE(read.at(i).offsetFromUtc(), expected.at(i).offsetFromUtc());
-            QVERIFY(LocalClock::reads(read.at(i)));
             QCOMPARE(f.data.secondsTimeLineAll.at(i), expected.first().msecsTo(expected.at(i)) / 1000.0);
         }
+        // The layout hands the record the local clock its rows are on.
+        QVERIFY(f.data.clock() == TimeLineClock());
         VERIFY_PROMPTS_DONE(prompts);
     }
 

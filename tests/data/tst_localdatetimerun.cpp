@@ -2,6 +2,7 @@
 // change of the local clock: each sample keeps its instant and shows the
 // clock's reading then, in zones whose clocks go back without a summer-time
 // flag too.
+#include "Days.h"
 #include "LocalDateTimeRun.h"
 #include "LocalZone.h"
 #include "TestMain.h"
@@ -55,15 +56,17 @@ private slots:
         const QDateTime first = LocalClock::at(start.toMSecsSinceEpoch());
         QVERIFY(!LocalDateTimeRun::isDirect(first, step, count));
         QVector<QDateTime> times(count);
-        QStringList daysMet;
-        LocalDateTimeRun::write(times.data(), first, step, count,
-                                [&](const QDate& day) { daysMet << day.toString("dd"); });
+        LocalDateTimeRun::write(times.data(), first, step, count);
         QStringList got;
         for (int k = 0; k < count; ++k) {
             QCOMPARE(times[k].toMSecsSinceEpoch(), start.toMSecsSinceEpoch() + k * step);
             got << times[k].toString("dd HH:mm");
         }
         QCOMPARE(got, shown);
+        // The days the run holds on the local clock.
+        QStringList daysMet;
+        for (const QDate& day : Days(TimeLineClock()).listOf(times))
+            daysMet << day.toString("dd");
         QCOMPARE(daysMet, days);
     }
 };

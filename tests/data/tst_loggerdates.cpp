@@ -209,8 +209,8 @@ private slots:
         const double hours = first.secsTo(next) / 3600.0; // 1 per hour
         QList<QDate> dates;
         QVector<double> daily, dailyPlus;
-        DailyTotals::split({first, next}, {double(first.secsTo(next))}, {0, hours}, {0, hours}, &dates,
-                           &daily, &dailyPlus);
+        DailyTotals::split(TimeLineClock(), {first, next}, {double(first.secsTo(next))}, {0, hours},
+                           {0, hours}, &dates, &daily, &dailyPlus);
         QCOMPARE(dates.size(), days);
         QCOMPARE(dates.first(), first.date());
         QCOMPARE(dates.last(), next.date());
@@ -226,7 +226,7 @@ private slots:
         const QDate d1(2020, 6, 1), d9(2020, 9, 1);
         QVector<QDateTime> times{QDateTime(d1, QTime(18, 0)), QDateTime(d9, QTime(6, 0))};
         QVector<double> seconds{0, double(times[0].secsTo(times[1]))}, values;
-        QVERIFY(SeriesByPath::dailySteps({d1, d9}, {6, 6}, &times, &values, &seconds));
+        QVERIFY(SeriesByPath::dailySteps(TimeLineClock(), {d1, d9}, {6, 6}, &times, &values, &seconds));
         const QDateTime midnight2(d1.addDays(1), QTime(0, 0)), midnight9(d9, QTime(0, 0));
         const QDateTime start(d1, QTime(18, 0)), end(d9, QTime(6, 0));
         QCOMPARE(times, (QVector<QDateTime>{start, start, midnight2, midnight2, midnight9, end, end}));

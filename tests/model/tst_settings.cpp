@@ -176,7 +176,7 @@ QString filterKinds(const QList<DataFilter*>& filters)
 
 bool s_lookupFound = true;
 bool fakeLookup(const QStringList& path, QVector<QDateTime>* dateTimes, QVector<double>* values,
-                QVector<double>* seconds)
+                QVector<double>* seconds, TimeLineClock*)
 {
     if (!s_lookupFound || path.value(0) != "/d/dia.txt")
         return false;

@@ -291,7 +291,7 @@ void TestAxes::dateTimeLabel()
     QFETCH(double, value);
     QFETCH(bool, showDOY);
     QFETCH(QString, text);
-    QCOMPARE(PlotDateTimeScale(origin, offset, showDOY).label(value).text(), text);
+    QCOMPARE(PlotDateTimeScale(origin, TimeLineClock(), offset, showDOY).label(value).text(), text);
 }
 
 // A record whose first sample a logger wrote in the first pass of the hour
@@ -322,12 +322,12 @@ void TestAxes::labelsAfterTheRepeatedHour()
     // The first sample's date-time as a data file's reader gives it.
     const QDateTime origin = LocalClock::at(first.toMSecsSinceEpoch());
     QCOMPARE(origin.toMSecsSinceEpoch(), first.toMSecsSinceEpoch());
-    QCOMPARE(PlotDateTimeScale(origin, 0, false).label(3 * 3600.0).text(), text);
+    QCOMPARE(PlotDateTimeScale(origin, TimeLineClock(), 0, false).label(3 * 3600.0).text(), text);
 }
 
 void TestAxes::labelsReadUpwards()
 {
-    PlotDateTimeScale draw(local(2019, 1, 1), 0, false);
+    PlotDateTimeScale draw(local(2019, 1, 1), TimeLineClock(), 0, false);
     QCOMPARE(draw.labelRotation(), -90.0);
     QCOMPARE(draw.labelAlignment(), Qt::AlignLeft | Qt::AlignBottom);
     QCOMPARE(PlotDateScale(QDate(2019, 1, 1), 0, false).labelRotation(), -90.0);

@@ -203,7 +203,7 @@ private slots:
             QVERIFY(QDateTime(before.date(), before.time()).toMSecsSinceEpoch() != 0);
             QVector<double> x, y;
             const double x0 = 5000.0;
-            DailySteps::build(times, x0, days, volumes, &x, &y);
+            DailySteps::build(times, TimeLineClock(), x0, days, volumes, &x, &y);
             QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
             QCOMPARE(x.first(), x0);
             QCOMPARE(y.first(), 0.0);
@@ -293,7 +293,7 @@ private slots:
     void dailyStepsWithoutDays()
     {
         QVector<double> x{1}, y{1};
-        DailySteps::build({QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, 0.0, {}, {}, &x, &y);
+        DailySteps::build({QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, TimeLineClock(), 0.0, {}, {}, &x, &y);
         QVERIFY(x.isEmpty() && y.isEmpty());
     }
 };

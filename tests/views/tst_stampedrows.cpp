@@ -110,7 +110,7 @@ private slots:
         sum.type = VisualizeDataFilterType::Sum;
         sum.sumTimeWindowSize = 1;
         sum.sumTimeWindowUnit = WindowUnit::Day;
-        sum.apply(&times, &seconds, &values);
+        sum.apply(&times, &seconds, &values, file->clock);
         QStringList windows;
         for (int i = 0; i < times.size(); ++i)
             windows << times[i].toString("dd HH:mm ") + QString::number(values[i]);
@@ -133,9 +133,9 @@ private slots:
         VisualizeGraph graph("Stamped");
         graph.addCurve(path)->title = "Temp";
         const QString written = m_folder.filePath("graph.txt");
-        QCOMPARE(
-            GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first()).write(written),
-            QStringList{written});
+        QCOMPARE(GraphDataExport(&graph, file->dateTimes.first(), file->secondsTimeLine.first(), file->clock)
+                     .write(written),
+                 QStringList{written});
         QFile out(written);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = out.readAll().split('\n');

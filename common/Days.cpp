@@ -1,0 +1,81 @@
+#include "Days.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr qint64 MSecsPerDay = 86400000;
+} // namespace
+
+qint64 Days::startOf(const QDate& date)
+{
+    const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
+    if (found.second)
+        found.first->second = m_clock.dayStart(date);
+    return found.first->second;
+}
+
+const TimeLineClock::Day& Days::plainDay(const QDate& date)
+{
+    const auto found = m_days.try_emplace(date.toJulianDay());
+    if (found.second)
+        found.first->second = m_clock.day(date);
+    return found.first->second;
+}
+
+qint64 Days::place(const QDateTime& time, QDate* day)
+{
+    const QDate shown = time.date();
+    const TimeLineClock::Day& plain = plainDay(shown);
+    if (plain.plain && showsClock(time, plain)) {
+        *day = shown;
+        return plain.start - plain.offset + time.time().msecsSinceStartOfDay();
+    }
+    const qint64 instant = time.toMSecsSinceEpoch();
+    *day = holding(instant, shown);
+    return instant;
+}
+
+QDate Days::after(const QDate& day)
+{
+    QDate next = day.addDays(1);
+    for (int k = 0; k < MaxNoDays && endOf(next) == TimeLineClock::NoInstant; ++k)
+        next = next.addDays(1);
+    return next;
+}
+
+QDate Days::holding(qint64 instant, const QDate& shown)
+{
+    QDate day = shown.addDays(-2);
+    for (int k = 0; k < 2 + MaxNoDays; ++k, day = day.addDays(1)) {
+        const qint64 end = endOf(day);
+        if (end != TimeLineClock::NoInstant && end > instant)
+            break;
+    }
+    return day;
+}
+
+QDate Days::holding(qint64 instant)
+{
+    if (instant == TimeLineClock::NoInstant)
+        return QDate();
+    return holding(instant, m_clock.at(instant).date());
+}
+
+QList<QDate> Days::listOf(const QDateTime* times, int count)
+{
+    std::vector<qint64> julians;
+    QDate last;
+    eachRow(times, count, [&](int, const QDate& day) {
+        if (day.isValid() && day != last)
+            julians.push_back(day.toJulianDay());
+        last = day;
+    });
+    std::sort(julians.begin(), julians.end());
+    julians.erase(std::unique(julians.begin(), julians.end()), julians.end());
+    QList<QDate> days;
+    days.reserve(int(julians.size()));
+    for (qint64 julian : julians)
+        days.append(QDate::fromJulianDay(julian));
+    return days;
+}

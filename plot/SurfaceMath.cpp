@@ -189,6 +189,6 @@ QStringList SurfaceMath::timeLabels(const QDateTime& origin, const QVector<doubl
     const QLocale locale = QLocale::system();
     for (int i = 0; i < times.size(); ++i)
         labels.append(midnights ? locale.toString(times.at(i).date(), QLocale::ShortFormat)
-                                : timeLabel(origin, values.at(i)));
+                                : timeLabel(origin, values.at(i), clock));
     return labels;
 }

@@ -235,7 +235,7 @@ void TestAxes::tickLabels()
     if (kind == "day")
         draw = std::make_unique<PlotDateScale>(origin.date(), 0.0, showDOY);
     else
-        draw = std::make_unique<PlotDateTimeScale>(origin, 0.0, showDOY);
+        draw = std::make_unique<PlotDateTimeScale>(origin, TimeLineClock(), 0.0, showDOY);
     QStringList texts;
     for (double tick : div.ticks(QwtScaleDiv::MajorTick))
         texts << draw->label(tick).text();

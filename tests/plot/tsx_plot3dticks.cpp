@@ -122,7 +122,7 @@ private slots:
 
     void timeTicks_data()
     {
-        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
+        QTest::addColumn<QByteArray>("zone");  // empty: the test's own
         QTest::addColumn<QByteArray>("stamp"); // the rows' zone; empty: the local clock
         QTest::addColumn<QDateTime>("origin");
         QTest::addColumn<double>("stop");
@@ -168,8 +168,10 @@ private slots:
         // On the stamp's clock, or the local clock as the readers hold a row.
         origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
                                  : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
-        const Plot3DDateTimeScale::Ticks ticks =
-            withinSeconds([&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom()); });
+        // The clock the reader hands the record.
+        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
+        const Plot3DDateTimeScale::Ticks ticks = withinSeconds(
+            [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom(), clock); });
         QCOMPARE(ticks.labels.join(" "), labels.join(" "));
         // Each text names the instant its tick stands at.
         for (int i = 0; i < ticks.majors.size(); ++i)

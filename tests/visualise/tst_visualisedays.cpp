@@ -65,6 +65,13 @@ void addRows(const char* name, const QByteArray& zone, const QDateTime& first, i
             << system << zone << first << count << days << sums;
 }
 
+// The clock the reader hands a record of rows stamped `stamp`: that zone's,
+// or the local clock for none.
+TimeLineClock clockOf(const QByteArray& stamp)
+{
+    return stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
+}
+
 // The reading of the stamp's zone, or of the local clock, at an instant.
 QDateTime shownAt(const QByteArray& stamp, qint64 instant)
 {
@@ -137,7 +144,7 @@ private slots:
         f.curveIds = {1};
         f.sumTimeWindowSize = days;
         f.sumTimeWindowUnit = WindowUnit::Day;
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, clockOf(stamp));
         // The first sample, each window from its start to its end at its
         // sum, the last sample.
         QCOMPARE(s.t.size(), 2 * sums.size() + 2);
@@ -249,7 +256,7 @@ private slots:
         f.curveIds = {1};
         f.sumTimeWindowSize = 1;
         f.sumTimeWindowUnit = unit;
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, clockOf(stamp));
         // The first sample, each window from its start to its end at its
         // sum, the last sample.
         QVector<double> drawn;
@@ -303,7 +310,7 @@ private slots:
         f.type = VisualizeDataFilterType::Sum;
         f.curveIds = {1};
         f.sumTimeWindowUnit = WindowUnit::Hour;
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, clockOf(stamp));
         // Samples at :30, :50 and :10 past the hour in UTC: each window ends
         // at a full hour, the first 30 minutes after the first sample.
         QStringList windows;

@@ -355,6 +355,20 @@ QStringList stampsOf(const QByteArray& zone, const QVector<qint64>& instants,
     return stamps;
 }
 
+// The stamps of a logger that writes its zone's abbreviation of each instant
+// ("AEDT", "AEST").
+QStringList abbreviatedStampsOf(const QByteArray& zone, const QVector<qint64>& instants)
+{
+    const QTimeZone named(zone);
+    QStringList stamps;
+    for (qint64 t : instants) {
+        const QDateTime asUtc = QDateTime::fromMSecsSinceEpoch(t, Qt::UTC);
+        stamps << asUtc.addSecs(named.offsetFromUtc(asUtc)).toString("yyyy-MM-dd HH:mm:ss ") +
+                      named.abbreviation(asUtc);
+    }
+    return stamps;
+}
+
 // Instants every `minutes` from `first` to `last`.
 QVector<qint64> every(int minutes, const QDateTime& first, const QDateTime& last)
 {
@@ -675,20 +689,25 @@ private slots:
         QTest::addColumn<QVector<qint64>>("instants");
         QTest::addColumn<QStringList>("stamps");
         QTest::addColumn<QString>("dateFormat");
+        // The machines' zones the file is loaded under.
+        QTest::addColumn<QByteArrayList>("systems");
+        const QByteArrayList utcAndBerlin{"UTC", "Europe/Berlin"};
         const QString iso = QStringLiteral("yyyy-MM-dd");
         // Casey goes back from 02:00 on 5 March 2010 to 23:00 the day before.
         const QVector<qint64> casey =
             every(10, utc(QDate(2010, 3, 4), QTime(6, 0)), utc(QDate(2010, 3, 5), QTime(4, 0)));
-        QTest::newRow("Casey 2010, every 10 minutes") << casey << stampsOf("Antarctica/Casey", casey) << iso;
+        QTest::newRow("Casey 2010, every 10 minutes")
+            << casey << stampsOf("Antarctica/Casey", casey) << iso << utcAndBerlin;
         // Caracas goes back from 03:00 on 9 December 2007 to 02:30.
         const QVector<qint64> caracas =
             every(10, utc(QDate(2007, 12, 8), QTime(20, 0)), utc(QDate(2007, 12, 9), QTime(10, 0)));
         QTest::newRow("Caracas 2007, every 10 minutes")
-            << caracas << stampsOf("America/Caracas", caracas) << iso;
+            << caracas << stampsOf("America/Caracas", caracas) << iso << utcAndBerlin;
         // Moscow shows 01:30 twice on 26 October 2014, both in standard time.
         const QVector<qint64> moscow =
             every(60, utc(QDate(2014, 10, 25), QTime(20, 30)), utc(QDate(2014, 10, 26), QTime(0, 30)));
-        QTest::newRow("Moscow 2014, hourly from 00:30") << moscow << stampsOf("Europe/Moscow", moscow) << iso;
+        QTest::newRow("Moscow 2014, hourly from 00:30")
+            << moscow << stampsOf("Europe/Moscow", moscow) << iso << utcAndBerlin;
         // A logger reset from one zone to the other on 31 October 2021, when
         // Berlin shows 02:00 to 02:59 twice and London 01:00 to 01:59: each
         // zone's repeated readings are on its own clock. From 01:30 to 02:30
@@ -698,8 +717,8 @@ private slots:
         const QVector<qint64> london =
             every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 30)));
         QTest::newRow("Berlin every 30 minutes, reset to London")
-            << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london)
-            << iso;
+            << berlin + london << stampsOf("Europe/Berlin", berlin) + stampsOf("Europe/London", london) << iso
+            << utcAndBerlin;
         // From 00:30 to 01:30 BST, then 02:00 to 03:00 CET.
         const QVector<qint64> fromLondon =
             every(30, utc(QDate(2021, 10, 30), QTime(23, 30)), utc(QDate(2021, 10, 31), QTime(0, 30)));
@@ -707,12 +726,32 @@ private slots:
             every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 0)));
         QTest::newRow("London every 30 minutes, reset to Berlin")
             << fromLondon + toBerlin
-            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin) << iso;
+            << stampsOf("Europe/London", fromLondon) + stampsOf("Europe/Berlin", toBerlin) << iso
+            << utcAndBerlin;
         // A two-digit year: 24 is 2024, on the zone's clock as on the local one.
         const QVector<qint64> june =
             every(60, utc(QDate(2024, 5, 31), QTime(20, 0)), utc(QDate(2024, 6, 1), QTime(4, 0)));
-        QTest::newRow("Berlin 2024, two-digit year")
-            << june << stampsOf("Europe/Berlin", june, "dd/MM/yy") << QStringLiteral("dd/MM/yy");
+        QTest::newRow("Berlin 2024, two-digit year") << june << stampsOf("Europe/Berlin", june, "dd/MM/yy")
+                                                     << QStringLiteral("dd/MM/yy") << utcAndBerlin;
+        // A file that starts in Berlin's second pass (02:00 to 03:00 CET),
+        // then a reset to London (02:30 to 03:30 GMT): the Berlin rows move
+        // to that pass and still show Berlin's clock.
+        const QVector<qint64> secondPass =
+            every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 10, 31), QTime(2, 0)));
+        const QVector<qint64> laterLondon =
+            every(30, utc(QDate(2021, 10, 31), QTime(2, 30)), utc(QDate(2021, 10, 31), QTime(3, 30)));
+        QTest::newRow("Berlin from its second pass, reset to London")
+            << secondPass + laterLondon
+            << stampsOf("Europe/Berlin", secondPass) + stampsOf("Europe/London", laterLondon) << iso
+            << utcAndBerlin;
+        // Sydney shows 02:00 to 02:59 twice on 4 April 2021, first as AEDT,
+        // then as AEST. On a Sydney machine these are the local clock's names:
+        // its rows through the repeated hour are read on the local clock.
+        const QVector<qint64> sydney =
+            every(30, utc(QDate(2021, 4, 3), QTime(14, 0)), utc(QDate(2021, 4, 3), QTime(17, 30)));
+        QTest::newRow("Sydney 2021 AEDT and AEST, every 30 minutes")
+            << sydney << abbreviatedStampsOf("Australia/Sydney", sydney) << iso
+            << QByteArrayList{"Australia/Sydney"};
     }
 
     void stampedWithTheirZone()
@@ -720,10 +759,11 @@ private slots:
         QFETCH(QVector<qint64>, instants);
         QFETCH(QStringList, stamps);
         QFETCH(QString, dateFormat);
+        QFETCH(QByteArrayList, systems);
         StoreFixture f(0);
         const QString path =
             f.write("stamped.txt", ("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
-        for (const QByteArray& system : {QByteArray("UTC"), QByteArray("Europe/Berlin")}) {
+        for (const QByteArray& system : qAsConst(systems)) {
             const LocalZone other(system);
             ScriptedPrompts prompts;
             File file(path);

@@ -107,6 +107,45 @@ private slots:
         }
     }
 
+    // Each day listed under a seven-day window is the last day of its own
+    // entry: a K-value typed for the chosen day is that day's, whether its
+    // window is cut short by the record's first day or not.
+    void aKValueTypedForTheChosenDayIsThatDays_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first day") << 0;
+        QTest::newRow("second day") << 1;
+        QTest::newRow("seventh day") << 6;
+        QTest::newRow("last day") << 9;
+    }
+    void aKValueTypedForTheChosenDayIsThatDays()
+    {
+        QFETCH(int, chosen);
+        Bound b(&visualize, &blank, &blankData, 10);
+        ContextDockWidget& w = b.window;
+        activate(w.m_kValuesBasedOnComboBox, KValuesBasis::MovingWindow);
+        w.m_kValuesWindowSizeSpinBox->setValue(7);
+        QCOMPARE(w.m_kValuesDayComboBox->count(), 10);
+        const QDate day = b.period()->beginDateTime.date().addDays(chosen);
+        activate(w.m_kValuesDayComboBox, chosen);
+        QVERIFY(w.m_kValuesDayComboBox->currentText().startsWith(
+            QLocale::system().toString(day, QLocale::ShortFormat) + " ("));
+        QCOMPARE(b.sensor.settings.kValueDay, day);
+        activate(w.m_kValuesPositionComboBox, 1);
+        activate(w.m_kValuesTypeComboBox, KValueType::Manual);
+        w.m_kValuesManualValueLineEdit->setText("0.625");
+        emit w.m_kValuesManualValueLineEdit->editingFinished();
+        for (const KValuePeriod& entry : b.period()->kValuePeriods.value(7)) {
+            const KValue* kValue = entry.kValue(1);
+            QCOMPARE(kValue->type == KValueType::Manual, entry.endDate == day);
+            QCOMPARE(kValue->manualValue == 0.625, entry.endDate == day);
+        }
+        // Shown again, the day and its K-value are as typed.
+        w.updateKValuesGui();
+        QCOMPARE(w.m_kValuesDayComboBox->currentIndex(), chosen);
+        QCOMPARE(w.m_kValuesManualValueLineEdit->text(), QString("0.625"));
+    }
+
     void aStoredDayNotListedFallsBackToTheFirst()
     {
         Bound b(&visualize, &blank, &blankData);

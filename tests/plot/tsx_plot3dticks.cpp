@@ -177,6 +177,53 @@ private slots:
         for (int i = 0; i < ticks.majors.size(); ++i)
             QCOMPARE(origin.addMSecs(qint64(std::llround(ticks.majors[i] * 1000))).time().msec(), 0);
     }
+
+    // Where the clock goes back, an hour shown twice has its tick at its
+    // first pass; where it goes forward, a skipped hour has none. On the
+    // local clock and on a zone the rows are stamped with: each tick's text
+    // and the instant it stands at (UTC).
+    void hourTicksAcrossAClockChange_data()
+    {
+        QTest::addColumn<QByteArray>("stamp"); // the rows' zone; empty: the local clock
+        QTest::addColumn<QDateTime>("origin");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addRow("Brussels back, local clock")
+            << QByteArray() << QDateTime(QDate(2021, 10, 31), QTime(1, 0))
+            << QStringList{"31/10/2021 01:00 at 23:00", "31/10/2021 02:00 at 00:00",
+                           "31/10/2021 03:00 at 02:00", "31/10/2021 04:00 at 03:00"};
+        QTest::addRow("Brussels forward, local clock")
+            << QByteArray() << QDateTime(QDate(2021, 3, 28), QTime(0, 0))
+            << QStringList{"28/03/2021 00:00 at 23:00", "28/03/2021 01:00 at 00:00",
+                           "28/03/2021 03:00 at 01:00", "28/03/2021 04:00 at 02:00",
+                           "28/03/2021 05:00 at 03:00"};
+        QTest::addRow("stamped America/New_York back, on a Brussels machine")
+            << QByteArray("America/New_York") << QDateTime(QDate(2021, 11, 7), QTime(0, 0))
+            << QStringList{"07/11/2021 00:00 at 04:00", "07/11/2021 01:00 at 05:00",
+                           "07/11/2021 02:00 at 07:00", "07/11/2021 03:00 at 08:00"};
+        QTest::addRow("stamped America/New_York forward, on a Brussels machine")
+            << QByteArray("America/New_York") << QDateTime(QDate(2021, 3, 14), QTime(0, 0))
+            << QStringList{"14/03/2021 00:00 at 05:00", "14/03/2021 01:00 at 06:00",
+                           "14/03/2021 03:00 at 07:00", "14/03/2021 04:00 at 08:00",
+                           "14/03/2021 05:00 at 09:00"};
+    }
+    void hourTicksAcrossAClockChange()
+    {
+        QFETCH(QByteArray, stamp);
+        QFETCH(QDateTime, origin);
+        QFETCH(QStringList, ticks);
+        const LocalZone local("Europe/Brussels");
+        origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
+                                 : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
+        const Plot3DDateTimeScale::Ticks drawn = withinSeconds(
+            [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, 4 * 3600.0, Plot3DTickRoom()); });
+        QStringList texts;
+        for (int i = 0; i < drawn.majors.size(); ++i)
+            texts << drawn.labels.value(i) + " at " +
+                         origin.addMSecs(qint64(std::llround(drawn.majors[i] * 1000)))
+                             .toUTC()
+                             .toString("HH:mm");
+        QCOMPARE(texts.join(", "), ticks.join(", "));
+    }
 };
 
 CORVANE_TEST_MAIN(TestPlot3DTicks)

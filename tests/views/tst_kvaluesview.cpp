@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_map.h>
@@ -231,14 +232,32 @@ private slots:
                 axis.width() / 100);
     }
 
-    // Under a moving window the fit covers the window ending on the K-value day.
+    // Under a moving window the fit covers the window ending on the K-value
+    // day: the days of the rows' clock, a zone's where the rows are stamped
+    // with one (the machine is in Brussels). A window ending on the record's
+    // last day holds no more than the record has.
+    void aMovingWindowFitsTheWindowsSamples_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("lastDay");
+        QTest::newRow("local clock, inside the record") << QByteArray() << 3;
+        QTest::newRow("local clock, ending on the last day") << QByteArray() << 4;
+        QTest::newRow("Auckland, inside the record") << QByteArray("Pacific/Auckland") << 3;
+        QTest::newRow("Auckland, ending on the last day") << QByteArray("Pacific/Auckland") << 4;
+    }
     void aMovingWindowFitsTheWindowsSamples()
     {
-        SensorFixture sensor(SensorKind::Hfd, 3, 5);
+        QFETCH(QByteArray, zone);
+        QFETCH(int, lastDay);
+        const QDate first(2024, 6, 1);
+        const auto dayTime = [&](const QDate& date, const QTime& time) {
+            return zone.isEmpty() ? QDateTime(date, time) : QDateTime(date, time, QTimeZone(zone));
+        };
+        SensorFixture sensor(SensorKind::Hfd, 3, 5, 600, dayTime(first, QTime(0, 0)));
         Period* period = sensor.settings.periods.current();
         period->kValuesBasedOn = KValuesBasis::MovingWindow;
         period->setKValuesWindowSize(3);
-        sensor.settings.kValueDay = period->beginDateTime.date().addDays(3);
+        sensor.settings.kValueDay = first.addDays(lastDay);
         KValue* kValue = period->kValuePeriod(sensor.settings.kValueDay)->kValue(0);
         kValue->type = KValueType::FromRegression;
         KValuesView view;
@@ -251,9 +270,8 @@ private slots:
         KValue reference;
         reference.regressionLeftMarkerValue = kValue->regressionLeftMarkerValue;
         reference.regressionRightMarkerValue = kValue->regressionRightMarkerValue;
-        sensor.data.calculateKValueRegression(&reference,
-                                              QDateTime(period->beginDateTime.date().addDays(1), QTime(0, 0)),
-                                              QDateTime(sensor.settings.kValueDay, QTime(23, 59, 59)), 0);
+        sensor.data.calculateKValueRegression(&reference, dayTime(first.addDays(lastDay - 2), QTime(0, 0)),
+                                              dayTime(sensor.settings.kValueDay, QTime(23, 59, 59)), 0);
         QCOMPARE(kValue->regression.kValueAverage, reference.regression.kValueAverage);
     }
 };

@@ -214,8 +214,10 @@ private slots:
         const LocalZone local("Europe/Brussels");
         origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
                                  : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
+        // The clock the reader hands the record.
+        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks drawn = withinSeconds(
-            [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, 4 * 3600.0, Plot3DTickRoom()); });
+            [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, 4 * 3600.0, Plot3DTickRoom(), clock); });
         QStringList texts;
         for (int i = 0; i < drawn.majors.size(); ++i)
             texts << drawn.labels.value(i) + " at " +

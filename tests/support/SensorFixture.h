@@ -48,6 +48,13 @@ public:
     void setTimes(const QVector<QDateTime>& times)
     {
         data.dateTimesAll = times;
+        // As a reader does, the record gets the clock of its rows: a zone the
+        // test built them in (a fixed offset for UTC or an offset), else the
+        // local clock.
+        const QDateTime first = times.value(0);
+        data.setClock(first.timeSpec() == Qt::TimeZone ? TimeLineClock::zone(first.timeZone())
+                                                       : TimeLineClock());
+        settings.periods.setClock(data.clock());
         data.secondsTimeLineAll.clear();
         data.datesAll.clear();
         for (const QDateTime& t : times) {

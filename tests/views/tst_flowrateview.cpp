@@ -203,7 +203,9 @@ private slots:
             QVERIFY(QDateTime(before.date(), before.time()).toMSecsSinceEpoch() != 0);
             QVector<double> x, y;
             const double x0 = 5000.0;
-            DailySteps::build(times, TimeLineClock(), x0, days, volumes, &x, &y);
+            // The record keeps the clock its rows were read on.
+            const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(stamped);
+            DailySteps::build(times, clock, x0, days, volumes, &x, &y);
             QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
             QCOMPARE(x.first(), x0);
             QCOMPARE(y.first(), 0.0);

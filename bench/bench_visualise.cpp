@@ -138,7 +138,7 @@ void runMovingAverageYear(benchmark::State& state, const QVector<QDateTime>& dat
     for (auto _ : state) {
         QVector<QDateTime> t = dateTimes;
         QVector<double> x = seconds, y = values;
-        filter.apply(&t, &x, &y);
+        filter.apply(&t, &x, &y, TimeLineClock());
         benchmark::DoNotOptimize(y.constData());
     }
     state.counters["samples"] = double(seconds.size());

@@ -30,7 +30,7 @@ public:
     // series loaded, with its clock, as when the graph is drawn afresh; a
     // given origin is on `clock`, the clock of the graph's time axis.
     GraphDataExport(VisualizeGraph* graph, const QDateTime& origin, double offset,
-                    const TimeLineClock& clock = TimeLineClock());
+                    const TimeLineClock& clock);
 
     const QList<Column>& columns() const { return m_columns; }
     // Every curve has the first curve's x values, index by index (a NaN

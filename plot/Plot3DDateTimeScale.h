@@ -30,7 +30,7 @@ public:
         QStringList labels;
     };
     static Ticks ticks(const QDateTime& origin, double start, double stop, const Plot3DTickRoom& room,
-                       const TimeLineClock& clock = TimeLineClock());
+                       const TimeLineClock& clock);
 
 protected:
     int autoscale(double& a, double& b, double start, double stop, int ivals) override;

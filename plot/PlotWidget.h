@@ -36,8 +36,7 @@ public:
     void setAxisLogarithmic(QwtPlot::Axis axis);
     void setAxisDate(QwtPlot::Axis axis, QDate origin, double offset);
     // On `clock`, the clock of the time line drawn.
-    void setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset,
-                         const TimeLineClock& clock = TimeLineClock());
+    void setAxisDateTime(QwtPlot::Axis axis, QDateTime origin, double offset, const TimeLineClock& clock);
 
     // Adds the entries of the right-click menu, as the enabled tools give them.
     void fillContextMenu(QMenu* menu);

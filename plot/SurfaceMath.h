@@ -90,10 +90,9 @@ public:
 
     // The text of a time-axis tick: the date-time `value` seconds after
     // `origin`, short date and short time of the system locale on one line.
-    static QString timeLabel(const QDateTime& origin, double value,
-                             const TimeLineClock& clock = TimeLineClock());
+    static QString timeLabel(const QDateTime& origin, double value, const TimeLineClock& clock);
     // The texts of a time axis' ticks: the date alone where every tick falls
     // at a midnight, else each tick's date and time.
     static QStringList timeLabels(const QDateTime& origin, const QVector<double>& values,
-                                  const TimeLineClock& clock = TimeLineClock());
+                                  const TimeLineClock& clock);
 };

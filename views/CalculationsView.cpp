@@ -37,7 +37,7 @@ CalculationsView::CalculationsView(QWidget* parent) : ModuleView(parent)
     calculationsPlotWidget = new PlotWidget(this);
     calculationsPlotWidget->enableSelect(false);
     calculationsPlotWidget->enableValueInspector(true);
-    calculationsPlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
+    calculationsPlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0, TimeLineClock());
     layout->addWidget(calculationsPlotWidget);
     connect(calculationsPlotWidget, &PlotWidget::propertiesTriggered, this,
             &CalculationsView::calculationsPlotPropertiesTriggered);

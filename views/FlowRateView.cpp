@@ -21,7 +21,7 @@ FlowRateView::FlowRateView(QWidget* parent) : ModuleView(parent)
     flowRatePlotWidget = new PlotWidget(this);
     flowRatePlotWidget->enableSelect(false);
     flowRatePlotWidget->enableValueInspector(true);
-    flowRatePlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
+    flowRatePlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0, TimeLineClock());
     flowRatePlotWidget->plot->enableAxis(QwtPlot::yRight, true);
     layout->addWidget(flowRatePlotWidget);
     connect(flowRatePlotWidget, &PlotWidget::propertiesTriggered, this,

@@ -60,7 +60,7 @@ FluxDensityView::FluxDensityView(QWidget* parent) : ModuleView(parent)
     fluxDensityPlotWidget = new PlotWidget(splitter);
     fluxDensityPlotWidget->enableSelect(false);
     fluxDensityPlotWidget->enableValueInspector(true);
-    fluxDensityPlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
+    fluxDensityPlotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0, TimeLineClock());
     fluxDensityPlotWidget->enableCustomOne(true);
     QAction* play = fluxDensityPlotWidget->customOneAction;
     play->setCheckable(true);

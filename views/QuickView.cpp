@@ -21,7 +21,7 @@ QuickView::QuickView(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(6, 6, 6, 6);
     plotWidget = new PlotWidget(this);
     plotWidget->setObjectName("quickViewPlotWidget");
-    plotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
+    plotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0, TimeLineClock());
     plotWidget->enableSelect(false);
     plotWidget->enableValueInspector(true);
     layout->addWidget(plotWidget);

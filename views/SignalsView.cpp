@@ -46,7 +46,7 @@ SignalsView::~SignalsView() = default;
 PlotWidget* SignalsView::makePlotWidget()
 {
     auto* widget = new PlotWidget(this);
-    widget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0);
+    widget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0.0, TimeLineClock());
     widget->selectAction->setText(tr("Mark area to filter"));
     widget->enableValueInspector(true);
     connect(widget, &PlotWidget::propertiesTriggered, this, &SignalsView::signalsPlotPropertiesTriggered);

@@ -63,7 +63,7 @@ void VisualizePage::visualizeGraphAdded(QString name)
     showHintOrTabs();
     auto* plotWidget = new PlotWidget;
     plotWidget->setAcceptDrops(true);
-    plotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0);
+    plotWidget->setAxisDateTime(QwtPlot::xBottom, QDateTime(), 0, TimeLineClock());
     plotWidget->curveContextMenuEnabled = true;
     plotWidget->enableValueInspector(true);
     plotWidget->layout()->setContentsMargins(6, 6, 6, 6);

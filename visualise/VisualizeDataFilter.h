@@ -60,7 +60,7 @@ public:
     // or for an unknown kind, window unit or a window size below 1. Day
     // windows are the days of `clock`, the clock the series was read on.
     void apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds, QVector<double>* values,
-               const TimeLineClock& clock = TimeLineClock());
+               const TimeLineClock& clock);
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;

@@ -173,7 +173,7 @@ private slots:
         graph.addCurve({file, "HFD8-2001", volume(), "Daily+"})->title = "Daily+";
         const QString path = m_folder.filePath("daily.txt");
         ScriptedPrompts prompts;
-        QCOMPARE(GraphDataExport(&graph, QDateTime(), 0.0).write(path), QStringList{path});
+        QCOMPARE(GraphDataExport(&graph, QDateTime(), 0.0, TimeLineClock()).write(path), QStringList{path});
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);

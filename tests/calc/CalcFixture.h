@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "Settings.h"
+#include "WholeTimeLine.h"
 
 #include <QDateTime>
 
@@ -33,23 +34,7 @@ struct CalcFixture {
             times.append(start.addSecs(qint64(i) * stepSeconds));
         setTimes(times);
     }
-    // As a reader does, the record gets the clock of its rows: a zone the
-    // test built them in (a fixed offset for UTC or an offset), else the
-    // local clock.
-    void setTimes(const QVector<QDateTime>& times)
-    {
-        data.dateTimesAll = times;
-        const QDateTime first = times.value(0);
-        data.setClock(first.timeSpec() == Qt::TimeZone ? TimeLineClock::zone(first.timeZone())
-                                                       : TimeLineClock());
-        data.secondsTimeLineAll.clear();
-        data.datesAll.clear();
-        for (const QDateTime& t : times) {
-            data.secondsTimeLineAll.append(times.first().msecsTo(t) / 1000.0);
-            if (data.datesAll.isEmpty() || data.datesAll.last() != t.date())
-                data.datesAll.append(t.date());
-        }
-    }
+    void setTimes(const QVector<QDateTime>& times) { setWholeTimeLine(data, times); }
     // Appends the raw-temperature record of measurement m: `samples` samples
     // `intervalMs` apart from the measurement's time, temperatures
     // down(position, k) and up(position, k). The raw rows must exist.

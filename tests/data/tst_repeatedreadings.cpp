@@ -6,6 +6,7 @@
 #include "RecordingProgress.h"
 #include "RepeatedReadings.h"
 #include "ScriptedPrompts.h"
+#include "StampColumn.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
@@ -645,11 +646,8 @@ private slots:
             for (const QDateTime& t : shown)
                 text += t.toString(format) + QStringLiteral("\t1\n");
             File file(f.write("other.txt", text.toLatin1()));
-            file.fileKind = DataFileKind::NonQelt;
-            file.nonQeltSettings.dateTimeDateColumn = 1;
-            file.nonQeltSettings.dateTimeTimeColumn = 1;
-            file.nonQeltSettings.dateTimeDateFormat = format.left(format.indexOf(QLatin1Char('H')) - 1);
-            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss");
+            readStampsFromFirstColumn(file, format.left(format.indexOf(QLatin1Char('H')) - 1),
+                                      QStringLiteral("HH:mm:ss"));
             QVERIFY(file.loadNonQelt());
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));
@@ -664,11 +662,7 @@ private slots:
         for (const QByteArray& system : {QByteArray("UTC"), QByteArray("America/New_York"), zone}) {
             const LocalZone other(system);
             File file(path);
-            file.fileKind = DataFileKind::NonQelt;
-            file.nonQeltSettings.dateTimeDateColumn = 1;
-            file.nonQeltSettings.dateTimeTimeColumn = 1;
-            file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
-            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
+            readStampsFromFirstColumn(file, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss t"));
             QVERIFY(file.loadNonQelt());
             QCOMPARE(instantsOf(file.dateTimes), instants);
             QCOMPARE(file.secondsTimeLine, secondsOf(instants));
@@ -767,11 +761,7 @@ private slots:
             const LocalZone other(system);
             ScriptedPrompts prompts;
             File file(path);
-            file.fileKind = DataFileKind::NonQelt;
-            file.nonQeltSettings.dateTimeDateColumn = 1;
-            file.nonQeltSettings.dateTimeTimeColumn = 1;
-            file.nonQeltSettings.dateTimeDateFormat = dateFormat;
-            file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
+            readStampsFromFirstColumn(file, dateFormat, QStringLiteral("HH:mm:ss t"));
             QVERIFY(file.loadNonQelt());
             VERIFY_PROMPTS_DONE(prompts);
             QCOMPARE(instantsOf(file.dateTimes), instants);

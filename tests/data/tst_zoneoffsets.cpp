@@ -1,6 +1,7 @@
 #include "File.h"
 #include "LocalZone.h"
 #include "ScriptedPrompts.h"
+#include "StampColumn.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
 
@@ -71,11 +72,7 @@ bool load(StoreFixture& f, const QStringList& stamps, QVector<qint64>* instants,
         f.write("stamped.txt", ("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
     ScriptedPrompts prompts;
     File file(path);
-    file.fileKind = DataFileKind::NonQelt;
-    file.nonQeltSettings.dateTimeDateColumn = 1;
-    file.nonQeltSettings.dateTimeTimeColumn = 1;
-    file.nonQeltSettings.dateTimeDateFormat = QStringLiteral("yyyy-MM-dd");
-    file.nonQeltSettings.dateTimeTimeFormat = QStringLiteral("HH:mm:ss t");
+    readStampsFromFirstColumn(file, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss t"));
     if (!file.loadNonQelt() || !prompts.unexpected().isEmpty())
         return false;
     instants->clear();

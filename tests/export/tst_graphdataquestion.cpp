@@ -108,7 +108,7 @@ private slots:
         for (int i = 0; i < shown.size(); ++i)
             prompts.expect(Prompts::Kind::Warning, QString(),
                            i == 0 && answer ? Prompts::Button(answer) : Prompts::Ok);
-        GraphDataExport data(&graph, QDateTime(), 0);
+        GraphDataExport data(&graph, QDateTime(), 0, TimeLineClock());
         if (data.mayReplace(path))
             data.write(path);
         VERIFY_PROMPTS_DONE(prompts);

@@ -107,7 +107,7 @@ private slots:
         second->visible = false;
         merge(add(&graph, "inner", "Inner again"), second);
 
-        GraphDataExport data(&graph, at(10), 3600);
+        GraphDataExport data(&graph, at(10), 3600, TimeLineClock());
         QVERIFY(data.sameTimeLines());
         QCOMPARE(data.columns().first().x.first(), 3600.0);
         const QString path = m_out.filePath("graph.txt");
@@ -138,7 +138,7 @@ private slots:
         graph.addCurve({m_data.filePath("visualise_digits.csv"), "Battery", "B (V)"});
         const QString path = m_out.filePath("digits.txt");
         ScriptedPrompts prompts;
-        GraphDataExport(&graph, QDateTime(), 0).write(path);
+        GraphDataExport(&graph, QDateTime(), 0, TimeLineClock()).write(path);
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(contents(path), QByteArray("Date\tDOY\tTime\tB (V)\n"
                                             "03/04/2021\t93\t10:00\t3.141592654\n"
@@ -175,7 +175,8 @@ private slots:
         QDir(out.path()).mkpath(QFileInfo(out.filePath(chosen)).path());
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Multiple files created");
-        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(out.filePath(chosen));
+        const QStringList written =
+            GraphDataExport(&graph, QDateTime(), 0, TimeLineClock()).write(out.filePath(chosen));
         VERIFY_PROMPTS_DONE(prompts);
         const QStringList expected{base + "_Root.txt", base + "_Late.txt"};
         QCOMPARE(written, QStringList({out.filePath(expected.at(0)), out.filePath(expected.at(1))}));
@@ -241,7 +242,7 @@ private slots:
         const QString path = m_out.filePath("empty.txt");
         for (VisualizeGraph* graph : {&empty, &cycle}) {
             ScriptedPrompts prompts;
-            QVERIFY(GraphDataExport(graph, QDateTime(), 0).write(path).isEmpty());
+            QVERIFY(GraphDataExport(graph, QDateTime(), 0, TimeLineClock()).write(path).isEmpty());
             VERIFY_PROMPTS_DONE(prompts);
             QVERIFY(!QFile::exists(path));
         }
@@ -292,7 +293,7 @@ private slots:
             std::unique_ptr<FileSizeLimit> limit(kind == "full" || kind == "earlier" ? new FileSizeLimit(0)
                                                  : kind == "partway" ? new FileSizeLimit(30000)
                                                                      : nullptr);
-            QVERIFY(GraphDataExport(&graph, QDateTime(), 0).write(path).isEmpty());
+            QVERIFY(GraphDataExport(&graph, QDateTime(), 0, TimeLineClock()).write(path).isEmpty());
         }
         VERIFY_PROMPTS_DONE(prompts);
         const QString text = prompts.records().last().text;
@@ -331,7 +332,7 @@ private slots:
         add(&graph, "root", "A");
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph data");
-        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(path);
+        const QStringList written = GraphDataExport(&graph, QDateTime(), 0, TimeLineClock()).write(path);
         RecordingProgress::onValue() = nullptr;
         VERIFY_PROMPTS_DONE(prompts);
         QVERIFY(pipe && pipe->made());
@@ -355,7 +356,8 @@ private slots:
         add(&graph, "inner", "Inner");
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Export current graph data");
-        const QStringList written = GraphDataExport(&graph, QDateTime(), 0).write(m_out.filePath("stop.txt"));
+        const QStringList written =
+            GraphDataExport(&graph, QDateTime(), 0, TimeLineClock()).write(m_out.filePath("stop.txt"));
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(written, QStringList{m_out.filePath("stop_Root.txt")});
         QVERIFY(prompts.records().last().text.startsWith("Cannot write file: \n\"" +

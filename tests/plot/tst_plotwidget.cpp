@@ -333,7 +333,7 @@ void TestPlotWidget::axisKinds()
     QCOMPARE(w.plot->tracker->dateOrigin, QDate(2019, 6, 1));
 
     const QDateTime origin(QDate(2019, 6, 1), QTime(6, 0));
-    w.setAxisDateTime(QwtPlot::xBottom, origin, 20);
+    w.setAxisDateTime(QwtPlot::xBottom, origin, 20, TimeLineClock());
     QVERIFY(dynamic_cast<const PlotDateTimeScale*>(w.plot->axisScaleDraw(QwtPlot::xBottom)));
     QVERIFY(!w.plot->tracker->dateMode && w.plot->tracker->dateTimeMode);
     QCOMPARE(w.plot->tracker->dateTimeOrigin, origin);
@@ -370,7 +370,7 @@ void TestPlotWidget::showsALongDateAxisWithLegendAndMarkedArea()
         curve->setData(new PlotData(x, y, 0.5));
         curve->attach(w.plot);
     }
-    w.setAxisDateTime(QwtPlot::xBottom, QDateTime(QDate(2019, 3, 10), QTime(0, 0)), 0);
+    w.setAxisDateTime(QwtPlot::xBottom, QDateTime(QDate(2019, 3, 10), QTime(0, 0)), 0, TimeLineClock());
     w.plot->setAxisTitle(QwtPlot::yLeft, "Sap flux density (cm\u00b3 cm\u207b\u00b2 h\u207b\u00b9)");
     w.plot->setTitle("Sap flux density");
     auto* area = new PlotArea;

@@ -266,7 +266,8 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(QString, label);
-        QCOMPARE(SurfaceMath::timeLabel(QDateTime(QDate(2024, 6, 1), QTime(0, 0)), value), label);
+        QCOMPARE(SurfaceMath::timeLabel(QDateTime(QDate(2024, 6, 1), QTime(0, 0)), value, TimeLineClock()),
+                 label);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "Settings.h"
+#include "WholeTimeLine.h"
 
 #include <QDateTime>
 #include <QtMath>
@@ -47,21 +48,8 @@ public:
     // Replaces the time line (whole file and current period) and refills every series.
     void setTimes(const QVector<QDateTime>& times)
     {
-        data.dateTimesAll = times;
-        // As a reader does, the record gets the clock of its rows: a zone the
-        // test built them in (a fixed offset for UTC or an offset), else the
-        // local clock.
-        const QDateTime first = times.value(0);
-        data.setClock(first.timeSpec() == Qt::TimeZone ? TimeLineClock::zone(first.timeZone())
-                                                       : TimeLineClock());
+        setWholeTimeLine(data, times);
         settings.periods.setClock(data.clock());
-        data.secondsTimeLineAll.clear();
-        data.datesAll.clear();
-        for (const QDateTime& t : times) {
-            data.secondsTimeLineAll.append(times.first().msecsTo(t) / 1000.0);
-            if (data.datesAll.isEmpty() || data.datesAll.last() != t.date())
-                data.datesAll.append(t.date());
-        }
         data.m_dateTimes = data.dateTimesAll;
         data.m_secondsTimeLine = data.secondsTimeLineAll;
         data.dates = data.datesAll;

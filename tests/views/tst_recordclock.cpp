@@ -94,7 +94,7 @@ class TestRecordClock : public QObject
         sum.curveIds << curve->id;
         graph.dataFilters.append(sum);
         const QString written = m_folder.filePath("sums.txt");
-        if (GraphDataExport(&graph, QDateTime(), 0.0).write(written) != QStringList{written})
+        if (GraphDataExport(&graph, QDateTime(), 0.0, TimeLineClock()).write(written) != QStringList{written})
             return {};
         QFile out(written);
         if (!out.open(QIODevice::ReadOnly))
@@ -129,7 +129,7 @@ private slots:
         const QVector<QDateTime> caseyEnds{utc(2010, 3, 4, 13), utc(2010, 3, 5, 16), utc(2010, 3, 6, 16)};
         const QVector<QDateTime> pyongyangEnds{utc(2015, 8, 14, 15, 30), utc(2015, 8, 15, 15, 30),
                                                utc(2015, 8, 16, 15, 30)};
-        for (const QByteArray system : {QByteArray("UTC"), QByteArray("Europe/Berlin")}) {
+        for (const QByteArray& system : {QByteArray("UTC"), QByteArray("Europe/Berlin")}) {
             QTest::newRow(("Casey 2010, " + system).constData())
                 << system << casey << utc(2010, 3, 4, 6) << caseyEnds << QVector<int>{43, 162, 144, 51};
             QTest::newRow(("Pyongyang 2015, " + system).constData())

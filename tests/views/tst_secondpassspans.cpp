@@ -245,7 +245,7 @@ private slots:
         const auto removedBy = [&](VisualizeDataFilter* f) {
             QVector<QDateTime> rows = t;
             QVector<double> seconds = x, values = y;
-            f->apply(&rows, &seconds, &values);
+            f->apply(&rows, &seconds, &values, TimeLineClock());
             QStringList gone;
             for (const QDateTime& row : t)
                 if (!rows.contains(row))

@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QVector<double>, expected);
         Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
-        filter(type, begin, end).apply(&s.t, &s.x, &s.y);
+        filter(type, begin, end).apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y, expected);
         QCOMPARE(hhmm(s.t), QStringList({"10:00", "10:30", "11:00"}));
     }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QVector<double>, expectedSeconds);
         QFETCH(QVector<double>, expectedValues);
         Series s = bySeconds(seconds, values);
-        filter.apply(&s.t, &s.x, &s.y);
+        filter.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.x, expectedSeconds);
         QCOMPARE(s.y, expectedValues);
         QCOMPARE(s.t.size(), s.x.size());
@@ -274,7 +274,7 @@ private slots:
         VisualizeDataFilter f = filter(type);
         f.sumTimeWindowUnit = f.averageTimeWindowUnit = WindowUnit::Hour;
         Series s = series({"10:00", "10:30", "11:00", "11:30", "12:00", "12:15"}, {1, 2, 3, 4, 5, 6});
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(hhmm(s.t), times);
         QCOMPARE(s.y, values);
         for (int i = 0; i < s.t.size(); ++i)
@@ -297,7 +297,7 @@ private slots:
             s.x << hours * 3600.0;
             s.y << 1;
         }
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QStringList stamps;
         for (const QDateTime& d : s.t)
             stamps << d.toString("dd hh:mm");
@@ -321,7 +321,7 @@ private slots:
             s.y << 1;
         }
         QCOMPARE(hhmm(s.t), QStringList({"00:30", "01:30", "03:30"}));
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(hhmm(s.t),
                  QStringList({"00:30", "00:30", "01:00", "01:00", "03:00", "03:00", "03:30", "03:30"}));
         QCOMPARE(s.y, QVector<double>({0, 1, 1, 1, 1, 1, 1, 0}));
@@ -353,7 +353,7 @@ private slots:
             s.x << 1200.0 * i;
             s.y << 1;
         }
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         // The first sample, then each window from its start to its end with
         // its sum; the last window closes at the last sample.
         double total = 0;
@@ -395,7 +395,7 @@ private slots:
     {
         QFETCH(int, type);
         Series s = series({"10:00", "10:30", "11:00"}, {1, 2, 3});
-        filter(type, "10:30", "10:30").apply(&s.t, &s.x, &s.y);
+        filter(type, "10:30", "10:30").apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y, QVector<double>({1, 2, 3}));
         QCOMPARE(s.x, QVector<double>({0, 1800, 3600}));
     }
@@ -475,7 +475,7 @@ private slots:
             // A missing value (NaN) is left out of the windows, and stays missing.
             expected[i] = std::isnan(s.y[i]) ? s.y[i] : sum / count;
         }
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         const QString unequal = firstUnequalMean(s.y, expected);
         QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
     }
@@ -517,7 +517,7 @@ private slots:
         const double half = hours * 3600 / 2;
         // Summed scaled down, where no sum of these values overflows.
         const QVector<double> expected = walkedMeans(s.x, values, half, 64);
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         const QString unequal = firstUnequalMean(s.y, expected);
         QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
     }
@@ -530,7 +530,7 @@ private slots:
         VisualizeDataFilter f = filter(VisualizeDataFilterType::MovingAverage);
         f.movingAverageTimeWindowSize = 20;
         f.movingAverageTimeWindowUnit = WindowUnit::Minute;
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y, QVector<double>({1.5, 3, 3.5, 3, 3.5}));
     }
 
@@ -581,7 +581,7 @@ private slots:
         f.movingAverageTimeWindowUnit = WindowUnit::Hour;
         const double half = hours * 3600 / 2;
         const QVector<double> expected = walkedMeans(s.x, values, half);
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         const QString unequal = firstUnequalMean(s.y, expected);
         QVERIFY2(unequal.isEmpty(), qPrintable(unequal));
     }
@@ -592,10 +592,10 @@ private slots:
         Series b = a;
         VisualizeDataFilter absolute = filter(VisualizeDataFilterType::AbsoluteValue);
         VisualizeDataFilter cumulate = filter(VisualizeDataFilterType::Cumulate);
-        absolute.apply(&a.t, &a.x, &a.y);
-        cumulate.apply(&a.t, &a.x, &a.y);
-        cumulate.apply(&b.t, &b.x, &b.y);
-        absolute.apply(&b.t, &b.x, &b.y);
+        absolute.apply(&a.t, &a.x, &a.y, TimeLineClock());
+        cumulate.apply(&a.t, &a.x, &a.y, TimeLineClock());
+        cumulate.apply(&b.t, &b.x, &b.y, TimeLineClock());
+        absolute.apply(&b.t, &b.x, &b.y, TimeLineClock());
         QCOMPARE(a.y, QVector<double>({1, 3, 6}));
         QCOMPARE(b.y, QVector<double>({1, 1, 2}));
     }
@@ -635,7 +635,7 @@ private slots:
         QFETCH(VisualizeDataFilter, filter);
         Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
         const Series before = s;
-        filter.apply(&s.t, &s.x, &s.y);
+        filter.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.t, before.t);
         QCOMPARE(s.x, before.x);
         QCOMPARE(s.y, before.y);
@@ -645,10 +645,10 @@ private slots:
     {
         Series s = series({"10:00", "10:30"}, {-1, -2});
         s.x.removeLast();
-        filter(VisualizeDataFilterType::RemoveData).apply(&s.t, &s.x, &s.y);
+        filter(VisualizeDataFilterType::RemoveData).apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y.size(), 2);
         Series empty;
-        filter(VisualizeDataFilterType::Sum).apply(&empty.t, &empty.x, &empty.y);
+        filter(VisualizeDataFilterType::Sum).apply(&empty.t, &empty.x, &empty.y, TimeLineClock());
         QVERIFY(empty.t.isEmpty());
     }
 
@@ -658,14 +658,14 @@ private slots:
     {
         VisualizeDataFilter f = filter(VisualizeDataFilterType::Interpolate);
         Series single = bySeconds({0}, {5});
-        f.apply(&single.t, &single.x, &single.y);
+        f.apply(&single.t, &single.x, &single.y, TimeLineClock());
         QCOMPARE(single.y, QVector<double>{5});
 
         f.interpolateType = ValueSelection::AboveOrEqual;
         f.interpolateAboveValue = 9;
         Series overlap = bySeconds({0, 60, 0, 60}, {1, 9, 4, 2});
         overlap.t[2] = overlap.t[0];
-        f.apply(&overlap.t, &overlap.x, &overlap.y);
+        f.apply(&overlap.t, &overlap.x, &overlap.y, TimeLineClock());
         QCOMPARE(overlap.y, QVector<double>({1, 9, 4, 2}));
     }
 
@@ -691,7 +691,7 @@ private slots:
         if (!end)
             f.endDateTime = QDateTime();
         Series s = series({"10:00", "10:30", "11:00"}, {-1, -2, -3});
-        f.apply(&s.t, &s.x, &s.y);
+        f.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y, expected);
     }
 
@@ -800,7 +800,7 @@ private slots:
         s.t << at("10:00").addMSecs(200) << at("10:01").addMSecs(200);
         s.x << 0.2 << 60.2;
         s.y << -1 << -2;
-        back.apply(&s.t, &s.x, &s.y);
+        back.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QCOMPARE(s.y, QVector<double>({1, -2}));
     }
 };

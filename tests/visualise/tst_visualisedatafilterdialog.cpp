@@ -253,7 +253,7 @@ private slots:
             seconds << h * 3600.0;
         }
         QVector<double> values{0, 0, 6, 0, 0};
-        f.filter.apply(&times, &seconds, &values);
+        f.filter.apply(&times, &seconds, &values, TimeLineClock());
         QCOMPARE(values, (QVector<double>{0, 2, 2, 2, 0}));
     }
 

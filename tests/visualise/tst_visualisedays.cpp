@@ -349,11 +349,11 @@ private slots:
         sum.curveIds = {1};
         sum.sumTimeWindowUnit = WindowUnit::Day;
         if (daySums)
-            sum.apply(&s.t, &s.x, &s.y);
+            sum.apply(&s.t, &s.x, &s.y, TimeLineClock());
         VisualizeDataFilter integrate;
         integrate.type = VisualizeDataFilterType::Integrate;
         integrate.curveIds = {1};
-        integrate.apply(&s.t, &s.x, &s.y);
+        integrate.apply(&s.t, &s.x, &s.y, TimeLineClock());
         QVERIFY(s.t.size() >= 5);
         for (const QDateTime& t : qAsConst(s.t)) {
             const QDateTime onTheClock = LocalClock::at(t.toMSecsSinceEpoch());

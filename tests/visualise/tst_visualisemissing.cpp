@@ -194,8 +194,8 @@ private slots:
         const QVector<bool> marked = marks(s, marking, first, last, seed);
         Series withMissing = withMarked(s, marked, false);
         Series without = withMarked(s, marked, true);
-        filter.apply(&withMissing.t, &withMissing.x, &withMissing.y);
-        filter.apply(&without.t, &without.x, &without.y);
+        filter.apply(&withMissing.t, &withMissing.x, &withMissing.y, TimeLineClock());
+        filter.apply(&without.t, &without.x, &without.y, TimeLineClock());
         const QString difference = firstDifference(withMissing, without);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -246,8 +246,8 @@ private slots:
         const QVector<bool> marked = marks(s, marking, first, last, 4);
         Series withMissing = withMarked(s, marked, false);
         Series without = withMarked(s, marked, true);
-        filter.apply(&withMissing.t, &withMissing.x, &withMissing.y);
-        filter.apply(&without.t, &without.x, &without.y);
+        filter.apply(&withMissing.t, &withMissing.x, &withMissing.y, TimeLineClock());
+        filter.apply(&without.t, &without.x, &without.y, TimeLineClock());
         for (int i = 0; i < std::min(withMissing.x.size(), without.x.size()); ++i)
             QVERIFY2(withMissing.t[i] == without.t[i] && withMissing.x[i] == without.x[i] &&
                          same(withMissing.y[i], without.y[i]),
@@ -292,8 +292,8 @@ private slots:
         f.integrateAllowNegativeValues = negative;
         Series withMissing = withMarked(s, marked, false);
         Series without = withMarked(s, marked, true);
-        f.apply(&withMissing.t, &withMissing.x, &withMissing.y);
-        f.apply(&without.t, &without.x, &without.y);
+        f.apply(&withMissing.t, &withMissing.x, &withMissing.y, TimeLineClock());
+        f.apply(&without.t, &without.x, &without.y, TimeLineClock());
         QCOMPARE(withMissing.x.size(), s.x.size() - 1);
         QVector<int> held;
         for (int i = 0; i < s.x.size(); ++i)

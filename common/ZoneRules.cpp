@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -42,6 +43,70 @@ std::string yearlyRule(const QByteArray& id)
         return std::string();
     const int from = data.lastIndexOf('\n', data.size() - 2);
     return from < 0 ? std::string() : data.mid(from + 1, data.size() - from - 2).toStdString();
+}
+
+// Seconds of a rule's time of day "[+-]h[:mm[:ss]]"; false where it is not one.
+bool ruleSeconds(const std::string& text, qint64* seconds)
+{
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    static const qint64 unit[3] = {3600, 60, 1};
+    qint64 total = 0;
+    for (int field = 0; field < 3 && (field == 0 || i < text.size()); ++field) {
+        if (field > 0 && text[i++] != ':')
+            return false;
+        const size_t from = i;
+        while (i < text.size() && i - from < 3 && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == from)
+            return false;
+        total += std::stoll(text.substr(from, i - from)) * unit[field];
+    }
+    if (i != text.size())
+        return false;
+    *seconds = negative ? -total : total;
+    return true;
+}
+
+// The yearly rule with its changes moved later by whole hours where one is at
+// a negative time of day ("M3.5.0/-1": 23:00 of the day before), which the
+// library's rule reader refuses; `shift` is how far, in seconds, and the
+// changes the library then gives are that much too late. The rule as it is
+// where no time is negative or it cannot be read.
+std::string withTimesOfDayFromZero(const std::string& rule, qint64* shift)
+{
+    *shift = 0;
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t comma = rule.find(',', from);
+        parts.push_back(rule.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (parts.size() != 3)
+        return rule;
+    qint64 times[2] = {7200, 7200}; // a change without a time is at 02:00
+    for (int k = 0; k < 2; ++k) {
+        const size_t slash = parts[size_t(k) + 1].find('/');
+        if (slash != std::string::npos && !ruleSeconds(parts[size_t(k) + 1].substr(slash + 1), &times[k]))
+            return rule;
+    }
+    const qint64 earliest = std::min(times[0], times[1]);
+    if (earliest >= 0)
+        return rule;
+    *shift = (-earliest + 3599) / 3600 * 3600;
+    std::string shifted = parts[0];
+    for (int k = 0; k < 2; ++k) {
+        const std::string& part = parts[size_t(k) + 1];
+        const qint64 t = times[k] + *shift;
+        const auto twoDigits = [](qint64 n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        shifted += ',' + part.substr(0, part.find('/')) + '/' + std::to_string(t / 3600) + ':' +
+                   twoDigits(t / 60 % 60) + ':' + twoDigits(t % 60);
+    }
+    return shifted;
 }
 } // namespace
 
@@ -95,14 +160,15 @@ bool ZoneRules::read(const QByteArray& id)
         }
         const sys_seconds lastListed = std::max(info.begin, earliest);
         m_tableEnd = std::numeric_limits<qint64>::max();
-        const std::string rule = yearlyRule(id);
+        qint64 shift = 0;
+        const std::string rule = withTimesOfDayFromZero(yearlyRule(id), &shift);
         if (rule.empty())
             return true; // the last offset holds on
         std::unique_ptr<Posix::time_zone> yearly;
         try {
             yearly.reset(new Posix::time_zone(rule));
         } catch (const std::exception&) {
-            // A rule the library cannot read (a change at a negative hour).
+            // A rule the library cannot read.
             m_toolkit = QTimeZone(id);
             m_tableEnd = qint64(lastListed.time_since_epoch().count()) * 1000;
             return true;
@@ -112,7 +178,8 @@ bool ZoneRules::read(const QByteArray& id)
         const sys_seconds tableEnd{Seconds(m_tableEnd / 1000)};
         for (sys_seconds at = lastListed; at < tableEnd;) {
             const date::sys_info year = yearly->get_info(at);
-            addChange(qint64(std::max(year.begin, lastListed).time_since_epoch().count()) * 1000,
+            addChange(qint64(std::max(year.begin - Seconds(shift), lastListed).time_since_epoch().count()) *
+                          1000,
                       qint64(year.offset.count()) * 1000);
             if (year.end <= at)
                 break;

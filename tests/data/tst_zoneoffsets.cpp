@@ -14,7 +14,8 @@
 // the system's time-zone database gives, as the C library reads it: before
 // the zone's first change too (its local mean time, or offset 0 where the
 // database has "-00"), across that change in both directions, and after the
-// last change it lists, where its yearly rule goes on.
+// last change it lists, where its yearly rule goes on (at a negative hour of
+// the day too).
 namespace
 {
 const qint64 Second = 1000;
@@ -130,6 +131,16 @@ private slots:
             << QByteArray("Asia/Jerusalem") << utc(2150, 1, 1) << true << 30 << 25;
         QTest::newRow("Santiago 2150, out of summer time")
             << QByteArray("America/Santiago") << utc(2150, 1, 1) << true << 30 << 25;
+        // Changes at a negative hour: 23:00 of the Saturday before the last
+        // Sunday of March, and midnight of the last Sunday of October.
+        QTest::newRow("Nuuk 2050, into summer time")
+            << QByteArray("America/Nuuk") << utc(2050, 1, 1) << true << 30 << 25;
+        QTest::newRow("Nuuk 2050, out of summer time")
+            << QByteArray("America/Nuuk") << utc(2050, 7, 1) << true << 30 << 25;
+        QTest::newRow("Scoresbysund 2199, into summer time")
+            << QByteArray("America/Scoresbysund") << utc(2199, 1, 1) << true << 10 << 25;
+        QTest::newRow("Scoresbysund 2199, out of summer time")
+            << QByteArray("America/Scoresbysund") << utc(2199, 7, 1) << true << 10 << 25;
     }
 
     void rowsAtTheDatabaseInstants()

@@ -11,7 +11,7 @@ qint64 Days::startOf(const QDate& date)
 {
     const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
     if (found.second)
-        found.first->second = m_clock.dayStart(date);
+        found.first->second = m_clock.dayStart(plainDay(date));
     return found.first->second;
 }
 
@@ -19,7 +19,7 @@ const TimeLineClock::Day& Days::plainDay(const QDate& date)
 {
     const auto found = m_days.try_emplace(date.toJulianDay());
     if (found.second)
-        found.first->second = m_clock.day(date);
+        found.first->second = m_clock.day(date, m_offsets);
     return found.first->second;
 }
 

@@ -96,6 +96,7 @@ private:
     TimeLineClock m_clock;
     std::unordered_map<qint64, qint64> m_starts;
     std::unordered_map<qint64, TimeLineClock::Day> m_days;
+    TimeLineClock::OffsetMemo m_offsets;
 
     const TimeLineClock::Day& plainDay(const QDate& date);
     // Whether a row shows the reading of the clock on a plain day: a row on

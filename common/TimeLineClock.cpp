@@ -297,14 +297,34 @@ QDateTime TimeLineClock::held(qint64 msecsSinceEpoch) const
     return m_kind == Kind::Local ? LocalClock::held(msecsSinceEpoch) : at(msecsSinceEpoch);
 }
 
+qint64 TimeLineClock::OffsetMemo::offsetAt(const TimeLineClock& clock, qint64 msecsSinceEpoch)
+{
+    // A zone's or a fixed offset's answer costs less than a look-up.
+    if (!clock.isLocal())
+        return clock.offsetAt(msecsSinceEpoch);
+    // A walk needs the instants of the days around where it stands.
+    if (m_known.size() > 4096)
+        m_known.clear();
+    const auto found = m_known.try_emplace(msecsSinceEpoch, 0);
+    if (found.second)
+        found.first->second = clock.offsetAt(msecsSinceEpoch);
+    return found.first->second;
+}
+
 TimeLineClock::Day TimeLineClock::day(const QDate& date) const
+{
+    OffsetMemo memo;
+    return day(date, memo);
+}
+
+TimeLineClock::Day TimeLineClock::day(const QDate& date, OffsetMemo& memo) const
 {
     Day day;
     day.date = date;
     if (!date.isValid())
         return day;
     const qint64 start = reading(date, QTime(0, 0));
-    const qint64 offset = offsetAt(start - offsetAt(start));
+    const qint64 offset = memo.offsetAt(*this, start - memo.offsetAt(*this, start));
     const qint64 midnight = start - offset;
     // A change repeats or skips readings of the day when it falls inside it,
     // or shortly before or after it by as much as it moves the clock (a few
@@ -314,7 +334,7 @@ TimeLineClock::Day TimeLineClock::day(const QDate& date) const
     if (m_kind != Kind::Fixed) {
         for (qint64 at = midnight - MSecsPerDay / 2; at <= midnight + MSecsPerDay * 3 / 2;
              at += MSecsPerDay / 4) {
-            if (offsetAt(at) != offset)
+            if (memo.offsetAt(*this, at) != offset)
                 return day;
         }
     }
@@ -323,4 +343,9 @@ TimeLineClock::Day TimeLineClock::day(const QDate& date) const
     day.offset = offset;
     day.midnight = LocalClock::onOffset(midnight, offset);
     return day;
+}
+
+qint64 TimeLineClock::dayStart(const Day& day) const
+{
+    return day.plain ? day.start - day.offset : dayStart(day.date);
 }

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <limits>
+#include <unordered_map>
 
 class ZoneRules;
 
@@ -151,6 +152,22 @@ public:
         QDateTime midnight; // at that offset (LocalClock::onOffset)
     };
     Day day(const QDate& date) const;
+    // Offsets of one clock already asked, by instant. Days in a row share
+    // most of the instants the rule above asks about, and each costs the
+    // local clock a call into the C library. Held by one walk over a
+    // record's days, with the clock it asks; never shared between threads.
+    class OffsetMemo
+    {
+    public:
+        qint64 offsetAt(const TimeLineClock& clock, qint64 msecsSinceEpoch);
+
+    private:
+        std::unordered_map<qint64, qint64> m_known;
+    };
+    Day day(const QDate& date, OffsetMemo& memo) const;
+    // dayStart of a day already found: a plain day shows its midnight once,
+    // at its one offset.
+    qint64 dayStart(const Day& day) const;
 
 private:
     enum class Kind { Local, Zone, Fixed };

@@ -29,7 +29,7 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 {
     if (!inDay(epochMs)) {
         const qint64 reading = epochMs + m_clock.offsetAt(epochMs);
-        m_day = m_clock.day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date());
+        m_day = m_clock.day(QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC).date(), m_offsets);
         if (!inDay(epochMs))
             return m_clock.held(epochMs);
     }
@@ -39,9 +39,8 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
 qint64 WindowEnds::WallClock::dayStart(const QDate& date)
 {
     if (m_day.date != date)
-        m_day = m_clock.day(date);
-    // A plain day shows its midnight once, at its one offset.
-    return m_day.plain ? m_day.start - m_day.offset : m_clock.dayStart(date);
+        m_day = m_clock.day(date, m_offsets);
+    return m_clock.dayStart(m_day);
 }
 
 bool WindowEnds::WallClock::inDay(qint64 epochMs) const

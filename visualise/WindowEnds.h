@@ -43,6 +43,7 @@ private:
 
         TimeLineClock m_clock;
         TimeLineClock::Day m_day;
+        TimeLineClock::OffsetMemo m_offsets;
     };
 
     WallClock m_clock;

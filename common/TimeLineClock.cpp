@@ -302,13 +302,12 @@ qint64 TimeLineClock::OffsetMemo::offsetAt(const TimeLineClock& clock, qint64 ms
     // A zone's or a fixed offset's answer costs less than a look-up.
     if (!clock.isLocal())
         return clock.offsetAt(msecsSinceEpoch);
-    // A walk needs the instants of the days around where it stands.
-    if (m_known.size() > 4096)
-        m_known.clear();
-    const auto found = m_known.try_emplace(msecsSinceEpoch, 0);
-    if (found.second)
-        found.first->second = clock.offsetAt(msecsSinceEpoch);
-    return found.first->second;
+    Known& slot = m_known[size_t((quint64(msecsSinceEpoch) * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (slot.at != msecsSinceEpoch) {
+        slot.at = msecsSinceEpoch;
+        slot.offset = clock.offsetAt(msecsSinceEpoch);
+    }
+    return slot.offset;
 }
 
 TimeLineClock::Day TimeLineClock::day(const QDate& date) const

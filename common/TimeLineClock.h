@@ -5,7 +5,7 @@
 #include <QTimeZone>
 
 #include <limits>
-#include <unordered_map>
+#include <array>
 
 class ZoneRules;
 
@@ -162,7 +162,13 @@ public:
         qint64 offsetAt(const TimeLineClock& clock, qint64 msecsSinceEpoch);
 
     private:
-        std::unordered_map<qint64, qint64> m_known;
+        // The latest answers, each in a slot its instant picks: a walk's few
+        // dozen instants in hand at once, without allocating.
+        struct Known {
+            qint64 at = NoInstant;
+            qint64 offset = 0;
+        };
+        std::array<Known, 256> m_known;
     };
     Day day(const QDate& date, OffsetMemo& memo) const;
     // dayStart of a day already found: a plain day shows its midnight once,

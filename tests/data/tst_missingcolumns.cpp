@@ -115,7 +115,7 @@ private slots:
         // Stem diameters interpolated into the heat balance and TDP: the
         // diameters on either side are interpolated across the missing one.
         const QString dynagage = "sample7_dynagage_diameter.txt";
-        for (const QString& marker : {"nan", "", "inf"})
+        for (const QString marker : {"nan", "", "inf"})
             QTest::newRow(qPrintable("Dynagage diameter, " + (marker.isEmpty() ? "empty" : marker)))
                 << "sample7_dynagage.jxw" << dynagage << "05/06/2021 14:00:00"
                 << ";" << QList<int>{1, 2} << QStringList{marker};

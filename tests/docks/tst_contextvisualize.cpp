@@ -269,7 +269,7 @@ private slots:
     void filterHistoryKeepsOneEntryPerText()
     {
         QLineEdit* field = m_page->m_visualizeDataFiltersCurveFilterLineEdit;
-        for (const QString& t : {"Sap", "VPD", "Sap"}) {
+        for (const QString t : {"Sap", "VPD", "Sap"}) {
             field->setText(t);
             emit field->textEdited(t);
             QTRY_VERIFY_WITH_TIMEOUT(!m_page->m_curveFilterTimer.isActive(), 5000);

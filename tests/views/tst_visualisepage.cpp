@@ -133,7 +133,7 @@ class TestVisualisePage : public QObject
 private slots:
     void initTestCase()
     {
-        for (const QString& name : {"A", "B", "C"})
+        for (const QString name : {"A", "B", "C"})
             addSensor(name, name == "A" ? 10 : name == "B" ? 20 : 30);
     }
 

@@ -11,8 +11,7 @@ qint64 Days::startOf(const QDate& date)
 {
     const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
     if (found.second) {
-        // Only the rows' own days are kept whole: a long span's starts alone
-        // would otherwise hold a date-time for each of its days.
+        // A long span's days are not all kept: only the rows' own.
         const auto day = m_days.find(date.toJulianDay());
         found.first->second = m_clock.dayStart(day != m_days.end() ? day->second : m_clock.day(date, m_offsets));
     }

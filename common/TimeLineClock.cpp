@@ -340,8 +340,12 @@ TimeLineClock::Day TimeLineClock::day(const QDate& date, OffsetMemo& memo) const
     day.plain = true;
     day.start = start;
     day.offset = offset;
-    day.midnight = LocalClock::onOffset(midnight, offset);
     return day;
+}
+
+QDateTime TimeLineClock::Day::after(qint64 msecs) const
+{
+    return LocalClock::onOffset(start - offset + msecs, offset);
 }
 
 qint64 TimeLineClock::dayStart(const Day& day) const

@@ -149,7 +149,9 @@ public:
         bool plain = false;
         qint64 start = 0;   // the reading of the day's midnight
         qint64 offset = 0;  // the clock's offset all day, in milliseconds
-        QDateTime midnight; // at that offset (LocalClock::onOffset)
+        // The date-time `msecs` after the day's midnight, at that offset
+        // (LocalClock::onOffset).
+        QDateTime after(qint64 msecs) const;
     };
     Day day(const QDate& date) const;
     // Offsets of one clock already asked, by instant. Days in a row share

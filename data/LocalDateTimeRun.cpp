@@ -42,7 +42,7 @@ QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* mse
         return instant == TimeLineClock::NoInstant ? QDateTime() : LocalClock::at(instant);
     }
     *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
-    return day.midnight.addMSecs(time.msecsSinceStartOfDay());
+    return day.after(time.msecsSinceStartOfDay());
 }
 
 void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,

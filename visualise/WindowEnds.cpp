@@ -33,7 +33,7 @@ QDateTime WindowEnds::WallClock::at(qint64 epochMs)
         if (!inDay(epochMs))
             return m_clock.held(epochMs);
     }
-    return m_day.midnight.addMSecs(epochMs - (m_day.start - m_day.offset));
+    return m_day.after(epochMs - (m_day.start - m_day.offset));
 }
 
 qint64 WindowEnds::WallClock::dayStart(const QDate& date)

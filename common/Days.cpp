@@ -7,15 +7,13 @@ namespace
 constexpr qint64 MSecsPerDay = 86400000;
 } // namespace
 
-qint64 Days::startOf(const QDate& date)
+qint64 Days::firstStartOf(const QDate& date)
 {
-    const auto found = m_starts.try_emplace(date.toJulianDay(), 0);
-    if (found.second) {
-        // A long span's days are not all kept: only the rows' own.
-        const auto day = m_days.find(date.toJulianDay());
-        found.first->second = m_clock.dayStart(day != m_days.end() ? day->second : m_clock.day(date, m_offsets));
-    }
-    return found.first->second;
+    // A long span's days are not all kept: only the rows' own.
+    const auto day = m_days.find(date.toJulianDay());
+    const qint64 start = m_clock.dayStart(day != m_days.end() ? day->second : m_clock.day(date, m_offsets));
+    m_starts.emplace(date.toJulianDay(), start);
+    return start;
 }
 
 const TimeLineClock::Day& Days::plainDay(const QDate& date)
@@ -37,14 +35,6 @@ qint64 Days::place(const QDateTime& time, QDate* day)
     const qint64 instant = time.toMSecsSinceEpoch();
     *day = holding(instant, shown);
     return instant;
-}
-
-QDate Days::after(const QDate& day)
-{
-    QDate next = day.addDays(1);
-    for (int k = 0; k < MaxNoDays && endOf(next) == TimeLineClock::NoInstant; ++k)
-        next = next.addDays(1);
-    return next;
 }
 
 QDate Days::holding(qint64 instant, const QDate& shown)

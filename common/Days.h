@@ -27,7 +27,12 @@ public:
 
     const TimeLineClock& clock() const { return m_clock; }
 
-    qint64 startOf(const QDate& date);
+    qint64 startOf(const QDate& date)
+    {
+        // Asked for the same few dates again and again as rows cross them.
+        const auto found = m_starts.find(date.toJulianDay());
+        return found != m_starts.end() ? found->second : firstStartOf(date);
+    }
     // TimeLineClock::NoInstant where the date is no day.
     qint64 endOf(const QDate& date) { return TimeLineClock::dayEnd(startOf(date), startOf(date.addDays(1))); }
     // The instant of a sample, and the day that holds it: its date's where
@@ -51,7 +56,13 @@ public:
     }
     // The next date after `day` that is a day: a date the clock never shows
     // is passed over.
-    QDate after(const QDate& day);
+    QDate after(const QDate& day)
+    {
+        QDate next = day.addDays(1);
+        for (int k = 0; k < MaxNoDays && endOf(next) == TimeLineClock::NoInstant; ++k)
+            next = next.addDays(1);
+        return next;
+    }
     // The day that holds an instant the clock shows on `shown`: that date's,
     // the next one's where the clock went back across a midnight, or the
     // day before's where a reading in time the clock skipped is placed
@@ -98,6 +109,7 @@ private:
     std::unordered_map<qint64, TimeLineClock::Day> m_days;
     TimeLineClock::OffsetMemo m_offsets;
 
+    qint64 firstStartOf(const QDate& date);
     const TimeLineClock::Day& plainDay(const QDate& date);
     // Whether a row shows the reading of the clock on a plain day: a row on
     // the local clock is held local or at its offset, a stamped row at its

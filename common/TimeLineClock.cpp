@@ -11,16 +11,100 @@ const qint64 MSecsPerDay = 86400000;
 
 TimeLineClock TimeLineClock::zone(const QTimeZone& zone)
 {
-    TimeLineClock clock;
     if (!zone.isValid())
-        return clock;
-    // A zone with no changes (an offset or UTC a stamp names) keeps one offset.
+        return TimeLineClock();
+    // A zone with no changes (an offset or UTC) keeps one offset.
     if (!zone.hasTransitions())
         return fixed(qint64(zone.offsetFromUtc(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC))) * 1000);
+    return named(zone.id());
+}
+
+TimeLineClock TimeLineClock::named(const QByteArray& listedId)
+{
+    TimeLineClock clock;
+    const ZoneRules* rules = ZoneRules::find(listedId);
+    if (!rules)
+        return clock;
+    if (rules->keepsOneOffset())
+        return fixed(rules->offsetAt(0));
     clock.m_kind = Kind::Zone;
-    clock.m_zone = zone;
-    clock.m_rules = ZoneRules::find(zone.id());
+    clock.m_id = listedId;
+    clock.m_rules = rules;
     return clock;
+}
+
+namespace
+{
+// Reads `count` decimal digits at *at; -1 where they are not all there.
+int digitsAt(QStringView text, int* at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i, ++*at) {
+        if (*at >= text.size() || text.at(*at) < QLatin1Char('0') || text.at(*at) > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (text.at(*at).unicode() - '0');
+    }
+    return value;
+}
+
+// An offset "[UTC]+hh:mm", "+h:mm", "+hhmm" or "+hh" (a single hour digit
+// only after "UTC"), at most 14 hours: the forms a stamp has always been
+// read with. False for any other text.
+bool offsetText(QStringView text, qint64* offsetMSecs)
+{
+    const bool utc = text.startsWith(QLatin1String("UTC"));
+    if (utc)
+        text = text.mid(3);
+    if (text.size() < 2 || (text.at(0) != QLatin1Char('+') && text.at(0) != QLatin1Char('-')))
+        return false;
+    const bool negative = text.at(0) == QLatin1Char('-');
+    const QStringView digits = text.mid(1);
+    const int colon = digits.indexOf(QLatin1Char(':'));
+    int at = 0, hours = -1, minutes = 0;
+    if (colon == 1 || colon == 2) {
+        hours = digitsAt(digits, &at, colon);
+        ++at;
+        minutes = digitsAt(digits, &at, 2);
+    } else if (colon < 0 && (digits.size() == 4 || digits.size() == 2 || (utc && digits.size() == 1))) {
+        hours = digitsAt(digits, &at, qMin(2, int(digits.size())));
+        if (digits.size() == 4)
+            minutes = digitsAt(digits, &at, 2);
+    }
+    if (hours < 0 || minutes < 0 || minutes > 59 || at != digits.size() || hours * 60 + minutes > 14 * 60)
+        return false;
+    const qint64 offset = (hours * 60 + minutes) * qint64(60000);
+    *offsetMSecs = negative ? -offset : offset;
+    return true;
+}
+} // namespace
+
+bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
+{
+    // Rows repeat their stamp's zone.
+    thread_local QString lastText;
+    thread_local TimeLineClock last;
+    if (!lastText.isEmpty() && text == lastText) {
+        *clock = last;
+        return true;
+    }
+    qint64 offset = 0;
+    TimeLineClock read;
+    if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
+        read = fixed(0);
+    } else if (offsetText(text, &offset)) {
+        read = fixed(offset);
+    } else {
+        const QByteArray id = ZoneRules::listedName(text);
+        if (id.isEmpty())
+            return false;
+        read = named(id);
+        if (read.isLocal())
+            return false; // listed, yet its rules cannot be read
+    }
+    lastText = text.toString();
+    last = read;
+    *clock = read;
+    return true;
 }
 
 TimeLineClock TimeLineClock::fixed(qint64 offsetMSecs)
@@ -35,8 +119,7 @@ bool TimeLineClock::operator==(const TimeLineClock& other) const
 {
     if (m_kind != other.m_kind)
         return false;
-    return m_kind == Kind::Local ||
-           (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_zone == other.m_zone);
+    return m_kind == Kind::Local || (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_id == other.m_id);
 }
 
 qint64 TimeLineClock::offsetAt(qint64 msecsSinceEpoch) const
@@ -45,11 +128,8 @@ qint64 TimeLineClock::offsetAt(qint64 msecsSinceEpoch) const
         return LocalClock::offsetAt(msecsSinceEpoch);
     if (m_kind == Kind::Fixed)
         return m_offset;
-    if (m_rules)
-        return m_rules->offsetAt(msecsSinceEpoch);
-    // A zone the database does not know: the toolkit's answer.
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
-    return utc.isValid() ? qint64(m_zone.offsetFromUtc(utc)) * 1000 : 0;
+    // Only a zone the database lists is named.
+    return m_rules->offsetAt(msecsSinceEpoch);
 }
 
 qint64 TimeLineClock::reading(const QDate& date, const QTime& time)

@@ -2,10 +2,12 @@
 
 #include "LocalClock.h"
 
+#include <QByteArray>
+#include <QStringView>
 #include <QTimeZone>
 
-#include <limits>
 #include <array>
+#include <limits>
 
 class ZoneRules;
 
@@ -27,8 +29,19 @@ public:
     // The local clock.
     TimeLineClock() = default;
     // A named zone's clock; a zone without changes (an offset or UTC a stamp
-    // names) gives a fixed offset. An invalid zone gives the local clock.
+    // names) gives a fixed offset. An invalid zone, or one whose name the
+    // system's time-zone database does not list, gives the local clock.
     static TimeLineClock zone(const QTimeZone& zone);
+    // The clock of a zone the database lists (ZoneRules::listedName), a
+    // fixed offset where it keeps one; the local clock for any other name.
+    static TimeLineClock named(const QByteArray& listedId);
+    // The clock a data file's zone text names, as a format's "t" stands for
+    // it: "UTC" or "Z"; an offset of at most 14 hours, "+01:00", "+1:00",
+    // "+0100" or "+01", each also after "UTC" ("UTC+01:00", and "UTC+1");
+    // or a name the database lists, looked up in its list and nowhere else
+    // (no other parser reads the text, and nothing is opened from it).
+    // False, leaving *clock, for any other text.
+    static bool ofZoneText(QStringView text, TimeLineClock* clock);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);
 
@@ -147,8 +160,8 @@ public:
     struct Day {
         QDate date;
         bool plain = false;
-        qint64 start = 0;   // the reading of the day's midnight
-        qint64 offset = 0;  // the clock's offset all day, in milliseconds
+        qint64 start = 0;  // the reading of the day's midnight
+        qint64 offset = 0; // the clock's offset all day, in milliseconds
         // The date-time `msecs` after the day's midnight, at that offset
         // (LocalClock::onOffset).
         QDateTime after(qint64 msecs) const;
@@ -180,7 +193,7 @@ public:
 private:
     enum class Kind { Local, Zone, Fixed };
     Kind m_kind = Kind::Local;
-    QTimeZone m_zone;
-    const ZoneRules* m_rules = nullptr; // a named zone's, where the database knows it
+    QByteArray m_id;                    // a named zone's, as the database lists it
+    const ZoneRules* m_rules = nullptr; // a named zone's
     qint64 m_offset = 0;                // of a fixed offset, in milliseconds
 };

@@ -110,6 +110,62 @@ std::string withTimesOfDayFromZero(const std::string& rule, qint64* shift)
 }
 } // namespace
 
+namespace
+{
+// The names the database lists, in order, read once.
+struct ListedNames {
+    std::vector<std::string> names;
+    size_t longest = 0;
+};
+
+const ListedNames& listedNames()
+{
+    static const ListedNames listed = [] {
+        ListedNames l;
+        try {
+            for (const date::time_zone& zone : date::get_tzdb().zones) {
+                l.names.push_back(zone.name());
+                l.longest = std::max(l.longest, l.names.back().size());
+            }
+        } catch (const std::exception&) {
+            // No database: no name is listed.
+        }
+        std::sort(l.names.begin(), l.names.end());
+        return l;
+    }();
+    return listed;
+}
+} // namespace
+
+QByteArray ZoneRules::listedName(QStringView text)
+{
+    const ListedNames& listed = listedNames();
+    if (text.isEmpty() || size_t(text.size()) > listed.longest)
+        return QByteArray();
+    std::string name;
+    name.reserve(size_t(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() >= 127)
+            return QByteArray();
+        name.push_back(char(c.unicode()));
+    }
+    if (!std::binary_search(listed.names.begin(), listed.names.end(), name))
+        return QByteArray();
+    return QByteArray(name.data(), int(name.size()));
+}
+
+int ZoneRules::longestListedName()
+{
+    return int(listedNames().longest);
+}
+
+bool ZoneRules::isListed(const QByteArray& id)
+{
+    const ListedNames& listed = listedNames();
+    return !id.isEmpty() && size_t(id.size()) <= listed.longest &&
+           std::binary_search(listed.names.begin(), listed.names.end(), id.toStdString());
+}
+
 const ZoneRules* ZoneRules::find(const QByteArray& id)
 {
     // Readers ask once per row, mostly for the zone they asked for last.
@@ -117,6 +173,8 @@ const ZoneRules* ZoneRules::find(const QByteArray& id)
     thread_local const ZoneRules* last = nullptr;
     if (!lastId.isNull() && id == lastId)
         return last;
+    if (!isListed(id))
+        return nullptr;
     static std::mutex guard;
     // Kept for the whole run: clocks hold pointers into it.
     static auto* known = new QHash<QByteArray, const ZoneRules*>();

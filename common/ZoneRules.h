@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 #include <QTimeZone>
 
 #include <vector>
@@ -19,7 +20,22 @@ public:
     // The rules of the zone the database names `id`, read once and kept for
     // the rest of the run (so the pointer stays valid); null where the
     // database does not know the id. Safe from any thread.
+    // Only a name the database lists is ever looked up: nothing is opened
+    // for any other.
     static const ZoneRules* find(const QByteArray& id);
+
+    // The name as the database's list of zones holds it (Debian's build of
+    // the date library lists each link as a zone of its own), or an empty
+    // array where the list does not hold it. Costs no more than the longest
+    // listed name, however long the text: a text from a data file is looked
+    // up here and nowhere else.
+    static QByteArray listedName(QStringView text);
+    static bool isListed(const QByteArray& id);
+    // The length of the longest name the list holds.
+    static int longestListedName();
+
+    // Whether the zone keeps one offset at every instant (UTC, Etc/GMT+3).
+    bool keepsOneOffset() const { return m_changes.empty() && !m_toolkit.isValid(); }
 
     ZoneRules(const ZoneRules&) = delete;
     ZoneRules& operator=(const ZoneRules&) = delete;

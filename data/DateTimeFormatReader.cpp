@@ -222,7 +222,16 @@ QDate DateTimeFormatReader::date(QStringView text) const
     QTime time;
     if (m_compiled && readCompiled(text, &date, &time))
         return date;
-    return QDate::fromString(text.toString(), m_format);
+    // A zone the format holds is read by the clock module, never the toolkit.
+    const auto readRest = [&date](const QString& rest, const QString& format) {
+        date = QDate::fromString(rest, format);
+        return date.isValid();
+    };
+    TimeLineClock zone;
+    const TextRules::ZoneStamp stamp = TextRules::readZoneStamp(text.toString(), m_format, &zone, readRest);
+    if (stamp == TextRules::ZoneStamp::NoZone)
+        return QDate::fromString(text.toString(), m_format);
+    return stamp == TextRules::ZoneStamp::Read ? date : QDate();
 }
 
 QTime DateTimeFormatReader::time(QStringView text) const
@@ -231,18 +240,32 @@ QTime DateTimeFormatReader::time(QStringView text) const
     QTime time;
     if (m_compiled && readCompiled(text, &date, &time))
         return time;
-    return QTime::fromString(text.toString(), m_format);
+    const auto readRest = [&time](const QString& rest, const QString& format) {
+        time = QTime::fromString(rest, format);
+        return time.isValid();
+    };
+    TimeLineClock zone;
+    const TextRules::ZoneStamp stamp = TextRules::readZoneStamp(text.toString(), m_format, &zone, readRest);
+    if (stamp == TextRules::ZoneStamp::NoZone)
+        return QTime::fromString(text.toString(), m_format);
+    return stamp == TextRules::ZoneStamp::Read ? time : QTime();
 }
 
 QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinceEpoch)
 {
     QDate date;
     QTime time;
+    m_unknownZone.clear();
     if (m_compiled && readCompiled(text, &date, &time))
         return clockReading(StoredDateTime::inCentury(date, m_format), time, msecsSinceEpoch);
     bool onLocalClock = false;
     TimeLineClock zone;
-    const QDateTime reading = TextRules::textReading(text.toString(), m_format, &onLocalClock, &zone);
+    const QDateTime reading =
+        TextRules::textReading(text.toString(), m_format, &onLocalClock, &zone, &m_unknownZone);
+    if (!reading.isValid()) {
+        m_lastPlacedOnAClock = false;
+        return reading;
+    }
     // A text that names its own zone keeps it; a local reading is the
     // logger's clock, read as every other row is.
     if (onLocalClock)

@@ -19,8 +19,8 @@
 //
 // Covered: d dd M MM yy yyyy h hh H HH m mm s ss zzz, AP or ap after h or hh,
 // and single characters of punctuation or blanks between them. Anything else
-// (month or day names, quotes, time zones, letters as text) is read by the
-// toolkit alone.
+// (month or day names, quotes, letters as text) is read by the toolkit alone;
+// a time zone ("t") by the clock module alone (TextRules::readZoneStamp).
 class DateTimeFormatReader
 {
 public:
@@ -51,6 +51,9 @@ public:
     // A text stamped with a named zone is a reading of that zone's clock,
     // placed as the local clock's are; one with an offset or UTC has one.
     QDateTime clockReading(QStringView text, qint64* msecsSinceEpoch = nullptr);
+    // Where the last text read was refused because it names no zone the
+    // clock module reads, the text standing for the zone; empty otherwise.
+    const QString& unknownZone() const { return m_unknownZone; }
     // The same for a date and time read apart.
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch = nullptr);
 
@@ -101,4 +104,5 @@ private:
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;
     TimeLineClock m_lastClock;
+    QString m_unknownZone;
 };

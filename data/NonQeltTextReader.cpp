@@ -213,6 +213,10 @@ public:
         }
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
+        if (!m_reader.unknownZone().isEmpty()) {
+            *message = TextRules::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
+            return QDateTime();
+        }
         if (!LoggerDateRange::holds(result)) {
             *message = QStringLiteral(": Invalid date and/or time") + Skipped;
             return QDateTime();

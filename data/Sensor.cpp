@@ -237,6 +237,12 @@ bool Sensor::readCombined(Pass* pass)
         }
         qint64 msecs = 0;
         const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
+        if (!dateTimeReader.unknownZone().isEmpty()) {
+            pass->messages.addLine(pass->lineNumber,
+                                   TextRules::unknownZoneMessage(dateTimeReader.unknownZone()) +
+                                       QStringLiteral(", skipped."));
+            continue;
+        }
         if (!LoggerDateRange::holds(dateTime)) {
             pass->messages.addLine(pass->lineNumber,
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));

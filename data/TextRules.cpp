@@ -3,10 +3,13 @@
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
+#include "ZoneRules.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
+
+#include <algorithm>
 
 bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
 {
@@ -245,21 +248,6 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
     return *c >= 0 && at == text.size();
 }
 
-// A date-time the toolkit read with a zone of its own, held with that zone
-// (a fixed one where the stamp names an offset or UTC), whose clock the
-// reader hands to the record.
-QDateTime heldInItsZone(const QDateTime& reading)
-{
-    if (reading.timeSpec() != Qt::UTC && reading.timeSpec() != Qt::OffsetFromUTC)
-        return reading;
-    const QTimeZone zone =
-        reading.timeSpec() == Qt::UTC ? QTimeZone::utc() : QTimeZone(reading.offsetFromUtc());
-    return zone.isValid() ? reading.toTimeZone(zone) : reading;
-}
-} // namespace
-
-namespace
-{
 // The toolkit rejects a local time in a skipped hour; read as UTC, which
 // skips none, a text without a zone still gives its date and time of day.
 QDateTime readAsUtc(const QString& text, const QString& format)
@@ -277,10 +265,10 @@ QDateTime shownReading(const QString& text, const QString& format)
     return reading.isValid() ? QDateTime(reading.date(), reading.time(), Qt::UTC) : QDateTime();
 }
 
-// The format's zone ('t' outside quotes), split into the format before it and
-// the plain text after it. False for a format with no zone, with two, or with
-// fields or quotes after it.
-bool splitAtZone(const QString& format, QString* before, QString* after)
+// Where a format's zone is: the position of its 't' outside quotes, -1
+// where it has none, -2 where it has more than one (no text can say which
+// zone holds).
+int zoneField(const QString& format)
 {
     int zoneAt = -1;
     bool quoted = false;
@@ -290,21 +278,14 @@ bool splitAtZone(const QString& format, QString* before, QString* after)
             quoted = !quoted;
         else if (!quoted && c == QLatin1Char('t')) {
             if (zoneAt >= 0)
-                return false;
+                return -2;
             zoneAt = i;
         }
     }
-    if (zoneAt < 0)
-        return false;
-    *before = format.left(zoneAt);
-    *after = format.mid(zoneAt + 1);
-    for (const QChar c : qAsConst(*after))
-        if (c.isLetter() || c == QLatin1Char('\''))
-            return false;
-    return true;
+    return zoneAt;
 }
 
-// The characters the toolkit's parser takes into a zone's name or offset.
+// The characters a zone's name or offset is written with.
 bool inZoneName(QChar c)
 {
     const ushort u = c.unicode();
@@ -312,88 +293,153 @@ bool inZoneName(QChar c)
            (c.isLetterOrNumber() || u == '-' || u == '+' || u == '/' || u == ':' || u == '.' || u == '_');
 }
 
-// The zone a stamp names as the toolkit's parser reads it (a name of the
-// time-zone database, an offset, UTC or Z), held in it; invalid for text that
-// names none and for the local clock's own abbreviations, which the parser
-// reads as the local clock. Rows repeat their stamp: the last answers are kept
-// while the system's zone stays.
-QDateTime zoneNamed(const QString& name)
+// Whether only literal text (no field, no quote) follows position `at` of the format.
+bool onlyLiteralsAfter(const QString& format, int at)
 {
-    thread_local QHash<QString, QDateTime> known;
-    thread_local QByteArray knownUnder;
-    const QByteArray system = qgetenv("TZ");
-    if (system != knownUnder || known.size() > 64) {
-        known.clear();
-        knownUnder = system;
-    }
-    const auto found = known.constFind(name);
-    if (found != known.constEnd())
-        return *found;
-    const QDateTime probe = QDateTime::fromString(QLatin1String("2000-01-01 12:00 ") + name,
-                                                  QStringLiteral("yyyy-MM-dd HH:mm t"));
-    const QDateTime zone =
-        probe.isValid() && probe.timeSpec() != Qt::LocalTime ? heldInItsZone(probe) : QDateTime();
-    known.insert(name, zone);
-    return zone;
+    for (int i = at + 1; i < format.size(); ++i)
+        if (format.at(i).isLetter() || format.at(i) == QLatin1Char('\''))
+            return false;
+    return true;
 }
 
-// A text stamped with a zone: its reading and the zone read apart, the
-// reading placed with the zone's own offsets. The toolkit's parser maps a
-// reading through the zone's summer-time flag, which fails around a change of
-// the standard offset (Casey 2010, Caracas 2007). Invalid where the text
-// names no zone the toolkit knows.
-QDateTime stampedReading(const QString& text, const QString& format, TimeLineClock* clock)
+// A zone that a text may hold: from `from`, `size` characters.
+struct ZonePlace {
+    int from;
+    int size;
+};
+
+// The runs of name characters of a text, from the side where the format has its zone.
+QVector<ZonePlace> zoneRuns(const QString& text, bool fromTheEnd)
 {
-    QString readingFormat, after;
-    if (!splitAtZone(format, &readingFormat, &after) || !text.endsWith(after))
-        return QDateTime();
-    const QString body = text.left(text.size() - after.size());
-    int from = body.size();
-    while (from > 0 && inZoneName(body.at(from - 1)))
-        --from;
-    // The zone runs to the end; where it touches the field before it, the
-    // longest name that leaves a reading is the zone.
-    for (int at = from; at < body.size(); ++at) {
-        const QDateTime zone = zoneNamed(body.mid(at));
-        if (!zone.isValid())
+    QVector<ZonePlace> runs;
+    for (int at = 0; at < text.size();) {
+        if (!inZoneName(text.at(at))) {
+            ++at;
             continue;
-        const QDateTime reading = shownReading(body.left(at) + after, readingFormat + after);
-        if (!reading.isValid())
-            continue;
-        *clock = TimeLineClock::zone(zone.timeZone());
-        return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
+        }
+        const int from = at;
+        while (at < text.size() && inZoneName(text.at(at)))
+            ++at;
+        runs.append({from, at - from});
     }
-    return QDateTime();
+    if (fromTheEnd)
+        std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+// The places a text may hold its zone, most likely first: each run of name
+// characters whole, or its end or start where the zone touches a field, no
+// longer than `longest`: a few per run, however long it is.
+QVector<ZonePlace> zonePlaces(const QVector<ZonePlace>& runs, int longest)
+{
+    QVector<ZonePlace> places;
+    for (const ZonePlace& run : runs) {
+        if (run.size <= longest)
+            places.append(run);
+        const int most = qMin(run.size - 1, longest);
+        for (int size = most; size > 0; --size)
+            places.append({run.from + run.size - size, size});
+        for (int size = most; size > 0; --size)
+            places.append({run.from, size});
+    }
+    return places;
+}
+
+// The longest zone text the clock module reads: the longest listed name,
+// or an offset such as "UTC+01:00".
+int longestZoneText()
+{
+    return qMax(9, ZoneRules::longestListedName());
 }
 } // namespace
 
+TextRules::ZoneStamp
+TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClock* clock,
+                         const std::function<bool(const QString&, const QString&)>& readRest,
+                         QString* zoneText)
+{
+    const int zoneAt = zoneField(format);
+    if (zoneAt == -1)
+        return ZoneStamp::NoZone;
+    if (zoneAt == -2)
+        return ZoneStamp::NoReading;
+    QString restFormat = format;
+    restFormat.remove(zoneAt, 1);
+    // A text can hold a zone the clock reads in several ways (a run of
+    // letters, an offset inside a date) only a few of which leave a reading:
+    // a bounded number is tried, so a line of many runs costs no more.
+    const int MostTried = 8;
+    const QVector<ZonePlace> runs = zoneRuns(text, onlyLiteralsAfter(format, zoneAt));
+    int tried = 0;
+    for (const ZonePlace& place : zonePlaces(runs, longestZoneText())) {
+        TimeLineClock named;
+        if (!TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &named))
+            continue;
+        QString rest = text;
+        rest.remove(place.from, place.size);
+        if (readRest(rest, restFormat)) {
+            *clock = named;
+            return ZoneStamp::Read;
+        }
+        if (++tried == MostTried)
+            break;
+    }
+    // The text the zone stands in, where it names none: the run of name
+    // characters whose removal leaves a reading.
+    tried = 0;
+    for (const ZonePlace& run : runs) {
+        QString rest = text;
+        rest.remove(run.from, run.size);
+        if (readRest(rest, restFormat)) {
+            if (zoneText)
+                *zoneText = text.mid(run.from, run.size);
+            return ZoneStamp::UnknownZone;
+        }
+        if (++tried == MostTried)
+            break;
+    }
+    return ZoneStamp::NoReading;
+}
+
+QString TextRules::unknownZoneMessage(const QString& text)
+{
+    // A text past a line's width is named by its start.
+    const int Shown = 80;
+    const QString shown = text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("...");
+    return QStringLiteral(": \"%1\" names no time zone of the system's time-zone database").arg(shown);
+}
+
 QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock,
-                                 TimeLineClock* clock)
+                                 TimeLineClock* clock, QString* unknownZone)
 {
     *onLocalClock = false;
+    if (unknownZone)
+        unknownZone->clear();
     TimeLineClock stamp;
     if (!clock)
         clock = &stamp;
     *clock = TimeLineClock();
-    const QDateTime stamped = stampedReading(text, format, clock);
-    if (stamped.isValid())
-        return stamped;
-    QDateTime reading = QDateTime::fromString(text, format);
-    if (reading.isValid() && reading.timeSpec() != Qt::LocalTime) { // the text names its own zone
-        reading = heldInItsZone(reading.addYears(StoredDateTime::inCentury(reading.date(), format).year() -
-                                                 reading.date().year()));
-        *clock = TimeLineClock::zone(reading.timeZone());
-        return clock->at(reading.toMSecsSinceEpoch());
-    }
-    if (!reading.isValid()) {
-        reading = readAsUtc(text, format);
-        if (!reading.isValid())
-            return QDateTime();
+    // A stamp's zone is read by the clock module alone, wherever the format
+    // places it; the toolkit's parser reads the rest, which holds no zone.
+    QDateTime reading;
+    const auto readRest = [&reading](const QString& rest, const QString& restFormat) {
+        reading = shownReading(rest, restFormat);
+        return reading.isValid();
+    };
+    const ZoneStamp zone = readZoneStamp(text, format, clock, readRest, unknownZone);
+    if (zone == ZoneStamp::Read)
+        return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
+    if (zone != ZoneStamp::NoZone) {
+        *clock = TimeLineClock();
+        return QDateTime();
     }
     // Only the date and time of day are the text's: the toolkit's local time
     // knows less of the zone's changes than the local clock (LocalClock).
     // The day moves before the clock is read: the skipped hours of 1921 are
     // not those of 2021.
+    reading = shownReading(text, format);
+    if (!reading.isValid())
+        return QDateTime();
     *onLocalClock = true;
     return QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
 }

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <functional>
+
 class TextLineReader;
 class TimeLineClock;
 
@@ -81,16 +83,34 @@ public:
     // and delimiter (at 7-8). False, changing nothing, for another line.
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
 
-    // What a data file's date-time text gives, as the toolkit's format reads
-    // it: a date-time stamped with its own zone, its reading placed with that
-    // zone's offsets (the first pass where the zone shows it twice) and held
-    // at the zone's offset then, the zone's clock (a named zone, or a fixed
-    // offset for a stamp that names one or UTC) going to `clock`; or, with *onLocalClock set, the
-    // local clock's date and time of day (two-digit years in their century)
-    // held as UTC for the caller to place on the clock. Invalid when the text
-    // does not parse.
+    // What a data file's date-time text gives in a format of the toolkit's
+    // kind: a date-time stamped with its own zone (the format's "t", read by
+    // readZoneStamp), its reading placed with that zone's offsets (the first
+    // pass where the zone shows it twice) and held at the zone's offset
+    // then, the zone's clock (a named zone, or a fixed offset for a stamp
+    // that names one or UTC) going to `clock`; or, with *onLocalClock set,
+    // the local clock's date and time of day (two-digit years in their
+    // century) held as UTC for the caller to place on the clock. Invalid
+    // when the text does not parse; where that is because the text names no
+    // zone the clock reads, *unknownZone gets the text standing for it.
     static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock,
-                                 TimeLineClock* clock = nullptr);
+                                 TimeLineClock* clock = nullptr, QString* unknownZone = nullptr);
+
+    // The one reader of what a format's zone ("t" outside quotes) stands
+    // for, wherever the format places it: the zone text goes to the clock
+    // module (TimeLineClock::ofZoneText) and nowhere else; `readRest` reads
+    // the text without it, in the format without it, and says whether it
+    // holds a reading. The places tried are bounded by the longest name the
+    // time-zone database lists, however long the text. NoZone for a format
+    // without a zone; UnknownZone, with its text in *zoneText, where the
+    // text names no zone the clock reads; NoReading where nothing leaves a
+    // reading (or the format has two zones).
+    enum class ZoneStamp { NoZone, Read, UnknownZone, NoReading };
+    static ZoneStamp readZoneStamp(const QString& text, const QString& format, TimeLineClock* clock,
+                                   const std::function<bool(const QString&, const QString&)>& readRest,
+                                   QString* zoneText = nullptr);
+    // The ending of a refused line's message that names a zone's text.
+    static QString unknownZoneMessage(const QString& zoneText);
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy

@@ -1,0 +1,412 @@
+#include "File.h"
+#include "LocalZone.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "StampColumn.h"
+#include "TestMain.h"
+#include "WatchedPipe.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The zone a data file's stamp names ("t" in its format) is read wherever the
+// format places it, from the system's time-zone database and nothing else: a
+// name the database does not list refuses its line with a message naming
+// it, and no file is opened from the text.
+namespace
+{
+const qint64 Minute = 60000;
+
+qint64 utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC).toMSecsSinceEpoch();
+}
+
+QString utcText(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toString("yyyy-MM-dd HH:mm:ssZ");
+}
+
+// What a loaded record holds, as the user meets it.
+struct Loaded {
+    bool ok = false;
+    QStringList instants; // each row's instant, in UTC
+    QStringList shown;    // each row's date-time as shown
+    QList<QDate> days;    // the record's days (a sensor's)
+    QString details;      // of the warnings shown while loading
+};
+
+QString warnings(const ScriptedPrompts& prompts)
+{
+    QString details;
+    for (const ScriptedPrompts::Record& record : prompts.records())
+        if (record.kind == Prompts::Kind::Warning)
+            details += record.details;
+    return details;
+}
+
+void addRows(const QVector<QDateTime>& dateTimes, Loaded* loaded)
+{
+    for (const QDateTime& t : dateTimes) {
+        loaded->instants << utcText(t.toMSecsSinceEpoch());
+        loaded->shown << t.toString("yyyy-MM-dd HH:mm:ss");
+    }
+}
+
+// Another logger's text file, one stamp and value a row, loaded as the user
+// loads it with these date and time formats.
+Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps, const QString& dateFormat,
+                       const QString& timeFormat)
+{
+    const QString path = dir.filePath("stamped.txt");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
+    out.close();
+    ScriptedPrompts prompts;
+    File file(path);
+    readStampsFromFirstColumn(file, dateFormat, timeFormat);
+    Loaded loaded;
+    loaded.ok = file.loadNonQelt();
+    addRows(file.dateTimes, &loaded);
+    loaded.details = warnings(prompts);
+    return loaded;
+}
+
+// A generic file of another sensor's channels whose combined date-time
+// column has this format.
+Loaded loadSensor(const QTemporaryDir& dir, const QStringList& stamps, const QString& format)
+{
+    const QString path = dir.filePath("sensor.csv");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(("Logger export\ndate time;S1;\n" + format + ";S1 (u);\n" + stamps.join(";1;\n") + ";1;\n")
+                  .toLatin1());
+    out.close();
+    ScriptedPrompts prompts;
+    Sensor sensor("S1", path, Sensor::CombinedDateTime);
+    Loaded loaded;
+    loaded.ok = sensor.load();
+    addRows(sensor.dateTimes(), &loaded);
+    loaded.days = sensor.dates();
+    loaded.details = warnings(prompts);
+    return loaded;
+}
+
+// Standard input replaced by a pipe whose write end stays open, as a
+// terminal holds it: whatever opens /dev/stdin waits for input. A thread
+// watches the process's open files; when one more of them reads the pipe,
+// it records that and closes the write end, so that the reader gets its end
+// of file and the test goes on.
+class HeldStandardInput
+{
+public:
+    HeldStandardInput()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_saved = ::dup(0);
+        ::dup2(fds[0], 0);
+        ::close(fds[0]);
+        m_write = fds[1];
+        struct stat info;
+        ::fstat(0, &info);
+        m_pipe = QStringLiteral("pipe:[%1]").arg(qulonglong(info.st_ino));
+        m_thread = std::thread(&HeldStandardInput::watch, this);
+    }
+    ~HeldStandardInput()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        release();
+        if (m_saved >= 0) {
+            ::dup2(m_saved, 0);
+            ::close(m_saved);
+        }
+    }
+    bool held() const { return m_saved >= 0; }
+    bool opened() const { return m_opened; }
+
+private:
+    void release()
+    {
+        const int fd = m_write.exchange(-1);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void watch()
+    {
+        while (!m_stop) {
+            int ends = 0;
+            if (DIR* fds = ::opendir("/proc/self/fd")) {
+                while (const dirent* entry = ::readdir(fds)) {
+                    char target[64] = {};
+                    const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+                    if (::readlink(link.constData(), target, sizeof target - 1) > 0 && m_pipe == target)
+                        ++ends;
+                }
+                ::closedir(fds);
+            }
+            // Standard input and the write end, while nothing else reads.
+            if (ends > 2 - (m_write < 0 ? 1 : 0)) {
+                m_opened = true;
+                release();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    int m_saved = -1;
+    std::atomic<int> m_write{-1};
+    QString m_pipe;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+} // namespace
+
+class TestZoneText : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // Where the format places the zone, and how the stamp writes it, the row
+    // is at the instant the database or the offset gives, and shows its
+    // stamp's reading, on a machine in another zone.
+    void zoneAnywhereInTheFormat_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("instant");
+        QTest::addColumn<QString>("shown");
+        // New York kept summer time in 1950: 12:00 is 16:00Z.
+        const QString ny = "1950-06-01 16:00:00Z";
+        QTest::newRow("name last") << "yyyy-MM-dd"
+                                   << "HH:mm:ss t"
+                                   << "1950-06-01 12:00:00 America/New_York" << ny << "1950-06-01 12:00:00";
+        QTest::newRow("name first") << "t yyyy-MM-dd"
+                                    << "HH:mm:ss"
+                                    << "America/New_York 1950-06-01 12:00:00" << ny << "1950-06-01 12:00:00";
+        QTest::newRow("name between date and time")
+            << "yyyy-MM-dd t"
+            << "HH:mm:ss"
+            << "1950-06-01 America/New_York 12:00:00" << ny << "1950-06-01 12:00:00";
+        QTest::newRow("link first") << "t yyyy-MM-dd"
+                                    << "HH:mm:ss"
+                                    << "US/Eastern 1950-06-01 12:00:00" << ny << "1950-06-01 12:00:00";
+        // Casey went from +11 to +08 on 5 March 2010 without summer time.
+        QTest::newRow("name first across a change of standard offset")
+            << "t yyyy-MM-dd"
+            << "HH:mm:ss"
+            << "Antarctica/Casey 2010-03-05 03:00:00"
+            << "2010-03-04 19:00:00Z"
+            << "2010-03-05 03:00:00";
+        const QString seven = "2021-06-01 07:00:00Z";
+        const QString eight = "2021-06-01 08:00:00";
+        for (const char* offset : {"+01:00", "+1:00", "+0100", "+01", "UTC+01:00", "UTC+0100", "UTC+1"}) {
+            QTest::addRow("offset %s last", offset) << "yyyy-MM-dd"
+                                                    << "HH:mm:ss t" << eight + " " + offset << seven << eight;
+            QTest::addRow("offset %s first", offset)
+                << "t yyyy-MM-dd"
+                << "HH:mm:ss" << offset + (" " + eight) << seven << eight;
+        }
+        QTest::newRow("offset touching the time") << "yyyy-MM-dd"
+                                                  << "HH:mm:sst" << eight + "-05:30"
+                                                  << "2021-06-01 13:30:00Z" << eight;
+        QTest::newRow("UTC first") << "t yyyy-MM-dd"
+                                   << "HH:mm:ss"
+                                   << "UTC " + eight << "2021-06-01 08:00:00Z" << eight;
+        QTest::newRow("Z last") << "yyyy-MM-dd"
+                                << "HH:mm:ss t" << eight + " Z"
+                                << "2021-06-01 08:00:00Z" << eight;
+    }
+
+    void zoneAnywhereInTheFormat()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, stamp);
+        const LocalZone system("America/Los_Angeles");
+        const Loaded loaded = loadOtherLogger(dir, {stamp}, dateFormat, timeFormat);
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.details, QString());
+        QFETCH(QString, instant);
+        QFETCH(QString, shown);
+        QCOMPARE(loaded.instants, QStringList{instant});
+        QCOMPARE(loaded.shown, QStringList{shown});
+    }
+
+    // A Casey logger every 10 minutes across the change of its standard
+    // offset: with the zone before the date, every row where the zone after
+    // the time places it, at the instants the C library gives.
+    void zoneBeforeTheDateGivesTheSameRows()
+    {
+        QVector<qint64> instants;
+        QStringList last, first;
+        {
+            const LocalZone casey("Antarctica/Casey");
+            for (int i = 0; i < 400; ++i) {
+                // 17:00 on 4 March 2010 at +11 is 06:00Z.
+                const qint64 t = utc(2010, 3, 4, 6) + i * 10 * Minute;
+                const time_t seconds = time_t(t / 1000);
+                tm local;
+                localtime_r(&seconds, &local);
+                const QString reading =
+                    QDateTime::fromMSecsSinceEpoch(t + qint64(local.tm_gmtoff) * 1000, Qt::UTC)
+                        .toString("yyyy-MM-dd HH:mm:ss");
+                instants << t;
+                last << reading + " Antarctica/Casey";
+                first << "Antarctica/Casey " + reading;
+            }
+        }
+        QStringList expected;
+        for (qint64 t : qAsConst(instants))
+            expected << utcText(t);
+        const LocalZone system("Europe/Berlin");
+        const Loaded zoneLast = loadOtherLogger(dir, last, "yyyy-MM-dd", "HH:mm:ss t");
+        const Loaded zoneFirst = loadOtherLogger(dir, first, "t yyyy-MM-dd", "HH:mm:ss");
+        QVERIFY(zoneLast.ok);
+        QVERIFY(zoneFirst.ok);
+        QCOMPARE(zoneLast.details, QString());
+        QCOMPARE(zoneFirst.details, QString());
+        QCOMPARE(zoneFirst.instants.size(), 400);
+        QCOMPARE(zoneFirst.instants, expected);
+        QCOMPARE(zoneLast.instants, expected);
+        QCOMPARE(zoneFirst.shown, zoneLast.shown);
+    }
+
+    // A zone text the database does not list refuses its line, in another
+    // logger's text file and in a generic file of other channels: the
+    // warning names the text, and the rows around it load.
+    void unlistedZoneRefused_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("path to the password file") << "../../../etc/passwd";
+        QTest::newRow("unknown name") << "Mars/Olympus_Mons";
+        QTest::newRow("lower case") << "europe/berlin";
+        // Files of the database's folder outside its list: the toolkit
+        // would read them with offsets of its own.
+        QTest::newRow("posix copy") << "posix/Africa/Abidjan";
+        QTest::newRow("right copy") << "right/Africa/Abidjan";
+        QTest::newRow("dot folder") << "./Africa/Abidjan";
+        QTest::newRow("folder and back") << "Africa/../Africa/Abidjan";
+        QTest::newRow("Factory") << "Factory";
+        QTest::newRow("POSIX rule") << "ABC-3";
+        QTest::newRow("offset past 14 hours") << "+15:00";
+        // Refused at once: no longer name is listed.
+        QTest::newRow("long run of name characters") << QString(100000, QLatin1Char('A'));
+    }
+
+    void unlistedZoneRefused()
+    {
+        QFETCH(QString, zone);
+        const LocalZone system("UTC");
+        // Abidjan kept local mean time in 1905: 12:00 was 12:16:08Z.
+        const QStringList stamps{"1905-06-01 11:00:00 Africa/Abidjan", "1905-06-01 12:00:00 " + zone,
+                                 "1905-06-01 13:00:00 Africa/Abidjan"};
+        const QStringList around{"1905-06-01 11:16:08Z", "1905-06-01 13:16:08Z"};
+        const QString named = '"' + zone.left(80);
+        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(text.ok);
+        QCOMPARE(text.instants, around);
+        QVERIFY2(text.details.startsWith("Line 3: " + named), qPrintable(text.details.left(200)));
+        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(generic.ok);
+        QCOMPARE(generic.instants, around);
+        QVERIFY2(generic.details.startsWith("Line 5: " + named), qPrintable(generic.details.left(200)));
+    }
+
+    // A path that leads out of the database's folder to a file is not
+    // opened: a pipe placed there sees no reader.
+    void noFileOpenedFromAZoneText()
+    {
+        // The toolkit takes a path only of short parts.
+        QTemporaryDir folder(QDir::tempPath() + "/zt-XXXXXX");
+        QVERIFY(folder.isValid());
+        const WatchedPipe pipe(folder.filePath("zone"));
+        QVERIFY(pipe.made());
+        const QString path = "../../.." + QDir::cleanPath(folder.filePath("zone"));
+        const LocalZone system("UTC");
+        const Loaded loaded = loadOtherLogger(dir, {"2021-06-01 07:00:00 UTC", "2021-06-01 08:00:00 " + path},
+                                              "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.instants, QStringList{"2021-06-01 07:00:00Z"});
+        QVERIFY2(loaded.details.startsWith("Line 3: \"" + path + '"'), qPrintable(loaded.details));
+        QVERIFY(!pipe.opened());
+    }
+
+    // Standard input held open, as a terminal holds it, is never read: the
+    // stamp naming it is refused and the load does not wait.
+    void standardInputNotRead()
+    {
+        const HeldStandardInput input;
+        QVERIFY(input.held());
+        const LocalZone system("UTC");
+        const Loaded loaded =
+            loadOtherLogger(dir, {"2021-06-01 07:00:00 UTC", "2021-06-01 08:00:00 ../../../dev/stdin"},
+                            "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.instants, QStringList{"2021-06-01 07:00:00Z"});
+        QVERIFY2(loaded.details.startsWith("Line 3: \"../../../dev/stdin\""), qPrintable(loaded.details));
+        QVERIFY(!input.opened());
+    }
+
+    // A generic file stamped with a zone is on that zone's clock, not the
+    // machine's: its rows show the stamps and its days are the zone's.
+    // Where the stamps change zone, the days are those of the first row's.
+    void sensorOnItsStampsClock_data()
+    {
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("one zone") << QStringList{"2021-06-01 23:30:00 Asia/Tokyo",
+                                                 "2021-06-02 00:30:00 Asia/Tokyo"}
+                                  << QStringList{"2021-06-01 14:30:00Z", "2021-06-01 15:30:00Z"}
+                                  << QStringList{"2021-06-01", "2021-06-02"};
+        // 16:30 in London is 00:30 on 2 June in Tokyo.
+        QTest::newRow("Tokyo, then London")
+            << QStringList{"2021-06-01 23:30:00 Asia/Tokyo", "2021-06-01 16:30:00 Europe/London"}
+            << QStringList{"2021-06-01 14:30:00Z", "2021-06-01 15:30:00Z"}
+            << QStringList{"2021-06-01", "2021-06-02"};
+        QTest::newRow("London, then Tokyo")
+            << QStringList{"2021-06-01 15:30:00 Europe/London", "2021-06-02 00:30:00 Asia/Tokyo"}
+            << QStringList{"2021-06-01 14:30:00Z", "2021-06-01 15:30:00Z"} << QStringList{"2021-06-01"};
+    }
+
+    void sensorOnItsStampsClock()
+    {
+        QFETCH(QStringList, stamps);
+        const LocalZone system("Europe/Berlin");
+        const Loaded loaded = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.details, QString());
+        QTEST(loaded.instants, "instants");
+        // The first row shows its stamp's reading.
+        QCOMPARE(loaded.shown.value(0), stamps.first().left(19));
+        QStringList days;
+        for (const QDate& day : loaded.days)
+            days << day.toString("yyyy-MM-dd");
+        QTEST(days, "days");
+    }
+};
+
+CORVANE_TEST_MAIN(TestZoneText)
+#include "tst_zonetext.moc"

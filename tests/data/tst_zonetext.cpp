@@ -184,6 +184,27 @@ class TestZoneText : public QObject
 
     QTemporaryDir dir;
 
+    // A zone text refused in another logger's text file and in a generic
+    // file of other channels: the warning names the text, and the rows
+    // around it load.
+    void refusedWhereTheUserMeetsIt(const QString& zone)
+    {
+        const LocalZone system("UTC");
+        // Abidjan kept local mean time in 1905: 12:00 was 12:16:08Z.
+        const QStringList stamps{"1905-06-01 11:00:00 Africa/Abidjan", "1905-06-01 12:00:00 " + zone,
+                                 "1905-06-01 13:00:00 Africa/Abidjan"};
+        const QStringList around{"1905-06-01 11:16:08Z", "1905-06-01 13:16:08Z"};
+        const QString named = '"' + zone.left(80);
+        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(text.ok);
+        QCOMPARE(text.instants, around);
+        QVERIFY2(text.details.startsWith("Line 3: " + named), qPrintable(text.details.left(200)));
+        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(generic.ok);
+        QCOMPARE(generic.instants, around);
+        QVERIFY2(generic.details.startsWith("Line 5: " + named), qPrintable(generic.details.left(200)));
+    }
+
 private slots:
     void initTestCase() { RecordingProgress::install(); }
 
@@ -311,27 +332,12 @@ private slots:
         QTest::newRow("Factory") << "Factory";
         QTest::newRow("POSIX rule") << "ABC-3";
         QTest::newRow("offset past 14 hours") << "+15:00";
-        // Refused at once: no longer name is listed.
-        QTest::newRow("long run of name characters") << QString(100000, QLatin1Char('A'));
     }
 
     void unlistedZoneRefused()
     {
         QFETCH(QString, zone);
-        const LocalZone system("UTC");
-        // Abidjan kept local mean time in 1905: 12:00 was 12:16:08Z.
-        const QStringList stamps{"1905-06-01 11:00:00 Africa/Abidjan", "1905-06-01 12:00:00 " + zone,
-                                 "1905-06-01 13:00:00 Africa/Abidjan"};
-        const QStringList around{"1905-06-01 11:16:08Z", "1905-06-01 13:16:08Z"};
-        const QString named = '"' + zone.left(80);
-        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
-        QVERIFY(text.ok);
-        QCOMPARE(text.instants, around);
-        QVERIFY2(text.details.startsWith("Line 3: " + named), qPrintable(text.details.left(200)));
-        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
-        QVERIFY(generic.ok);
-        QCOMPARE(generic.instants, around);
-        QVERIFY2(generic.details.startsWith("Line 5: " + named), qPrintable(generic.details.left(200)));
+        refusedWhereTheUserMeetsIt(zone);
     }
 
     // A path that leads out of the database's folder to a file is not
@@ -347,10 +353,10 @@ private slots:
         const LocalZone system("UTC");
         const Loaded loaded = loadOtherLogger(dir, {"2021-06-01 07:00:00 UTC", "2021-06-01 08:00:00 " + path},
                                               "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(!pipe.opened());
         QVERIFY(loaded.ok);
         QCOMPARE(loaded.instants, QStringList{"2021-06-01 07:00:00Z"});
         QVERIFY2(loaded.details.startsWith("Line 3: \"" + path + '"'), qPrintable(loaded.details));
-        QVERIFY(!pipe.opened());
     }
 
     // Standard input held open, as a terminal holds it, is never read: the
@@ -363,10 +369,10 @@ private slots:
         const Loaded loaded =
             loadOtherLogger(dir, {"2021-06-01 07:00:00 UTC", "2021-06-01 08:00:00 ../../../dev/stdin"},
                             "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(!input.opened());
         QVERIFY(loaded.ok);
         QCOMPARE(loaded.instants, QStringList{"2021-06-01 07:00:00Z"});
         QVERIFY2(loaded.details.startsWith("Line 3: \"../../../dev/stdin\""), qPrintable(loaded.details));
-        QVERIFY(!input.opened());
     }
 
     // A generic file stamped with a zone is on that zone's clock, not the
@@ -406,6 +412,10 @@ private slots:
             days << day.toString("yyyy-MM-dd");
         QTEST(days, "days");
     }
+
+    // A run of name characters longer than any listed name is refused at
+    // once, however long it is.
+    void longRunRefused() { refusedWhereTheUserMeetsIt(QString(100000, QLatin1Char('A'))); }
 };
 
 CORVANE_TEST_MAIN(TestZoneText)

@@ -80,6 +80,11 @@ bool offsetText(QStringView text, qint64* offsetMSecs)
 
 bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
 {
+    // The local clock's own names come first, as the machine's zone goes.
+    if (LocalClock::isOwnAbbreviation(text)) {
+        *clock = TimeLineClock();
+        return true;
+    }
     // Rows repeat their stamp's zone.
     thread_local QString lastText;
     thread_local TimeLineClock last;

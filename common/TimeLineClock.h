@@ -39,8 +39,9 @@ public:
     // it: "UTC" or "Z"; an offset of at most 14 hours, "+01:00", "+1:00",
     // "+0100" or "+01", each also after "UTC" ("UTC+01:00", and "UTC+1");
     // or a name the database lists, looked up in its list and nowhere else
-    // (no other parser reads the text, and nothing is opened from it).
-    // False, leaving *clock, for any other text.
+    // (no other parser reads the text, and nothing is opened from it). The
+    // local clock's own abbreviations (LocalClock::isOwnAbbreviation) give
+    // the local clock. False, leaving *clock, for any other text.
     static bool ofZoneText(QStringView text, TimeLineClock* clock);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);

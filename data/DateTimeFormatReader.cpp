@@ -222,16 +222,9 @@ QDate DateTimeFormatReader::date(QStringView text) const
     QTime time;
     if (m_compiled && readCompiled(text, &date, &time))
         return date;
-    // A zone the format holds is read by the clock module, never the toolkit.
-    const auto readRest = [&date](const QString& rest, const QString& format) {
-        date = QDate::fromString(rest, format);
-        return date.isValid();
-    };
-    TimeLineClock zone;
-    const TextRules::ZoneStamp stamp = TextRules::readZoneStamp(text.toString(), m_format, &zone, readRest);
-    if (stamp == TextRules::ZoneStamp::NoZone)
-        return QDate::fromString(text.toString(), m_format);
-    return stamp == TextRules::ZoneStamp::Read ? date : QDate();
+    // The toolkit reads a date or a time alone without a zone: its "t" is
+    // a letter of text there.
+    return QDate::fromString(text.toString(), m_format);
 }
 
 QTime DateTimeFormatReader::time(QStringView text) const
@@ -240,15 +233,7 @@ QTime DateTimeFormatReader::time(QStringView text) const
     QTime time;
     if (m_compiled && readCompiled(text, &date, &time))
         return time;
-    const auto readRest = [&time](const QString& rest, const QString& format) {
-        time = QTime::fromString(rest, format);
-        return time.isValid();
-    };
-    TimeLineClock zone;
-    const TextRules::ZoneStamp stamp = TextRules::readZoneStamp(text.toString(), m_format, &zone, readRest);
-    if (stamp == TextRules::ZoneStamp::NoZone)
-        return QTime::fromString(text.toString(), m_format);
-    return stamp == TextRules::ZoneStamp::Read ? time : QTime();
+    return QTime::fromString(text.toString(), m_format);
 }
 
 QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinceEpoch)

@@ -427,9 +427,11 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
         return reading.isValid();
     };
     const ZoneStamp zone = readZoneStamp(text, format, clock, readRest, unknownZone);
-    if (zone == ZoneStamp::Read)
+    // A stamp with the local clock's own abbreviation is read as a row
+    // without a zone is.
+    if (zone == ZoneStamp::Read && !clock->isLocal())
         return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
-    if (zone != ZoneStamp::NoZone) {
+    if (zone != ZoneStamp::NoZone && zone != ZoneStamp::Read) {
         *clock = TimeLineClock();
         return QDateTime();
     }
@@ -437,7 +439,8 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
     // knows less of the zone's changes than the local clock (LocalClock).
     // The day moves before the clock is read: the skipped hours of 1921 are
     // not those of 2021.
-    reading = shownReading(text, format);
+    if (zone == ZoneStamp::NoZone)
+        reading = shownReading(text, format);
     if (!reading.isValid())
         return QDateTime();
     *onLocalClock = true;

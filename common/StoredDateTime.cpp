@@ -78,7 +78,7 @@ QTime StoredDateTime::time(const QString& text, const QString& format, const QLo
     return time.isValid() || text.isEmpty() ? time : fallback.toTime(text, format);
 }
 
-QDate StoredDateTime::localeDate(const QString& text, const QString& format, const QLocale& locale)
+QDate StoredDateTime::typedDate(const QString& text, const QString& format, const QLocale& locale)
 {
     // Many locales show the year in two digits, which name 1950 to 2049
     // only: a user who types all four digits means that year, and has no

@@ -34,11 +34,12 @@ public:
     // parse.
     static QTime time(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
-    // Only in `locale`: a date the user typed as `format` shows dates; the
-    // year as inCentury says, but where `format` gives the year in two
-    // digits a text with four year digits in their place is read too, and
-    // its year kept as typed.
-    static QDate localeDate(const QString& text, const QString& format, const QLocale& locale);
+    // A date the user typed where `format` shows dates (a list of days that
+    // takes typing), not a stored one: read in `locale` only; the year as
+    // inCentury says, but where `format` gives the year in two digits a text
+    // with four year digits in their place is read too, and its year kept as
+    // typed.
+    static QDate typedDate(const QString& text, const QString& format, const QLocale& locale);
 
     // The instant a stored date-time text stands for: the reading the text
     // gives in `format` (as date()), on the local clock, on its first pass

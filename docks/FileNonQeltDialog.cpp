@@ -84,7 +84,9 @@ FileNonQeltDialog::FileNonQeltDialog(QWidget* parent, File* file)
 
     m_timeOnlyTimeColumnSpinBox->setValue(s.timeOnlyTimeColumn);
     m_timeOnlyTimeFormatLineEdit->setText(s.timeOnlyTimeFormat);
-    m_timeOnlyDateEdit->setDate(s.timeOnlyDate.isValid() ? s.timeOnlyDate : QDate::currentDate());
+    m_timeOnlyDateEdit->setDate(s.timeOnlyDate.isValid()
+                                    ? s.timeOnlyDate
+                                    : LocalClock::at(QDateTime::currentMSecsSinceEpoch()).date());
     connect(m_timeOnlyTimeColumnSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &FileNonQeltDialog::timeOnlyTimeColumnValueChanged);
     connect(m_timeOnlyTimeFormatLineEdit, &QLineEdit::textEdited, this,

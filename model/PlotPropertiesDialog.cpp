@@ -93,7 +93,7 @@ QDate PlotPropertiesDialog::chosenDay(const QComboBox* combo)
     const QVariant day = combo->itemData(row);
     if (row >= 0 && day.isValid() && combo->currentText() == combo->itemText(row))
         return day.toDate();
-    return StoredDateTime::localeDate(combo->currentText(), dateFormat(), QLocale::system());
+    return StoredDateTime::typedDate(combo->currentText(), dateFormat(), QLocale::system());
 }
 
 bool PlotPropertiesDialog::number(const QString& text, double* value)

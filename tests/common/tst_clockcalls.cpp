@@ -32,7 +32,7 @@ class TestClockCalls : public QObject
 
     // What each bound name of the matchers below stands for, and what to use
     // instead.
-    static QString instead(const QString& key)
+    static const QHash<QString, QString>& advice()
     {
         static const QHash<QString, QString> said = {
             {"construction",
@@ -65,13 +65,35 @@ class TestClockCalls : public QObject
                                 "LocalClock::at(QDateTime::currentMSecsSinceEpoch())"},
             {"fromString",
              "QDateTime::fromString reads the toolkit's local time: StoredDateTime::read for a date-time the "
-             "program stored, DateTimeFormatReader for a data file's (TextRules::textReading)"}};
-        return said.value(key);
+             "program stored, DateTimeFormatReader for a data file's (TextRules::textReading)"},
+            {"setSinceEpoch",
+             "QDateTime::setMSecsSinceEpoch, setSecsSinceEpoch and setTime_t keep the date-time's time "
+             "spec, the toolkit's local time for a default one: LocalClock::at(instant), or "
+             "TimeLineClock::at on the time line's clock"},
+            {"variantDateTime",
+             "QVariant::toDateTime reads a text it holds on the toolkit's local time: "
+             "StoredDateTime::read for a date-time the program stored, or hold the instant as a number "
+             "and place it with LocalClock::at or TimeLineClock::at"},
+            {"specDefault", "Qt::TimeSpec() and Qt::TimeSpec{} are 0, the toolkit's local time: name "
+                            "Qt::UTC or Qt::OffsetFromUTC"},
+            {"currentDate", "QDate::currentDate is the toolkit's local date: "
+                            "LocalClock::at(QDateTime::currentMSecsSinceEpoch()).date()"},
+            {"systemZone",
+             "QTimeZone::systemTimeZone is the toolkit's reading of the local zone, without summer "
+             "time before 1970: LocalClock for the local clock, TimeLineClock for a time line's"},
+            {"sinceEpochPointer",
+             "a pointer to fromMSecsSinceEpoch, fromSecsSinceEpoch or fromTime_t hides the time spec it "
+             "is called with: a lambda that calls LocalClock::at, or TimeLineClock::at on the time "
+             "line's clock"}};
+        return said;
     }
+    static QString instead(const QString& key) { return advice().value(key); }
 
-    // The matchers, one pass over the tree for the calls and one for the
-    // readers' one reader. A default argument of Qt::TimeSpec is always
-    // Qt::LocalTime. The reader's calls of QDateTime::fromString, in it and
+    // The matchers, one pass over the tree for the calls, one for the
+    // members a constructor sets and one for the readers' one reader. A
+    // default argument of Qt::TimeSpec is always Qt::LocalTime, and so is a
+    // Qt::TimeSpec made of nothing ("Qt::TimeSpec()", "{}"). A pointer to a
+    // function hides the time spec it is called with. The reader's calls of QDateTime::fromString, in it and
     // in the functions it calls (two calls deep), are bound as "reader".
     static QByteArray query()
     {
@@ -81,10 +103,14 @@ let isTimeSpec hasUnqualifiedDesugaredType(enumType(hasDeclaration(enumDecl(hasN
 let ofDateTime ofClass(hasName("::QDateTime"))
 let localTimeRef ignoringParenImpCasts(declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime")))))
 let defaultSpec hasAnyArgument(cxxDefaultArgExpr(hasType(isTimeSpec)))
+let sinceEpochMethod cxxMethodDecl(ofDateTime, hasAnyName("fromMSecsSinceEpoch", "fromSecsSinceEpoch", "fromTime_t"))
+let zoneGiven hasAnyParameter(hasType(references(cxxRecordDecl(hasName("::QTimeZone")))))
+let specLeaf expr(hasType(isTimeSpec), unless(has(stmt())), unless(declRefExpr()), unless(cxxDefaultArgExpr()))
 let fromStringCall callExpr(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)))
 let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTimeEdit")))
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
-match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("fromMSecsSinceEpoch", "fromSecsSinceEpoch", "fromTime_t"))), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec)).bind("specCast"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), fromStringCall.bind("fromString")))
+match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QVariant"))))).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
+match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
 let reached forEachDescendant(fromStringCall.bind("reader"))
 let calls1 forEachDescendant(callExpr(callee(functionDecl(hasBody(reached)))))
 let calls2 forEachDescendant(callExpr(callee(functionDecl(hasBody(eachOf(reached, calls1))))))
@@ -249,7 +275,8 @@ private slots:
         prelude.write("#include <QtWidgets>\n"
                       "struct Ui { QDateTimeEdit* minimumDateTimeEdit; };\n"
                       "struct Graph { QDateTime minimum; };\n"
-                      "struct Item { QDateTime dateTime() const; };\n");
+                      "struct Item { QDateTime dateTime() const; };\n"
+                      "#include <algorithm>\n#include <functional>\n");
     }
 
     void forms_data()
@@ -377,6 +404,50 @@ private slots:
         QTest::newRow("a type alias")
             << view << "using Moment = QDateTime;\n" + dt + "{ return Moment(date, time); }" << 1;
         QTest::newRow("a braced return") << view << dt + "{ return {date, time}; }" << 1;
+        QTest::newRow("setMSecsSinceEpoch on a default")
+            << view << "QDateTime f(qint64 ms) { QDateTime at; at.setMSecsSinceEpoch(ms); return at; }" << 1;
+        QTest::newRow("setSecsSinceEpoch on a default")
+            << view << "QDateTime f(qint64 s) { QDateTime at; at.setSecsSinceEpoch(s); return at; }" << 1;
+        QTest::newRow("QVariant::toDateTime")
+            << view << "QDateTime f(const QVariant& stored) { return stored.toDateTime(); }" << 1;
+        QTest::newRow("a spec made of nothing")
+            << view << dt + "{ return QDateTime(date, time, Qt::TimeSpec()); }" << 1;
+        QTest::newRow("a spec made of empty braces")
+            << view << dt + "{ return QDateTime(date, time, Qt::TimeSpec{}); }" << 1;
+        QTest::newRow("a spec left empty") << view
+                                           << "QDateTime f(qint64 ms) { Qt::TimeSpec spec{}; return "
+                                              "QDateTime::fromMSecsSinceEpoch(ms, spec); }"
+                                           << 1;
+        QTest::newRow("empty braces for a spec") << view << dt + "{ return QDateTime(date, time, {}); }" << 1;
+        QTest::newRow("a member spec made of nothing")
+            << view << "struct Reading { Qt::TimeSpec spec; Reading() : spec() {} };" << 1;
+        QTest::newRow("a member spec named") << view
+                                             << "struct Reading { Qt::TimeSpec spec = Qt::UTC; Qt::TimeSpec "
+                                                "other; Reading() : other(spec) {} };\n"
+                                                "Reading f() { return Reading(); }"
+                                             << 0;
+        QTest::newRow("QDate::currentDate") << view << "QDate f() { return QDate::currentDate(); }" << 1;
+        QTest::newRow("QDate::currentDate in a test")
+            << view << "bool f(const QDate& day) { return day < QDate::currentDate(); }" << 1;
+        QTest::newRow("QTimeZone::systemTimeZone")
+            << view << "QTimeZone f() { return QTimeZone::systemTimeZone(); }" << 1;
+        QTest::newRow("a pointer to fromMSecsSinceEpoch")
+            << view
+            << "QVector<QDateTime> f(const QVector<qint64>& ms)\n{ QVector<QDateTime> at(ms.size());\n"
+               "  std::transform(ms.begin(), ms.end(), at.begin(),\n"
+               "                 static_cast<QDateTime (*)(qint64)>(&QDateTime::fromMSecsSinceEpoch));\n"
+               "  return at; }"
+            << 1;
+        QTest::newRow("a pointer to fromSecsSinceEpoch bound")
+            << view
+            << "auto f() { return std::bind(static_cast<QDateTime (*)(qint64, Qt::TimeSpec, int)>("
+               "QDateTime::fromSecsSinceEpoch), std::placeholders::_1, Qt::UTC, 0); }"
+            << 1;
+        QTest::newRow("a pointer to fromMSecsSinceEpoch on a zone")
+            << view
+            << "auto f() { return static_cast<QDateTime (*)(qint64, const QTimeZone&)>("
+               "&QDateTime::fromMSecsSinceEpoch); }"
+            << 0;
         QTest::newRow("a local spec compared")
             << view << "bool f(const QDateTime& at) { return at.timeSpec() != Qt::LocalTime; }" << 0;
         const QString reader = QStringLiteral(
@@ -406,6 +477,31 @@ private slots:
         const QStringList found = snippetCalls(path, code, &errors);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QVERIFY2(found.size() == calls, qPrintable(found.join('\n')));
+        // Each call found says what to use instead.
+        for (const QString& call : found)
+            QVERIFY2(!call.section(QStringLiteral(": "), 1).trimmed().isEmpty(), qPrintable(call));
+    }
+
+    // Every kind of call the matchers find has its advice, and every piece of
+    // advice names a kind they find.
+    void everyKindHasAdvice()
+    {
+        static const QRegularExpression bind(QStringLiteral("\\.bind\\(\"(\\w+)\"\\)"));
+        QSet<QString> bound;
+        for (auto m = bind.globalMatch(QString::fromLatin1(query())); m.hasNext();)
+            bound.insert(m.next().captured(1));
+        bound.remove(QStringLiteral("reader"));
+        QVERIFY(bound.size() > 10);
+        QSet<QString> advised;
+        for (auto it = advice().constBegin(); it != advice().constEnd(); ++it)
+            if (!it.value().trimmed().isEmpty())
+                advised.insert(it.key());
+        QStringList unadvised = (bound - advised).values();
+        QStringList unbound = (QSet<QString>(advice().keyBegin(), advice().keyEnd()) - bound).values();
+        std::sort(unadvised.begin(), unadvised.end());
+        std::sort(unbound.begin(), unbound.end());
+        QVERIFY2(unadvised.isEmpty(), qPrintable("found without advice: " + unadvised.join(", ")));
+        QVERIFY2(unbound.isEmpty(), qPrintable("advice for nothing found: " + unbound.join(", ")));
     }
 
     // A call is named by its file and line, with what to use instead.

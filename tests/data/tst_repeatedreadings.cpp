@@ -738,6 +738,18 @@ private slots:
             << secondPass + laterLondon
             << stampsOf("Europe/Berlin", secondPass) + stampsOf("Europe/London", laterLondon) << iso
             << utcAndBerlin;
+        // The same Berlin rows from its second pass, then a reset to New York
+        // across the hour it shows twice on 7 November 2021 (01:00 to 01:59,
+        // EDT then EST): both zones have readings shown twice, and the Berlin
+        // rows moved to their pass keep Berlin's clock, the record's.
+        const QVector<qint64> berlinDays =
+            every(30, utc(QDate(2021, 10, 31), QTime(1, 0)), utc(QDate(2021, 11, 3), QTime(12, 0)));
+        const QVector<qint64> newYork =
+            every(30, utc(QDate(2021, 11, 3), QTime(12, 30)), utc(QDate(2021, 11, 7), QTime(8, 0)));
+        QTest::newRow("Berlin from its second pass, reset to New York over its repeated hour")
+            << berlinDays + newYork
+            << stampsOf("Europe/Berlin", berlinDays) + stampsOf("America/New_York", newYork) << iso
+            << utcAndBerlin;
         // Sydney shows 02:00 to 02:59 twice on 4 April 2021, first as AEDT,
         // then as AEST. On a Sydney machine these are the local clock's names:
         // its rows through the repeated hour are read on the local clock.

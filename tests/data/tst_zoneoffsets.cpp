@@ -141,6 +141,12 @@ private slots:
             << QByteArray("America/Scoresbysund") << utc(2199, 1, 1) << true << 10 << 25;
         QTest::newRow("Scoresbysund 2199, out of summer time")
             << QByteArray("America/Scoresbysund") << utc(2199, 7, 1) << true << 10 << 25;
+        // Most of the system's zone files are of version 2, Berlin's too: its
+        // yearly rule gives the summer time after 2037 all the same.
+        QTest::newRow("Berlin, July 2045")
+            << QByteArray("Europe/Berlin") << utc(2045, 7, 14, 6, 0) << false << 60 << 13;
+        QTest::newRow("Berlin 2045, out of summer time")
+            << QByteArray("Europe/Berlin") << utc(2045, 7, 1) << true << 10 << 25;
     }
 
     void rowsAtTheDatabaseInstants()

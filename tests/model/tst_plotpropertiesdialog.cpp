@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -317,6 +319,25 @@ private slots:
         PlotPropertiesDialog d(nullptr, &p, days, 1.0);
         QCOMPARE(d.m_xAxisMinimumComboBox->currentText(), shortDate(minimum));
         QCOMPARE(d.m_xAxisMaximumComboBox->currentText(), shortDate(maximum));
+        // Both lists show every day once, in calendar order.
+        QList<QDate> shown = days;
+        for (const QDate& stored : {minimum, maximum})
+            if (!shown.contains(stored))
+                shown << stored;
+        std::sort(shown.begin(), shown.end());
+        for (const QComboBox* list : {d.m_xAxisMinimumComboBox, d.m_xAxisMaximumComboBox}) {
+            QStringList texts;
+            QList<QDate> dates;
+            for (int i = 0; i < list->count(); ++i) {
+                texts << list->itemText(i);
+                dates << list->itemData(i).toDate();
+            }
+            QCOMPARE(dates, shown);
+            QStringList shownTexts;
+            for (const QDate& day : qAsConst(shown))
+                shownTexts << shortDate(day);
+            QCOMPARE(texts, shownTexts);
+        }
         QVERIFY(okButton(d)->isEnabled());
         okButton(d)->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));

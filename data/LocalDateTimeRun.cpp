@@ -15,23 +15,19 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count,
     const qint64 span = step * (count - 1);
     if (span > MaxDirectSpan || span < -MaxDirectSpan)
         return false;
-    // The clock's plain days (TimeLineClock::day) hold every reading of
-    // their date at one offset. A run of half a day at most lies in its
-    // first reading's day and, where it leaves it, the day next to it: where
-    // both are plain at the run's offset, it is held at that offset.
+    // A run lies within its first and last days, and they are at most a day
+    // apart: plain days with one offset hold every time of it at that offset.
+    const qint64 startMSecs = start.toMSecsSinceEpoch();
     const qint64 offset = qint64(start.offsetFromUtc()) * 1000;
-    const qint64 first = TimeLineClock::reading(start.date(), start.time());
-    const qint64 low = std::min(first, first + span), high = std::max(first, first + span);
-    const auto plainAt = [&](const QDate& date) {
+    const qint64 firstDay = dayNumber(startMSecs + offset);
+    const qint64 lastDay = dayNumber(startMSecs + span + offset);
+    for (qint64 day = std::min(firstDay, lastDay); day <= std::max(firstDay, lastDay); ++day) {
+        const QDate date = QDate::fromJulianDay(2440588 + day);
         const Day plain = known && known->date == date ? *known : LocalDateTimeRun::day(date);
-        return plain.plain && plain.offset == offset ? plain.start : TimeLineClock::NoInstant;
-    };
-    const qint64 midnight = plainAt(start.date());
-    if (midnight == TimeLineClock::NoInstant)
-        return false;
-    if (low < midnight && plainAt(start.date().addDays(-1)) == TimeLineClock::NoInstant)
-        return false;
-    return high < midnight + MSecsPerDay || plainAt(start.date().addDays(1)) != TimeLineClock::NoInstant;
+        if (!plain.plain || plain.offset != offset)
+            return false;
+    }
+    return true;
 }
 
 QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,

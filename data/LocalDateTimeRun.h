@@ -46,4 +46,8 @@ public:
 
 private:
     static constexpr qint64 MSecsPerDay = 86400000;
+    static qint64 dayNumber(qint64 reading)
+    {
+        return reading >= 0 ? reading / MSecsPerDay : (reading - MSecsPerDay + 1) / MSecsPerDay;
+    }
 };

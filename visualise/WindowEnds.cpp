@@ -45,9 +45,9 @@ WindowEnds::WindowEnds(const QDateTime& first, const TimeLineClock& clock, int s
     m_end = m_day.isValid() ? m_days.startOf(m_day) : TimeLineClock::NoInstant;
 }
 
-QDateTime WindowEnds::dateTime() const
+QDateTime WindowEnds::dateTime()
 {
-    return m_days.clock().held(m_end);
+    return m_days.shownAt(m_end);
 }
 
 bool WindowEnds::passTo(qint64 msecs)

@@ -19,7 +19,7 @@ public:
 
     qint64 msecs() const { return m_end; }
     // The end as the time line shows it: on its own clock.
-    QDateTime dateTime() const;
+    QDateTime dateTime();
     // Moves to the first end at or after `msecs`, at least one window on.
     // False where no such end can be told (a time beyond the dates the
     // program reads).

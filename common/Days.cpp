@@ -72,3 +72,20 @@ QList<QDate> Days::listOf(const QDateTime* times, int count)
         days.append(QDate::fromJulianDay(julian));
     return days;
 }
+
+QDateTime Days::shownAt(qint64 instant)
+{
+    const auto inside = [instant](const TimeLineClock::Day* day) {
+        const qint64 midnight = day->start - day->offset;
+        return instant >= midnight && instant - midnight < MSecsPerDay;
+    };
+    if (!m_shown || !inside(m_shown)) {
+        const qint64 reading = instant + m_offsets.offsetAt(m_clock, instant);
+        const QDateTime asUtc = QDateTime::fromMSecsSinceEpoch(reading, Qt::UTC);
+        const TimeLineClock::Day* day = asUtc.isValid() ? &plainDay(asUtc.date()) : nullptr;
+        m_shown = day && day->plain ? day : nullptr;
+        if (!m_shown || !inside(m_shown))
+            return m_clock.held(instant);
+    }
+    return m_shown->after(instant - (m_shown->start - m_shown->offset));
+}

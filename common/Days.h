@@ -74,6 +74,10 @@ public:
     // The day that holds an instant, whatever clock a date-time of it is on
     // (a period's begin read back from a project).
     QDate holding(qint64 instant);
+    // The clock's date-time at an instant (TimeLineClock::held). Window
+    // ends come by the thousand and in order: on a plain day it is made at
+    // the day's offset, without asking the clock again.
+    QDateTime shownAt(qint64 instant);
     // `found(i, day)` with the day that holds each row i of a time line on
     // this clock, in the rows' order. A row is looked up only where the date
     // it shows changes, or where that date lies next to a change of the
@@ -108,6 +112,7 @@ private:
     std::unordered_map<qint64, qint64> m_starts;
     std::unordered_map<qint64, TimeLineClock::Day> m_days;
     TimeLineClock::OffsetMemo m_offsets;
+    const TimeLineClock::Day* m_shown = nullptr; // the plain day shownAt() met last
 
     qint64 firstStartOf(const QDate& date);
     const TimeLineClock::Day& plainDay(const QDate& date);

@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
-PlotDateScale::PlotDateScale(const QDate& origin, double offset, bool showDOY)
-    : origin(origin), offset(offset), showDOY(showDOY)
+PlotDateScale::PlotDateScale(const QDate& origin, double offset, bool showDOY, const TimeLineClock& clock)
+    : origin(origin), offset(offset), showDOY(showDOY), clock(clock)
 {
 }
 
@@ -23,6 +23,8 @@ double PlotDateScale::dayStart(const QDate& origin, double offset, const QDate& 
 QwtText PlotDateScale::label(double value) const
 {
     const QDate date = dayAt(origin, offset, value);
+    if (clock.dayEnd(date) == TimeLineClock::NoInstant)
+        return QwtText();
     if (showDOY)
         return QwtText(QString("%1 (%2)").arg(date.dayOfYear()).arg(date.year()), QwtText::AutoText);
     return QwtText(QLocale::system().toString(date, QLocale::ShortFormat), QwtText::AutoText);

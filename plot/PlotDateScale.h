@@ -1,15 +1,19 @@
 #pragma once
 
 #include "PlotTimeScaleDraw.h"
+#include "TimeLineClock.h"
 
 #include <QDate>
 
 // Tick labels of an axis whose values are seconds, written as whole days:
-// the axis value `offset` is the start of the day `origin`.
+// the axis value `offset` is the start of the day `origin`. A date that
+// `clock`, the clock of the rows drawn, never shows is no day: its place on
+// the axis has no label.
 class PlotDateScale : public PlotTimeScaleDraw
 {
 public:
-    PlotDateScale(const QDate& origin, double offset, bool showDOY);
+    PlotDateScale(const QDate& origin, double offset, bool showDOY,
+                  const TimeLineClock& clock = TimeLineClock());
     ~PlotDateScale() override;
 
     QwtText label(double value) const override;
@@ -24,4 +28,5 @@ private:
     QDate origin;
     double offset;
     bool showDOY;
+    TimeLineClock clock;
 };

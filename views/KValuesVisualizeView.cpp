@@ -96,8 +96,9 @@ void KValuesVisualizeView::draw()
         plot->tracker->dateTimeMode = false;
         plot->tracker->dateOrigin = dates.first();
         plot->tracker->offset = 0.0;
-        plot->setAxisScaleDraw(QwtPlot::xBottom,
-                               new PlotDateScale(dates.first(), 0.0, properties.xAxisShowDOY));
+        plot->setAxisScaleDraw(
+            QwtPlot::xBottom,
+            new PlotDateScale(dates.first(), 0.0, properties.xAxisShowDOY, container->clock()));
     }
     if (!dates.isEmpty() && period) {
         const QStringList labels = container->positionsStringList();

@@ -247,6 +247,38 @@ private slots:
         QCOMPARE(scale->label(range.upperBound() - 1.0).text(), chosen.last());
     }
 
+    // Kiritimati skipped 31 December 1994 (from 23:59:59 on the 30th at -10
+    // to 1 January at +14): the K-values graph writes that date on no tick
+    // of its time axis, and the days around it as they are.
+    void noTickLabelsADateNeverShown()
+    {
+        const LocalZone local("Pacific/Kiritimati");
+        SensorFixture sensor(SensorKind::Hfd, 2, 1);
+        QVector<QDateTime> times;
+        const qint64 first = QDateTime(QDate(1994, 12, 28), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
+        for (qint64 k = 0; k < 6 * 144; ++k)
+            times << LocalClock::at(first + k * 600000LL);
+        sensor.setTimes(times);
+        KValuesVisualizeView view;
+        view.resize(1400, 400);
+        draw(&view, &sensor);
+        const Plot* plot = view.kValuesVisualizePlotWidget->plot;
+        const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::xBottom);
+        const QString skipped = QLocale::system().toString(QDate(1994, 12, 31), QLocale::ShortFormat);
+        QStringList labels;
+        bool tickOnTheSkippedDate = false;
+        for (double tick : plot->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick)) {
+            labels << scale->label(tick).text();
+            // The axis counts calendar days from 28 December.
+            tickOnTheSkippedDate |= tick >= 3 * 86400.0 && tick < 4 * 86400.0;
+        }
+        QVERIFY2(tickOnTheSkippedDate, qPrintable(labels.join(", ")));
+        QVERIFY2(!labels.contains(skipped), qPrintable(labels.join(", ")));
+        for (const QDate& day : {QDate(1994, 12, 30), QDate(1995, 1, 1)})
+            QVERIFY2(labels.contains(QLocale::system().toString(day, QLocale::ShortFormat)),
+                     qPrintable(labels.join(", ")));
+    }
+
     void dayLabels_data()
     {
         QTest::addColumn<bool>("doy");

@@ -58,7 +58,8 @@ class TestRecordClock : public QObject
     QTemporaryDir m_folder;
 
     // Another logger's file of `rows` rows `step` seconds apart from
-    // `first`, row i stamped with zones[zoneOf(i)], every value 1.
+    // `first`, row i stamped with zones[zoneOf(i)], every value 1. Rows of a
+    // zone without a name are on the local clock, without a stamp.
     template <typename ZoneOf>
     File* load(const QString& name, const QDateTime& first, qint64 step, int rows, const QVector<Zone>& zones,
                ZoneOf zoneOf)
@@ -71,26 +72,28 @@ class TestRecordClock : public QObject
         for (int row = 0; row < rows; ++row) {
             const Zone& zone = zones[zoneOf(row)];
             const QDateTime reading = zone.reading(first.addSecs(step * row));
-            text.write((reading.toString("yyyy-MM-dd HH:mm:ss ") + zone.name + "\t1\n").toLatin1());
+            const QString stamp = zone.name.isEmpty() ? QString() : ' ' + zone.name;
+            text.write((reading.toString("yyyy-MM-dd HH:mm:ss") + stamp + "\t1\n").toLatin1());
         }
         text.close();
         File* file = Files::instance()->add(path);
         file->fileKind = DataFileKind::NonQelt;
         file->nonQeltSettings.dateTimeDateFormat = "yyyy-MM-dd";
-        file->nonQeltSettings.dateTimeTimeFormat = "HH:mm:ss t";
+        file->nonQeltSettings.dateTimeTimeFormat = zones.first().name.isEmpty() ? "HH:mm:ss" : "HH:mm:ss t";
         return file->loadNonQelt() && file->dateTimes.size() == rows ? file : nullptr;
     }
 
-    // The lines of the graph data of `path` with a day Sum, as written.
-    QStringList writtenDaySums(const QStringList& path)
+    // The lines of the graph data of `path` with a Sum (or an Average) over
+    // windows of `days` days, as written.
+    QStringList writtenDaySums(const QStringList& path, int days = 1, bool average = false)
     {
         VisualizeGraph graph("Days");
         VisualizeGraphCurve* curve = graph.addCurve(path);
         curve->title = "Value";
         VisualizeDataFilter sum;
-        sum.type = VisualizeDataFilterType::Sum;
-        sum.sumTimeWindowSize = 1;
-        sum.sumTimeWindowUnit = WindowUnit::Day;
+        sum.type = average ? VisualizeDataFilterType::Average : VisualizeDataFilterType::Sum;
+        sum.sumTimeWindowSize = sum.averageTimeWindowSize = days;
+        sum.sumTimeWindowUnit = sum.averageTimeWindowUnit = WindowUnit::Day;
         sum.curveIds << curve->id;
         graph.dataFilters.append(sum);
         const QString written = m_folder.filePath("sums.txt");
@@ -107,6 +110,23 @@ class TestRecordClock : public QObject
                 lines << QString(fields[0] + ' ' + fields[2] + ' ' + fields[3]);
         }
         return lines;
+    }
+
+    // Those lines as they should be: steps from the first row, one per
+    // window, each ending at ends[k] (the last at the last row) at values[k],
+    // shown on the zone's clock.
+    static QStringList steps(const Zone& zone, const QDateTime& first, const QDateTime& last,
+                             const QVector<QDateTime>& ends, const QVector<int>& values)
+    {
+        QStringList expected{shownAt(zone.reading(first)) + " 0"};
+        QVector<QDateTime> stepEnds = ends;
+        stepEnds.prepend(first);
+        stepEnds.append(last);
+        for (int k = 0; k < values.size(); ++k)
+            expected << shownAt(zone.reading(stepEnds[k])) + ' ' + QString::number(values[k])
+                     << shownAt(zone.reading(stepEnds[k + 1])) + ' ' + QString::number(values[k]);
+        expected << shownAt(zone.reading(last)) + " 0";
+        return expected;
     }
 
 private slots:
@@ -170,16 +190,88 @@ private slots:
         // Visualise's day Sum, as its graph data is written: steps from the
         // first row, one per day of the zone, each ending at the zone's
         // midnight, the last at the last row.
-        QStringList expected{shownAt(zone.reading(first)) + " 0"};
-        QVector<QDateTime> stepEnds = ends;
-        stepEnds.prepend(first);
-        stepEnds.append(last);
-        for (int k = 0; k < rows.size(); ++k)
-            expected << shownAt(zone.reading(stepEnds[k])) + ' ' + QString::number(rows[k])
-                     << shownAt(zone.reading(stepEnds[k + 1])) + ' ' + QString::number(rows[k]);
-        expected << shownAt(lastShown) + " 0";
-        QCOMPARE(writtenDaySums(path), expected);
+        QCOMPARE(writtenDaySums(path), steps(zone, first, last, ends, rows));
         VERIFY_PROMPTS_DONE(prompts);
+        Files::instance()->remove(file->fileName);
+    }
+
+    // Visualise's windows of several days hold that many days the clock
+    // shows: Apia skipped 30 December 2011 (from 23:59:59 on the 29th at
+    // -10 to the 31st at +14), so a window of 2 days from the 28th holds the
+    // 28th and 29th, the next the 31st and 1 January, one of 7 days from the
+    // 28th ends where 4 January ends. Rows on the local clock and rows
+    // stamped with the zone, read on another machine; hourly from noon on
+    // 27 December, so the first window ends at the next midnight with 13.
+    // The written graph data show where each window ends and, for Sum, the
+    // rows it holds (every Average is 1).
+    void windowsOfShownDays_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<Zone>("zone");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("average");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QVector<QDateTime>>("ends");
+        QTest::addColumn<QVector<int>>("rows");
+        const QDateTime change = utc(2011, 12, 30, 10);
+        const Zone local{QString(), change, -10 * Hour, 14 * Hour};
+        const Zone stamped{"Pacific/Apia", change, -10 * Hour, 14 * Hour};
+        const QVector<QDateTime> twoDays{utc(2011, 12, 28, 10), change, utc(2012, 1, 1, 10),
+                                         utc(2012, 1, 3, 10)};
+        const QVector<QDateTime> sevenDays{utc(2011, 12, 28, 10), utc(2012, 1, 4, 10)};
+        for (bool average : {false, true}) {
+            const char* filter = average ? "Average" : "Sum";
+            for (const auto& [system, zone] : {std::make_pair(QByteArray("Pacific/Apia"), local),
+                                               std::make_pair(QByteArray("UTC"), stamped)}) {
+                const char* rows = zone.name.isEmpty() ? "local clock" : "stamped, system UTC";
+                QTest::addRow("%s of 2 days, %s", filter, rows)
+                    << system << zone << 2 << average << 167 << twoDays
+                    << (average ? QVector<int>(5, 1) : QVector<int>{13, 48, 48, 48, 10});
+                QTest::addRow("%s of 7 days, %s", filter, rows)
+                    << system << zone << 7 << average << 186 << sevenDays
+                    << (average ? QVector<int>(3, 1) : QVector<int>{13, 168, 5});
+            }
+        }
+    }
+
+    void windowsOfShownDays()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(Zone, zone);
+        QFETCH(int, days);
+        QFETCH(bool, average);
+        QFETCH(int, count);
+        QFETCH(QVector<QDateTime>, ends);
+        QFETCH(QVector<int>, rows);
+        const LocalZone local(system);
+        ScriptedPrompts prompts;
+        const QDateTime first = utc(2011, 12, 27, 22);
+        File* file =
+            load(QStringLiteral("apia_%1_%2").arg(days).arg(zone.name.isEmpty() ? "local" : "stamped"), first,
+                 Hour, count, {zone}, [](int) { return 0; });
+        QVERIFY(file);
+        VERIFY_PROMPTS_DONE(prompts);
+        const QDateTime last = first.addSecs(Hour * (count - 1));
+        QCOMPARE(writtenDaySums({file->fileName, "Value"}, days, average),
+                 steps(zone, first, last, ends, rows));
+        Files::instance()->remove(file->fileName);
+    }
+
+    // UTC-stamped rows from 20:00Z, read on a Tokyo machine, where 20:00Z is
+    // 05:00 the next day: the first day window is the rest of the rows' own
+    // day, four hours and the row at its end, not that and the next day.
+    void firstDayOfTheRowsClock()
+    {
+        const LocalZone local("Asia/Tokyo");
+        ScriptedPrompts prompts;
+        const QDateTime first = utc(2021, 6, 1, 20);
+        const Zone zone{"UTC", first, 0, 0};
+        File* file = load("utc_in_tokyo", first, Hour, 34, {zone}, [](int) { return 0; });
+        QVERIFY(file);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(writtenDaySums({file->fileName, "Value"}),
+                 steps(zone, first, first.addSecs(33 * Hour), {utc(2021, 6, 2, 0), utc(2021, 6, 3, 0)},
+                       {5, 24, 5}));
         Files::instance()->remove(file->fileName);
     }
 

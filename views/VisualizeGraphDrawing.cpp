@@ -9,6 +9,7 @@
 #include "VisualizeCurveAssembly.h"
 #include "VisualizeGraph.h"
 
+#include <QSet>
 #include <qwt_plot_grid.h>
 #include <qwt_symbol.h>
 
@@ -208,6 +209,7 @@ bool VisualizeGraphDrawing::reload(VisualizeGraph* graph, PlotWidget* plotWidget
     // or loads no more, or one before it loads now. The whole graph is drawn
     // anew then.
     const PlotTracker* tracker = plotWidget->plot->tracker;
+    QSet<int> done; // roots already reloaded on the way
     for (VisualizeGraphCurve& curve : graph->curves) {
         if (curve.mergedWith)
             continue;
@@ -217,6 +219,7 @@ bool VisualizeGraphDrawing::reload(VisualizeGraph* graph, PlotWidget* plotWidget
             double offset = 0.0;
             TimeLineClock clock;
             updateCurveData(graph, &curve, &origin, &offset, &clock);
+            done << curve.id;
             const bool axisKept = setTheAxis
                                       ? origin == tracker->dateTimeOrigin && offset == tracker->offset &&
                                             clock == tracker->dateTimeClock
@@ -235,12 +238,15 @@ bool VisualizeGraphDrawing::reload(VisualizeGraph* graph, PlotWidget* plotWidget
     double offset = plot->tracker->offset;
     const bool autoReplot = plot->autoReplot();
     plot->setAutoReplot(false);
-    bool reloaded = false;
+    bool reloaded = !done.isEmpty();
     for (VisualizeGraphCurve& curve : graph->curves) {
         if (!underKey(curve, key))
             continue;
-        updateCurveData(graph, &curve, &origin, &offset);
         reloaded = true;
+        const VisualizeGraphCurve* root = VisualizeCurveAssembly::root(graph, &curve);
+        if (root && done.contains(root->id))
+            continue;
+        updateCurveData(graph, &curve, &origin, &offset);
     }
     if (reloaded) {
         ModuleGraph::thinCurves(plot);

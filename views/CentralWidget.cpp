@@ -1117,20 +1117,10 @@ void CentralWidget::visualizeExportCurrentGraphData(QString fileName)
             tr("There was a problem getting the graph data. Unable to get the graph."));
         return;
     }
-    // The time axis the tab's plot drew the graph on, when it has drawn it.
-    QDateTime origin;
-    TimeLineClock clock;
-    double offset = 0.0;
-    QWidget* tab = m_visualizeTabWidget->widget(index);
-    auto* plotWidget = qobject_cast<PlotWidget*>(tab);
-    if (!plotWidget)
-        plotWidget = tab->findChild<PlotWidget*>();
-    if (plotWidget) {
-        origin = plotWidget->plot->tracker->dateTimeOrigin;
-        clock = plotWidget->plot->tracker->dateTimeClock;
-        offset = plotWidget->plot->tracker->offset;
-    }
-    GraphDataExport data(graph, origin, offset, clock);
+    // The dates are taken on the clock of the curves written, as the graph
+    // takes them when it is drawn: never on a clock the plot kept from
+    // curves it drew before.
+    GraphDataExport data(graph, QDateTime(), 0.0, TimeLineClock());
     if (data.mayReplace(fileName))
         data.write(fileName);
 }

@@ -9,6 +9,7 @@
 #include "VisualizeCurveAssembly.h"
 #include "VisualizeGraph.h"
 
+#include <QSet>
 #include <qwt_plot_grid.h>
 #include <qwt_symbol.h>
 
@@ -64,6 +65,24 @@ void applyYAxis(Plot* plot, QwtPlot::Axis axis, bool autoScale, double minimum, 
     *appliedMinimum = minimum;
     *appliedMaximum = maximum;
 }
+
+// A data change under `key` (a data file, or a data file and a sensor)
+// reaches this curve.
+bool underKey(const VisualizeGraphCurve& curve, const QStringList& key)
+{
+    return curve.path.size() >= 2 && curve.path.mid(0, key.size()) == key;
+}
+
+// The root's own series or one merged into it is under `key`.
+bool rootReloaded(const VisualizeGraph* graph, const VisualizeGraphCurve& root, const QStringList& key)
+{
+    if (underKey(root, key))
+        return true;
+    for (const VisualizeGraphCurve& curve : graph->curves)
+        if (curve.mergedWith && curve.mergedWithId == root.id && underKey(curve, key))
+            return true;
+    return false;
+}
 } // namespace
 
 double VisualizeGraphDrawing::x(const QDateTime& origin, double offset, const QDateTime& t)
@@ -93,9 +112,13 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
     ModuleGraph::setTitle(plot, graph->title, graph->titleFontSize);
     plot->grid->enableX(graph->gridEnabled);
     plot->grid->enableY(graph->gridEnabled);
-    QDateTime origin = plot->tracker->dateTimeOrigin;
-    TimeLineClock clock = plot->tracker->dateTimeClock;
-    double offset = plot->tracker->offset;
+    // The time axis is taken anew from the curves drawn now, so a graph
+    // built by hand shows what the same graph reopened shows: the first root
+    // in the list whose series loads sets origin, offset and clock.
+    QDateTime origin;
+    TimeLineClock clock;
+    double offset = 0.0;
+    graph->axisCurveId = -1;
 
     bool rightAxis = false;
     for (VisualizeGraphCurve& curve : graph->curves) {
@@ -117,7 +140,10 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
         item->setTitle(curve.title);
         plot->showCurve(item, curve.visible);
         styleCurve(item, curve);
+        const bool unset = origin.isNull();
         updateCurveData(graph, &curve, &origin, &offset, &clock);
+        if (unset && !origin.isNull())
+            graph->axisCurveId = curve.id;
     }
     plot->enableAxis(QwtPlot::yRight, rightAxis);
 
@@ -131,11 +157,17 @@ void VisualizeGraphDrawing::draw(VisualizeGraph* graph, PlotWidget* plotWidget)
     rightFont.setPointSize(graph->secondYAxisLabelsFontSize);
     plot->setAxisFont(QwtPlot::yRight, rightFont);
 
+    // Positions on a moved axis name other times: the zoom and a fixed x
+    // scale applied on the old one are dropped.
+    const PlotTracker* tracker = plot->tracker;
+    const bool axisMoved = tracker->dateTimeOrigin != origin || tracker->offset != offset;
+    if (axisMoved)
+        ModuleGraph::zoomOut(plot);
     ModuleGraph::setDateTimeAxis(plot, origin, clock, offset, graph->xAxisShowDOY);
 
     if (!graph->xAxisAutoScale) {
-        const bool unchanged = !graph->appliedXAxisAutoScale && !graph->appliedXAxisMinimum.isNull() &&
-                               !graph->appliedXAxisMaximum.isNull() &&
+        const bool unchanged = !axisMoved && !graph->appliedXAxisAutoScale &&
+                               !graph->appliedXAxisMinimum.isNull() && !graph->appliedXAxisMaximum.isNull() &&
                                graph->appliedXAxisMinimum == graph->xAxisMinimum &&
                                graph->appliedXAxisMaximum == graph->xAxisMaximum;
         if (!unchanged) {
@@ -172,18 +204,49 @@ bool VisualizeGraphDrawing::reload(VisualizeGraph* graph, PlotWidget* plotWidget
 {
     if (!graph || !plotWidget || key.isEmpty())
         return false;
+    // A reloaded curve at or before the one that set the time axis may set
+    // another: the one that set it now starts elsewhere or on another clock,
+    // or loads no more, or one before it loads now. The whole graph is drawn
+    // anew then.
+    const PlotTracker* tracker = plotWidget->plot->tracker;
+    QSet<int> done; // roots already reloaded on the way
+    for (VisualizeGraphCurve& curve : graph->curves) {
+        if (curve.mergedWith)
+            continue;
+        const bool setTheAxis = curve.id == graph->axisCurveId;
+        if (rootReloaded(graph, curve, key)) {
+            QDateTime origin;
+            double offset = 0.0;
+            TimeLineClock clock;
+            updateCurveData(graph, &curve, &origin, &offset, &clock);
+            done << curve.id;
+            const bool axisKept = setTheAxis
+                                      ? origin == tracker->dateTimeOrigin && offset == tracker->offset &&
+                                            clock == tracker->dateTimeClock
+                                      : origin.isNull();
+            if (!axisKept) {
+                draw(graph, plotWidget);
+                return true;
+            }
+        }
+        if (setTheAxis)
+            break;
+    }
     Plot* plot = plotWidget->plot;
     // The copies are not written back: a reload keeps the graph's time axis.
     QDateTime origin = plot->tracker->dateTimeOrigin;
     double offset = plot->tracker->offset;
     const bool autoReplot = plot->autoReplot();
     plot->setAutoReplot(false);
-    bool reloaded = false;
+    bool reloaded = !done.isEmpty();
     for (VisualizeGraphCurve& curve : graph->curves) {
-        if (curve.path.size() < 2 || curve.path.mid(0, key.size()) != key)
+        if (!underKey(curve, key))
+            continue;
+        reloaded = true;
+        const VisualizeGraphCurve* root = VisualizeCurveAssembly::root(graph, &curve);
+        if (root && done.contains(root->id))
             continue;
         updateCurveData(graph, &curve, &origin, &offset);
-        reloaded = true;
     }
     if (reloaded) {
         ModuleGraph::thinCurves(plot);

@@ -19,7 +19,9 @@ class VisualizeGraphDrawing
 public:
     // Draws the whole graph anew: every root curve gets a plot item (made on
     // first need) and its series fetched again, styles, titles and axes are
-    // applied, and the plot is replotted once.
+    // applied, and the plot is replotted once. The time axis (origin, offset
+    // and clock) is taken anew from the first root in the list whose series
+    // loads, so it follows the curves the graph draws now.
     static void draw(VisualizeGraph* graph, PlotWidget* plotWidget);
 
     // Fetches the series of the root that draws `curve` into the root's plot
@@ -34,7 +36,8 @@ public:
     // Reloads the series of the curves (merged ones included) whose path
     // begins with `key` (a data file, or a data file and a sensor); styles,
     // axes and the legend stay. Replots once when any curve was reloaded.
-    // True when one was.
+    // A reload that may move the time axis (a root at or before the one
+    // that set it) draws the whole graph instead. True when one was.
     static bool reload(VisualizeGraph* graph, PlotWidget* plotWidget, const QStringList& key);
 
     // The axis value of a date-time on the graph's time axis (a mark's

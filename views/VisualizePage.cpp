@@ -224,15 +224,14 @@ void VisualizePage::visualizeCurveRemoveTriggered(PlotCurve* curve)
         if (!c)
             continue;
         if (PlotCurve* item = c->plotCurve) {
-            QwtPlot* plot = item->plot();
             item->detach();
             delete item;
             c->plotCurve = nullptr;
-            if (plot)
-                plot->replot();
         }
         graph->removeCurve(c);
     }
+    // The curves left may be on another clock than the removed one.
+    visualizeGraphUpdate(graph->name);
     emit saveRequired();
     emit visualizeDataFiltersNeedUpdate();
 }

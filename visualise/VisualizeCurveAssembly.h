@@ -8,10 +8,10 @@ class VisualizeGraphCurve;
 // Turns a curve of a Visualise graph into the series its plot item shows.
 //
 // The graph's time axis counts seconds: a sample taken at t lies at
-// x = offset + seconds(origin, t), seconds counted in whole milliseconds. The
-// origin and the offset are the plot tracker's; the first series loaded into
-// a graph whose origin is still null sets them (its first time stamp and its
-// own first seconds value).
+// x = offset + seconds(origin, t), seconds counted in whole milliseconds. A
+// drawing or an export starts from a null origin, so the first series loaded
+// (the first root in the graph's list that loads) sets them (its first time
+// stamp and its own first seconds value) and, with them, the axis's clock.
 //
 // A curve is drawn by its root: the curve reached by following merge links
 // until one is not merged. The root's series is joined with the series of

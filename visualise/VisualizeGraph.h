@@ -80,6 +80,8 @@ public:
     bool appliedSecondYAxisAutoScale = false;
     double appliedSecondYAxisMinimum = 0;
     double appliedSecondYAxisMaximum = 0;
+    // The curve whose series set the time axis at the last drawing; -1 when none did.
+    int axisCurveId = -1;
 
     // Not stored: the highest curve id given out or read (including the ids
     // that stored filters and merge links name).

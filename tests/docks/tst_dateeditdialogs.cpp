@@ -11,8 +11,11 @@
 #include "VisualizeGraphPropertiesDialog.h"
 #include "Xml.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace
 {
@@ -35,16 +38,19 @@ QString instantAndPass(const QDateTime& dateTime)
 // test fails at once instead of waiting.
 template <typename T> bool okWithoutChange(T& dialog, QDialogButtonBox* buttons)
 {
-    bool stayedOpen = false;
-    onModal<T>([&](T* shown) {
-        buttons->button(QDialogButtonBox::Ok)->click();
+    // Copies only: a callback that comes after this returned touches nothing of it.
+    const auto stayedOpen = std::make_shared<bool>(false);
+    const QPointer<QDialogButtonBox> box(buttons);
+    onModal<T>([stayedOpen, box](T* shown) {
+        if (box)
+            box->button(QDialogButtonBox::Ok)->click();
         if (shown->isVisible()) {
-            stayedOpen = true;
+            *stayedOpen = true;
             shown->reject();
         }
     });
     const int result = dialog.exec();
-    return result == QDialog::Accepted && !stayedOpen;
+    return result == QDialog::Accepted && !*stayedOpen;
 }
 } // namespace
 

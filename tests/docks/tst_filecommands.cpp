@@ -107,13 +107,13 @@ private slots:
         ScriptedPrompts prompts;
         // Split: the splitter runs, the binary file is not added, the next file is.
         prompts.expect(Prompts::Kind::Question, "Add data file", Prompts::No);
-        bool splitterShown = false;
-        onModal<FileSplitBinaryDialog>([&](FileSplitBinaryDialog* dialog) {
-            splitterShown = true;
+        const auto splitterShown = std::make_shared<bool>(false);
+        onModal<FileSplitBinaryDialog>([splitterShown](FileSplitBinaryDialog* dialog) {
+            *splitterShown = true;
             dialog->reject();
         });
         emit window.m_treeWidget->filesDropped({bin, csv});
-        QVERIFY(splitterShown);
+        QVERIFY(*splitterShown);
         QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
         QCOMPARE(prompts.records().first().text,
                  QString("You are about to load a binary raw temperatures file.\n\n"
@@ -172,13 +172,14 @@ private slots:
         // the windows let go of it while it is out of the list, before it is freed.
         window.selectItem({"/data/b.csv", "T", "dTmax (mV)"});
         nothing.clear();
-        QStringList order;
+        // Copied into the callbacks: the window may still report as it goes.
+        const auto order = std::make_shared<QStringList>();
         connect(&window, &FilesDockWidget::noItemSelected,
-                [&] { order << QString("none, files %1").arg(Files::instance()->files.size()); });
-        connect(&window, &FilesDockWidget::updateVisualizeRequired, [&] { order << "visualise"; });
+                [order] { *order << QString("none, files %1").arg(Files::instance()->files.size()); });
+        connect(&window, &FilesDockWidget::updateVisualizeRequired, [order] { *order << "visualise"; });
         prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
         QMetaObject::invokeMethod(&window, "removePushButtonClicked");
-        QCOMPARE(order, (QStringList{"none, files 1", "visualise"}));
+        QCOMPARE(*order, (QStringList{"none, files 1", "visualise"}));
         QCOMPARE(Files::instance()->fileNames(), QStringList{"/data/a.csv"});
         QCOMPARE(dump(window.m_treeWidget).filter(" | "), QStringList{"a | /data/a.csv"});
         QVERIFY(Files::instance()->selectedItemPath.isEmpty());
@@ -346,11 +347,11 @@ private slots:
         FilesDockWidget window(nullptr, Files::instance());
         // Were the import dialog or the splitter shown, the row ends rather than waits.
         const auto alive = std::make_shared<bool>(true);
-        bool dialogShown = false;
-        onModal<QDialog>([alive, &dialogShown](QDialog* dialog) {
+        const auto dialogShown = std::make_shared<bool>(false);
+        onModal<QDialog>([alive, dialogShown](QDialog* dialog) {
             if (!*alive)
                 return;
-            dialogShown = true;
+            *dialogShown = true;
             dialog->reject();
         });
         ScriptedPrompts prompts;
@@ -362,7 +363,7 @@ private slots:
         QCOMPARE(prompts.records().last().text,
                  "Unable to open:\n" + path +
                      "\nError: Not a regular file (a folder, a device, a pipe or a socket holds no data)");
-        QVERIFY(!dialogShown);
+        QVERIFY(!*dialogShown);
         QCOMPARE(Files::instance()->fileNames(), QStringList());
         QVERIFY(!pipe || !pipe->opened());
     }

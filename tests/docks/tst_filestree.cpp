@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
+
 using namespace FilesFixture;
 
 namespace
@@ -409,12 +411,13 @@ private slots:
         window.updateGui();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList order;
+        // Copied into the callbacks: the window may still report as it goes.
+        const auto order = std::make_shared<QStringList>();
         connect(&window, &FilesDockWidget::singleItemSelected,
-                [&](QStringList path) { order << "single:" + path.join('|'); });
-        connect(&window, &FilesDockWidget::noItemSelected, [&] { order << "none"; });
-        connect(&window, &FilesDockWidget::multipleItemsSelected, [&] { order << "multiple"; });
-        connect(&window, &FilesDockWidget::saveRequired, [&] { order << "save"; });
+                [order](QStringList path) { *order << "single:" + path.join('|'); });
+        connect(&window, &FilesDockWidget::noItemSelected, [order] { *order << "none"; });
+        connect(&window, &FilesDockWidget::multipleItemsSelected, [order] { *order << "multiple"; });
+        connect(&window, &FilesDockWidget::saveRequired, [order] { *order << "save"; });
         const auto click = [&](QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             FilesTreeWidget* tree = window.m_treeWidget;
             tree->scrollToItem(item);
@@ -424,19 +427,19 @@ private slots:
         QTreeWidgetItem* sensor = find(window.m_treeWidget, {"a", "H"});
         click(sensor);
         click(sensor);
-        QCOMPARE(order, (QStringList{"single:/data/a.csv|H", "single:/data/a.csv|H"}));
+        QCOMPARE(*order, (QStringList{"single:/data/a.csv|H", "single:/data/a.csv|H"}));
         QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
         QVERIFY(!window.m_removePushButton->isEnabled());
 
-        order.clear();
+        order->clear();
         click(find(window.m_treeWidget, {"b"}), Qt::ControlModifier);
-        QCOMPARE(order, (QStringList{"multiple"}));
+        QCOMPARE(*order, (QStringList{"multiple"}));
         QCOMPARE(Files::instance()->selectedItemPath, (QStringList{"/data/a.csv", "H"}));
 
         // A data file alone enables its commands; import settings only for a text file.
-        order.clear();
+        order->clear();
         click(find(window.m_treeWidget, {"b"}));
-        QCOMPARE(order, (QStringList{"single:/data/b.TXT"}));
+        QCOMPARE(*order, (QStringList{"single:/data/b.TXT"}));
         for (QPushButton* button :
              {window.m_removePushButton, window.m_renamePushButton, window.m_dataFilePushButton,
               window.m_upPushButton, window.m_downPushButton, window.m_settingsPushButton})
@@ -452,9 +455,9 @@ private slots:
 
         // A rebuild keeps the selection the main window knows, silently, and
         // the commands stay on the file the tree highlights.
-        order.clear();
+        order->clear();
         window.updateGui();
-        QVERIFY(order.isEmpty());
+        QVERIFY(order->isEmpty());
         QCOMPARE(window.m_treeWidget->selectedItems(),
                  QList<QTreeWidgetItem*>{find(window.m_treeWidget, {"a"})});
         QVERIFY(window.m_removePushButton->isEnabled());

@@ -3,13 +3,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdlib>
@@ -239,15 +242,27 @@ void setFreeArea(const QRect& area)
     QProcess::execute("xprop", QStringList{"-root"} + what);
 }
 
-QMargins frameExtents(const QWidget* window)
+namespace
+{
+// The frame the window manager announced round the window; false where it
+// has announced none (or xprop could not say).
+bool announcedFrame(const QWidget* window, QMargins* extents)
 {
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     const QStringList sides =
         xprop({"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
     if (sides.size() != 4)
-        return QMargins();
-    return QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
-                    sides[3].trimmed().toInt());
+        return false;
+    *extents = QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                        sides[3].trimmed().toInt());
+    return true;
+}
+} // namespace
+
+QMargins frameExtents(const QWidget* window)
+{
+    QMargins extents;
+    return announcedFrame(window, &extents) ? extents : QMargins();
 }
 
 namespace
@@ -271,6 +286,59 @@ void describeUnframed(const QWidget* window)
 }
 } // namespace
 
+namespace
+{
+// The frame round the window as the toolkit measured it.
+QMargins measuredFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// Has the toolkit measure the window's frame again. It measures when the
+// window moves or is resized, and reads the frame the window manager
+// announced only when that announcement reached it after its last
+// measurement: one taken while the window manager's new frame was still a
+// pixel wide stays until the window moves. A resize to the size the window
+// has reaches the toolkit's window alone (the program hears of no change)
+// and has it measure again.
+void measureFrameAgain(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return;
+    QResizeEvent resize(handle->size(), handle->size());
+    QCoreApplication::sendEvent(handle, &resize);
+}
+
+// Announces `extents` on the window once more, as the window manager did:
+// the toolkit then takes its measurement for stale and reads them at the
+// next one.
+void announceFrameAgain(QWidget* window, const QMargins& extents)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        // left, right, top, bottom
+        const uint32_t sides[4] = {uint32_t(extents.left()), uint32_t(extents.right()),
+                                   uint32_t(extents.top()), uint32_t(extents.bottom())};
+        std::free(xcb_request_check(
+            connection, xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE,
+                                                    xcb_window_t(window->internalWinId()), atom->atom,
+                                                    XCB_ATOM_CARDINAL, 32, 4, sides)));
+    }
+    std::free(atom);
+    xcb_disconnect(connection);
+}
+} // namespace
+
 bool shownAndFramed(QWidget* window)
 {
     if (!QTest::qWaitForWindowExposed(window, WindowSettleMs)) {
@@ -278,16 +346,35 @@ bool shownAndFramed(QWidget* window)
         return false;
     }
     // A window that draws its own title bar (a floating dock with one) gets
-    // no frame. Just after a window manager takes the window into its frame,
-    // the toolkit may measure a frame not yet grown round it.
-    const auto framed = [window] {
-        return window->frameGeometry() != window->geometry() &&
-               window->frameGeometry().contains(window->geometry());
-    };
-    if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor(framed, WindowSettleMs)) {
-        describeUnframed(window);
-        return false;
+    // no frame. Otherwise the wait is for the frame the window manager has
+    // announced: just after it takes the window into its frame, the toolkit
+    // may measure a frame not yet grown round it, and then never again while
+    // the window stays where it is. Every so often the toolkit is had to
+    // measure again, as long as its measurement differs from the announced.
+    if (windowManaged() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+        bool known = false;
+        QMargins announced;
+        QElapsedTimer sinceAsked;
+        const auto framed = [window, &known, &announced, &sinceAsked] {
+            if (known && measuredFrame(window) == announced)
+                return true;
+            if (sinceAsked.isValid() && sinceAsked.elapsed() < 250)
+                return false;
+            sinceAsked.start();
+            if (known)
+                measureFrameAgain(window);
+            known = announcedFrame(window, &announced);
+            if (!known)
+                return false;
+            if (measuredFrame(window) == announced)
+                return true;
+            announceFrameAgain(window, announced);
+            return false;
+        };
+        if (!QTest::qWaitFor(framed, WindowSettleMs)) {
+            describeUnframed(window);
+            return false;
+        }
     }
     answered();
     return true;

@@ -12,11 +12,14 @@
 #include "Visualize.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
 #include <qwt_plot_curve.h>
+
+#include <memory>
 
 namespace
 {
@@ -168,27 +171,33 @@ private slots:
         QFETCH(bool, stale);
         QFETCH(QString, module);
         QFETCH(QStringList, expected);
-        CentralWidget central(nullptr, &visualize, nullptr, nullptr);
+        // The sensor outlives the widget, and the callbacks hold copies of
+        // what they use: the widget may still report as it goes.
         SensorFixture sensor(kind);
+        CentralWidget central(nullptr, &visualize, nullptr, nullptr);
         central.setSettingsAndData(&sensor.settings, &sensor.data);
         sensor.data.recalculationRequired = stale;
-        QStringList heard;
+        const auto heard = std::make_shared<QStringList>();
         for (const char* name : {"recalculateFromKValues", "recalculateFromFluxDensityOrVelocity",
                                  "recalculateFromRawVelocity", "recalculateFromCalculations"}) {
             const QByteArray signal = QByteArray("2") + name + "()";
             connect(&central, signal.constData(), this, SLOT(deliver()));
         }
         connect(&central, &CentralWidget::updateContextKValuesGui, this,
-                [&] { heard << "updateContextKValuesGui"; });
-        connect(&central, qOverload<int>(&CentralWidget::buttonClicked), this, [&](int page) {
-            heard << QString("buttonClicked %1").arg(page);
-            QCOMPARE(sensor.settings.currentModuleName, central.currentPageName());
-        });
-        connect(&central, &CentralWidget::raiseContext, this, [&] { heard << "raiseContext"; });
-        m_heard = &heard;
+                [heard] { *heard << "updateContextKValuesGui"; });
+        const QPointer<CentralWidget> widget(&central);
+        Settings* settings = &sensor.settings;
+        connect(&central, qOverload<int>(&CentralWidget::buttonClicked), this,
+                [heard, widget, settings](int page) {
+                    *heard << QString("buttonClicked %1").arg(page);
+                    if (widget)
+                        QCOMPARE(settings->currentModuleName, widget->currentPageName());
+                });
+        connect(&central, &CentralWidget::raiseContext, this, [heard] { *heard << "raiseContext"; });
+        m_heard = heard;
         m_data = &sensor.data;
         button(central, module)->click();
-        QCOMPARE(heard, expected);
+        QCOMPARE(*heard, expected);
     }
 
     // A refresh while a page is hidden draws nothing; the next press of its
@@ -351,12 +360,14 @@ public slots:
     void deliver()
     {
         const QString name = QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name());
-        *m_heard << name;
-        m_data->recalculationRequired = false;
+        if (m_heard)
+            *m_heard << name;
+        if (m_data)
+            m_data->recalculationRequired = false;
     }
 
 private:
-    QStringList* m_heard = nullptr;
+    std::shared_ptr<QStringList> m_heard;
     DataContainer* m_data = nullptr;
 };
 

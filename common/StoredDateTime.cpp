@@ -124,3 +124,76 @@ qint64 StoredDateTime::instant(const QDateTime& dateTime)
         return shown.second;
     return TimeLineClock().instantOf(dateTime.date(), dateTime.time());
 }
+
+StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QString& format,
+                                           const TimeLineClock& clock)
+{
+    Text stored;
+    if (!dateTime.isValid())
+        return stored;
+    if (clock.isLocal()) {
+        stored.reading = QLocale::c().toString(dateTime, format);
+        stored.pass = pass(dateTime);
+        return stored;
+    }
+    const qint64 instant = dateTime.toMSecsSinceEpoch();
+    const qint64 offset = clock.offsetAt(instant);
+    // The reading is the instant moved by the offset, held as UTC: the
+    // toolkit's zones play no part, in any year.
+    stored.reading = QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(instant + offset, Qt::UTC), format);
+    stored.offset = offsetText(offset);
+    return stored;
+}
+
+QDateTime StoredDateTime::read(const Text& stored, const QString& format, const QLocale& fallback)
+{
+    qint64 offset = 0;
+    if (!offsetOf(stored.offset, &offset))
+        return read(stored.reading, format, stored.pass, fallback);
+    QDateTime reading = textReading(stored.reading, format, QLocale::c());
+    if (!reading.isValid() && !stored.reading.isEmpty())
+        reading = textReading(stored.reading, format, fallback);
+    if (!reading.isValid())
+        return QDateTime();
+    const qint64 at = TimeLineClock::reading(inCentury(reading.date(), format), reading.time());
+    return LocalClock::at(at - offset);
+}
+
+QString StoredDateTime::offsetText(qint64 offsetMSecs)
+{
+    const qint64 seconds = qAbs(offsetMSecs) / 1000;
+    QString text =
+        QString::asprintf("%c%02lld:%02lld", offsetMSecs < 0 ? '-' : '+', seconds / 3600, seconds / 60 % 60);
+    if (seconds % 60 != 0)
+        text += QString::asprintf(":%02lld", seconds % 60);
+    return text;
+}
+
+bool StoredDateTime::offsetOf(const QString& text, qint64* offsetMSecs)
+{
+    // [+-]HH:mm or [+-]HH:mm:ss, nothing else.
+    if (text.size() != 6 && text.size() != 9)
+        return false;
+    const QChar sign = text.at(0);
+    if (sign != QLatin1Char('+') && sign != QLatin1Char('-'))
+        return false;
+    const auto digit = [&text](int at) {
+        const ushort c = text.at(at).unicode();
+        return c >= '0' && c <= '9' ? int(c - '0') : -1;
+    };
+    const auto field = [&digit](int at, int limit) {
+        const int tens = digit(at), ones = digit(at + 1);
+        const int value = tens * 10 + ones;
+        return tens < 0 || ones < 0 || value > limit ? -1 : value;
+    };
+    const int hours = field(1, 23);
+    const int minutes = text.at(3) == QLatin1Char(':') ? field(4, 59) : -1;
+    int seconds = 0;
+    if (text.size() == 9)
+        seconds = text.at(6) == QLatin1Char(':') ? field(7, 59) : -1;
+    if (hours < 0 || minutes < 0 || seconds < 0)
+        return false;
+    const qint64 msecs = ((hours * 60LL + minutes) * 60 + seconds) * 1000;
+    *offsetMSecs = sign == QLatin1Char('-') ? -msecs : msecs;
+    return true;
+}

@@ -5,15 +5,49 @@
 #include <QLocale>
 #include <QString>
 
+class TimeLineClock;
+
 // The one place where a date or date-time the program stored (in a project,
 // with a Visualise graph, typed into a list of days) or a date a data file
-// gives is read back: its reading, its pass and its year, on the local clock
-// (LocalClock) the program wrote it on. The toolkit's own local time knows no
-// summer time before 1970 and would put a summer reading of 1960 an hour
-// late; and a reading the clock shows twice needs the pass written with it.
+// gives is written and read back: its reading, its pass and its year, on the
+// local clock (LocalClock) the program wrote it on, or on the clock of the
+// record it applies to with that reading's offset from UTC. The toolkit's own
+// local time knows no summer time before 1970 and would put a summer reading
+// of 1960 an hour late; a reading the clock shows twice needs the pass
+// written with it; and a reading of a record stamped with a zone names the
+// same instant on every machine only with its offset.
 class StoredDateTime
 {
 public:
+    // A date-time as it is stored for a record on some clock: the reading
+    // that clock shows, as the user sees it on the record's graphs. On the
+    // local clock the reading's pass follows it, and the reading means what
+    // the local clock of the machine that reads it shows (as every project
+    // written before offsets were stored meant it); on any other clock the
+    // reading's offset from UTC follows it, and the instant is the reading
+    // less that offset on every machine.
+    struct Text {
+        QString reading;
+        int pass = 1;   // 2 for the second pass of a reading the local clock shows twice
+        QString offset; // empty on the local clock, else as offsetText() writes it
+    };
+    // `dateTime` stored for a record on `clock`, its reading in `format` (in
+    // the C locale). An invalid date-time gives an empty reading.
+    static Text write(const QDateTime& dateTime, const QString& format, const TimeLineClock& clock);
+    // The instant a stored date-time stands for: with an offset, the reading
+    // less the offset; without one (or with one that is no offset, which only
+    // a damaged file holds), as read() reads the reading and its pass.
+    // Invalid when the reading does not parse.
+    static QDateTime read(const Text& stored, const QString& format,
+                          const QLocale& fallback = QLocale::system());
+    // An offset from UTC as a project stores it: "+08:00", "-03:30", and
+    // with seconds where it has them, as a zone's local mean time may
+    // ("+00:53:28"). Parts of a second are dropped.
+    static QString offsetText(qint64 offsetMSecs);
+    // The offset in milliseconds a text of offsetText()'s form gives (hours
+    // 00 to 23, minutes and seconds 00 to 59); false for any other text.
+    static bool offsetOf(const QString& text, qint64* offsetMSecs);
+
     // Whether a format of the toolkit's kind gives the year in two digits
     // ("yy", not "yyyy").
     static bool twoDigitYear(const QString& format);

@@ -19,11 +19,6 @@ QString dateAttribute(const QString& name, const QDate& date)
     return Xml::attribute(name, date.isValid() ? Xml::dateText(date, DateFormatText) : QString());
 }
 
-QString dateTimeAttribute(const QString& name, const QDateTime& dateTime)
-{
-    return Xml::attribute(name,
-                          dateTime.isValid() ? Xml::dateTimeText(dateTime, DateTimeFormatText) : QString());
-}
 } // namespace
 
 FileNonQeltSettings::FileNonQeltSettings()
@@ -80,8 +75,7 @@ QString FileNonQeltSettings::stream()
            attribute("TimeOnlyTimeFormat", timeOnlyTimeFormat) + dateAttribute("TimeOnlyDate", timeOnlyDate) +
            attribute("DecimalTimeColumn", decimalTimeColumn) +
            attribute("DecimalTimeTimeUnit", decimalTimeTimeUnit) +
-           dateTimeAttribute("DecimalTimeDateTime", decimalTimeDateTime) +
-           passAttribute("DecimalTimeDateTime", decimalTimeDateTime) + "/>\n";
+           dateTimeAttributes("DecimalTimeDateTime", decimalTimeDateTime, DateTimeFormatText) + "/>\n";
 }
 
 bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attributes)
@@ -114,8 +108,6 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
-        decimalTimeDateTime =
-            StoredDateTime::read(readText(attributes, "DecimalTimeDateTime"), DateTimeFormatText,
-                                 readInt(attributes, "DecimalTimeDateTimePass"));
+        decimalTimeDateTime = readDateTime(attributes, "DecimalTimeDateTime", DateTimeFormatText);
     return true;
 }

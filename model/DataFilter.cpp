@@ -9,8 +9,8 @@ DataFilter::~DataFilter() = default;
 
 QString DataFilter::spanAttributes() const
 {
-    return attribute("BeginDateTime", beginDateTime) + passAttribute("BeginDateTime", beginDateTime) +
-           attribute("EndDateTime", endDateTime) + passAttribute("EndDateTime", endDateTime);
+    return dateTimeAttributes("BeginDateTime", beginDateTime) +
+           dateTimeAttributes("EndDateTime", endDateTime);
 }
 
 void DataFilter::readSpan(const QXmlStreamAttributes& attributes)

@@ -25,9 +25,10 @@ public:
 
 protected:
     // ` BeginDateTime="…" EndDateTime="…"` in the project's formats, each
-    // with its pass where the clock shows its reading twice.
+    // as dateTimeAttributes() stores it for the record's clock.
     QString spanAttributes() const;
-    // Both ends, read always (missing: invalid date-time), on their passes.
+    // Both ends, read always (missing: invalid date-time), as
+    // readDateTime() reads them (their passes or offsets).
     void readSpan(const QXmlStreamAttributes& attributes);
     // The ` <PositionIndex Index="n"/>` lines of a position list.
     static QString positionIndexLines(const QList<int>& indices);

@@ -155,9 +155,10 @@ QStringList Period::kValuePeriodStrings() const
 
 QString Period::stream()
 {
-    QString text = "<Period" + attribute("BeginDateTime", beginDateTime) +
-                   passAttribute("BeginDateTime", beginDateTime) + attribute("EndDateTime", endDateTime) +
-                   passAttribute("EndDateTime", endDateTime) + attribute("KValuesBasedOn", kValuesBasedOn) +
+    const RecordClock onClock(clock);
+    QString text = "<Period" + dateTimeAttributes("BeginDateTime", beginDateTime) +
+                   dateTimeAttributes("EndDateTime", endDateTime) +
+                   attribute("KValuesBasedOn", kValuesBasedOn) +
                    attribute("KValuesWindowSize", kValuesWindowSize) + ">\n";
     for (KValue* kValue : kValues)
         text += kValue->streamIndented("  ");

@@ -22,6 +22,7 @@ public:
     // The clock of the record's rows: periods made from now on take their
     // days from it.
     void setClock(const TimeLineClock& clock) { m_clock = clock; }
+    const TimeLineClock& clock() const { return m_clock; }
     Period* add(QDateTime begin, QDateTime end);
     bool exists(QDateTime begin, QDateTime end) const;
     Period* period(QDateTime begin, QDateTime end) const;

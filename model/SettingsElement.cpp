@@ -196,6 +196,8 @@ QString Settings::signalsElement()
 
 QString Settings::stream()
 {
+    // The spans of its filters and periods are the record's.
+    const RecordClock onClock(periods.clock());
     QString text = "<Settings" + attribute("CurrentModuleName", currentModuleName) + ">\n";
     text += "  <Data" + attribute("TreeSpecies", treeSpecies) + attribute("TreeIdentifier", treeIdentifier) +
             attribute("DataFileName", storedDataFileName()) + attribute("NumDates", numDates) +

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "LocalClock.h"
 #include "StoredDateTime.h"
+#include "TimeLineClock.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -200,10 +201,44 @@ QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name)
     return stringToDate(readText(attributes, name));
 }
 
-QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name)
+namespace
 {
-    return StoredDateTime::read(readText(attributes, name), g_fileDateFormat + ' ' + g_fileTimeFormat,
-                                readInt(attributes, name + QLatin1String("Pass")));
+// The clock dateTimeAttributes() writes on: the innermost RecordClock's.
+thread_local const TimeLineClock* t_recordClock = nullptr;
+} // namespace
+
+Xml::RecordClock::RecordClock(const TimeLineClock& clock) : m_outer(t_recordClock)
+{
+    t_recordClock = &clock;
+}
+
+Xml::RecordClock::~RecordClock()
+{
+    t_recordClock = m_outer;
+}
+
+QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
+                            const QString& format)
+{
+    StoredDateTime::Text stored;
+    stored.reading = readText(attributes, name);
+    stored.pass = readInt(attributes, name + QLatin1String("Pass"));
+    stored.offset = readText(attributes, name + QLatin1String("Offset"));
+    return StoredDateTime::read(stored, format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format);
+}
+
+QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format)
+{
+    const StoredDateTime::Text stored = StoredDateTime::write(
+        dateTime,
+        format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat) : format,
+        t_recordClock ? *t_recordClock : TimeLineClock());
+    QString text = attribute(name, stored.reading);
+    if (stored.pass != 1)
+        text += attribute(name + QLatin1String("Pass"), stored.pass);
+    if (!stored.offset.isEmpty())
+        text += attribute(name + QLatin1String("Offset"), stored.offset);
+    return text;
 }
 
 bool Xml::readPresent(const QXmlStreamAttributes& attributes, const QString& name, QString* member)

@@ -8,6 +8,7 @@
 
 class QBuffer;
 class QIODevice;
+class TimeLineClock;
 class QXmlStreamReader;
 
 // Base of every object stored in the project file. An object writes its own
@@ -81,9 +82,37 @@ public:
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);
     static bool readBool(const QXmlStreamAttributes& attributes, const QString& name);
     static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name);
-    // The date-time of the attribute `name`, on the pass its ` <name>Pass`
-    // attribute names (see passAttribute).
-    static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name);
+    // The date-time of the attribute `name` in `format` (the formats of the
+    // file being read where none is given): with its ` <name>Offset`, the
+    // reading less that offset; without one, on the local clock, on the pass
+    // its ` <name>Pass` attribute names (see dateTimeAttributes).
+    static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
+                                  const QString& format = QString());
+    // A date-time stored for a record, on the clock of the record being
+    // written (RecordClock): ` <name>="reading"` in `format` (the project's
+    // formats where none is given), the reading that clock shows. On the
+    // local clock ` <name>Pass="2"` follows it for the second pass of a
+    // reading the clock shows twice (see passAttribute); on any other clock
+    // ` <name>Offset="+08:00"` follows it, the reading's offset from UTC, so
+    // that it names the same instant on every machine.
+    static QString dateTimeAttributes(const QString& name, const QDateTime& dateTime,
+                                      const QString& format = QString());
+    // The clock of the record whose settings are being written, while this
+    // lives: dateTimeAttributes() writes on the innermost one living, on the
+    // local clock where none does. An object that knows its record's clock
+    // (a sensor's settings, a period, a Visualise graph) sets it around
+    // writing its element; its children need not know it.
+    class RecordClock
+    {
+    public:
+        explicit RecordClock(const TimeLineClock& clock);
+        ~RecordClock();
+        RecordClock(const RecordClock&) = delete;
+        RecordClock& operator=(const RecordClock&) = delete;
+
+    private:
+        const TimeLineClock* m_outer;
+    };
 
     // Dates in the project file: written in the project formats, read in the
     // formats of the file being read, on the local clock (StoredDateTime); a

@@ -2,7 +2,6 @@
 
 #include "BridgedRates.h"
 #include "RunningSum.h"
-#include "StoredDateTime.h"
 #include "TimeLineClock.h"
 #include "WalkedMovingAverage.h"
 #include "WindowEnds.h"
@@ -405,7 +404,8 @@ void VisualizeDataFilter::applyAbsoluteValue(DateTimes*, Numbers*, Numbers* y)
 
 QString VisualizeDataFilter::stream()
 {
-    // No attribute is escaped: none of them can hold a character that needs it.
+    // No attribute is escaped: none of them can hold a character that needs
+    // it. The span's ends are stored as every stored date-time is.
     auto text = [](const char* name, const QString& value) {
         return QStringLiteral(" %1=\"%2\"").arg(name, value);
     };
@@ -416,10 +416,8 @@ QString VisualizeDataFilter::stream()
         ids << QString::number(id);
     const QString format = QLatin1String(DateTimeFormat);
     return "<VisualizeDataFilter" + integer("Type", type) +
-           text("BeginDateTime", dateTimeText(beginDateTime, format)) +
-           passAttribute("BeginDateTime", beginDateTime) +
-           text("EndDateTime", dateTimeText(endDateTime, format)) +
-           passAttribute("EndDateTime", endDateTime) + text("CurveIds", ids.join(';')) +
+           dateTimeAttributes("BeginDateTime", beginDateTime, format) +
+           dateTimeAttributes("EndDateTime", endDateTime, format) + text("CurveIds", ids.join(';')) +
            integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +
            real("RemoveBelowValue", removeBelowValue) + integer("InterpolateType", interpolateType) +
            real("InterpolateAboveValue", interpolateAboveValue) +
@@ -439,17 +437,17 @@ bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attrib
 {
     if (name != QLatin1String("VisualizeDataFilter"))
         return true;
-    // Attributes are read as written, without reversing an escape.
+    // Attributes are read as written, without reversing an escape; the
+    // span's ends as every stored date-time is read.
     auto has = [&](const char* key) { return attributes.hasAttribute(QLatin1String(key)); };
     auto raw = [&](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
-    auto readDateTime = [&](const char* key, QDateTime* member) {
+    auto readSpanEnd = [&](const char* key, QDateTime* member) {
         if (has(key))
-            *member = StoredDateTime::read(raw(key), QLatin1String(DateTimeFormat),
-                                           readInt(attributes, QLatin1String(key) + QLatin1String("Pass")));
+            *member = readDateTime(attributes, QLatin1String(key), QLatin1String(DateTimeFormat));
     };
     readPresent(attributes, "Type", &type);
-    readDateTime("BeginDateTime", &beginDateTime);
-    readDateTime("EndDateTime", &endDateTime);
+    readSpanEnd("BeginDateTime", &beginDateTime);
+    readSpanEnd("EndDateTime", &endDateTime);
     if (has("CurveIds")) {
         curveIds.clear();
         for (const QString& id : raw("CurveIds").split(';', Qt::SkipEmptyParts))

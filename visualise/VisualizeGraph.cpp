@@ -1,6 +1,7 @@
 #include "VisualizeGraph.h"
 
 #include "Preferences.h"
+#include "SeriesLookup.h"
 
 #include <QIODevice>
 #include <QSet>
@@ -34,6 +35,18 @@ QDateTime VisualizeGraph::endDateTime() const
         if (!curve.dataEndDateTime.isNull() && (result.isNull() || curve.dataEndDateTime > result))
             result = curve.dataEndDateTime;
     return result;
+}
+
+TimeLineClock VisualizeGraph::curvesClock() const
+{
+    for (const VisualizeGraphCurve& curve : curves) {
+        QVector<QDateTime> dateTimes;
+        QVector<double> values, seconds;
+        TimeLineClock clock;
+        if (lookupSeries(curve.path, &dateTimes, &values, &seconds, &clock))
+            return clock;
+    }
+    return TimeLineClock();
 }
 
 void VisualizeGraph::raiseLastCurveId(int id)
@@ -128,12 +141,15 @@ void VisualizeGraph::dataFilterMoveDown(int index)
 
 QString VisualizeGraph::stream()
 {
+    // Its limits and its filters' spans on the clock its curves are shown on.
+    const TimeLineClock clock = curvesClock();
+    const RecordClock onClock(clock);
     QString text = "<VisualizeGraph" + attribute("Name", name) + attribute("Title", title) +
                    attribute("TitleFontSize", titleFontSize) + attribute("GridEnabled", gridEnabled) +
                    attribute("XAxisLabel", xAxisLabel) + attribute("XAxisShowDOY", xAxisShowDOY) +
-                   attribute("XAxisAutoScale", xAxisAutoScale) + attribute("XAxisMinimum", xAxisMinimum) +
-                   passAttribute("XAxisMinimum", xAxisMinimum) + attribute("XAxisMaximum", xAxisMaximum) +
-                   passAttribute("XAxisMaximum", xAxisMaximum) +
+                   attribute("XAxisAutoScale", xAxisAutoScale) +
+                   dateTimeAttributes("XAxisMinimum", xAxisMinimum) +
+                   dateTimeAttributes("XAxisMaximum", xAxisMaximum) +
                    attribute("XAxisTitleFontSize", xAxisTitleFontSize) +
                    attribute("XAxisLabelsFontSize", xAxisLabelsFontSize) +
                    attribute("FirstYAxisLabel", firstYAxisLabel) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
 #include "VisualizeGraphCurve.h"
 #include "VisualizeList.h"
@@ -22,6 +23,10 @@ public:
     // assembled, passing over curves without data; null when none has any.
     QDateTime beginDateTime() const;
     QDateTime endDateTime() const;
+    // The clock of the first curve in the list whose series is loaded (the
+    // clock the graph shows its curves on): its stored limits and filter
+    // spans are written on it. The local clock when no curve has a series.
+    TimeLineClock curvesClock() const;
 
     // Appends a curve for the selection path with the next id.
     VisualizeGraphCurve* addCurve(const QStringList& path);

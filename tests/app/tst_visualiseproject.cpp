@@ -1,7 +1,11 @@
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "ContextVisualizePage.h"
+#include "FileNonQeltSettings.h"
 #include "Globals.h"
+#include "GraphDataExport.h"
+#include "LocalClock.h"
+#include "LocalZone.h"
 #include "MainWindow.h"
 #include "Plot.h"
 #include "PlotArea.h"
@@ -24,6 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <qwt_scale_div.h>
 
 namespace
 {
@@ -46,6 +51,16 @@ QString visualizeElement(MainWindow* window)
     const int begin = text.indexOf("<Visualize ");
     const int end = text.indexOf("</Visualize>");
     return begin < 0 || end < 0 ? QString() : text.mid(begin, end - begin);
+}
+
+QDateTime utc(int hour, int minute = 0)
+{
+    return QDateTime(QDate(2021, 6, 1), QTime(hour, minute), Qt::UTC);
+}
+
+QString instantText(const QDateTime& dateTime)
+{
+    return dateTime.toUTC().toString("yyyy-MM-dd HH:mm");
 }
 
 void dropText(QWidget* target, const QString& text)
@@ -189,6 +204,146 @@ private slots:
         QCOMPARE(graph->curves.size(), 3);
         QCOMPARE(int(graph->curveWithIndex(2)->plotCurve->dataSize()), samples);
         QFile::remove(saved);
+    }
+
+    // A Visualise graph of rows stamped in Casey (+08), its Remove-data
+    // filter marked over the rows shown 08:00 to 10:00 and its axis fixed
+    // from 07:00 to 11:00, saved on a Berlin machine: opened on a UTC and a
+    // Los Angeles machine, the graph exports the rows it exported in Berlin
+    // and shows the same range. A project written before offsets were
+    // stored keeps reading its times on the local clock.
+    void stampedGraphKeepsItsRowsOnEveryMachine_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Los Angeles") << QByteArray("America/Los_Angeles");
+    }
+    void stampedGraphKeepsItsRowsOnEveryMachine()
+    {
+        QFETCH(QByteArray, machine);
+        const QString folder = g_documentsFolder + "/stamped";
+        QVERIFY(QDir().mkpath(folder));
+        // Rows every 10 minutes from 06:00 to 12:50 on Casey's clock, each
+        // holding its number.
+        QByteArray rows = "Time\tValue\n";
+        for (int i = 0; i < 42; ++i)
+            rows += QLocale::c().toString(utc(6).addSecs(600 * i), "yyyy-MM-dd HH:mm:ss").toLatin1() +
+                    " Antarctica/Casey\t" + QByteArray::number(i) + '\n';
+        QVERIFY(writeAll(folder + "/casey.txt", rows));
+        FileNonQeltSettings layout;
+        layout.dateTimeDateFormat = "yyyy-MM-dd";
+        layout.dateTimeTimeFormat = "HH:mm:ss t";
+        const auto project = [&layout](const QString& graphAttributes, const QString& filters) {
+            return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                    "<Project Version=\"1.6.0\" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n"
+                    "  <Files SelectedItemPath=\"\">\n"
+                    "    <File FileName=\"$(PROJECTFOLDER)/casey.txt\">\n" +
+                    layout.streamIndented("      ") +
+                    "    </File>\n"
+                    "  </Files>\n"
+                    "  <Visualize CurrentGraphIndex=\"0\">\n    <VisualizeGraphs>\n"
+                    "      <VisualizeGraph Name=\"Casey\"" +
+                    graphAttributes +
+                    ">\n        <VisualizeGraphCurves>\n"
+                    "          <VisualizeGraphCurve Id=\"1\" Path=\"$(PROJECTFOLDER)/casey.txt@Value\" "
+                    "Title=\"Value\"/>\n"
+                    "        </VisualizeGraphCurves>\n        <VisualizeDataFilters>\n" +
+                    filters +
+                    "        </VisualizeDataFilters>\n      </VisualizeGraph>\n    </VisualizeGraphs>\n"
+                    "  </Visualize>\n</Project>\n")
+                .toUtf8();
+        };
+        auto* central = m_window->findChild<CentralWidget*>();
+        // The numbers of the rows the graph exports, and the instants its
+        // time axis shows from and to.
+        const auto exported = [&]() {
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            const QString path = folder + "/exported.txt";
+            if (!graph ||
+                GraphDataExport(graph, QDateTime(), 0.0, TimeLineClock()).write(path) != QStringList{path})
+                return QStringList();
+            QStringList values;
+            const QList<QByteArray> lines = readAll(path).split('\n');
+            for (int i = 1; i < lines.size(); ++i)
+                if (!lines.at(i).isEmpty())
+                    values << QString::fromLatin1(lines.at(i).split('\t').value(3));
+            return values;
+        };
+        const auto shownRange = [&]() {
+            Plot* plot = central->currentVisualizePlotWidget()->plot;
+            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
+            const auto at = [plot](double x) {
+                return instantText(
+                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
+            };
+            return at(scale.lowerBound()) + " to " + at(scale.upperBound());
+        };
+        // Every row but those shown 08:00 to 10:00 (numbers 12 to 24).
+        QStringList kept;
+        for (int i = 0; i < 42; ++i)
+            if (i < 12 || i > 24)
+                kept << QString::number(i);
+        const QString range =
+            instantText(utc(7, 0).addSecs(-8 * 3600)) + " to " + instantText(utc(11, 0).addSecs(-8 * 3600));
+
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw";
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/made.jxw", project(QString(), QString())));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const QDateTime first = graph->beginDateTime();
+            QCOMPARE(instantText(first), instantText(utc(6).addSecs(-8 * 3600)));
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {graph->curveWithIndex(0)->id};
+            filter->beginDateTime = Xml::storedDateTime(first.addSecs(2 * 3600));
+            filter->endDateTime = Xml::storedDateTime(first.addSecs(4 * 3600));
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(first.addSecs(3600));
+            graph->xAxisMaximum = Xml::storedDateTime(first.addSecs(5 * 3600));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(exported(), kept);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone local(machine);
+            m_window->openProject(saved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QCOMPARE(exported(), kept);
+            QCOMPARE(shownRange(), range);
+            m_window->clearProject();
+
+            // The same span and limits as an older version wrote them on a
+            // Berlin machine, read on this machine's clock.
+            QVERIFY(writeAll(folder + "/older.jxw",
+                             project(" XAxisAutoScale=\"0\" XAxisMinimum=\"01/06/2021 01:00:00\" "
+                                     "XAxisMaximum=\"01/06/2021 05:00:00\"",
+                                     "          <VisualizeDataFilter Type=\"0\" "
+                                     "BeginDateTime=\"01/06/2021 02:00:00\" EndDateTime=\"01/06/2021 "
+                                     "04:00:00\" CurveIds=\"1\" RemoveType=\"0\"/>\n")));
+            m_window->openProject(folder + "/older.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            const qint64 hours = LocalClock::offsetAt(utc(2).toMSecsSinceEpoch()) / 3600000;
+            QStringList olderKept;
+            for (int i = 0; i < 42; ++i) {
+                const QDateTime row = utc(6).addSecs(-8 * 3600 + 600 * i);
+                if (row < utc(2).addSecs(-hours * 3600) || row > utc(4).addSecs(-hours * 3600))
+                    olderKept << QString::number(i);
+            }
+            QCOMPARE(exported(), olderKept);
+            QCOMPARE(shownRange(), instantText(utc(1).addSecs(-hours * 3600)) + " to " +
+                                       instantText(utc(5).addSecs(-hours * 3600)));
+            m_window->clearProject();
+        }
     }
 
     // The sample's first graph on screen: curves on both axes and a filter's

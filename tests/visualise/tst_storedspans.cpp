@@ -3,14 +3,18 @@
 #include "Globals.h"
 #include "LocalZone.h"
 #include "Periods.h"
+#include "SeriesLookup.h"
 #include "Settings.h"
 #include "StoredDateTime.h"
 #include "TestMain.h"
+#include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
 #include "VisualizeGraph.h"
 #include "Xml.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
+#include <QTimeZone>
 
 namespace
 {
@@ -30,6 +34,28 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
 QString instantText(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? dateTime.toUTC().toString(Qt::ISODate) : QString("invalid");
+}
+
+// The value of the attribute `name` in an element's text; null when absent.
+QString attributeValue(const QString& text, const QString& name)
+{
+    const QString key = ' ' + name + "=\"";
+    const int at = text.indexOf(key);
+    return at < 0 ? QString()
+                  : text.mid(at + key.size(), text.indexOf('"', at + key.size()) - at - key.size());
+}
+
+// The clock the series of every Visualise curve is read on here.
+TimeLineClock g_seriesClock;
+bool seriesOnClock(const QStringList&, QVector<QDateTime>* dateTimes, QVector<double>* values,
+                   QVector<double>* seconds, TimeLineClock* clock)
+{
+    *dateTimes = {utc(2021, 6, 1, 0, 0), utc(2021, 6, 1, 0, 10)};
+    *values = {1, 2};
+    *seconds = {0, 600};
+    if (clock)
+        *clock = g_seriesClock;
+    return true;
 }
 
 // An instant and the pass the clock shows its reading on.
@@ -233,6 +259,117 @@ private slots:
         QVERIFY(parseText(loggerRead, logger.stream()));
         QCOMPARE(instantAndPass(loggerRead.decimalTimeDateTime), expectedLater);
         QCOMPARE(loggerRead.timeOnlyDate, day);
+    }
+
+    // The spans and limits stored for a record stamped with a zone or an
+    // offset (a sensor's filter and period, a Visualise graph's limits and
+    // filter), written on a Berlin machine, name the same instants on a UTC
+    // and a Los Angeles machine: at a time of every year from 1900 to 2200,
+    // and where the record's clock shows a reading twice or has an offset
+    // with seconds. The file holds the reading the record's graphs show.
+    void stampedRecordKeepsItsInstants_data()
+    {
+        QTest::addColumn<QByteArray>("zone"); // of the record's stamps; empty for a fixed offset
+        QTest::addColumn<int>("offsetMinutes");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Casey") << QByteArray("Antarctica/Casey") << 0 << utc(2021, 6, 1, 0, 0)
+                               << "01/06/2021 08:00:00 +08:00";
+        QTest::newRow("Los Angeles, the second 01:30 of 7 November 2021")
+            << QByteArray("America/Los_Angeles") << 0 << utc(2021, 11, 7, 9, 30)
+            << "07/11/2021 01:30:00 -08:00";
+        QTest::newRow("Amsterdam 1930, an offset with seconds")
+            << QByteArray("Europe/Amsterdam") << 0 << utc(1930, 6, 1, 12, 0)
+            << "01/06/1930 13:19:32 +01:19:32";
+        QTest::newRow("UTC+05:30") << QByteArray() << 330 << utc(2150, 1, 1, 0, 0)
+                                   << "01/01/2150 05:30:00 +05:30";
+    }
+    void stampedRecordKeepsItsInstants()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, offsetMinutes);
+        QFETCH(QDateTime, instant);
+        g_seriesClock = zone.isEmpty() ? TimeLineClock::fixed(offsetMinutes * 60000LL)
+                                       : TimeLineClock::zone(QTimeZone(zone));
+        setSeriesLookup(seriesOnClock);
+        const auto noLookup = qScopeGuard([] { setSeriesLookup(nullptr); });
+        QVector<qint64> instants{instant.toMSecsSinceEpoch()};
+        for (int year = 1900; year <= 2200; ++year)
+            for (int month : {1, 7})
+                instants << utc(year, month, 15, 12, 0).toMSecsSinceEpoch();
+
+        QStringList settingsTexts, graphTexts;
+        {
+            const LocalZone berlin("Europe/Berlin");
+            for (qint64 at : instants) {
+                const QDateTime begin = Xml::storedDateTime(QDateTime::fromMSecsSinceEpoch(at, Qt::UTC));
+                const QDateTime end = begin.addSecs(3600);
+                Settings settings;
+                settings.numPositions = 1;
+                settings.updateSizes();
+                settings.periods.setNumPositions(1);
+                settings.periods.setClock(g_seriesClock);
+                settings.periods.add(begin, end);
+                settings.dataFilters << new DataFilterRemoveData(begin, end, DataFilterRemoveData::All);
+                settingsTexts << settings.stream();
+                VisualizeGraph graph("g");
+                graph.addCurve({"/stamped.txt", "Value"});
+                graph.xAxisAutoScale = false;
+                graph.xAxisMinimum = begin;
+                graph.xAxisMaximum = end;
+                VisualizeDataFilter* filter = graph.addDataFilter();
+                filter->beginDateTime = begin;
+                filter->endDateTime = end;
+                graphTexts << graph.stream();
+            }
+        }
+        const auto stored = [](const QString& text, const QString& name) {
+            return attributeValue(text, name) + ' ' + attributeValue(text, name + "Offset");
+        };
+        const QString& settingsText = settingsTexts.first();
+        const QString filterElement = settingsText.mid(settingsText.indexOf("<DataFilterRemoveData"));
+        const QString periodElement = settingsText.mid(settingsText.indexOf("<Period "));
+        const QString& graphText = graphTexts.first();
+        const QString graphFilter = graphText.mid(graphText.indexOf("<VisualizeDataFilter "));
+        QTEST(stored(filterElement, "BeginDateTime"), "written");
+        QTEST(stored(periodElement, "BeginDateTime"), "written");
+        QTEST(stored(graphText, "XAxisMinimum"), "written");
+        QTEST(stored(graphFilter, "BeginDateTime"), "written");
+        QVERIFY(!graphText.contains("Pass="));
+
+        for (const char* machine : {"UTC", "America/Los_Angeles"}) {
+            const LocalZone local(machine);
+            QStringList wrong;
+            for (int i = 0; i < instants.size(); ++i) {
+                const QString expected =
+                    instantText(QDateTime::fromMSecsSinceEpoch(instants[i], Qt::UTC)) + " - " +
+                    instantText(QDateTime::fromMSecsSinceEpoch(instants[i] + 3600000, Qt::UTC));
+                const auto check = [&](const char* what, const QDateTime& begin, const QDateTime& end) {
+                    const QString read = instantText(begin) + " - " + instantText(end);
+                    if (read != expected)
+                        wrong << QString("%1 %2: %3").arg(what, expected, read);
+                };
+                Settings settings;
+                settings.numPositions = 1;
+                settings.updateSizes();
+                settings.periods.setNumPositions(1);
+                settings.periods.setClock(g_seriesClock);
+                QVERIFY(parseText(settings, settingsTexts[i]));
+                QCOMPARE(settings.dataFilters.size(), 1);
+                check("filter", settings.dataFilters[0]->beginDateTime, settings.dataFilters[0]->endDateTime);
+                const Period* period = settings.periods.period(settings.periods.periods.size() - 1);
+                check("period", period->beginDateTime, period->endDateTime);
+                VisualizeGraph graph("g");
+                QVERIFY(parseText(graph, graphTexts[i]));
+                check("limits", graph.xAxisMinimum, graph.xAxisMaximum);
+                QCOMPARE(graph.dataFilters.size(), 1);
+                check("Visualise filter", graph.dataFilters.at(0).beginDateTime,
+                      graph.dataFilters.at(0).endDateTime);
+            }
+            QVERIFY2(wrong.isEmpty(),
+                     qPrintable(QString::fromLatin1(machine) + ": " + QString::number(wrong.size()) +
+                                " wrong, first: " + wrong.mid(0, 3).join(" | ")));
+        }
     }
 
     // A project written with a two-digit-year format keeps reading its years

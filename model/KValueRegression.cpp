@@ -1,5 +1,6 @@
 #include "KValueRegression.h"
 
+#include <initializer_list>
 #include <limits>
 
 void KValueRegression::init()

@@ -85,7 +85,8 @@ class TestKValuesEvolution : public QObject
         QStringList days;
         for (QDate day = first; day <= last; day = day.addDays(1))
             days << QLocale::system().toString(day, QLocale::ShortFormat);
-        return days << "ends" << days.first() << days.last();
+        const QString firstLabel = days.first(), lastLabel = days.last();
+        return days << "ends" << firstLabel << lastLabel;
     }
     // A sensor of six days from 1 June 2024 whose current period starts on
     // the third.

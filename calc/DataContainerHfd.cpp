@@ -13,14 +13,15 @@ namespace
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // (s - a) + K and a - K of one sample; a K that is not a number gives 0, and a
-// sample without a K-value (null) gives NaN rather than an old number.
+// sample without a K-value (null, or an automatic one that no day's rows
+// could fit) gives NaN rather than an old number.
 void correct(const KValue* kValue, double sMinusA, double a, double* sMinusAPlusK, double* aMinusK)
 {
-    if (!kValue) {
+    double k = NaN;
+    if (!kValue || !kValue->kValueOfRows(&k)) {
         *sMinusAPlusK = *aMinusK = NaN;
         return;
     }
-    const double k = kValue->kValueInUse();
     if (std::isnan(k)) {
         *sMinusAPlusK = *aMinusK = 0.0;
         return;

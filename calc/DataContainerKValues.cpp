@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -75,6 +76,36 @@ void quicksort(SortKey* keys, int first, int last, int depthLimit)
             quicksort(keys, i + 1, last, depthLimit);
             last = i - 1;
         }
+    }
+}
+
+// A day whose rows gave no automatic fit takes the automatic K-value of the
+// nearest earlier day that has one, and where none before it has one (the
+// period's first days) the nearest later day's: its rows are corrected with
+// that. `days` are the period's fitted days, in calendar order.
+void lendAutomaticKValues(const QVector<const KValuePeriod*>& days, int positions)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const auto own = [](const KValue* kValue) {
+        return kValue->automatic.isFit() && !std::isnan(kValue->automatic.kValueAverage);
+    };
+    for (int q = 0; q < positions; ++q) {
+        double lent = none;
+        for (const KValuePeriod* day : days)
+            if (KValue* kValue = day->kValue(q)) {
+                if (own(kValue))
+                    lent = kValue->automatic.kValueAverage;
+                else
+                    kValue->lentAutomatic = lent;
+            }
+        lent = none;
+        for (auto day = days.crbegin(); day != days.crend(); ++day)
+            if (KValue* kValue = (*day)->kValue(q)) {
+                if (own(kValue))
+                    lent = kValue->automatic.kValueAverage;
+                else if (std::isnan(kValue->lentAutomatic))
+                    kValue->lentAutomatic = lent;
+            }
     }
 }
 
@@ -229,9 +260,10 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     QVector<double>& sMinusA = kValueWorkSMinusA;
     QVector<double>& a = kValueWorkA;
     extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
-    if (x.isEmpty())
-        return;
-    sortDataForKValueCalculation(&x, &sMinusA, &a, 0, x.size() - 1);
+    kValue->automaticZeroCrossing = 0;
+    kValue->lentAutomatic = std::numeric_limits<double>::quiet_NaN();
+    if (!x.isEmpty())
+        sortDataForKValueCalculation(&x, &sMinusA, &a, 0, x.size() - 1);
     // Ratios that are not numbers (s and a both 0) say nothing
     // about the relation, and the marker fit never takes them either: sorted
     // last, they are left out, so that one of them cannot turn the whole
@@ -242,9 +274,10 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     x.resize(n);
     sMinusA.resize(n);
     a.resize(n);
-    if (n == 0) { // nothing to fit: as for a single sample
-        kValue->automaticZeroCrossing = 0;
-        kValue->automatic = KValueRegression();
+    // One point gives no line: the window has no automatic K-value of its
+    // own, never the 0 of a fit that did not happen (see lendAutomaticKValues).
+    if (n < 2) {
+        kValue->automatic = KValueRegression::none();
         return;
     }
     const double largest = x[n - 1];
@@ -262,7 +295,6 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
         return;
     }
 
-    kValue->automaticZeroCrossing = 0;
     KValueRegression best = doKValueRegression(&x, &sMinusA, &a);
     // Subsets of the smallest s/a, from half the samples down, while both fits improve.
     double previousA = best.residualStdDevA, previousSMinusA = best.residualStdDevSMinusA;
@@ -270,23 +302,21 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     const int patience = search.patience;
     int worse = 0;
     bool found = false;
-    if (n >= 2) {
-        for (int j = search.largest; j >= search.smallest; --j) {
-            KValueRegression subset;
-            doKValueRegressionSubset(&subset, j);
-            const double rA = subset.residualStdDevA, rSMinusA = subset.residualStdDevSMinusA;
-            if (rA <= previousA && rSMinusA <= previousSMinusA) {
-                best = subset;
-                found = true;
-                worse = 0;
-            }
-            if (rA > previousA && rSMinusA > previousSMinusA && found)
-                ++worse;
-            if (worse > patience)
-                break;
-            previousA = rA;
-            previousSMinusA = rSMinusA;
+    for (int j = search.largest; j >= search.smallest; --j) {
+        KValueRegression subset;
+        doKValueRegressionSubset(&subset, j);
+        const double rA = subset.residualStdDevA, rSMinusA = subset.residualStdDevSMinusA;
+        if (rA <= previousA && rSMinusA <= previousSMinusA) {
+            best = subset;
+            found = true;
+            worse = 0;
         }
+        if (rA > previousA && rSMinusA > previousSMinusA && found)
+            ++worse;
+        if (worse > patience)
+            break;
+        previousA = rA;
+        previousSMinusA = rSMinusA;
     }
     if (largest < 0) {
         best.slopeA = -best.slopeA;
@@ -322,10 +352,12 @@ void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& labe
         if (kValue->type == KValueType::FromRegression)
             calculateKValueRegression(kValue, window.begin(), window.end(), position);
     };
+    QVector<const KValuePeriod*> fitted;
     for (int d = 0; d < days; ++d) {
         const KValuePeriod* window = period->kValuePeriod(datesAll[d]);
         if (!window)
             continue;
+        fitted.append(window);
         const TimeSpan span = dayWindow(window, m_clock);
         for (int q = 0; q < positions; ++q) {
             if (KValue* kValue = window->kValue(q)) {
@@ -334,6 +366,7 @@ void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& labe
             }
         }
     }
+    lendAutomaticKValues(fitted, positions);
     progress->setValue(days * positions);
     const TimeSpan entire(period->beginDateTime, period->endDateTime);
     for (int q = 0; q < positions; ++q)

@@ -215,7 +215,9 @@ bool ContextGraphPage::rebuildKValueRows(const std::function<void()>& handler)
         } else if (kValue) {
             switch (kValue->type) {
             case KValueType::Automatic:
-                edit->setText(TypedNumber::text(kValue->automatic.kValueAverage));
+                // A period whose rows gave no fit has no K-value to show.
+                if (kValue->automatic.isFit())
+                    edit->setText(TypedNumber::text(kValue->automatic.kValueAverage));
                 edit->setEnabled(false);
                 break;
             case KValueType::FromRegression:

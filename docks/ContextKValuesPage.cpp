@@ -11,6 +11,12 @@ QString number(double value)
 {
     return TypedNumber::text(value);
 }
+
+// A fit that never happened (too few rows) shows empty fields.
+QString fitted(const KValueRegression& fit, double value)
+{
+    return fit.isFit() ? number(value) : QString();
+}
 } // namespace
 
 ContextKValuesPage::ContextKValuesPage(ContextDockWidget* window) : QObject(window), window(window)
@@ -95,9 +101,10 @@ void ContextKValuesPage::updateGui()
         return;
     window->m_kValuesTypeComboBox->setCurrentIndex(kValue->type);
     window->m_kValuesTypeStackedWidget->setCurrentIndex(kValue->type);
-    window->m_kValuesAutomaticAValueLineEdit->setText(number(kValue->automatic.kValueA));
-    window->m_kValuesAutomaticSMinusAValueLineEdit->setText(number(kValue->automatic.kValueSMinusA));
-    window->m_kValuesAutomaticAverageValueLineEdit->setText(number(kValue->automatic.kValueAverage));
+    const KValueRegression& automatic = kValue->automatic;
+    window->m_kValuesAutomaticAValueLineEdit->setText(fitted(automatic, automatic.kValueA));
+    window->m_kValuesAutomaticSMinusAValueLineEdit->setText(fitted(automatic, automatic.kValueSMinusA));
+    window->m_kValuesAutomaticAverageValueLineEdit->setText(fitted(automatic, automatic.kValueAverage));
     window->m_kValuesRegressionAValueLineEdit->setText(number(kValue->regression.kValueA));
     window->m_kValuesRegressionSMinusAValueLineEdit->setText(number(kValue->regression.kValueSMinusA));
     window->m_kValuesRegressionAverageValueLineEdit->setText(number(kValue->regression.kValueAverage));

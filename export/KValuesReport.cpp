@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace
 {
 QString tr(const char* text)
@@ -52,9 +54,11 @@ void KValuesReport::writeRow(ExportStream& out, int row)
         window = period->kValuePeriod(day);
     if (period && (!movingWindow || window)) {
         for (int i = 0; i < m_labels.size(); ++i) {
-            // A position without a K-value object gets an empty field.
+            // A position without a K-value object, or a day whose rows gave
+            // no fit, gets an empty field.
             if (const KValue* kValue = movingWindow ? window->kValue(i) : period->kValue(i))
-                out << kValue->kValueInUse();
+                if (!std::isnan(kValue->kValueInUse()))
+                    out << kValue->kValueInUse();
             out << ',';
         }
     }

@@ -1,5 +1,7 @@
 #include "KValue.h"
 
+#include <cmath>
+
 KValue::KValue() = default;
 
 KValue::~KValue() = default;
@@ -20,6 +22,12 @@ double KValue::kValueInUse() const
     if (type == KValueType::FromRegression)
         return regression.kValueAverage;
     return manualValue;
+}
+
+bool KValue::kValueOfRows(double* k) const
+{
+    *k = type == KValueType::Automatic && !automatic.isFit() ? lentAutomatic : kValueInUse();
+    return type != KValueType::Automatic || automatic.isFit() || !std::isnan(lentAutomatic);
 }
 
 QString KValue::stream()

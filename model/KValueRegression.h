@@ -10,6 +10,10 @@ public:
     virtual ~KValueRegression() = default;
 
     void init();
+    // The result of a window whose rows cannot give a line (fewer than two
+    // points): no K-value, slope or mean, every member not a number.
+    static KValueRegression none();
+    bool isFit() const { return fitted; }
 
     double kValueA = 0.0;          // |intercept| of the fit of a
     double slopeA = 0.0;           // slope of the fit of a
@@ -22,4 +26,5 @@ public:
     double kValueAverage = 0.0;    // (kValueA + kValueSMinusA) / 2, the K-value of the record
     double residualStdDevA = 0.0;
     double residualStdDevSMinusA = 0.0;
+    bool fitted = true; // false for none()
 };

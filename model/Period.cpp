@@ -44,6 +44,7 @@ void Period::init()
     kValuesBasedOn = KValuesBasis::EntirePeriod;
     kValuesWindowSize = 1;
     kValuePeriods.clear();
+    m_keptEntries.clear();
     s_dayEntries -= m_dayEntries;
     m_dayEntries = 0;
     numPositions = 2;
@@ -138,6 +139,15 @@ KValuePeriod* Period::entryEnding(QList<KValuePeriod>* list, QDate day)
     return found != list->end() && found->endDate == day ? &*found : nullptr;
 }
 
+void Period::keep(KValuePeriod entry, QIODevice* stored)
+{
+    if (!stored)
+        return;
+    entry.setNumPositions(numPositions);
+    entry.parse(stored);
+    m_keptEntries.append(entry);
+}
+
 QStringList Period::kValuePeriodStrings() const
 {
     QStringList labels;
@@ -162,6 +172,10 @@ QString Period::stream()
                    attribute("KValuesWindowSize", kValuesWindowSize) + ">\n";
     for (KValue* kValue : kValues)
         text += kValue->streamIndented("  ");
+    // Before the listed days' entries, so that on a clock that lists the
+    // kept day again, what was set for it since wins.
+    for (KValuePeriod& entry : m_keptEntries)
+        text += entry.streamIndented("  ");
     for (auto it = kValuePeriods.begin(); it != kValuePeriods.end(); ++it)
         for (KValuePeriod& entry : it.value())
             if (!entry.isOnlyAutomatic())
@@ -172,6 +186,7 @@ QString Period::stream()
 bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
 {
     if (name == QLatin1String("Period")) {
+        m_keptEntries.clear();
         beginDateTime = readDateTime(attributes, "BeginDateTime");
         endDateTime = readDateTime(attributes, "EndDateTime");
         kValuesBasedOn = readInt(attributes, "KValuesBasedOn");
@@ -183,17 +198,19 @@ bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
         const int remembered = kValuesWindowSize;
         const QDate begin = readDate(attributes, "BeginDate");
         const QDate end = readDate(attributes, "EndDate");
-        setKValuesWindowSize(readInt(attributes, "WindowSize"));
+        const int windowSize = readInt(attributes, "WindowSize");
+        setKValuesWindowSize(windowSize);
         // One entry per day: the sub-tree is consumed by the one that matches.
-        // An entry of a date the clock never shows matches none. A window
-        // was once counted in calendar dates, so the day after a skipped
-        // date may be stored with a begin that counts that date.
+        // A window was once counted in calendar dates, so the day after a
+        // skipped date may be stored with a begin that counts that date.
         QList<KValuePeriod>& list = kValuePeriods[kValuesWindowSize];
         KValuePeriod* entry = entryEnding(&list, end);
         const QDate counted =
             entry ? qMax(list.first().beginDate, end.addDays(1 - qMax(1, kValuesWindowSize))) : QDate();
         if (entry && (entry->beginDate == begin || counted == begin))
             entry->parse(extract(name));
+        else // an entry of a date the clock never shows, say
+            keep(KValuePeriod(windowSize, begin, end), extract(name));
         kValuesWindowSize = remembered;
     } else if (name == QLatin1String("KValue")) {
         if (!elementStack.contains(QLatin1String("KValuePeriod")) &&
@@ -205,9 +222,15 @@ bool Period::parseElement(QString name, QXmlStreamAttributes attributes)
     } else if (name == QLatin1String("SingleDay")) {
         const QDate day = readDate(attributes, "Date");
         auto it = kValuePeriods.find(1);
-        if (it != kValuePeriods.end())
-            if (KValuePeriod* entry = entryEnding(&it.value(), day))
-                entry->parse(extract(name));
+        if (it == kValuePeriods.end() || it.value().isEmpty())
+            return true;
+        const QList<KValuePeriod>& list = it.value();
+        if (KValuePeriod* entry = entryEnding(&it.value(), day))
+            entry->parse(extract(name));
+        // The legacy block is offered to every period: kept only by the
+        // period whose days surround the date.
+        else if (list.first().endDate < day && day < list.last().endDate)
+            keep(KValuePeriod(1, day, day), extract(name));
     }
     return true;
 }

@@ -55,6 +55,12 @@ private:
     // The first entry of the list that ends on `day`; null when none does.
     static KValuePeriod* entryEnding(QList<KValuePeriod>* list, QDate day);
 
+    // A stored entry that no listed day takes (a date the clock never
+    // shows), read from `stored`: it applies to no row and is written back
+    // as it was stored, so the project keeps it for a clock that shows it.
+    void keep(KValuePeriod entry, QIODevice* stored);
+    QList<KValuePeriod> m_keptEntries;
+
     // Day entries this period's lists hold, counted against the program's bound.
     qint64 m_dayEntries = 0;
     // The days the clock shows from the begin's day to the end's, up to a

@@ -220,10 +220,13 @@ void KValuesView::draw()
         applyRegression(false);
         break;
     case KValueType::Automatic: {
+        // Rows that gave no fit have no K-value to mark and no line to draw.
         const KValueRegression& fit = kValue->automatic;
+        kValuesLowerKMarker->setVisible(fit.isFit());
+        kValuesUpperKMarker->setVisible(fit.isFit());
         kValuesLowerKMarker->setValue(0.0, -fit.kValueAverage);
         kValuesUpperKMarker->setValue(0.0, fit.kValueAverage);
-        if (kValue->automaticZeroCrossing != 1) {
+        if (fit.isFit() && kValue->automaticZeroCrossing != 1) {
             setLine(kValuesRegressionACurve, lower, upper, fit.slopeA, fit.interceptA);
             setLine(kValuesRegressionSMinusACurve, lower, upper, fit.slopeSMinusA, fit.interceptSMinusA);
         }

@@ -775,6 +775,78 @@ private slots:
         QCOMPARE(day->kValue(1)->manualValue, 1.5);
         m_window->clearProject();
     }
+
+    // A K-value a project keeps for a date the clock never shows (Kiritimati
+    // skipped 31 December 1994) applies to no reading there, and a save there
+    // writes it back as it was stored: opened again where the date is shown,
+    // the day has its manual K-value again.
+    void aKValueOfASkippedDateSurvivesASaveWhereItIsSkipped()
+    {
+        // sample1's logger, every 10 minutes on 30 December 1994 and 1 January 1995.
+        const QList<QByteArray> lines = readAll(m_samples + "/sample1.csv").split('\n');
+        QVERIFY(lines.size() > 4 + 288);
+        QByteArray text;
+        for (int i = 0; i < 4; ++i)
+            text += lines.at(i) + '\n';
+        for (int i = 0; i < 288; ++i) {
+            const QDate date = i < 144 ? QDate(1994, 12, 30) : QDate(1995, 1, 1);
+            text += QLocale::c().toString(date, "dd/MM/yyyy").toLatin1() + ',' +
+                    QLocale::c().toString(QTime(0, 0).addSecs(600 * (i % 144)), "HH:mm:ss").toLatin1() + ',' +
+                    lines.at(4 + i).split(',').mid(2).join(',') + '\n';
+        }
+        const QString dataPath = m_folder + "/kiritimati.csv";
+        write(dataPath, text);
+        const QString written = m_folder + "/kiritimati.jxw", savedThere = m_folder + "/kiritimati-again.jxw";
+        const QDate skipped(1994, 12, 31);
+        ScriptedPrompts prompts;
+        Files* files = Files::instance();
+        const auto period = [&] {
+            File* file = files->file(dataPath);
+            return file ? file->sensorSettings(file->sensorNames.first())->periods.current() : nullptr;
+        };
+        {
+            const LocalZone local("UTC");
+            File* file = files->add(dataPath);
+            QVERIFY(file->load());
+            QVERIFY(period());
+            period()->kValuesBasedOn = KValuesBasis::MovingWindow;
+            period()->setKValuesWindowSize(1);
+            KValuePeriod* day = period()->kValuePeriod(skipped);
+            QVERIFY(day);
+            day->kValue(0)->type = KValueType::Manual;
+            day->kValue(0)->manualValue = 0.777;
+            QVERIFY(m_window->saveProject(written));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone local("Pacific/Kiritimati");
+            m_window->openProject(written);
+            QVERIFY(period());
+            QVERIFY(!period()->kValuePeriod(skipped));
+            QVERIFY(m_window->saveProject(savedThere));
+            m_window->clearProject();
+        }
+        // The entry, as the first save wrote it, in the second file.
+        const QRegularExpression entry(" *<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994\" "
+                                       "EndDate=\"31/12/1994\">.*?</KValuePeriod>\n",
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QString first = QString::fromUtf8(readAll(written)),
+                      second = QString::fromUtf8(readAll(savedThere));
+        const QString stored = entry.match(first).captured();
+        QVERIFY2(stored.contains("ManualValue=\"0.777\""), qPrintable(first));
+        QVERIFY2(second.contains(stored), qPrintable(second));
+
+        const LocalZone local("UTC");
+        m_window->openProject(savedThere);
+        QVERIFY(period());
+        const KValuePeriod* day = period()->kValuePeriod(skipped);
+        QVERIFY(day);
+        QCOMPARE(day->kValue(0)->type, int(KValueType::Manual));
+        QCOMPARE(day->kValue(0)->manualValue, 0.777);
+        QVERIFY(period()->kValuePeriodStrings().size() == 3);
+        VERIFY_PROMPTS_DONE(prompts);
+        m_window->clearProject();
+    }
 };
 
 CORVANE_TEST_MAIN(TestProject)

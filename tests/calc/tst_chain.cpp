@@ -185,14 +185,15 @@ private slots:
         // which needs every position (a single sample holds no day's water).
         QTest::addColumn<int>("days");
         QTest::addRow("period before the data") << "empty period" << 0 << false << 0;
-        QTest::addRow("one-sample period") << "one sample" << 1 << true << 0;
+        // One sample gives no fit: no K-value, so no flux density (never one from K = 0).
+        QTest::addRow("one-sample period") << "one sample" << 1 << false << 0;
         QTest::addRow("every filter outside the data") << "filters outside" << 288 << true << 2;
         QTest::addRow("filters removing every sample") << "remove all" << 0 << false << 0;
         QTest::addRow("not-a-number samples") << "NaN samples" << 288 << false << 2;
         QTest::addRow("whole-file rows shorter than the time line") << "short rows" << 288 << true << 0;
         QTest::addRow("a position without K-values") << "missing K-values" << 288 << true << 0;
         QTest::addRow("moving window without K-values for a day") << "missing day" << 288 << true << 1;
-        QTest::addRow("end before begin") << "reversed period" << 1 << true << 0;
+        QTest::addRow("end before begin") << "reversed period" << 1 << false << 0;
     }
     void hfdChainOnBadInput()
     {
@@ -274,7 +275,9 @@ private slots:
             QVERIFY(std::isnan(f.data.sMinusAPlusK[0][200]) && std::isnan(f.data.m_fluxDensity[0][200]));
             QVERIFY(std::isfinite(f.data.m_fluxDensity[0][100]));
         } else if (samples == 1) {
-            QCOMPARE(f.data.m_flowRate[3 + 5], QVector<double>{0.0}); // "Cumulated"
+            // Without a K-value the one sample holds no flow: no cumulated volume.
+            QCOMPARE(f.data.m_flowRate[3 + 5].size(), 1); // "Cumulated"
+            QVERIFY(std::isnan(f.data.m_flowRate[3 + 5][0]));
             QVERIFY(f.data.m_flowRateDaily.isEmpty()); // an instant holds no day's water
         } else {
             // The last cumulated volume is the sum of the daily totals.
@@ -382,7 +385,8 @@ private slots:
         f.data.rawTemperaturesDownstreamAll = f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < 48; ++m) {
             f.appendRawRecord(
-                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; }, [&](int, int k) { return up[size_t(k)]; });
+                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; },
+                [&](int, int k) { return up[size_t(k)]; });
         }
         f.settings.probeSpacing = 0.6;
         f.setPeriodAll();
@@ -438,7 +442,8 @@ private slots:
         f.data.rawTemperaturesDownstreamAll = f.data.rawTemperaturesUpstreamAll = DataContainer::Series(2);
         for (int m = 0; m < 3; ++m) {
             f.appendRawRecord(
-                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; }, [&](int, int k) { return up[size_t(k)]; });
+                m, 1500, 100, [&](int, int k) { return down[size_t(k)]; },
+                [&](int, int k) { return up[size_t(k)]; });
         }
         f.settings.hrmAlgorithm = algorithm;
         f.settings.probeSpacing = 0.6;

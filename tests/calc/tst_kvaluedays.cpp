@@ -171,6 +171,24 @@ QList<QDate> daysFrom(const QDate& first, int count)
     return days;
 }
 
+// An HFD logger every 30 minutes from `first` (UTC), `count` rows, two
+// positions, whose relation of a to s/a gives each day a K-value of its own.
+QByteArray fittedDaysFile(const QDateTime& first, int count)
+{
+    QByteArray text = "Serial #,HFD8-100\nInstrument Name:,Oak\nDate,Time,Sym1,Asym1,Sym2,Asym2\n";
+    for (int i = 0; i < count; ++i) {
+        const QDateTime t = first.addSecs(1800LL * i);
+        const double k = 0.3 + 0.2 * (t.date().day() % 3), r = 1.1 + 0.02 * (i % 48);
+        text += t.toString("d/M/yyyy,HH:mm:ss").toLatin1();
+        for (int p = 0; p < 2; ++p) {
+            const double a = k + 0.1 * r + 0.05 * p;
+            text += "," + QByteArray::number(r * a, 'f', 6) + "," + QByteArray::number(a, 'f', 6);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 } // namespace
 
 class TestKValueDays : public QObject
@@ -465,8 +483,9 @@ private slots:
     }
 
     // A project written where 30 December 2011 had K-value entries of its
-    // own opens without a word; those entries apply to no row and are not
-    // written again, and an entry of the 31st keeps its K-value.
+    // own opens without a word; those entries apply to no row and are
+    // written again as they were stored, and an entry of the 31st keeps its
+    // K-value.
     void aStoredEntryOfADateTheClockNeverShowsAppliesToNoRow_data()
     {
         QTest::addColumn<int>("windowSize");
@@ -527,10 +546,16 @@ private slots:
             }
         }
 
-        // Written again, the project holds no entry of the 30th.
+        // Written again, the project holds the entries of the 30th as stored.
         const QString written = record.period->stream();
-        QVERIFY2(!written.contains("Date=\"30/12/2011\""), qPrintable(written));
-        QCOMPARE(written.count("<KValuePeriod "), 2);
+        for (const QString& entry :
+             {stored(1, skipped, skipped, kOfSkipped), stored(2, skipped.addDays(-1), skipped, kOfSkipped)}) {
+            QString indented;
+            for (const QString& line : entry.split('\n', Qt::SkipEmptyParts))
+                indented += "  " + line + '\n';
+            QVERIFY2(written.contains(indented), qPrintable(written));
+        }
+        QCOMPARE(written.count("<KValuePeriod "), 4);
         VERIFY_PROMPTS_DONE(prompts);
     }
 
@@ -604,6 +629,93 @@ private slots:
                                   &times, &values, &seconds));
         QCOMPARE(times.size(), 2);
         QCOMPARE(times.first().toUTC(), QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC));
+    }
+
+    // A day that holds one row gives no fit: it has no automatic K-value of
+    // its own (the K-values series shows none), and its row is corrected
+    // with the automatic K-value of the day before, or at the record's
+    // start of the day after, as if that K-value had been typed for it.
+    void aDayOfOneRowTakesTheNearestFittedDaysKValue_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QDate>("single"); // the day of one row
+        QTest::addColumn<QDate>("lender"); // the day whose K-value its row takes
+        const QDateTime start(QDate(1995, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("last row at midnight")
+            << start << 3 * 48 + 1 << QDate(1995, 1, 4) << QDate(1995, 1, 3);
+        QTest::newRow("first row half an hour before midnight")
+            << start.addSecs(-1800) << 3 * 48 + 1 << QDate(1994, 12, 31) << QDate(1995, 1, 1);
+    }
+    void aDayOfOneRowTakesTheNearestFittedDaysKValue()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(int, count);
+        QFETCH(QDate, single);
+        QFETCH(QDate, lender);
+        const LocalZone local("UTC");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hfd.csv");
+        ScriptedPrompts prompts;
+        LoadedHfd record;
+        QVERIFY(record.loadWritten(path, fittedDaysFile(first, count)));
+        record.period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        record.period->setKValuesWindowSize(1);
+        record.run();
+        QCOMPARE(record.data->dates.size(), 4);
+
+        // The K-values the series of the Files tree and Visualise show: none
+        // on the day of one row.
+        QVector<QDateTime> times;
+        QVector<double> values, seconds;
+        const QString kValues = "K-values (" + QString(QChar(0xb0)) + "C)";
+        QVERIFY(SeriesByPath::get(
+            record.file.get(),
+            {path, record.file->sensorNames.first(), kValues, record.data->positionsStringList().first()},
+            &times, &values, &seconds));
+        QCOMPARE(values.size(), 4);
+        const int singleIndex = int(record.data->dates.indexOf(single));
+        const int lenderIndex = int(record.data->dates.indexOf(lender));
+        QVERIFY(std::isnan(values.at(singleIndex)));
+        QVERIFY(values.at(lenderIndex) > 0.1);
+
+        // The same record with the lender's K-values typed for that day.
+        LoadedHfd typed;
+        QVERIFY(typed.load(path));
+        typed.period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        typed.period->setKValuesWindowSize(1);
+        for (int p = 0; p < 2; ++p) {
+            KValue* kValue = typed.period->kValuePeriod(single)->kValue(p);
+            kValue->type = KValueType::Manual;
+            kValue->manualValue = record.period->kValuePeriod(lender)->kValue(p)->automatic.kValueAverage;
+        }
+        typed.run();
+
+        // Every row's flux density, the lone row's too, and every day's
+        // total, the interval to or from the lone row included.
+        const DataContainer& data = *record.data;
+        QCOMPARE(data.m_fluxDensity.size(), typed.data->m_fluxDensity.size());
+        for (int p = 0; p < 2; ++p)
+            for (int j = 0; j < count; ++j) {
+                const double shown = data.m_fluxDensity[p][j], expected = typed.data->m_fluxDensity[p][j];
+                QVERIFY2(std::isfinite(expected) && std::fabs(shown - expected) <= 1e-9 * std::fabs(expected),
+                         qPrintable(QString("row %1 at position %2: %3 instead of %4")
+                                        .arg(data.m_dateTimes[j].toString(Qt::ISODate))
+                                        .arg(p)
+                                        .arg(shown)
+                                        .arg(expected)));
+            }
+        QCOMPARE(data.flowRateDailyDates, typed.data->flowRateDailyDates);
+        for (const QDate& day : data.flowRateDailyDates) {
+            const double total = record.dailyTotal(day), expected = typed.dailyTotal(day);
+            QVERIFY2(
+                std::isnan(expected) ? std::isnan(total)
+                                     : std::fabs(total - expected) <= 1e-9 * std::fabs(expected),
+                qPrintable(
+                    QString("%1: %2 instead of %3").arg(day.toString(Qt::ISODate)).arg(total).arg(expected)));
+        }
+        QVERIFY(std::isfinite(record.dailyTotal(lender)));
+        VERIFY_PROMPTS_DONE(prompts);
     }
 };
 

@@ -143,24 +143,27 @@ private slots:
 
     void emptyAndSingleSampleWindows()
     {
-        // A window of ratios that are not numbers fits nothing: all zeros, as one sample.
+        // A window of ratios that are not numbers fits nothing, as one sample:
+        // no K-value, never a 0 or what an earlier fit left.
         KFixture undefined({{0, 0}, {std::nan(""), 1}});
         undefined.kValue()->automatic.interceptA = 42;
-        QCOMPARE(undefined.automatic().interceptA, 0.0);
+        QVERIFY(std::isnan(undefined.automatic().interceptA));
+        QVERIFY(!undefined.kValue()->automatic.isFit());
 
         KFixture f({{1.5, 1.5}});
         KValue* k = f.kValue();
         k->automatic.interceptA = 42;
         k->automaticZeroCrossing = 1;
         f.data.calculateKValueAutomatic(k, CalcFixture::at(5, 0), CalcFixture::at(6, 0), 0); // no samples
-        QCOMPARE(k->automatic.interceptA, 42.0);
-        QCOMPARE(k->automaticZeroCrossing, 1);
+        QVERIFY(std::isnan(k->automatic.kValueAverage) && !k->automatic.isFit());
+        QCOMPARE(k->automaticZeroCrossing, 0);
+        k->automatic.interceptA = 42;
         f.automatic();
-        QCOMPARE(k->automatic.interceptA, 0.0);
+        QVERIFY(std::isnan(k->automatic.interceptA) && std::isnan(k->automatic.kValueAverage));
         QCOMPARE(k->automaticZeroCrossing, 0);
         f.data.calculateKValueAutomatic(k, CalcFixture::at(1, 0), CalcFixture::at(2, 0),
                                         5); // no such position
-        QCOMPARE(k->automatic.interceptA, 0.0);
+        QVERIFY(!k->automatic.isFit());
     }
 
     void markerRangeFit()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <qwt_scale_draw.h>
 #include <qwt_symbol.h>
@@ -34,6 +35,68 @@ class TestKValuesEvolution : public QObject
         view->setSettingsAndData(&sensor->settings, &sensor->data);
         view->requireRedraw();
         view->redraw();
+    }
+
+    // Opens the graph's properties and presses OK, after choosing fixed days
+    // where `minimum` and `maximum` are valid (the stored ones are kept where not).
+    static bool pressOk(KValuesVisualizeView* view, const QDate& minimum, const QDate& maximum)
+    {
+        const auto accepted = std::make_shared<bool>(false);
+        onModal<PlotPropertiesDialog>([=](PlotPropertiesDialog* dialog) {
+            if (dialog->m_xAxisAutoscaleCheckBox->isChecked())
+                dialog->m_xAxisAutoscaleCheckBox->click();
+            for (auto [combo, day] : {std::make_pair(dialog->m_xAxisMaximumComboBox, maximum),
+                                      std::make_pair(dialog->m_xAxisMinimumComboBox, minimum)}) {
+                if (!day.isValid())
+                    continue;
+                combo->setCurrentIndex(combo->findData(day));
+                emit combo->activated(combo->currentIndex());
+            }
+            QPushButton* ok = dialog->m_buttonBox->button(QDialogButtonBox::Ok);
+            *accepted = ok->isEnabled();
+            ok->click();
+            if (dialog->isVisible()) {
+                *accepted = false;
+                dialog->reject();
+            }
+        });
+        QMetaObject::invokeMethod(view, "kValuesVisualizePlotPropertiesTriggered");
+        return *accepted;
+    }
+    // The labels of the days of the points inside the drawn range, and of
+    // the range's ends: the first day's at its left end, the last day's just
+    // before its right end.
+    static QStringList shownDays(const KValuesVisualizeView& view)
+    {
+        const Plot* plot = view.kValuesVisualizePlotWidget->plot;
+        const QwtScaleDiv& range = plot->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::xBottom);
+        QStringList shown;
+        for (size_t i = 0; i < view.curves[0]->dataSize(); ++i) {
+            const double x = view.curves[0]->sample(i).x();
+            if (range.contains(x))
+                shown << scale->label(x).text();
+        }
+        return shown << "ends" << scale->label(range.lowerBound()).text()
+                     << scale->label(range.upperBound() - 1.0).text();
+    }
+    static QStringList labels(const QDate& first, const QDate& last)
+    {
+        QStringList days;
+        for (QDate day = first; day <= last; day = day.addDays(1))
+            days << QLocale::system().toString(day, QLocale::ShortFormat);
+        const QString firstLabel = days.first(), lastLabel = days.last();
+        return days << "ends" << firstLabel << lastLabel;
+    }
+    // A sensor of six days from 1 June 2024 whose current period starts on
+    // the third.
+    static void startPeriodOnTheThird(SensorFixture* sensor)
+    {
+        Settings& settings = sensor->settings;
+        Period* period =
+            settings.periods.add(QDateTime(QDate(2024, 6, 3), QTime(0, 0)), sensor->data.dateTimesAll.last());
+        settings.periods.currentIndex = settings.periods.periods.indexOf(period);
+        sensor->data.extractCurrentPeriod();
     }
 
 private slots:
@@ -75,6 +138,29 @@ private slots:
         draw(&view, &sensor);
         QCOMPARE(ys(view.curves[0]), QVector<double>({0.1, 0.2, 0.30000000000000004}));
         QCOMPARE(ys(view.curves[1]), QVector<double>({0.0, 0.9, 0.0}));
+    }
+
+    // A last day that holds only the record's midnight row gives no fit: no
+    // point for it, where the day before has one.
+    void aDayWithoutAFitHasNoPoint()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 2, 1);
+        QVector<QDateTime> times;
+        for (int k = 0; k <= 144; ++k)
+            times << QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(600 * k);
+        sensor.setTimes(times);
+        Period* period = sensor.settings.periods.current();
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->setKValuesWindowSize(1);
+        sensor.data.calculateKValues();
+        KValuesVisualizeView view;
+        draw(&view, &sensor);
+        for (const PlotCurve* curve : view.curves) {
+            const QVector<double> values = ys(curve);
+            QCOMPARE(values.size(), 2);
+            QVERIFY(std::isfinite(values[0]) && values[0] > 0.0);
+            QVERIFY(std::isnan(values[1]));
+        }
     }
 
     // A window size whose days were never built has no K-values to show.
@@ -207,44 +293,10 @@ private slots:
         KValuesVisualizeView view;
         view.resize(800, 400);
         draw(&view, &sensor);
-
-        const auto accepted = std::make_shared<bool>(false);
-        onModal<PlotPropertiesDialog>([=](PlotPropertiesDialog* dialog) {
-            dialog->m_xAxisAutoscaleCheckBox->click();
-            for (auto [combo, day] : {std::make_pair(dialog->m_xAxisMaximumComboBox, maximum),
-                                      std::make_pair(dialog->m_xAxisMinimumComboBox, minimum)}) {
-                combo->setCurrentIndex(combo->findData(day));
-                emit combo->activated(combo->currentIndex());
-            }
-            QPushButton* ok = dialog->m_buttonBox->button(QDialogButtonBox::Ok);
-            *accepted = ok->isEnabled();
-            ok->click();
-            if (dialog->isVisible()) {
-                *accepted = false;
-                dialog->reject();
-            }
-        });
-        QMetaObject::invokeMethod(&view, "kValuesVisualizePlotPropertiesTriggered");
-        QVERIFY2(*accepted, "the dialog was not shown, or not accepted");
-
-        // The days of the points inside the drawn range, as the axis labels them.
-        const Plot* plot = view.kValuesVisualizePlotWidget->plot;
-        const QwtScaleDiv& range = plot->axisScaleDiv(QwtPlot::xBottom);
-        const QwtScaleDraw* scale = plot->axisScaleDraw(QwtPlot::xBottom);
-        QStringList shown;
-        for (size_t i = 0; i < view.curves[0]->dataSize(); ++i) {
-            const double x = view.curves[0]->sample(i).x();
-            if (range.contains(x))
-                shown << scale->label(x).text();
-        }
-        QStringList chosen;
-        for (QDate day = minimum; day <= maximum; day = day.addDays(1))
-            chosen << QLocale::system().toString(day, QLocale::ShortFormat);
-        QCOMPARE(shown, chosen);
-        // The range ends where the days do: the first day's label at its
-        // left end, the last day's just before its right end.
-        QCOMPARE(scale->label(range.lowerBound()).text(), chosen.first());
-        QCOMPARE(scale->label(range.upperBound() - 1.0).text(), chosen.last());
+        QVERIFY2(pressOk(&view, minimum, maximum), "the dialog was not shown, or not accepted");
+        // The days of the points inside the drawn range, as the axis labels
+        // them; the range ends where the days do.
+        QCOMPARE(shownDays(view), labels(minimum, maximum));
     }
 
     // Kiritimati skipped 31 December 1994 (from 23:59:59 on the 30th at -10
@@ -296,6 +348,53 @@ private slots:
         draw(&view, &sensor);
         const QwtScaleDraw* scale = view.kValuesVisualizePlotWidget->plot->axisScaleDraw(QwtPlot::xBottom);
         QCOMPARE(scale->label(1.0).text(), label);
+    }
+
+    // Fixed days of a period that starts after the record's first day: the
+    // range is counted from the period's first day, one day is a day wide,
+    // and a stored first day before the period's is pulled in to it.
+    void fixedDaysOfALaterPeriod_data()
+    {
+        QTest::addColumn<QDate>("stored");  // a first day the project keeps; null: autoscaled
+        QTest::addColumn<QDate>("minimum"); // chosen in the dialog; null: kept
+        QTest::addColumn<QDate>("maximum");
+        QTest::addColumn<QDate>("firstShown");
+        QTest::addColumn<QDate>("lastShown");
+        const QDate none;
+        QTest::newRow("two days") << none << QDate(2024, 6, 4) << QDate(2024, 6, 5) << QDate(2024, 6, 4)
+                                  << QDate(2024, 6, 5);
+        QTest::newRow("the period's first day")
+            << none << QDate(2024, 6, 3) << QDate(2024, 6, 3) << QDate(2024, 6, 3) << QDate(2024, 6, 3);
+        QTest::newRow("one day") << none << QDate(2024, 6, 5) << QDate(2024, 6, 5) << QDate(2024, 6, 5)
+                                 << QDate(2024, 6, 5);
+        QTest::newRow("stored first day before the period's")
+            << QDate(2024, 6, 1) << none << QDate(2024, 6, 4) << QDate(2024, 6, 3) << QDate(2024, 6, 4);
+        QTest::newRow("stored first day before the record's")
+            << QDate(2024, 5, 20) << none << QDate(2024, 6, 5) << QDate(2024, 6, 3) << QDate(2024, 6, 5);
+    }
+    void fixedDaysOfALaterPeriod()
+    {
+        QFETCH(QDate, stored);
+        QFETCH(QDate, minimum);
+        QFETCH(QDate, maximum);
+        QFETCH(QDate, firstShown);
+        QFETCH(QDate, lastShown);
+        SensorFixture sensor(SensorKind::Hfd, 2, 6);
+        startPeriodOnTheThird(&sensor);
+        QCOMPARE(sensor.data.dates.first(), QDate(2024, 6, 3));
+        if (stored.isValid()) {
+            PlotProperties& properties = sensor.settings.kValuesVisualizePlotProperties;
+            properties.xAxisAutoscale = false;
+            properties.xAxisMinimum = stored;
+            properties.xAxisMaximum = QDate(2024, 6, 6);
+        }
+        KValuesVisualizeView view;
+        view.resize(800, 400);
+        draw(&view, &sensor);
+        QVERIFY2(pressOk(&view, minimum, maximum), "the dialog was not shown, or not accepted");
+        QCOMPARE(shownDays(view), labels(firstShown, lastShown));
+        const QwtScaleDiv& range = view.kValuesVisualizePlotWidget->plot->axisScaleDiv(QwtPlot::xBottom);
+        QCOMPARE(range.upperBound() - range.lowerBound(), 86400.0 * (firstShown.daysTo(lastShown) + 1));
     }
 };
 

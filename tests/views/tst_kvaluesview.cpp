@@ -42,6 +42,35 @@ class TestKValuesView : public QObject
     };
 
 private slots:
+    // A record's last day that holds only its midnight row gives no fit:
+    // the page marks no K-value on s / a = 0 for it and draws no fitted
+    // line, where the day before has both.
+    void aDayWithoutAFitShowsNoKValue()
+    {
+        SensorFixture sensor(SensorKind::Hfd, 3, 1);
+        QVector<QDateTime> times;
+        for (int k = 0; k <= 144; ++k)
+            times << QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(600 * k);
+        sensor.setTimes(times);
+        Period* period = sensor.settings.periods.current();
+        period->kValuesBasedOn = KValuesBasis::MovingWindow;
+        period->setKValuesWindowSize(1);
+        sensor.data.calculateKValues();
+        for (const QDate& day : {QDate(2024, 6, 1), QDate(2024, 6, 2)}) {
+            sensor.settings.kValueDay = day;
+            KValuesView view;
+            view.resize(800, 600);
+            view.setSettingsAndData(&sensor.settings, &sensor.data);
+            view.requireRedraw();
+            view.redraw();
+            const bool fitted = day.day() == 1;
+            QCOMPARE(view.kValuesLowerKMarker->isVisible(), fitted);
+            QCOMPARE(view.kValuesUpperKMarker->isVisible(), fitted);
+            QCOMPARE(view.kValuesRegressionACurve->dataSize() > 0, fitted);
+            QCOMPARE(view.kValuesRegressionSMinusACurve->dataSize() > 0, fitted);
+        }
+    }
+
     void itemsOfTheGraph()
     {
         Drawn d(KValueType::FromRegression);

@@ -2,6 +2,7 @@
 
 #include "Preferences.h"
 #include "SeriesLookup.h"
+#include "StoredDateTime.h"
 
 #include <QIODevice>
 #include <QSet>
@@ -40,13 +41,23 @@ QDateTime VisualizeGraph::endDateTime() const
 TimeLineClock VisualizeGraph::curvesClock() const
 {
     for (const VisualizeGraphCurve& curve : curves) {
+        if (curve.mergedWith)
+            continue; // drawn as part of another curve, which sets the axis
         QVector<QDateTime> dateTimes;
         QVector<double> values, seconds;
         TimeLineClock clock;
         if (lookupSeries(curve.path, &dateTimes, &values, &seconds, &clock))
             return clock;
     }
-    return TimeLineClock();
+    return readClock;
+}
+
+void VisualizeGraph::keepReadClock(const QXmlStreamAttributes& attributes, const char* name)
+{
+    qint64 offset = 0;
+    const QString key = QLatin1String(name) + QLatin1String("Offset");
+    if (attributes.hasAttribute(key) && StoredDateTime::offsetOf(attributes.value(key).toString(), &offset))
+        readClock = TimeLineClock::fixed(offset);
 }
 
 void VisualizeGraph::raiseLastCurveId(int id)
@@ -185,6 +196,8 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
         readPresent(attributes, "XAxisAutoScale", &xAxisAutoScale);
         readPresent(attributes, "XAxisMinimum", &xAxisMinimum);
         readPresent(attributes, "XAxisMaximum", &xAxisMaximum);
+        keepReadClock(attributes, "XAxisMinimum");
+        keepReadClock(attributes, "XAxisMaximum");
         readFontSize(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
         readFontSize(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
         readPresent(attributes, "FirstYAxisLabel", &firstYAxisLabel);
@@ -216,6 +229,8 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
         if (curve->mergedWith)
             raiseLastCurveId(curve->mergedWithId);
     } else if (name == QLatin1String("VisualizeDataFilter")) {
+        keepReadClock(attributes, "BeginDateTime");
+        keepReadClock(attributes, "EndDateTime");
         VisualizeDataFilter* filter = dataFilters.append(VisualizeDataFilter());
         QIODevice* device = extract(name);
         if (!device)

@@ -25,7 +25,9 @@ public:
     QDateTime endDateTime() const;
     // The clock of the first curve in the list whose series is loaded (the
     // clock the graph shows its curves on): its stored limits and filter
-    // spans are written on it. The local clock when no curve has a series.
+    // spans are written on it. Where no curve has a series (its data files
+    // are missing), the clock its stored times were read with, so that a
+    // save keeps their instants; the local clock for times read without one.
     TimeLineClock curvesClock() const;
 
     // Appends a curve for the selection path with the next id.
@@ -87,6 +89,9 @@ public:
     double appliedSecondYAxisMaximum = 0;
     // The curve whose series set the time axis at the last drawing; -1 when none did.
     int axisCurveId = -1;
+    // Not stored: a clock at the offset the graph's stored times were written
+    // with, where they were written with one.
+    TimeLineClock readClock;
 
     // Not stored: the highest curve id given out or read (including the ids
     // that stored filters and merge links name).
@@ -98,6 +103,8 @@ public:
 
 private:
     void raiseLastCurveId(int id);
+    // readClock from the offset stored with the date-time `name`, if any.
+    void keepReadClock(const QXmlStreamAttributes& attributes, const char* name);
     // The next id to give out; after the counter's end, the lowest free one.
     int nextCurveId();
 };

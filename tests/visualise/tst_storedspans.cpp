@@ -365,6 +365,26 @@ private slots:
                 QCOMPARE(graph.dataFilters.size(), 1);
                 check("Visualise filter", graph.dataFilters.at(0).beginDateTime,
                       graph.dataFilters.at(0).endDateTime);
+                // Saved again while its data file is missing, the graph
+                // keeps the instants its times name.
+                setSeriesLookup(nullptr);
+                VisualizeGraph missing("g");
+                QVERIFY(parseText(missing, graphTexts[i]));
+                const QString savedAgain = missing.stream();
+                QVector<QDateTime> readAgain; // as instants: a local date-time follows TZ
+                {
+                    const LocalZone elsewhere("Asia/Tokyo");
+                    VisualizeGraph again("g");
+                    QVERIFY(parseText(again, savedAgain));
+                    QCOMPARE(again.dataFilters.size(), 1);
+                    for (const QDateTime& t :
+                         {again.xAxisMinimum, again.xAxisMaximum, again.dataFilters.at(0).beginDateTime,
+                          again.dataFilters.at(0).endDateTime})
+                        readAgain << t.toUTC();
+                }
+                setSeriesLookup(seriesOnClock);
+                check("limits saved without data", readAgain[0], readAgain[1]);
+                check("Visualise filter saved without data", readAgain[2], readAgain[3]);
             }
             QVERIFY2(wrong.isEmpty(),
                      qPrintable(QString::fromLatin1(machine) + ": " + QString::number(wrong.size()) +

@@ -80,7 +80,18 @@ bool offsetText(QStringView text, qint64* offsetMSecs)
 
 bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
 {
-    // The local clock's own names come first, as the machine's zone goes.
+    // UTC and offsets name the same clock on every machine, a UTC machine's
+    // too; of names, the local clock's own come first, as the machine's zone
+    // goes.
+    qint64 offset = 0;
+    if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
+        *clock = fixed(0);
+        return true;
+    }
+    if (offsetText(text, &offset)) {
+        *clock = fixed(offset);
+        return true;
+    }
     if (LocalClock::isOwnAbbreviation(text)) {
         *clock = TimeLineClock();
         return true;
@@ -92,20 +103,12 @@ bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
         *clock = last;
         return true;
     }
-    qint64 offset = 0;
-    TimeLineClock read;
-    if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
-        read = fixed(0);
-    } else if (offsetText(text, &offset)) {
-        read = fixed(offset);
-    } else {
-        const QByteArray id = ZoneRules::listedName(text);
-        if (id.isEmpty())
-            return false;
-        read = named(id);
-        if (read.isLocal())
-            return false; // listed, yet its rules cannot be read
-    }
+    const QByteArray id = ZoneRules::listedName(text);
+    if (id.isEmpty())
+        return false;
+    const TimeLineClock read = named(id);
+    if (read.isLocal())
+        return false; // listed, yet its rules cannot be read
     lastText = text.toString();
     last = read;
     *clock = read;

@@ -41,7 +41,8 @@ public:
     // or a name the database lists, looked up in its list and nowhere else
     // (no other parser reads the text, and nothing is opened from it). The
     // local clock's own abbreviations (LocalClock::isOwnAbbreviation) give
-    // the local clock. False, leaving *clock, for any other text.
+    // the local clock, except "UTC" and offsets, which name a fixed offset on
+    // every machine. False, leaving *clock, for any other text.
     static bool ofZoneText(QStringView text, TimeLineClock* clock);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);

@@ -1,5 +1,6 @@
 #include "TextRules.h"
 
+#include "ReadingPlacement.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
@@ -361,7 +362,8 @@ QDateTime stampedReading(const QString& text, const QString& format, TimeLineClo
         if (!reading.isValid())
             continue;
         *clock = TimeLineClock::zone(zone.timeZone());
-        return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
+        return clock->at(ReadingPlacement(*clock).instantOf(StoredDateTime::inCentury(reading.date(), format),
+                                                            reading.time()));
     }
     return QDateTime();
 }

@@ -9,6 +9,34 @@
 
 class ZoneRules;
 
+// Words of the clock module (LocalClock, TimeLineClock, ReadingPlacement,
+// Days, DayWalk, StoredDateTime, ZoneRules):
+// - A clock is what a record's rows were read on, of three kinds. The local
+//   clock is the machine's own (LocalClock): summer time and its zone's
+//   history change its offset. A named zone is a zone of the system's
+//   time-zone database that a file stamps its rows with ("Europe/Berlin"):
+//   it changes as a local clock does, whatever the machine's zone. A fixed
+//   offset comes from a stamp that names an offset or UTC ("UTC+01:00"): one
+//   offset for ever, so only its days are always 24 hours.
+// - A reading is what a clock shows, a date and a time of day, held as
+//   milliseconds since 1970 taken as UTC (reading()). A logger writes
+//   readings; ReadingPlacement tells the instant each one stands for.
+// - A pass is an instant at which the clock shows a reading (passes()).
+//   Most readings have one; one in the gap where the clock is put forward
+//   has none; one in the time the clock shows again when it is put back has
+//   two, the first pass and the second.
+// - A day runs from the first instant that shows its date to the first that
+//   shows the next date (dayStart(), dayEnd()), not by the date a reading
+//   shows.
+// - A plain day is a date whose every reading the clock shows once, all at
+//   one offset, inside that date's day (Day): its readings become instants
+//   by taking the offset off, with no search. Readers and Days go day by day
+//   on it.
+// - A held date-time is one made by the thousand and only shown or compared
+//   (held()): away from a change of the local clock it is made at the
+//   clock's offset, which shows the same reading without a call into the C
+//   library's time-zone code.
+
 // The clock a time line is read on: the system's local clock (LocalClock),
 // the named zone a file stamps its rows with, or a fixed offset (a stamp that
 // names an offset or UTC). Every reader (through ReadingPlacement), the

@@ -135,8 +135,11 @@ public:
     Day day(const QDate& date) const;
     // Offsets of one clock already asked, by instant. Days in a row share
     // most of the instants the rule above asks about, and each costs the
-    // local clock a call into the C library. Held by one walk over a
-    // record's days, with the clock it asks; never shared between threads.
+    // local clock a call into the C library. Where a record has few rows a
+    // day, that is most of a walk's work: on a local clock with summer time
+    // the daily totals of a sample a day cost three to four times as much
+    // without it. Held by one walk over a record's days, with the clock it
+    // asks; never shared between threads.
     class OffsetMemo
     {
     public:

@@ -1,5 +1,6 @@
 #include "DailyTotals.h"
 
+#include "DayWalk.h"
 #include "Days.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& ti
     if (count == 0)
         return;
     DayBook book;
-    Days days(clock);
+    DayWalk walk(clock);
     double sum = 0.0, sumPlus = 0.0;
     // Whether the day of the latest sample holds any of the record's time: a
     // day the record meets only at its start, where it ends, holds none
@@ -149,27 +150,26 @@ void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& ti
     // The day of the latest sample and the sample's instant; found afresh
     // where a run of the record starts.
     bool placed = false;
-    Days::Stand stand;
     qint64 at = 0;
     for (int i = 0; i + 1 < count; ++i) {
         if (seconds[i] < 0) {
             // Time runs back: this run of the record ends; the next one
             // starts afresh and adds nothing for the way back.
             if (held)
-                book.close(stand.day, sum, sumPlus);
+                book.close(walk.day(), sum, sumPlus);
             sum = sumPlus = 0.0;
             held = false;
             placed = false;
             continue;
         }
         if (!placed) {
-            at = days.start(times[i], &stand);
+            at = walk.start(times[i]);
             placed = true;
         }
         const double volume = volumes[i + 1];
         const double volumePlus = volumesPlus[i + 1];
-        const qint64 next = days.instantAfter(stand, at, seconds[i], times[i + 1]);
-        if (next < stand.end) {
+        const qint64 next = walk.instantAfter(at, seconds[i], times[i + 1]);
+        if (next < walk.end()) {
             sum += volume;
             sumPlus += volumePlus;
             held = held || seconds[i] > 0;
@@ -182,7 +182,7 @@ void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& ti
         double rest = volume, restPlus = volumePlus;
         const bool longGap = times[i].date().daysTo(times[i + 1].date()) > MaxSharedGapDays + 1;
         const qint64 cursor =
-            days.cross(&stand, at, next, times[i + 1].date(), longGap, [&](const QDate& day, double part) {
+            walk.cross(at, next, times[i + 1].date(), longGap, [&](const QDate& day, double part) {
                 const double share = rest * part / remaining;
                 const double sharePlus = restPlus * part / remaining;
                 if (day.isValid())
@@ -200,7 +200,7 @@ void DailyTotals::split(const TimeLineClock& clock, const QVector<QDateTime>& ti
         at = next;
     }
     if (held)
-        book.close(stand.day, sum, sumPlus);
+        book.close(walk.day(), sum, sumPlus);
     book.write(dates, daily, dailyPlus);
 }
 

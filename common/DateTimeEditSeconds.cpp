@@ -1,6 +1,7 @@
 #include "DateTimeEditSeconds.h"
 
 #include "LocalClock.h"
+#include "ReadingPlacement.h"
 #include "TimeLineClock.h"
 
 #include <QDateTimeEdit>
@@ -55,6 +56,6 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
         if (now.count == 2)
             return LocalClock::at(now.second);
     }
-    const QDateTime typed = TimeLineClock().dateTimeOf(shown.date(), shown.time());
+    const QDateTime typed = ReadingPlacement().dateTimeOf(shown.date(), shown.time());
     return typed.isValid() ? typed : shown;
 }

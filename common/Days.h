@@ -7,8 +7,6 @@
 #include <QList>
 #include <QVector>
 
-#include <cmath>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -126,70 +124,4 @@ private:
             return m_clock.isLocal();
         return qint64(time.offsetFromUtc()) * 1000 == day.offset;
     }
-
-    // ---- A walk along a time line across its days (the daily totals) ----
-public:
-    // Where a walk stands: the day that holds its latest instant, and where
-    // that day ends (never, for a day whose end the clock cannot give).
-    struct Stand {
-        QDate day;
-        qint64 end = 0;
-    };
-    // The instant of the sample a walk starts from, or starts again from
-    // after the time line ran back; `*stand` on its day.
-    qint64 start(const QDateTime& time, Stand* stand)
-    {
-        const qint64 instant = place(time, &stand->day);
-        stand->end = endOrNever(stand->day);
-        return instant;
-    }
-    // The instant of the sample `time`, `seconds` after one at `at` in the
-    // stand's day: from the interval inside the day, as a local time stamp
-    // costs a conversion, and from the time stamp near the day's end, which
-    // the interval may cross.
-    qint64 instantAfter(const Stand& stand, qint64 at, double seconds, const QDateTime& time)
-    {
-        const double msecs = seconds * 1000.0;
-        return std::isfinite(msecs) && at + msecs < double(stand.end - NearDayEnd)
-                   ? at + qint64(std::llround(msecs))
-                   : instant(time);
-    }
-    // Walks the interval from `from`, in the stand's day, to `to`, the
-    // instant of a sample the clock shows on `shown`, across the ends of the
-    // days it reaches: share(day, seconds) for each of them in turn, with the
-    // interval's seconds in that day. Where `leaveOut`, the days after the
-    // first up to the one that holds `to` are passed over, their seconds
-    // given at once with a null date. The stand ends on the day that holds
-    // `to` (a sample at a day's start opens its day); returns where the
-    // interval enters that day.
-    template <typename Share>
-    qint64 cross(Stand* stand, qint64 from, qint64 to, const QDate& shown, bool leaveOut, Share&& share)
-    {
-        qint64 cursor = from;
-        for (bool first = true; stand->end <= to; first = false) {
-            if (leaveOut && !first) {
-                stand->day = holding(to, shown);
-                const qint64 start = startOf(stand->day);
-                share(QDate(), (start - cursor) / 1000.0);
-                stand->end = endOrNever(stand->day);
-                return start;
-            }
-            share(stand->day, (stand->end - cursor) / 1000.0);
-            cursor = stand->end;
-            stand->day = after(stand->day);
-            stand->end = endOrNever(stand->day);
-        }
-        return cursor;
-    }
-
-private:
-    // How close to a day's end a sample's instant is worked out from its
-    // time stamp rather than from the interval before it.
-    static constexpr qint64 NearDayEnd = 60000;
-    qint64 endOrNever(const QDate& day)
-    {
-        const qint64 end = endOf(day);
-        return end == TimeLineClock::NoInstant ? std::numeric_limits<qint64>::max() : end;
-    }
-    // ---- end of the walk ----
 };

@@ -6,9 +6,9 @@
 #include <QTime>
 
 // The system's local clock: its offsets, as the C library knows them, and the
-// date-times that show its readings. What holds on every clock (readings
-// placed as instants, passes, days) is asked of a TimeLineClock, whose local
-// kind comes here for the offsets.
+// date-times that show its readings. What holds on every clock (passes,
+// days) is asked of a TimeLineClock, whose local kind comes here for the
+// offsets, and readings are placed as instants by a ReadingPlacement.
 //
 // A local date-time of the toolkit keeps the clock's reading and its
 // summer-time flag, not the instant: where a clock goes back without changing

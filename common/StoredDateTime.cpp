@@ -1,6 +1,7 @@
 #include "StoredDateTime.h"
 
 #include "LocalClock.h"
+#include "ReadingPlacement.h"
 #include "TimeLineClock.h"
 
 #include <QList>
@@ -100,7 +101,7 @@ QDateTime StoredDateTime::read(const QString& text, const QString& format, int p
         return QDateTime();
     const QDate date = inCentury(reading.date(), format);
     const QTime time = reading.time();
-    qint64 instant = TimeLineClock().instantOf(date, time);
+    qint64 instant = ReadingPlacement().instantOf(date, time);
     if (pass == 2) {
         const TimeLineClock::Passes shown = TimeLineClock().passes(TimeLineClock::reading(date, time));
         if (shown.count == 2)
@@ -122,7 +123,7 @@ qint64 StoredDateTime::instant(const QDateTime& dateTime)
         TimeLineClock().passes(TimeLineClock::reading(dateTime.date(), dateTime.time()));
     if (shown.count == 2 && shown.second == dateTime.toMSecsSinceEpoch())
         return shown.second;
-    return TimeLineClock().instantOf(dateTime.date(), dateTime.time());
+    return ReadingPlacement().instantOf(dateTime.date(), dateTime.time());
 }
 
 StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QString& format,

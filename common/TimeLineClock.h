@@ -11,16 +11,42 @@
 
 class ZoneRules;
 
-// The clock a time line is read on, and the one place where a logger's clock
-// readings become instants: the system's local clock (LocalClock), the named
-// zone a file stamps its rows with, or a fixed offset (a stamp that names an
-// offset or UTC). Every reader, the marked-span rule, the axis labels and
-// Visualise ask it. Its rules hold on each kind with that clock's own
-// offsets: readings become instants (what it shows twice placed from the
-// rows around them), a day starts at the first instant that shows its date,
-// calendar windows end there, and date-times show its readings. A named zone
-// has changes as the local clock has; only a fixed offset has days of
-// exactly 24 hours.
+// Words of the clock module (LocalClock, TimeLineClock, ReadingPlacement,
+// Days, DayWalk, StoredDateTime, ZoneRules):
+// - A clock is what a record's rows were read on, of three kinds. The local
+//   clock is the machine's own (LocalClock): summer time and its zone's
+//   history change its offset. A named zone is a zone of the system's
+//   time-zone database that a file stamps its rows with ("Europe/Berlin"):
+//   it changes as a local clock does, whatever the machine's zone. A fixed
+//   offset comes from a stamp that names an offset or UTC ("UTC+01:00"): one
+//   offset for ever, so only its days are always 24 hours.
+// - A reading is what a clock shows, a date and a time of day, held as
+//   milliseconds since 1970 taken as UTC (reading()). A logger writes
+//   readings; ReadingPlacement tells the instant each one stands for.
+// - A pass is an instant at which the clock shows a reading (passes()).
+//   Most readings have one; one in the gap where the clock is put forward
+//   has none; one in the time the clock shows again when it is put back has
+//   two, the first pass and the second.
+// - A day runs from the first instant that shows its date to the first that
+//   shows the next date (dayStart(), dayEnd()), not by the date a reading
+//   shows.
+// - A plain day is a date whose every reading the clock shows once, all at
+//   one offset, inside that date's day (Day): its readings become instants
+//   by taking the offset off, with no search. Readers and Days go day by day
+//   on it.
+// - A held date-time is one made by the thousand and only shown or compared
+//   (held()): away from a change of the local clock it is made at the
+//   clock's offset, which shows the same reading without a call into the C
+//   library's time-zone code.
+
+// The clock a time line is read on: the system's local clock (LocalClock),
+// the named zone a file stamps its rows with, or a fixed offset (a stamp that
+// names an offset or UTC). Every reader (through ReadingPlacement), the
+// marked-span rule, the axis labels and Visualise ask it. Its rules hold on
+// each kind with that clock's own offsets: a day starts at the first instant
+// that shows its date, calendar windows end there, and date-times show its
+// readings. A named zone has changes as the local clock has; only a fixed
+// offset has days of exactly 24 hours.
 class TimeLineClock
 {
 public:
@@ -72,56 +98,9 @@ public:
     };
     Passes passes(qint64 reading) const;
 
-    // The instant of a logger's reading that follows a row at `lastMSecs`
-    // (NoInstant for the first row), `lastStep` after the row before that (0
-    // when unknown). A reading in the gap where clocks are put forward comes
-    // from a clock that was not: it is taken at the offset before the gap, so
-    // the readings keep their spacing. A reading the clock shows twice is
-    // its first pass, or its second when the second keeps the logger's
-    // interval (`lastStep`, its usual step) and the first does not, or when
-    // the first would not come after the row before and the second would not
-    // come before it: the logger's clock has gone back, so its repeated
-    // readings come back each at its own instant, in order. The clock goes
-    // back once: a reading equal to the row before, on its second pass, stays
-    // there (an hourly logger writing 02:00 three times gives the first pass
-    // and the second twice). A reading shown once stays where it is, before
-    // the row before too. NoInstant when the date or time is invalid.
-    // This places a row from the rows before it; placeRepeated() decides the
-    // rows shown twice once the rows after them are known too.
-    qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
-                     qint64 lastStep = 0) const;
-    // at(instantOf(...)); invalid where that is NoInstant.
-    QDateTime dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs = NoInstant,
-                         qint64 lastStep = 0) const;
-
     // How long before the instant the clock showed the reading it shows
     // then, or 0.
     qint64 shownBefore(qint64 msecsSinceEpoch) const;
-
-    // The logger's usual step among clock readings in a file's order (as
-    // reading() gives them): the (lower) median of the positive steps between
-    // them, 0 when there is none. Missed readings and a change of the clock
-    // make a few steps longer or shorter than the logger's interval, not most.
-    static qint64 usualStep(const qint64* readings, int count);
-    // The instants of a run of rows whose readings the clock shows twice
-    // (readings[0 .. count - 1], in the file's order, each with two passes),
-    // decided from the rows around it: `before` and `after` are the instants
-    // of the rows shown once next to the run (NoInstant where the file starts
-    // or ends there), `step` the logger's usual step (0 when unknown). The
-    // clock goes back once in the run: its rows up to one of them are on the
-    // first pass, the rest on the second, and a reading before the one before
-    // it is on the second pass at the latest; so is a reading equal to it,
-    // where the usual step is at least the clock's step back (an hourly
-    // logger). Where the usual step is shorter, an equal reading is a
-    // duplicate row: no split falls between it and the row it repeats, so it
-    // is at that row's instant whatever that does to the count of missed
-    // readings. Of those splits, one with a step that does not go forward
-    // loses; then the one that implies the fewest missed readings wins (a
-    // step that is no whole multiple of the usual one counts one more), then
-    // the one that breaks the usual step the fewest times. A tie keeps the
-    // first pass. Writes instants[0 .. count - 1].
-    void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
-                       qint64* instants) const;
 
     // The instant a date starts: the first at which the clock shows it.
     // Where the clock skips midnight, that is the first reading after the
@@ -171,8 +150,11 @@ public:
     Day day(const QDate& date) const;
     // Offsets of one clock already asked, by instant. Days in a row share
     // most of the instants the rule above asks about, and each costs the
-    // local clock a call into the C library. Held by one walk over a
-    // record's days, with the clock it asks; never shared between threads.
+    // local clock a call into the C library. Where a record has few rows a
+    // day, that is most of a walk's work: on a local clock with summer time
+    // the daily totals of a sample a day cost three to four times as much
+    // without it. Held by one walk over a record's days, with the clock it
+    // asks; never shared between threads.
     class OffsetMemo
     {
     public:

@@ -290,15 +290,15 @@ QDateTime DateTimeFormatReader::zoneReading(const TimeLineClock& zone, const QDa
 {
     // The toolkit takes a reading the zone shows twice at one of its passes,
     // whatever the rows around it: the text gives the reading alone.
-    if (zone != m_zone) {
-        m_zone = zone;
+    if (zone != m_zone.clock()) {
+        m_zone = ReadingPlacement(zone);
         if (m_repeats)
             m_repeats->setClock(zone);
     }
     const qint64 reading = TimeLineClock::reading(date, time);
     m_lastShownTwice = zone.passes(reading).count == 2;
     const qint64 step = m_lastShownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
-    const qint64 msecs = zone.instantOf(date, time, m_lastMSecs, step);
+    const qint64 msecs = m_zone.instantOf(date, time, m_lastMSecs, step);
     m_lastPlacedOnAClock = true;
     m_lastClock = zone;
     m_lastReading = reading;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "ReadingPlacement.h"
 #include "RepeatedReadings.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ public:
     // included) placed on its clock, with its milliseconds since 1970 UTC
     // when asked. Readings come in the file's order: a reading the clock
     // shows twice is its second pass after the logger's clock went back
-    // (TimeLineClock::instantOf). Keeps the day of the last reading to spare
+    // (ReadingPlacement::instantOf). Keeps the day of the last reading to spare
     // the time-zone conversions of its next ones.
     // A text stamped with a named zone is a reading of that zone's clock,
     // placed as the local clock's are; one with an offset or UTC has one.
@@ -99,7 +100,7 @@ private:
     qint64 m_lastMSecs = TimeLineClock::NoInstant; // of the last reading given
     qint64 m_lastStep = 0;                         // from the reading before it
     RepeatedReadings* m_repeats = nullptr;
-    TimeLineClock m_zone; // of the last reading stamped with a named zone
+    ReadingPlacement m_zone; // on the clock of the last reading stamped with a named zone
     bool m_lastPlacedOnAClock = false;
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "NonQeltTextReader.h"
 #include "Prompts.h"
+#include "ReadingPlacement.h"
 #include "RegularFile.h"
 #include "Sensor.h"
 #include "Settings.h"
@@ -98,7 +99,7 @@ Sensor* File::nonSapFlowSensor(const QString& name) const
 QDateTime File::beginDateTime() const
 {
     // Later than any sample: the start of a file without one.
-    QDateTime result = TimeLineClock().dateTimeOf(QDate(3000, 1, 1), QTime(0, 0));
+    QDateTime result = ReadingPlacement().dateTimeOf(QDate(3000, 1, 1), QTime(0, 0));
     const auto take = [&result](const QDateTime& dateTime) {
         if (dateTime.isValid() && dateTime < result)
             result = dateTime;

@@ -1,5 +1,7 @@
 #include "LocalDateTimeRun.h"
 
+#include "ReadingPlacement.h"
+
 #include <algorithm>
 
 namespace
@@ -37,7 +39,7 @@ QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* mse
         *shownTwice = !day.plain && day.date.isValid() && time.isValid() &&
                       TimeLineClock().passes(TimeLineClock::reading(day.date, time)).count == 2;
     if (!day.plain || !time.isValid()) {
-        const qint64 instant = TimeLineClock().instantOf(day.date, time, lastMSecs, lastStep);
+        const qint64 instant = ReadingPlacement().instantOf(day.date, time, lastMSecs, lastStep);
         *msecsSinceEpoch = instant == TimeLineClock::NoInstant ? 0 : instant;
         return instant == TimeLineClock::NoInstant ? QDateTime() : LocalClock::at(instant);
     }

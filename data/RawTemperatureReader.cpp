@@ -6,6 +6,7 @@
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
+#include "ReadingPlacement.h"
 #include "RegularFile.h"
 #include "Settings.h"
 
@@ -58,8 +59,8 @@ QByteArray readAll(QFile* file)
 
 QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
 {
-    return TimeLineClock().dateTimeOf(QDate(header.year, header.month, header.day),
-                                      QTime(header.hour, header.minute, header.second));
+    return ReadingPlacement().dateTimeOf(QDate(header.year, header.month, header.day),
+                                         QTime(header.hour, header.minute, header.second));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RepeatedReadings.h"
 
+#include "ReadingPlacement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,15 +59,15 @@ qint64 RepeatedReadings::recentStep() const
     qint64 readings[Around];
     for (int k = 0; k < n; ++k)
         readings[k] = m_recent[(m_recentCount - n + k) % Around];
-    return TimeLineClock::usualStep(readings, n);
+    return ReadingPlacement::usualStep(readings, n);
 }
 
 void RepeatedReadings::addMoves(const Run& run, QVector<Move>* moves) const
 {
-    const qint64 step = TimeLineClock::usualStep(run.readings.constData(), run.readings.size());
+    const qint64 step = ReadingPlacement::usualStep(run.readings.constData(), run.readings.size());
     QVector<qint64> instants(run.count);
-    run.clock.placeRepeated(run.readings.constData() + run.lead, run.count, run.before, run.after, step,
-                            instants.data());
+    ReadingPlacement(run.clock).placeRepeated(run.readings.constData() + run.lead, run.count, run.before,
+                                              run.after, step, instants.data());
     for (int k = 0; k < run.count; ++k)
         if (instants[k] != run.instants[k])
             moves->append({run.first + k, run.instants[k], instants[k]});

@@ -7,8 +7,8 @@
 
 // The rows of a record whose readings its clock shows twice, placed
 // once the rows around them are read. A reader places each row as it comes,
-// from the rows before it (TimeLineClock::instantOf), and adds it here; rows
-// shown twice in a row form a run, which TimeLineClock::placeRepeated decides
+// from the rows before it (ReadingPlacement::instantOf), and adds it here; rows
+// shown twice in a row form a run, which ReadingPlacement::placeRepeated decides
 // from the logger's usual step and the rows before and after it (a file may
 // start in the second pass, and a logger misses readings). At the end of the
 // file the reader moves the rows that decision places elsewhere. The clock is

@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "Days.h"
 #include "File.h"
+#include "ReadingPlacement.h"
 #include "Sensor.h"
 #include "SeriesPath.h"
 #include "Settings.h"
@@ -179,7 +180,7 @@ bool SeriesByPath::kValues(const Settings* settings, const DataContainer* data, 
     dateTimes->resize(days.size());
     seconds->resize(days.size());
     for (int i = 0; i < days.size(); ++i) {
-        const qint64 noon = clock.instantOf(days[i], QTime(12, 0));
+        const qint64 noon = ReadingPlacement(clock).instantOf(days[i], QTime(12, 0));
         (*dateTimes)[i] = clock.at(noon != TimeLineClock::NoInstant ? noon : clock.dayStart(days[i]));
         (*seconds)[i] = (*dateTimes)[0].msecsTo((*dateTimes)[i]) / 1000.0;
     }

@@ -43,7 +43,7 @@ public:
     // The local date-time of a row read after the rows stored so far, and
     // its milliseconds since 1970 UTC: in the hour that comes twice when
     // clocks are put back, a reading whose first pass would not come after
-    // the last row stored is its second pass (TimeLineClock::instantOf).
+    // the last row stored is its second pass (ReadingPlacement::instantOf).
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch);
     // Splits a data row of the layouts with a date and a time column into
     // `fields` and reads its date and time. A row with too few fields, or

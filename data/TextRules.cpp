@@ -1,5 +1,6 @@
 #include "TextRules.h"
 
+#include "ReadingPlacement.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
@@ -430,7 +431,8 @@ QDateTime TextRules::textReading(const QString& text, const QString& format, boo
     // A stamp with the local clock's own abbreviation is read as a row
     // without a zone is.
     if (zone == ZoneStamp::Read && !clock->isLocal())
-        return clock->at(clock->instantOf(StoredDateTime::inCentury(reading.date(), format), reading.time()));
+        return clock->at(ReadingPlacement(*clock).instantOf(StoredDateTime::inCentury(reading.date(), format),
+                                                            reading.time()));
     if (zone != ZoneStamp::NoZone && zone != ZoneStamp::Read) {
         *clock = TimeLineClock();
         return QDateTime();

@@ -2,6 +2,7 @@
 #include "DailyTotals.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "ReadingPlacement.h"
 #include "RecordingProgress.h"
 #include "SeriesByPath.h"
 #include "StoreFixture.h"
@@ -39,7 +40,7 @@ bool firstShows(qint64 instant, const QDate& date)
 QVector<QDateTime> rows(const QDate& date, const QTime& time, int count, int minutes)
 {
     QVector<QDateTime> times;
-    const qint64 first = TimeLineClock().instantOf(date, time);
+    const qint64 first = ReadingPlacement().instantOf(date, time);
     for (int i = 0; i < count; ++i)
         times << LocalClock::at(first + qint64(i) * minutes * 60000);
     return times;
@@ -611,8 +612,8 @@ private slots:
         QFETCH(QList<QDate>, days);
         QFETCH(QVector<double>, hours);
         const LocalZone local(zone);
-        const QDateTime t0 = TimeLineClock().dateTimeOf(first.date(), first.time());
-        const QDateTime tL = TimeLineClock().dateTimeOf(last.date(), last.time());
+        const QDateTime t0 = ReadingPlacement().dateTimeOf(first.date(), first.time());
+        const QDateTime tL = ReadingPlacement().dateTimeOf(last.date(), last.time());
         QVector<QDateTime> times{t0, tL};
         QVector<double> seconds{0, t0.msecsTo(tL) / 1000.0}, values;
         const QVector<double> totals{10, 20, 30};

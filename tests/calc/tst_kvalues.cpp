@@ -2,6 +2,7 @@
 #include "KValueSubsetSearch.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "ReadingPlacement.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
@@ -287,7 +288,7 @@ private slots:
         QFETCH(int, hours);
         QFETCH(int, count);
         const LocalZone local(zone);
-        const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
+        const qint64 start = ReadingPlacement().instantOf(first.date(), first.time());
         QVector<QDateTime> times;
         Samples samples;
         for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "CalcFixture.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "ReadingPlacement.h"
 #include "RecordingProgress.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
@@ -124,7 +125,7 @@ private slots:
         QFETCH(QByteArray, zone);
         QFETCH(QDateTime, first);
         const LocalZone local(zone);
-        const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
+        const qint64 start = ReadingPlacement().instantOf(first.date(), first.time());
         QVector<QDateTime> times;
         for (int i = 0; i < 48; ++i)
             times << LocalClock::at(start + i * 3600000LL);

@@ -37,7 +37,7 @@ class TestClockCalls : public QObject
         static const QHash<QString, QString> said = {
             {"construction",
              "QDateTime(date, time) without a time spec is the toolkit's local time: place a clock reading "
-             "with TimeLineClock::dateTimeOf, or hold it as QDateTime(date, time, Qt::UTC)"},
+             "with ReadingPlacement::dateTimeOf, or hold it as QDateTime(date, time, Qt::UTC)"},
             {"localTime",
              "Qt::LocalTime is the toolkit's local time: LocalClock::at, or TimeLineClock::at on "
              "the time line's clock"},
@@ -49,7 +49,7 @@ class TestClockCalls : public QObject
              "line's clock"},
             {"setDate",
              "QDateTime::setDate and setTime keep the date-time's time spec, the toolkit's local "
-             "time for a default one: TimeLineClock::dateTimeOf, or QDateTime(date, time, Qt::UTC)"},
+             "time for a default one: ReadingPlacement::dateTimeOf, or QDateTime(date, time, Qt::UTC)"},
             {"toLocalTime",
              "toLocalTime is the toolkit's local time: LocalClock::at, or TimeLineClock::at on "
              "the time line's clock"},

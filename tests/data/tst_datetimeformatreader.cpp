@@ -1,4 +1,5 @@
 #include "DateTimeFormatReader.h"
+#include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TextRules.h"
 #include "TimeLineClock.h"
@@ -121,7 +122,7 @@ class TestDateTimeFormatReader : public QObject
     {
         bool onLocalClock = false;
         const QDateTime reading = TextRules::textReading(text, format, &onLocalClock);
-        return onLocalClock ? TimeLineClock().dateTimeOf(reading.date(), reading.time()) : reading;
+        return onLocalClock ? ReadingPlacement().dateTimeOf(reading.date(), reading.time()) : reading;
     }
 
     static void compareClockReading(const QString& format, const QString& text)

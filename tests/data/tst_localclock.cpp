@@ -1,6 +1,7 @@
 #include "LocalClock.h"
 #include "LocalDateTimeRun.h"
 #include "LocalZone.h"
+#include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
 
@@ -120,7 +121,7 @@ private slots:
                 const qint64 later = back.first + week;
                 const QDateTime atLater = LocalClock::at(later);
                 const qint64 sameReading =
-                    TimeLineClock().instantOf(atLater.date().addDays(-8), atLater.time());
+                    ReadingPlacement().instantOf(atLater.date().addDays(-8), atLater.time());
                 if (LocalClock::offsetAt(later - week - day) == LocalClock::offsetAt(later) + back.second &&
                     atLater.addDays(-8).toMSecsSinceEpoch() != sameReading)
                     QFAIL(qPrintable(QStringLiteral("%1: eight days before %2 is not on the local clock")
@@ -138,13 +139,13 @@ private slots:
     {
         const LocalZone local("Europe/Berlin");
         const QDate day(2021, 10, 31);
-        const qint64 first = TimeLineClock().instantOf(day, QTime(1, 50));
-        const qint64 second = TimeLineClock().instantOf(day, QTime(1, 20), first, 600000);
+        const qint64 first = ReadingPlacement().instantOf(day, QTime(1, 50));
+        const qint64 second = ReadingPlacement().instantOf(day, QTime(1, 20), first, 600000);
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(second, Qt::UTC),
                  QDateTime(day.addDays(-1), QTime(23, 20), Qt::UTC));
         // Inside what it repeats, the same step back is the second pass.
-        const qint64 late = TimeLineClock().instantOf(day, QTime(2, 50));
-        QCOMPARE(QDateTime::fromMSecsSinceEpoch(TimeLineClock().instantOf(day, QTime(2, 20), late, 600000),
+        const qint64 late = ReadingPlacement().instantOf(day, QTime(2, 50));
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(ReadingPlacement().instantOf(day, QTime(2, 20), late, 600000),
                                                 Qt::UTC),
                  QDateTime(day, QTime(1, 20), Qt::UTC));
     }

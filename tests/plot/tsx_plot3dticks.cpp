@@ -2,6 +2,7 @@
 #include "LocalZone.h"
 #include "Plot3DDateTimeScale.h"
 #include "Plot3DNumberScale.h"
+#include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
 
@@ -166,8 +167,9 @@ private slots:
         QFETCH(QStringList, labels);
         std::unique_ptr<LocalZone> local(zone.isEmpty() ? nullptr : new LocalZone(zone));
         // On the stamp's clock, or the local clock as the readers hold a row.
-        origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
-                                 : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
+        origin = stamp.isEmpty()
+                     ? LocalClock::held(ReadingPlacement().instantOf(origin.date(), origin.time()))
+                     : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         // The clock the reader hands the record.
         const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks ticks = withinSeconds(
@@ -212,8 +214,9 @@ private slots:
         QFETCH(QDateTime, origin);
         QFETCH(QStringList, ticks);
         const LocalZone local("Europe/Brussels");
-        origin = stamp.isEmpty() ? LocalClock::held(TimeLineClock().instantOf(origin.date(), origin.time()))
-                                 : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
+        origin = stamp.isEmpty()
+                     ? LocalClock::held(ReadingPlacement().instantOf(origin.date(), origin.time()))
+                     : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         // The clock the reader hands the record.
         const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks drawn = withinSeconds(

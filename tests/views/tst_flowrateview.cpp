@@ -6,6 +6,7 @@
 #include "ModuleGraph.h"
 #include "Plot.h"
 #include "PlotWidget.h"
+#include "ReadingPlacement.h"
 #include "SensorFixture.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
@@ -177,7 +178,7 @@ private slots:
         // hold their rows.
         const QTimeZone stamped(stamp);
         const auto instantOf = [&](const QDateTime& shown) {
-            return stamp.isEmpty() ? TimeLineClock().instantOf(shown.date(), shown.time())
+            return stamp.isEmpty() ? ReadingPlacement().instantOf(shown.date(), shown.time())
                                    : QDateTime(shown.date(), shown.time(), stamped).toMSecsSinceEpoch();
         };
         const auto held = [&](qint64 t) {

@@ -1,4 +1,5 @@
 #include "LocalClock.h"
+#include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
@@ -762,7 +763,7 @@ private slots:
         // where the toolkit's local time gives today's standard time.
         QTest::newRow("year kept as written")
             << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
-            << TimeLineClock().dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
+            << ReadingPlacement().dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
         QTest::newRow("other date format")
             << "BeginDateTime=\"1930-02-01 10:00\"" << QList<int>{7} << QDateTime() << 1;
         QTest::newRow("size no number") << "SumTimeWindowSize=\"abc\"" << QList<int>{7} << QDateTime() << 0;

@@ -1,5 +1,6 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
@@ -20,7 +21,7 @@ struct Series {
 Series hourly(const QDateTime& first, int count)
 {
     Series s;
-    const qint64 start = TimeLineClock().instantOf(first.date(), first.time());
+    const qint64 start = ReadingPlacement().instantOf(first.date(), first.time());
     for (int i = 0; i < count; ++i) {
         s.t << LocalClock::held(start + qint64(i) * 3600000);
         s.x << 3600.0 * i;

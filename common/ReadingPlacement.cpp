@@ -1,0 +1,160 @@
+#include "ReadingPlacement.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+const qint64 MSecsPerDay = 86400000;
+} // namespace
+
+qint64 ReadingPlacement::instantOf(const QDate& date, const QTime& time, qint64 lastMSecs,
+                                   qint64 lastStep) const
+{
+    // Tested first: the toolkit turns an invalid time of a valid day into midnight.
+    if (!date.isValid() || !time.isValid())
+        return TimeLineClock::NoInstant;
+    const qint64 given = TimeLineClock::reading(date, time);
+    const TimeLineClock::Passes shown = m_clock.passes(given);
+    if (shown.count == 0)
+        return given - m_clock.offsetAt(given - MSecsPerDay);
+    if (shown.count < 2 || lastMSecs == TimeLineClock::NoInstant)
+        return shown.first;
+    // A logger whose interval is longer than the step back may write no
+    // reading twice, yet its reading after the change is the second pass.
+    if (lastStep > 0 && shown.second - lastMSecs == lastStep && shown.first - lastMSecs != lastStep)
+        return shown.second;
+    return shown.first <= lastMSecs && lastMSecs <= shown.second ? shown.second : shown.first;
+}
+
+QDateTime ReadingPlacement::dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs,
+                                       qint64 lastStep) const
+{
+    const qint64 instant = instantOf(date, time, lastMSecs, lastStep);
+    return instant == TimeLineClock::NoInstant ? QDateTime() : m_clock.at(instant);
+}
+
+qint64 ReadingPlacement::usualStep(const qint64* readings, int count)
+{
+    std::vector<qint64> steps;
+    steps.reserve(count > 1 ? size_t(count - 1) : 0);
+    for (int i = 1; i < count; ++i)
+        if (readings[i] > readings[i - 1])
+            steps.push_back(readings[i] - readings[i - 1]);
+    if (steps.empty())
+        return 0;
+    // The lower median: missed readings make steps longer, never shorter.
+    const auto middle = steps.begin() + (steps.size() - 1) / 2;
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+namespace
+{
+// What the steps of a way to place rows imply about the logger, compared in
+// this order: steps that do not go forward (the worst), readings missed (a
+// step of k usual steps misses k - 1; one that is no whole multiple breaks
+// the logger's interval and counts one more than the readings it spans),
+// and steps that break the interval at all (a logger misses readings in
+// stretches, not here and there).
+struct StepCost {
+    int backward = 0;
+    qint64 missed = 0;
+    int broken = 0;
+
+    StepCost& operator+=(const StepCost& other)
+    {
+        backward += other.backward;
+        missed += other.missed;
+        broken += other.broken;
+        return *this;
+    }
+    bool operator<(const StepCost& other) const
+    {
+        if (backward != other.backward)
+            return backward < other.backward;
+        return missed != other.missed ? missed < other.missed : broken < other.broken;
+    }
+};
+
+StepCost stepCost(qint64 step, qint64 usual)
+{
+    StepCost cost;
+    if (step <= 0)
+        cost.backward = 1;
+    else if (usual > 0 && step != usual) {
+        const qint64 spanned = (step + usual - 1) / usual; // usual steps, the last one cut short
+        cost.missed = step % usual == 0 ? spanned - 1 : spanned;
+        cost.broken = 1;
+    }
+    return cost;
+}
+} // namespace
+
+void ReadingPlacement::placeRepeated(const qint64* readings, int count, qint64 before, qint64 after,
+                                     qint64 step, qint64* instants) const
+{
+    if (count < 1)
+        return;
+    const size_t rows = size_t(count);
+    std::vector<qint64> first(rows), second(rows);
+    // Whether a row is a duplicate of the row before it: a logger whose
+    // interval is shorter than the step back writes a reading twice in a row
+    // where it writes a row twice, and the two rows share one instant. No
+    // split falls between them, even where putting the duplicate on the other
+    // pass would imply a reading fewer missed (the duplicate, at an instant
+    // of its own, would fill a reading the logger never wrote). An hourly
+    // logger's equal reading is the second pass.
+    std::vector<bool> duplicate(rows, false);
+    int latest = count; // the last row that may still be on the first pass, plus one
+    for (int i = 0; i < count; ++i) {
+        const TimeLineClock::Passes shown = m_clock.passes(readings[i]);
+        first[size_t(i)] = shown.first;
+        second[size_t(i)] = shown.second;
+        duplicate[size_t(i)] = i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first;
+        if (i > 0 && readings[i] <= readings[i - 1] && !duplicate[size_t(i)] && latest == count)
+            latest = i;
+    }
+    // A duplicate is on the pass of the row it repeats, at its instant: no step.
+    const auto costAt = [&](int i, qint64 from, qint64 to) {
+        return duplicate[size_t(i)] ? StepCost() : stepCost(to - from, step);
+    };
+    // Rows before the split are on the first pass. The cost of a split is
+    // that of the steps on the first pass before it, the one across it and
+    // those on the second pass after it; sums from both ends give each in one
+    // pass over the rows.
+    std::vector<StepCost> firstCost(rows), secondCost(rows + 1);
+    for (int i = 1; i < count; ++i) {
+        firstCost[size_t(i)] = firstCost[size_t(i - 1)];
+        firstCost[size_t(i)] += costAt(i, first[size_t(i - 1)], first[size_t(i)]);
+    }
+    for (int i = count - 1; i >= 1; --i) {
+        secondCost[size_t(i)] = secondCost[size_t(i + 1)];
+        secondCost[size_t(i)] += costAt(i, second[size_t(i - 1)], second[size_t(i)]);
+    }
+    int best = -1;
+    StepCost bestCost;
+    for (int split = latest; split >= 0; --split) {
+        if (split < count && duplicate[size_t(split)])
+            continue;
+        StepCost cost;
+        if (split > 0)
+            cost += firstCost[size_t(split - 1)];
+        if (split > 0 && split < count)
+            cost += stepCost(second[size_t(split)] - first[size_t(split - 1)], step);
+        if (split + 1 < count)
+            cost += secondCost[size_t(split + 1)];
+        if (before != TimeLineClock::NoInstant)
+            cost += stepCost((split > 0 ? first[0] : second[0]) - before, step);
+        if (after != TimeLineClock::NoInstant)
+            cost += stepCost(after - (split == count ? first[size_t(count - 1)] : second[size_t(count - 1)]),
+                             step);
+        // From the last split down: a tie keeps the first pass.
+        if (best < 0 || cost < bestCost) {
+            best = split;
+            bestCost = cost;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        instants[i] = i < best ? first[size_t(i)] : second[size_t(i)];
+}

@@ -2,6 +2,7 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
 #include "ModalDriver.h"
+#include "OneRowLastDay.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotPropertiesDialog.h"
@@ -145,14 +146,7 @@ private slots:
     void aDayWithoutAFitHasNoPoint()
     {
         SensorFixture sensor(SensorKind::Hfd, 2, 1);
-        QVector<QDateTime> times;
-        for (int k = 0; k <= 144; ++k)
-            times << QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(600 * k);
-        sensor.setTimes(times);
-        Period* period = sensor.settings.periods.current();
-        period->kValuesBasedOn = KValuesBasis::MovingWindow;
-        period->setKValuesWindowSize(1);
-        sensor.data.calculateKValues();
+        fitWithOneRowLastDay(&sensor);
         KValuesVisualizeView view;
         draw(&view, &sensor);
         for (const PlotCurve* curve : view.curves) {

@@ -1,4 +1,5 @@
 #include "KValuesView.h"
+#include "OneRowLastDay.h"
 #include "Plot.h"
 #include "PlotCurve.h"
 #include "PlotMoveableMarker.h"
@@ -48,14 +49,7 @@ private slots:
     void aDayWithoutAFitShowsNoKValue()
     {
         SensorFixture sensor(SensorKind::Hfd, 3, 1);
-        QVector<QDateTime> times;
-        for (int k = 0; k <= 144; ++k)
-            times << QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(600 * k);
-        sensor.setTimes(times);
-        Period* period = sensor.settings.periods.current();
-        period->kValuesBasedOn = KValuesBasis::MovingWindow;
-        period->setKValuesWindowSize(1);
-        sensor.data.calculateKValues();
+        fitWithOneRowLastDay(&sensor);
         for (const QDate& day : {QDate(2024, 6, 1), QDate(2024, 6, 2)}) {
             sensor.settings.kValueDay = day;
             KValuesView view;

@@ -82,14 +82,3 @@ QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
     // An offset of 0 is the toolkit's UTC.
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
 }
-
-bool LocalClock::isOwnAbbreviation(QStringView text)
-{
-    if (text.isEmpty() || text.size() > 16)
-        return false;
-    tzset();
-    for (const char* name : {tzname[0], tzname[1]})
-        if (name && text == QLatin1String(name))
-            return true;
-    return false;
-}

@@ -43,12 +43,6 @@ public:
     // and runs this way, from a base made by onOffset.
     static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
 
-    // Whether the text is a name the local clock goes by: its standard or
-    // summer time abbreviation as the C library gives them ("CET", "CEST"
-    // under Europe/Berlin). A stamp that names one is a reading of the local
-    // clock.
-    static bool isOwnAbbreviation(QStringView text);
-
 private:
     // Whether the clock has `offset` a day before and after the instant too,
     // so that every reading around it is shown once.

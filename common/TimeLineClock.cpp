@@ -8,16 +8,6 @@ namespace
 const qint64 MSecsPerDay = 86400000;
 } // namespace
 
-TimeLineClock TimeLineClock::zone(const QTimeZone& zone)
-{
-    if (!zone.isValid())
-        return TimeLineClock();
-    // A zone with no changes (an offset or UTC) keeps one offset.
-    if (!zone.hasTransitions())
-        return fixed(qint64(zone.offsetFromUtc(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC))) * 1000);
-    return named(zone.id());
-}
-
 TimeLineClock TimeLineClock::named(const QByteArray& listedId)
 {
     TimeLineClock clock;
@@ -46,10 +36,12 @@ int digitsAt(QStringView text, int* at, int count)
     return value;
 }
 
-// An offset "[UTC]+hh:mm", "+h:mm", "+hhmm" or "+hh" (a single hour digit
-// only after "UTC"), at most 14 hours: the forms a stamp has always been
-// read with. False for any other text.
-bool offsetText(QStringView text, qint64* offsetMSecs)
+// A stamp's offset "[UTC]+hh:mm", "+h:mm", "+hhmm" or "+hh" (a single hour
+// digit only after "UTC"), at most 14 hours, as far as any zone has been
+// ahead of or behind UTC: the forms a stamp has always been read with.
+// False for any other text. (A project stores offsets in one form of its
+// own, which StoredDateTime::offsetOf reads.)
+bool stampOffset(QStringView text, qint64* offsetMSecs)
 {
     const bool utc = text.startsWith(QLatin1String("UTC"));
     if (utc)
@@ -80,19 +72,24 @@ bool offsetText(QStringView text, qint64* offsetMSecs)
 bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
 {
     // UTC and offsets name the same clock on every machine, a UTC machine's
-    // too; of names, the local clock's own come first, as the machine's zone
-    // goes.
+    // too.
     qint64 offset = 0;
     if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
         *clock = fixed(0);
         return true;
     }
-    if (offsetText(text, &offset)) {
+    if (stampOffset(text, &offset)) {
         *clock = fixed(offset);
         return true;
     }
-    if (LocalClock::isOwnAbbreviation(text)) {
-        *clock = TimeLineClock();
+    // An abbreviation names one offset, whatever the season: a logger kept
+    // on standard time all year writes "CET" in July too, and one that
+    // writes "CEST" and "CET" through the repeated hour tells its passes
+    // apart by them. The machine's own zone says which offset its
+    // abbreviations name ("GMT" and "BST" in London), at their latest use.
+    const ZoneRules* machine = ZoneRules::machineZone();
+    if (machine && machine->abbreviationOffset(text, &offset)) {
+        *clock = fixed(offset);
         return true;
     }
     // Rows repeat their stamp's zone.
@@ -105,9 +102,15 @@ bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
     const QByteArray id = ZoneRules::listedName(text);
     if (id.isEmpty())
         return false;
-    const TimeLineClock read = named(id);
-    if (read.isLocal())
+    const ZoneRules* rules = ZoneRules::find(id);
+    if (!rules)
         return false; // listed, yet its rules cannot be read
+    // A listed name that its own zone goes by as an abbreviation ("CET",
+    // "EST", "GMT") is that abbreviation on every machine, as the C
+    // library's date reads it: CET is +01:00 in July too.
+    const TimeLineClock read = rules->abbreviationOffset(text, &offset) ? fixed(offset) : named(id);
+    if (read.isLocal())
+        return false;
     lastText = text.toString();
     last = read;
     *clock = read;

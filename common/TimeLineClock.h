@@ -54,21 +54,23 @@ public:
 
     // The local clock.
     TimeLineClock() = default;
-    // A named zone's clock; a zone without changes (an offset or UTC a stamp
-    // names) gives a fixed offset. An invalid zone, or one whose name the
-    // system's time-zone database does not list, gives the local clock.
-    static TimeLineClock zone(const QTimeZone& zone);
     // The clock of a zone the database lists (ZoneRules::listedName), a
     // fixed offset where it keeps one; the local clock for any other name.
     static TimeLineClock named(const QByteArray& listedId);
     // The clock a data file's zone text names, as a format's "t" stands for
-    // it: "UTC" or "Z"; an offset of at most 14 hours, "+01:00", "+1:00",
-    // "+0100" or "+01", each also after "UTC" ("UTC+01:00", and "UTC+1");
-    // or a name the database lists, looked up in its list and nowhere else
-    // (no other parser reads the text, and nothing is opened from it). The
-    // local clock's own abbreviations (LocalClock::isOwnAbbreviation) give
-    // the local clock, except "UTC" and offsets, which name a fixed offset on
-    // every machine. False, leaving *clock, for any other text.
+    // it, read in this order:
+    // - "UTC" or "Z"; an offset of at most 14 hours, "+01:00", "+1:00",
+    //   "+0100" or "+01", each also after "UTC" ("UTC+01:00", and "UTC+1"):
+    //   that fixed offset on every machine;
+    // - an abbreviation the machine's zone goes by (ZoneRules::machineZone,
+    //   "CET" and "CEST" in Berlin): the fixed offset that zone gives it
+    //   (ZoneRules::abbreviationOffset), whatever the season;
+    // - a name the database lists, looked up in its list and nowhere else
+    //   (no other parser reads the text, and nothing is opened from it):
+    //   that zone's clock, except a name that its own zone goes by as an
+    //   abbreviation (GMT, EST, MST, HST, CET, EET, MET, WET), which is that
+    //   abbreviation's fixed offset on every machine.
+    // False, leaving *clock, for any other text.
     static bool ofZoneText(QStringView text, TimeLineClock* clock);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);

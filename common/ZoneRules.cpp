@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -118,19 +119,48 @@ struct ListedNames {
     size_t longest = 0;
 };
 
+// The names of the database's own list: the Zone ("Z name ...") and Link
+// ("L target name") lines of its compact source, which Debian's package
+// ships beside the zone files. "Factory" names no clock of a place: it
+// stands for a zone not yet set.
+std::vector<std::string> namesOfTheDatabaseList()
+{
+    std::vector<std::string> names;
+    QFile list(QString::fromLatin1(ZoneFolder) + QStringLiteral("tzdata.zi"));
+    if (!list.open(QIODevice::ReadOnly))
+        return names;
+    while (!list.atEnd()) {
+        const QByteArray line = list.readLine().trimmed();
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields.at(0) == "Z")
+            names.push_back(fields.at(1).toStdString());
+        else if (fields.size() >= 3 && fields.at(0) == "L")
+            names.push_back(fields.at(2).toStdString());
+    }
+    names.erase(std::remove(names.begin(), names.end(), std::string("Factory")), names.end());
+    return names;
+}
+
 const ListedNames& listedNames()
 {
     static const ListedNames listed = [] {
         ListedNames l;
-        try {
-            for (const date::time_zone& zone : date::get_tzdb().zones) {
-                l.names.push_back(zone.name());
-                l.longest = std::max(l.longest, l.names.back().size());
+        l.names = namesOfTheDatabaseList();
+        if (l.names.empty()) {
+            // A system without the compact source: the date library's walk
+            // of the folder, less what is no zone of the database.
+            try {
+                for (const date::time_zone& zone : date::get_tzdb().zones)
+                    if (zone.name() != "localtime" && zone.name() != "posixrules" && zone.name() != "Factory")
+                        l.names.push_back(zone.name());
+            } catch (const std::exception&) {
+                // No database: no name is listed.
             }
-        } catch (const std::exception&) {
-            // No database: no name is listed.
         }
+        for (const std::string& name : l.names)
+            l.longest = std::max(l.longest, name.size());
         std::sort(l.names.begin(), l.names.end());
+        l.names.erase(std::unique(l.names.begin(), l.names.end()), l.names.end());
         return l;
     }();
     return listed;
@@ -211,10 +241,12 @@ bool ZoneRules::read(const QByteArray& id)
         sys_seconds at = earliest;
         date::sys_info info = zone->get_info(at);
         m_offsets.push_back(qint64(info.offset.count()) * 1000);
+        addAbbreviation(info.abbrev, m_offsets.back());
         while (info.end > at && info.end < openEnd) {
             at = info.end;
             info = zone->get_info(at);
             addChange(qint64(at.time_since_epoch().count()) * 1000, qint64(info.offset.count()) * 1000);
+            addAbbreviation(info.abbrev, qint64(info.offset.count()) * 1000);
         }
         const sys_seconds lastListed = std::max(info.begin, earliest);
         m_tableEnd = std::numeric_limits<qint64>::max();
@@ -236,6 +268,7 @@ bool ZoneRules::read(const QByteArray& id)
         const sys_seconds tableEnd{Seconds(m_tableEnd / 1000)};
         for (sys_seconds at = lastListed; at < tableEnd;) {
             const date::sys_info year = yearly->get_info(at);
+            addAbbreviation(year.abbrev, qint64(year.offset.count()) * 1000);
             addChange(qint64(std::max(year.begin - Seconds(shift), lastListed).time_since_epoch().count()) *
                           1000,
                       qint64(year.offset.count()) * 1000);
@@ -248,6 +281,76 @@ bool ZoneRules::read(const QByteArray& id)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void ZoneRules::addAbbreviation(const std::string& abbreviation, qint64 offset)
+{
+    // Read in the order of the zone's history: a later use of an
+    // abbreviation tells its offset over an earlier one.
+    for (auto& known : m_abbreviations) {
+        if (known.first == abbreviation) {
+            known.second = offset;
+            return;
+        }
+    }
+    m_abbreviations.emplace_back(abbreviation, offset);
+}
+
+bool ZoneRules::abbreviationOffset(QStringView text, qint64* offsetMSecs) const
+{
+    for (const auto& known : m_abbreviations) {
+        if (text == QLatin1String(known.first.data(), int(known.first.size()))) {
+            *offsetMSecs = known.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+// The database name of the machine's zone, where the system says it: TZ's
+// name, or the zone file /etc/localtime links to, or /etc/timezone.
+QByteArray machineZoneName(const char* tz)
+{
+    QByteArray name;
+    if (tz) {
+        name = QByteArray(tz);
+        if (name.startsWith(':'))
+            name.remove(0, 1);
+    }
+    if (!tz || name == "/etc/localtime") {
+        const QString target = QFile::symLinkTarget(QStringLiteral("/etc/localtime"));
+        const int folder = target.indexOf(QLatin1String("zoneinfo/"));
+        name = folder >= 0 ? target.mid(folder + 9).toLatin1() : QByteArray();
+        if (name.isEmpty()) {
+            QFile file(QStringLiteral("/etc/timezone"));
+            if (file.open(QIODevice::ReadOnly))
+                name = file.readLine(256).trimmed();
+        }
+    }
+    if (name.startsWith(ZoneFolder))
+        name.remove(0, int(sizeof ZoneFolder) - 1);
+    return name;
+}
+} // namespace
+
+const ZoneRules* ZoneRules::machineZone()
+{
+    // Asked once per row that names a zone: the machine's zone is looked up
+    // again only when TZ changes (as it does when a program sets it).
+    thread_local bool asked = false;
+    thread_local bool hadTz = false;
+    thread_local std::string lastTz;
+    thread_local const ZoneRules* last = nullptr;
+    const char* tz = std::getenv("TZ");
+    if (asked && hadTz == (tz != nullptr) && (!tz || lastTz == tz))
+        return last;
+    asked = true;
+    hadTz = tz != nullptr;
+    lastTz = tz ? tz : "";
+    last = find(machineZoneName(tz));
+    return last;
 }
 
 qint64 ZoneRules::offsetAt(qint64 msecsSinceEpoch) const

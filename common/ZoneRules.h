@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QTimeZone>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // A named zone's offsets as the system's time-zone database holds them, at
@@ -24,15 +26,30 @@ public:
     // for any other.
     static const ZoneRules* find(const QByteArray& id);
 
-    // The name as the database's list of zones holds it (Debian's build of
-    // the date library lists each link as a zone of its own), or an empty
-    // array where the list does not hold it. Costs no more than the longest
-    // listed name, however long the text: a text from a data file is looked
-    // up here and nowhere else.
+    // The name as the database's own list of zones and links holds it (the
+    // Zone and Link lines of its folder's tzdata.zi), or an empty array
+    // where the list does not hold it: not the files of its folder, where
+    // Debian links "localtime" to the machine's zone file. Costs no more
+    // than the longest listed name, however long the text: a text from a
+    // data file is looked up here and nowhere else.
     static QByteArray listedName(QStringView text);
     static bool isListed(const QByteArray& id);
     // The length of the longest name the list holds.
     static int longestListedName();
+
+    // The rules of the machine's own zone, the one its local clock keeps:
+    // named by TZ (":Europe/Berlin" too), or, where TZ is not set, by the
+    // database file /etc/localtime links to or by /etc/timezone. Null where
+    // that is no zone the database lists (TZ set to a rule such as
+    // "CET-1CEST"). Read again when TZ changes.
+    static const ZoneRules* machineZone();
+
+    // The offset, in milliseconds, of an abbreviation the zone goes by
+    // ("CET" and "CEST" in Berlin), whatever the season: the one its latest
+    // use gives it, so its current rules where it still uses it, and where
+    // it no longer does the one it had last (New York's "EWT" is -04:00).
+    // False for a text the zone has never gone by.
+    bool abbreviationOffset(QStringView text, qint64* offsetMSecs) const;
 
     // Whether the zone keeps one offset at every instant (UTC, Etc/GMT+3).
     bool keepsOneOffset() const { return m_changes.empty() && !m_toolkit.isValid(); }
@@ -59,5 +76,8 @@ private:
     // read the rule, the toolkit answers after the last listed change.
     qint64 m_tableEnd = 0;
     bool m_repeats = false;
+    // Each abbreviation and its offset at its latest use.
+    std::vector<std::pair<std::string, qint64>> m_abbreviations;
+    void addAbbreviation(const std::string& abbreviation, qint64 offset);
     QTimeZone m_toolkit;
 };

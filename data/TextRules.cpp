@@ -346,6 +346,44 @@ QVector<ZonePlace> zonePlaces(const QVector<ZonePlace>& runs, int longest)
     return places;
 }
 
+// Where a text may hold a zone that names none, most likely first: one to
+// three words (runs without a blank) from the zone's side, then the ends
+// (or, for a zone first, the starts) of runs of name characters, shortest
+// first, no longer than `longest`.
+QVector<ZonePlace> refusedZonePlaces(const QString& text, const QVector<ZonePlace>& runs, bool fromTheEnd,
+                                     bool first, int longest)
+{
+    QVector<ZonePlace> words;
+    for (int at = 0; at < text.size();) {
+        if (text.at(at).isSpace()) {
+            ++at;
+            continue;
+        }
+        const int from = at;
+        while (at < text.size() && !text.at(at).isSpace())
+            ++at;
+        words.append({from, at - from});
+    }
+    QVector<ZonePlace> places;
+    for (int count = 1; count <= 3 && count <= words.size(); ++count) {
+        for (int k = 0; k + count <= words.size(); ++k) {
+            const int start = fromTheEnd ? words.size() - count - k : k;
+            const ZonePlace& a = words.at(start);
+            const ZonePlace& b = words.at(start + count - 1);
+            places.append({a.from, b.from + b.size - a.from});
+        }
+    }
+    for (const ZonePlace& run : runs) {
+        for (int size = 1; size < qMin(run.size, longest + 1); ++size) {
+            if (!first)
+                places.append({run.from + run.size - size, size});
+            if (first || !fromTheEnd)
+                places.append({run.from, size});
+        }
+    }
+    return places;
+}
+
 // The longest zone text the clock module reads: the longest listed name,
 // or an offset such as "UTC+01:00".
 int longestZoneText()
@@ -385,18 +423,23 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
         if (++tried == MostTried)
             break;
     }
-    // The text the zone stands in, where it names none: the run of name
-    // characters whose removal leaves a reading.
+    // The text the zone stands in, where it names none: the shortest text on
+    // the zone's side whose removal leaves a reading. That is a word or a
+    // few (a text with a blank or a character no zone is written with,
+    // "UTC +01:00", "Europe/Berlin;rm"), or where the zone touches a field
+    // the end or start of a run of name characters ("12:00:00+14:30").
     tried = 0;
-    for (const ZonePlace& run : runs) {
+    const int MostNamed = 24;
+    for (const ZonePlace& place :
+         refusedZonePlaces(text, runs, onlyLiteralsAfter(format, zoneAt), zoneAt == 0, longestZoneText())) {
         QString rest = text;
-        rest.remove(run.from, run.size);
+        rest.remove(place.from, place.size);
         if (readRest(rest, restFormat)) {
             if (zoneText)
-                *zoneText = text.mid(run.from, run.size);
+                *zoneText = text.mid(place.from, place.size);
             return ZoneStamp::UnknownZone;
         }
-        if (++tried == MostTried)
+        if (++tried == MostNamed)
             break;
     }
     return ZoneStamp::NoReading;

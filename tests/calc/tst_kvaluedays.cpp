@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+#include "ZoneClock.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -584,7 +585,7 @@ private slots:
         }
         data->datesAll = daysFrom(first.date(), 3);
         // The reader hands the record the clock of its rows.
-        data->setClock(TimeLineClock::zone(auckland));
+        data->setClock(zoneClock(auckland));
         settings->periods.setClock(data->clock());
         Period* period = settings->periods.add(data->dateTimesAll.first(), data->dateTimesAll.last());
         settings->periods.currentIndex = 0;

@@ -5,6 +5,7 @@
 #include "LocalZone.h"
 #include "SeriesByPath.h"
 #include "TestMain.h"
+#include "ZoneClock.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -43,7 +44,7 @@ private slots:
         }
         QList<QDate> dates;
         QVector<double> daily, dailyPlus;
-        const TimeLineClock clock = TimeLineClock::zone(stamp);
+        const TimeLineClock clock = zoneClock(stamp);
         DailyTotals::split(clock, times, seconds, volumes, volumes, &dates, &daily, &dailyPlus);
         QCOMPARE(dates, (QList<QDate>{first, first.addDays(1), first.addDays(2)}));
         QCOMPARE(daily, (QVector<double>{24, 48, 72}));
@@ -127,7 +128,7 @@ private slots:
         }
         QList<QDate> dates;
         QVector<double> totals, totalsPlus;
-        const TimeLineClock clock = TimeLineClock::zone(zone);
+        const TimeLineClock clock = zoneClock(zone);
         DailyTotals::split(clock, times, seconds, volumes, volumes, &dates, &totals, &totalsPlus);
         QCOMPARE(dates, (QList<QDate>{first, first.addDays(1), first.addDays(2)}));
         QCOMPARE(totals, daily);

@@ -187,19 +187,28 @@ class TestZoneText : public QObject
     // A zone text refused in another logger's text file and in a generic
     // file of other channels: the warning names the text, and the rows
     // around it load.
-    void refusedWhereTheUserMeetsIt(const QString& zone)
+    enum Place { After, Touching, First };
+    void refusedWhereTheUserMeetsIt(const QString& zone, Place place = After)
     {
         const LocalZone system("UTC");
         // Abidjan kept local mean time in 1905: 12:00 was 12:16:08Z.
-        const QStringList stamps{"1905-06-01 11:00:00 Africa/Abidjan", "1905-06-01 12:00:00 " + zone,
-                                 "1905-06-01 13:00:00 Africa/Abidjan"};
+        const auto stamp = [place](const QString& reading, const QString& zone) {
+            return place == First ? zone + ' ' + reading : reading + (place == After ? " " : "") + zone;
+        };
+        const QStringList stamps{stamp("1905-06-01 11:00:00", "Africa/Abidjan"),
+                                 stamp("1905-06-01 12:00:00", zone),
+                                 stamp("1905-06-01 13:00:00", "Africa/Abidjan")};
         const QStringList around{"1905-06-01 11:16:08Z", "1905-06-01 13:16:08Z"};
         const QString named = '"' + zone.left(80);
-        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
+        const QString format = place == First   ? "t yyyy-MM-dd HH:mm:ss"
+                               : place == After ? "yyyy-MM-dd HH:mm:ss t"
+                                                : "yyyy-MM-dd HH:mm:sst";
+        const Loaded text = loadOtherLogger(dir, stamps, format.section(' ', 0, place == First ? 1 : 0),
+                                            format.section(' ', place == First ? 2 : 1));
         QVERIFY(text.ok);
         QCOMPARE(text.instants, around);
         QVERIFY2(text.details.startsWith("Line 3: " + named), qPrintable(text.details.left(200)));
-        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        const Loaded generic = loadSensor(dir, stamps, format);
         QVERIFY(generic.ok);
         QCOMPARE(generic.instants, around);
         QVERIFY2(generic.details.startsWith("Line 5: " + named), qPrintable(generic.details.left(200)));
@@ -332,6 +341,13 @@ private slots:
         QTest::newRow("Factory") << "Factory";
         QTest::newRow("POSIX rule") << "ABC-3";
         QTest::newRow("offset past 14 hours") << "+15:00";
+        // Not a zone of the database, though its folder holds a link of
+        // that name to the machine's own zone file.
+        QTest::newRow("localtime") << "localtime";
+        // Characters no zone's name or offset is written with.
+        QTest::newRow("accented letter") << "Europe/Berlín";
+        QTest::newRow("blank inside") << "UTC +01:00";
+        QTest::newRow("ampersands") << "Europe/Berlin&&rm";
     }
 
     void unlistedZoneRefused()
@@ -411,6 +427,167 @@ private slots:
         for (const QDate& day : loaded.days)
             days << day.toString("yyyy-MM-dd");
         QTEST(days, "days");
+    }
+
+    // A zone's abbreviation names the offset that zone gives it, whatever
+    // the season, on the machine whose zone uses it; a listed name that its
+    // own zone uses as an abbreviation (GMT, EST, CET) is that offset on
+    // every machine; an abbreviation of another zone refuses its line.
+    // Each row at the instant `date -u -d '<stamp>'` gives, on the day its
+    // stamp shows; an empty instant is a row refused with a message naming
+    // its zone text.
+    void abbreviationNamesItsOffset_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        const auto add = [](const char* name, const QList<QByteArray>& machines, const QStringList& stamps,
+                            const QStringList& own, const QStringList& elsewhere) {
+            for (const QByteArray& machine : machines)
+                QTest::addRow("%s under %s", name, machine.constData())
+                    << machine << stamps << (machine == machines.first() ? own : elsewhere);
+        };
+        add("GMT in summer", {"Europe/London", "UTC", "Asia/Tokyo"}, {"2024-07-01 12:00:00 GMT"},
+            {"2024-07-01 12:00:00Z"}, {"2024-07-01 12:00:00Z"});
+        add("BST in winter", {"Europe/London", "UTC", "Asia/Tokyo"}, {"2024-01-15 12:00:00 BST"},
+            {"2024-01-15 11:00:00Z"}, {""});
+        add("EST in summer", {"America/New_York", "UTC", "Asia/Tokyo"}, {"2024-07-01 12:00:00 EST"},
+            {"2024-07-01 17:00:00Z"}, {"2024-07-01 17:00:00Z"});
+        add("EDT in winter", {"America/New_York", "UTC", "Asia/Tokyo"}, {"2024-01-15 12:00:00 EDT"},
+            {"2024-01-15 16:00:00Z"}, {""});
+        add("CEST in winter", {"Europe/Berlin", "UTC", "Asia/Tokyo"}, {"2024-01-15 12:00:00 CEST"},
+            {"2024-01-15 10:00:00Z"}, {""});
+        add("CET in summer, across midnight", {"Europe/Berlin", "UTC", "Asia/Tokyo"},
+            {"2024-07-01 23:30:00 CET", "2024-07-02 00:30:00 CET"},
+            {"2024-07-01 22:30:00Z", "2024-07-01 23:30:00Z"},
+            {"2024-07-01 22:30:00Z", "2024-07-01 23:30:00Z"});
+        // Berlin's repeated hour, the rows of its first pass after 02:00
+        // missing: the stamp picks the pass.
+        add("Berlin's repeated hour", {"Europe/Berlin", "UTC", "Asia/Tokyo"},
+            {"2024-10-27 02:00:00 CEST", "2024-10-27 02:30:00 CET"},
+            {"2024-10-27 00:00:00Z", "2024-10-27 01:30:00Z"}, {"", "2024-10-27 01:30:00Z"});
+        add("JST", {"Asia/Tokyo", "Europe/Berlin"}, {"2024-07-01 12:00:00 JST"}, {"2024-07-01 03:00:00Z"},
+            {""});
+        // The other names their own zones use as abbreviations, in summer
+        // on a machine whose zone uses none of them.
+        const struct {
+            const char* name;
+            int hoursAhead;
+        } named[] = {{"MST", -7}, {"HST", -10}, {"EET", 2}, {"MET", 1}, {"WET", 0}};
+        for (const auto& zone : named)
+            QTest::addRow("%s in summer under Tokyo", zone.name)
+                << QByteArray("Asia/Tokyo") << QStringList{QStringLiteral("2024-07-01 12:00:00 ") + zone.name}
+                << QStringList{utcText(utc(2024, 7, 1, 12) - zone.hoursAhead * 60 * Minute)};
+    }
+
+    void abbreviationNamesItsOffset()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        const LocalZone system(machine);
+        QStringList read, shown, refusedText, refusedGeneric;
+        QList<QDate> days;
+        for (int i = 0; i < stamps.size(); ++i) {
+            const int blank = stamps[i].lastIndexOf(' ');
+            if (instants[i].isEmpty()) {
+                refusedText << QString("Line %1: \"%2\"").arg(i + 2).arg(stamps[i].mid(blank + 1));
+                refusedGeneric << QString("Line %1: \"%2\"").arg(i + 4).arg(stamps[i].mid(blank + 1));
+                continue;
+            }
+            read << instants[i];
+            shown << stamps[i].left(blank);
+            const QDate day = QDate::fromString(stamps[i].left(10), "yyyy-MM-dd");
+            if (!days.contains(day))
+                days << day;
+        }
+        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(text.ok);
+        QCOMPARE(text.instants, read);
+        QCOMPARE(text.shown, shown);
+        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(generic.ok);
+        QCOMPARE(generic.instants, read);
+        QCOMPARE(generic.shown, shown);
+        QCOMPARE(generic.days, days);
+        for (const QString& refused : qAsConst(refusedText))
+            QVERIFY2(text.details.contains(refused), qPrintable(text.details));
+        for (const QString& refused : qAsConst(refusedGeneric))
+            QVERIFY2(generic.details.contains(refused), qPrintable(generic.details));
+        if (refusedText.isEmpty()) {
+            QCOMPARE(text.details, QString());
+            QCOMPARE(generic.details, QString());
+        }
+    }
+
+    // Offsets are read up to 14 hours, in the spellings a stamp has always
+    // had; what only looks like one refuses its line. The longest name the
+    // database lists is read.
+    void offsetSpellingsAtTheirEdges_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("instant");
+        QTest::newRow("+14:00") << "+14:00"
+                                << "2021-05-31 18:00:00Z";
+        QTest::newRow("-14:00") << "-14:00"
+                                << "2021-06-01 22:00:00Z";
+        QTest::newRow("UTC+14") << "UTC+14"
+                                << "2021-05-31 18:00:00Z";
+        QTest::newRow("+1400") << "+1400"
+                               << "2021-05-31 18:00:00Z";
+        QTest::newRow("+05:59") << "+05:59"
+                                << "2021-06-01 02:01:00Z";
+        QTest::newRow("UTC+5") << "UTC+5"
+                               << "2021-06-01 03:00:00Z";
+        QTest::newRow("+14:01") << "+14:01" << QString();
+        QTest::newRow("+14:30") << "+14:30" << QString();
+        QTest::newRow("+15") << "+15" << QString();
+        QTest::newRow("+5") << "+5" << QString();
+        QTest::newRow("+05:75") << "+05:75" << QString();
+        QTest::newRow("+05:60") << "+05:60" << QString();
+        QTest::newRow("+0575") << "+0575" << QString();
+        QTest::newRow("+05:5") << "+05:5" << QString();
+        QTest::newRow("+005:00") << "+005:00" << QString();
+        QTest::newRow("UTC+14:30") << "UTC+14:30" << QString();
+        QTest::newRow("UTC+05:75") << "UTC+05:75" << QString();
+        QTest::newRow("UTC+15") << "UTC+15" << QString();
+        QTest::newRow("UTC+005") << "UTC+005" << QString();
+        // Argentina kept -03:00 in 2021.
+        QTest::newRow("the longest listed name") << "America/Argentina/ComodRivadavia"
+                                                 << "2021-06-01 11:00:00Z";
+        QTest::newRow("a character past the longest name")
+            << "America/Argentina/ComodRivadaviaX" << QString();
+    }
+
+    void offsetSpellingsAtTheirEdges()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, instant);
+        if (instant.isEmpty()) {
+            refusedWhereTheUserMeetsIt(zone);
+            // An offset may touch the time it follows.
+            if (!zone.startsWith("America"))
+                refusedWhereTheUserMeetsIt(zone, Touching);
+            refusedWhereTheUserMeetsIt(zone, First);
+            return;
+        }
+        const LocalZone system("Europe/Berlin");
+        // After the time, touching it, and before the date.
+        const QStringList stamps[] = {
+            {"2021-06-01 08:00:00 " + zone}, {"2021-06-01 08:00:00" + zone}, {zone + " 2021-06-01 08:00:00"}};
+        const QString formats[] = {"yyyy-MM-dd HH:mm:ss t", "yyyy-MM-dd HH:mm:sst", "t yyyy-MM-dd HH:mm:ss"};
+        for (int i = 0; i < 3; ++i) {
+            const QString date = formats[i].section(' ', 0, i == 2 ? 1 : 0);
+            const QString time = formats[i].section(' ', i == 2 ? 2 : 1);
+            const Loaded text = loadOtherLogger(dir, stamps[i], date, time);
+            QVERIFY(text.ok);
+            QCOMPARE(text.details, QString());
+            QCOMPARE(text.instants, QStringList{instant});
+            const Loaded generic = loadSensor(dir, stamps[i], formats[i]);
+            QVERIFY(generic.ok);
+            QCOMPARE(generic.details, QString());
+            QCOMPARE(generic.instants, QStringList{instant});
+        }
     }
 
     // A run of name characters longer than any listed name is refused at

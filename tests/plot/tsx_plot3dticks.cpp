@@ -5,6 +5,7 @@
 #include "ReadingPlacement.h"
 #include "TestMain.h"
 #include "TimeLineClock.h"
+#include "ZoneClock.h"
 
 #include <QThread>
 #include <QTimeZone>
@@ -171,7 +172,7 @@ private slots:
                      ? LocalClock::held(ReadingPlacement().instantOf(origin.date(), origin.time()))
                      : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         // The clock the reader hands the record.
-        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
+        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : zoneClock(QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks ticks = withinSeconds(
             [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, stop, Plot3DTickRoom(), clock); });
         QCOMPARE(ticks.labels.join(" "), labels.join(" "));
@@ -218,7 +219,7 @@ private slots:
                      ? LocalClock::held(ReadingPlacement().instantOf(origin.date(), origin.time()))
                      : QDateTime(origin.date(), origin.time(), QTimeZone(stamp));
         // The clock the reader hands the record.
-        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
+        const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : zoneClock(QTimeZone(stamp));
         const Plot3DDateTimeScale::Ticks drawn = withinSeconds(
             [&] { return Plot3DDateTimeScale::ticks(origin, 0.0, 4 * 3600.0, Plot3DTickRoom(), clock); });
         QStringList texts;

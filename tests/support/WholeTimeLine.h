@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataContainer.h"
+#include "ZoneClock.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -13,7 +14,7 @@ inline void setWholeTimeLine(DataContainer& data, const QVector<QDateTime>& time
 {
     data.dateTimesAll = times;
     const QDateTime first = times.value(0);
-    data.setClock(first.timeSpec() == Qt::TimeZone ? TimeLineClock::zone(first.timeZone()) : TimeLineClock());
+    data.setClock(first.timeSpec() == Qt::TimeZone ? zoneClock(first.timeZone()) : TimeLineClock());
     data.secondsTimeLineAll.clear();
     data.datesAll.clear();
     for (const QDateTime& t : times) {

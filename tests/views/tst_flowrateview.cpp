@@ -11,6 +11,7 @@
 #include "TestMain.h"
 #include "TimeLineClock.h"
 #include "ViewChecks.h"
+#include "ZoneClock.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -205,7 +206,7 @@ private slots:
             QVector<double> x, y;
             const double x0 = 5000.0;
             // The record keeps the clock its rows were read on.
-            const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(stamped);
+            const TimeLineClock clock = stamp.isEmpty() ? TimeLineClock() : zoneClock(stamped);
             DailySteps::build(times, clock, x0, days, volumes, &x, &y);
             QCOMPARE(x.size(), 3 * days.size() + (days.size() == 1 ? 1 : 0));
             QCOMPARE(x.first(), x0);

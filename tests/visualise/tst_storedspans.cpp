@@ -11,6 +11,7 @@
 #include "VisualizeDataFilter.h"
 #include "VisualizeGraph.h"
 #include "Xml.h"
+#include "ZoneClock.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
@@ -289,8 +290,8 @@ private slots:
         QFETCH(QByteArray, zone);
         QFETCH(int, offsetMinutes);
         QFETCH(QDateTime, instant);
-        g_seriesClock = zone.isEmpty() ? TimeLineClock::fixed(offsetMinutes * 60000LL)
-                                       : TimeLineClock::zone(QTimeZone(zone));
+        g_seriesClock =
+            zone.isEmpty() ? TimeLineClock::fixed(offsetMinutes * 60000LL) : zoneClock(QTimeZone(zone));
         setSeriesLookup(seriesOnClock);
         const auto noLookup = qScopeGuard([] { setSeriesLookup(nullptr); });
         QVector<qint64> instants{instant.toMSecsSinceEpoch()};

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TimeLineClock.h"
 #include "VisualizeDataFilter.h"
+#include "ZoneClock.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -70,7 +71,7 @@ void addRows(const char* name, const QByteArray& zone, const QDateTime& first, i
 // or the local clock for none.
 TimeLineClock clockOf(const QByteArray& stamp)
 {
-    return stamp.isEmpty() ? TimeLineClock() : TimeLineClock::zone(QTimeZone(stamp));
+    return stamp.isEmpty() ? TimeLineClock() : zoneClock(QTimeZone(stamp));
 }
 
 // The reading of the stamp's zone, or of the local clock, at an instant.

@@ -45,7 +45,9 @@ public:
     // ("+00:53:28"). Parts of a second are dropped.
     static QString offsetText(qint64 offsetMSecs);
     // The offset in milliseconds a text of offsetText()'s form gives (hours
-    // 00 to 23, minutes and seconds 00 to 59); false for any other text.
+    // 00 to 23, minutes and seconds 00 to 59); false for any other text. Only
+    // what a project stores: a data file's stamp has spellings and a limit of
+    // its own (TimeLineClock::ofZoneText).
     static bool offsetOf(const QString& text, qint64* offsetMSecs);
 
     // Whether a format of the toolkit's kind gives the year in two digits

@@ -47,7 +47,7 @@ std::string yearlyRule(const QByteArray& id)
 }
 
 // Seconds of a rule's time of day "[+-]h[:mm[:ss]]"; false where it is not one.
-bool ruleSeconds(const std::string& text, qint64* seconds)
+bool ruleTimeOfDay(const std::string& text, qint64* seconds)
 {
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -92,7 +92,7 @@ std::string withTimesOfDayFromZero(const std::string& rule, qint64* shift)
     qint64 times[2] = {7200, 7200}; // a change without a time is at 02:00
     for (int k = 0; k < 2; ++k) {
         const size_t slash = parts[size_t(k) + 1].find('/');
-        if (slash != std::string::npos && !ruleSeconds(parts[size_t(k) + 1].substr(slash + 1), &times[k]))
+        if (slash != std::string::npos && !ruleTimeOfDay(parts[size_t(k) + 1].substr(slash + 1), &times[k]))
             return rule;
     }
     const qint64 earliest = std::min(times[0], times[1]);

@@ -429,7 +429,7 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
     // "UTC +01:00", "Europe/Berlin;rm"), or where the zone touches a field
     // the end or start of a run of name characters ("12:00:00+14:30").
     tried = 0;
-    const int MostNamed = 24;
+    const int MostNamed = 12;
     for (const ZonePlace& place :
          refusedZonePlaces(text, runs, onlyLiteralsAfter(format, zoneAt), zoneAt == 0, longestZoneText())) {
         QString rest = text;

@@ -92,6 +92,12 @@ void DataContainer::calculateFluxDensity()
         QVector<double>& row = m_fluxDensity[p];
         row.resize(samples);
         for (int j = 0; j < samples; ++j) {
+            // A row without a K-value has no flux density, even where a or
+            // s - a is 0 (which gives 0 with any K-value).
+            if (std::isnan(sMinusAPlusK[p][j])) {
+                row[j] = NaN;
+                continue;
+            }
             const double s = valueAt(m_symmetricDegrees, p, j);
             if (s >= threshold) {
                 const double a = valueAt(m_asymmetricDegrees, p, j);

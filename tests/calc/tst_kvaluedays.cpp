@@ -708,6 +708,10 @@ private slots:
         QTest::newRow("markers that take in no row on any day")
             << june << 10 << rows << regression << fitted << second
             << QList<QDate>{first, second, third, fourth} << QDate();
+        // a = 0 gives a flux density of 0 with any K-value, none without one.
+        QTest::newRow("a = 0 where markers take in no row on any day")
+            << june << 10 << rows << regression << int(DayRows::ZeroA) << second
+            << QList<QDate>{first, second, third, fourth} << QDate();
         const QList<QPair<const char*, DayRows>> odd = {{"a day of nan", DayRows::Missing},
                                                         {"all s/a equal", DayRows::TwiceA},
                                                         {"one s/a whose sums round", DayRows::OneReading},

@@ -807,7 +807,7 @@ private slots:
                                         .arg(data.m_dateTimes[j].toString(Qt::ISODate))
                                         .arg(p)
                                         .arg(shown)
-                                        .arg(expected)));
+                                        .arg(lender.isValid() ? QString::number(expected) : "no value")));
             }
         QVERIFY(!lender.isValid() || defined > 3 * 3 * 24 * 60 / minutes / 2);
         QCOMPARE(data.flowRateDailyDates, same.data->flowRateDailyDates);

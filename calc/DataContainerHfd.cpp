@@ -1,6 +1,7 @@
 // HFD: the K-value in use applied to the signals, and sap flux density.
 #include "DataContainer.h"
 #include "Days.h"
+#include "KValuesOfRows.h"
 #include "Settings.h"
 #include "WoodProperties.h"
 
@@ -12,18 +13,12 @@ namespace
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// (s - a) + K and a - K of one sample; a K that is not a number gives 0, and a
-// sample without a K-value (null, or an automatic one that no day's rows
-// could fit) gives NaN rather than an old number.
-void correct(const KValue* kValue, double sMinusA, double a, double* sMinusAPlusK, double* aMinusK)
+// (s - a) + K and a - K of one sample; a sample without a K-value (not a
+// number: no fit and none to borrow) gives NaN, never 0 or an old number.
+void correct(double k, double sMinusA, double a, double* sMinusAPlusK, double* aMinusK)
 {
-    double k = NaN;
-    if (!kValue || !kValue->kValueOfRows(&k)) {
-        *sMinusAPlusK = *aMinusK = NaN;
-        return;
-    }
     if (std::isnan(k)) {
-        *sMinusAPlusK = *aMinusK = 0.0;
+        *sMinusAPlusK = *aMinusK = NaN;
         return;
     }
     *sMinusAPlusK = sMinusA + k;
@@ -50,11 +45,13 @@ void DataContainer::calculateSMinusAPlusK_AMinusK()
     if (period->kValuesBasedOn == KValuesBasis::EntirePeriod) {
         for (int p = 0; p < n; ++p) {
             const KValue* kValue = period->kValue(p);
+            // The entire period has no other day to borrow from.
+            const double k = kValue ? kValue->kValueInUse() : NaN;
             const int samples = p < m_sMinusA.size() ? m_sMinusA[p].size() : 0;
             sMinusAPlusK[p].resize(samples);
             aMinusK[p].resize(samples);
             for (int j = 0; j < samples; ++j)
-                correct(kValue, m_sMinusA[p][j], valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j],
+                correct(k, m_sMinusA[p][j], valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j],
                         &aMinusK[p][j]);
         }
         return;
@@ -66,16 +63,17 @@ void DataContainer::calculateSMinusAPlusK_AMinusK()
     }
     // A day's K-value applies to the rows its day holds: where the clock goes
     // back across midnight, the rows that show the day before again too.
+    const KValuesOfRows kValues(period, datesAll, n);
     QDate day;
-    const KValuePeriod* window = nullptr;
+    const QVector<double>* ks = nullptr;
     Days(m_clock).eachRow(m_dateTimes.constData(), samples, [&](int j, const QDate& held) {
         if (held != day || j == 0) {
             day = held;
-            window = period->kValuePeriod(day);
+            ks = kValues.of(day);
         }
         for (int p = 0; p < n; ++p)
-            correct(window ? window->kValue(p) : nullptr, valueAt(m_sMinusA, p, j),
-                    valueAt(m_asymmetricDegrees, p, j), &sMinusAPlusK[p][j], &aMinusK[p][j]);
+            correct(ks ? ks->at(p) : NaN, valueAt(m_sMinusA, p, j), valueAt(m_asymmetricDegrees, p, j),
+                    &sMinusAPlusK[p][j], &aMinusK[p][j]);
     });
 }
 
@@ -94,6 +92,12 @@ void DataContainer::calculateFluxDensity()
         QVector<double>& row = m_fluxDensity[p];
         row.resize(samples);
         for (int j = 0; j < samples; ++j) {
+            // A row without a K-value has no flux density, even where a or
+            // s - a is 0 (which gives 0 with any K-value).
+            if (std::isnan(sMinusAPlusK[p][j])) {
+                row[j] = NaN;
+                continue;
+            }
             const double s = valueAt(m_symmetricDegrees, p, j);
             if (s >= threshold) {
                 const double a = valueAt(m_asymmetricDegrees, p, j);

@@ -79,36 +79,6 @@ void quicksort(SortKey* keys, int first, int last, int depthLimit)
     }
 }
 
-// A day whose rows gave no automatic fit takes the automatic K-value of the
-// nearest earlier day that has one, and where none before it has one (the
-// period's first days) the nearest later day's: its rows are corrected with
-// that. `days` are the period's fitted days, in calendar order.
-void lendAutomaticKValues(const QVector<const KValuePeriod*>& days, int positions)
-{
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    const auto own = [](const KValue* kValue) {
-        return kValue->automatic.isFit() && !std::isnan(kValue->automatic.kValueAverage);
-    };
-    for (int q = 0; q < positions; ++q) {
-        double lent = none;
-        for (const KValuePeriod* day : days)
-            if (KValue* kValue = day->kValue(q)) {
-                if (own(kValue))
-                    lent = kValue->automatic.kValueAverage;
-                else
-                    kValue->lentAutomatic = lent;
-            }
-        lent = none;
-        for (auto day = days.crbegin(); day != days.crend(); ++day)
-            if (KValue* kValue = (*day)->kValue(q)) {
-                if (own(kValue))
-                    lent = kValue->automatic.kValueAverage;
-                else if (std::isnan(kValue->lentAutomatic))
-                    kValue->lentAutomatic = lent;
-            }
-    }
-}
-
 } // namespace
 
 void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime end, int position,
@@ -192,7 +162,7 @@ void DataContainer::invertDataForKValueCalculation(QVector<double>* sOverA, QVec
 KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVector<double>* sMinusA,
                                                    QVector<double>* a)
 {
-    KValueRegression result;
+    KValueRegression result = KValueRegression::none();
     const int n = std::min({sOverA->size(), sMinusA->size(), a->size()});
     if (n < 2)
         return result;
@@ -207,6 +177,11 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     const double* xs = sOverA->constData();
     const double* as = a->constData();
     const double* ds = sMinusA->constData();
+    // Rows that all share one s/a give no line, whatever rounding leaves of
+    // the sums: a fit of the first n rows needs n > sumRowsOfFirstSOverA.
+    sumRowsOfFirstSOverA = 1;
+    while (sumRowsOfFirstSOverA < n && xs[sumRowsOfFirstSOverA] == xs[0])
+        ++sumRowsOfFirstSOverA;
     double running[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
         const double x = xs[i], y1 = as[i], y2 = ds[i];
@@ -225,10 +200,20 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     return result;
 }
 
+// The one rule of every K-value fit, automatic or "from regression": fewer
+// than two rows, rows that all share one s/a (all s/a equal, or a = 0 on
+// every row), or rows whose sums give no finite K-value make no fit. Such a
+// window has no K-value of its own, never the 0 or the rounding noise of a
+// division by nothing; its rows borrow another day's (see KValuesOfRows).
 void DataContainer::doKValueRegressionSubset(KValueRegression* result, int n)
 {
-    if (!result || n < 1 || n > sumSOverA.size())
+    if (!result)
         return;
+    if (n < 2 || n > sumSOverA.size() || n <= sumRowsOfFirstSOverA) {
+        *result = KValueRegression::none();
+        return;
+    }
+    *result = KValueRegression();
     const int i = n - 1;
     const double meanX = sumSOverA[i] / n;
     const double sxx = sumSOverASquared[i] - 2.0 * meanX * sumSOverA[i] + n * meanX * meanX;
@@ -250,6 +235,8 @@ void DataContainer::doKValueRegressionSubset(KValueRegression* result, int n)
     result->kValueA = std::fabs(result->interceptA);
     result->kValueSMinusA = std::fabs(result->interceptSMinusA);
     result->kValueAverage = (result->kValueA + result->kValueSMinusA) * 0.5;
+    if (!std::isfinite(result->kValueAverage))
+        *result = KValueRegression::none();
 }
 
 void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QDateTime end, int position)
@@ -261,7 +248,6 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     QVector<double>& a = kValueWorkA;
     extractDataForKValueCalculation(begin, end, position, &x, &sMinusA, &a);
     kValue->automaticZeroCrossing = 0;
-    kValue->lentAutomatic = std::numeric_limits<double>::quiet_NaN();
     if (!x.isEmpty())
         sortDataForKValueCalculation(&x, &sMinusA, &a, 0, x.size() - 1);
     // Ratios that are not numbers (s and a both 0) say nothing
@@ -275,7 +261,7 @@ void DataContainer::calculateKValueAutomatic(KValue* kValue, QDateTime begin, QD
     sMinusA.resize(n);
     a.resize(n);
     // One point gives no line: the window has no automatic K-value of its
-    // own, never the 0 of a fit that did not happen (see lendAutomaticKValues).
+    // own, never the 0 of a fit that did not happen (see doKValueRegressionSubset).
     if (n < 2) {
         kValue->automatic = KValueRegression::none();
         return;
@@ -352,12 +338,10 @@ void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& labe
         if (kValue->type == KValueType::FromRegression)
             calculateKValueRegression(kValue, window.begin(), window.end(), position);
     };
-    QVector<const KValuePeriod*> fitted;
     for (int d = 0; d < days; ++d) {
         const KValuePeriod* window = period->kValuePeriod(datesAll[d]);
         if (!window)
             continue;
-        fitted.append(window);
         const TimeSpan span = dayWindow(window, m_clock);
         for (int q = 0; q < positions; ++q) {
             if (KValue* kValue = window->kValue(q)) {
@@ -366,7 +350,6 @@ void DataContainer::calculateKValuesOfPeriod(Period* period, const QString& labe
             }
         }
     }
-    lendAutomaticKValues(fitted, positions);
     progress->setValue(days * positions);
     const TimeSpan entire(period->beginDateTime, period->endDateTime);
     for (int q = 0; q < positions; ++q)

@@ -215,13 +215,10 @@ bool ContextGraphPage::rebuildKValueRows(const std::function<void()>& handler)
         } else if (kValue) {
             switch (kValue->type) {
             case KValueType::Automatic:
-                // A period whose rows gave no fit has no K-value to show.
-                if (kValue->automatic.isFit())
-                    edit->setText(TypedNumber::text(kValue->automatic.kValueAverage));
-                edit->setEnabled(false);
-                break;
             case KValueType::FromRegression:
-                edit->setText(TypedNumber::text(kValue->regression.kValueAverage));
+                // A period whose rows gave no fit has no K-value to show.
+                if (kValue->hasKValue())
+                    edit->setText(TypedNumber::text(kValue->kValueInUse()));
                 edit->setEnabled(false);
                 break;
             default:

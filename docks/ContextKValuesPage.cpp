@@ -12,7 +12,8 @@ QString number(double value)
     return TypedNumber::text(value);
 }
 
-// A fit that never happened (too few rows) shows empty fields.
+// A fit that could not be made (fewer than two rows, or rows that all share
+// one s/a) shows empty fields, never 0 or "nan".
 QString fitted(const KValueRegression& fit, double value)
 {
     return fit.isFit() ? number(value) : QString();
@@ -105,10 +106,16 @@ void ContextKValuesPage::updateGui()
     window->m_kValuesAutomaticAValueLineEdit->setText(fitted(automatic, automatic.kValueA));
     window->m_kValuesAutomaticSMinusAValueLineEdit->setText(fitted(automatic, automatic.kValueSMinusA));
     window->m_kValuesAutomaticAverageValueLineEdit->setText(fitted(automatic, automatic.kValueAverage));
-    window->m_kValuesRegressionAValueLineEdit->setText(number(kValue->regression.kValueA));
-    window->m_kValuesRegressionSMinusAValueLineEdit->setText(number(kValue->regression.kValueSMinusA));
-    window->m_kValuesRegressionAverageValueLineEdit->setText(number(kValue->regression.kValueAverage));
+    showRegression(kValue);
     showManualValue(kValue);
+}
+
+void ContextKValuesPage::showRegression(const KValue* kValue)
+{
+    const KValueRegression& regression = kValue->regression;
+    window->m_kValuesRegressionAValueLineEdit->setText(fitted(regression, regression.kValueA));
+    window->m_kValuesRegressionSMinusAValueLineEdit->setText(fitted(regression, regression.kValueSMinusA));
+    window->m_kValuesRegressionAverageValueLineEdit->setText(fitted(regression, regression.kValueAverage));
 }
 
 void ContextKValuesPage::showManualValue(const KValue* kValue)
@@ -235,9 +242,7 @@ void ContextKValuesPage::updateKValueRegression()
     const KValue* kValue = currentKValue();
     if (!kValue)
         return;
-    window->m_kValuesRegressionSMinusAValueLineEdit->setText(number(kValue->regression.kValueSMinusA));
-    window->m_kValuesRegressionAValueLineEdit->setText(number(kValue->regression.kValueA));
-    window->m_kValuesRegressionAverageValueLineEdit->setText(number(kValue->regression.kValueAverage));
+    showRegression(kValue);
     if (kValueTypeChanged) {
         kValueTypeChanged = false;
         emit window->recalculateFromKValues();

@@ -54,6 +54,7 @@ private:
     QDate shownDay() const;
     // The K-values in use on the flux density and flow rate pages.
     void refreshOtherPages();
+    void showRegression(const KValue* kValue);
     void showManualValue(const KValue* kValue);
 
     ContextDockWidget* window;

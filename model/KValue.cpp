@@ -1,6 +1,7 @@
 #include "KValue.h"
 
 #include <cmath>
+#include <limits>
 
 KValue::KValue() = default;
 
@@ -15,19 +16,24 @@ void KValue::init()
     regressionRightMarkerValue = 1e307;
 }
 
+bool KValue::hasKValue() const
+{
+    if (type == KValueType::Automatic)
+        return automatic.isFit() && std::isfinite(automatic.kValueAverage);
+    if (type == KValueType::FromRegression)
+        return regression.isFit() && std::isfinite(regression.kValueAverage);
+    return std::isfinite(manualValue);
+}
+
 double KValue::kValueInUse() const
 {
+    if (!hasKValue())
+        return std::numeric_limits<double>::quiet_NaN();
     if (type == KValueType::Automatic)
         return automatic.kValueAverage;
     if (type == KValueType::FromRegression)
         return regression.kValueAverage;
     return manualValue;
-}
-
-bool KValue::kValueOfRows(double* k) const
-{
-    *k = type == KValueType::Automatic && !automatic.isFit() ? lentAutomatic : kValueInUse();
-    return type != KValueType::Automatic || automatic.isFit() || !std::isnan(lentAutomatic);
 }
 
 QString KValue::stream()

@@ -3,8 +3,6 @@
 #include "KValueRegression.h"
 #include "Xml.h"
 
-#include <limits>
-
 // Which value is a position's K-value in use.
 namespace KValueType
 {
@@ -21,14 +19,14 @@ public:
     ~KValue() override;
 
     void init();
+    // Whether the type in use has a K-value of its own: a manual value, or a
+    // fit of its type that could be made (an automatic or "from regression"
+    // fit of fewer than two rows, or of rows that all share one s/a, is none).
+    bool hasKValue() const;
     // automatic.kValueAverage for Automatic, regression.kValueAverage for
-    // FromRegression, manualValue for any other type.
+    // FromRegression, manualValue for any other type; not a number where
+    // the type has no K-value of its own (see hasKValue).
     double kValueInUse() const;
-    // The K-value the rows of its day are corrected with: the one in use,
-    // except that an automatic K-value whose rows gave no fit takes the one
-    // the K-value calculation lent it from another day (lentAutomatic).
-    // False where there is none: the rows then have no K-value.
-    bool kValueOfRows(double* k) const;
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
@@ -40,7 +38,4 @@ public:
     double regressionRightMarkerValue = 1e307; // s/a
     KValueRegression regression;
     KValueRegression automatic;
-    // The automatic K-value of the nearest day that has one, for a day whose
-    // rows gave no fit; not a number where no day has one. Not stored.
-    double lentAutomatic = std::numeric_limits<double>::quiet_NaN();
 };

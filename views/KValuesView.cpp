@@ -288,8 +288,17 @@ void KValuesView::applyRegression(bool report)
     }
     container->calculateKValueRegression(kValue, begin, end, settings->kValuePosition);
     const KValueRegression& fit = kValue->regression;
-    setLine(kValuesRegressionSMinusACurve, lower, upper, fit.slopeSMinusA, fit.interceptSMinusA);
-    setLine(kValuesRegressionACurve, lower, upper, fit.slopeA, fit.interceptA);
+    // Markers that take in too few rows, or rows of one s/a, give no fit:
+    // no line and no K-value to mark.
+    if (fit.isFit()) {
+        setLine(kValuesRegressionSMinusACurve, lower, upper, fit.slopeSMinusA, fit.interceptSMinusA);
+        setLine(kValuesRegressionACurve, lower, upper, fit.slopeA, fit.interceptA);
+    } else {
+        for (PlotCurve* curve : {kValuesRegressionSMinusACurve, kValuesRegressionACurve})
+            curve->setData(new PlotData(QVector<double>(), QVector<double>(), 0.0));
+    }
+    kValuesLowerKMarker->setVisible(fit.isFit());
+    kValuesUpperKMarker->setVisible(fit.isFit());
     kValuesLowerKMarker->setValue(0.0, fit.interceptSMinusA);
     kValuesUpperKMarker->setValue(0.0, fit.interceptA);
     // A redraw that found the window and fit as stored changed nothing worth saving.

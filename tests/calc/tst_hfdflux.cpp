@@ -49,10 +49,11 @@ private slots:
                 std::fabs(f.data.sMinusAPlusK[0][1] - 2.05) < 1e-12);
         QVERIFY(std::fabs(f.data.aMinusK[0][0] - 0.2) < 1e-12 &&
                 std::fabs(f.data.aMinusK[0][1] + 0.05) < 1e-12);
-        // A K that is not a number gives 0 in both.
+        // A K that is not a number is no K-value: no value in either, never 0.
         f.period()->kValue(0)->manualValue = NaN;
         f.data.calculateSMinusAPlusK_AMinusK();
-        QCOMPARE(f.data.sMinusAPlusK[0], (QVector<double>{0, 0}));
+        for (int j = 0; j < 2; ++j)
+            QVERIFY(std::isnan(f.data.sMinusAPlusK[0][j]) && std::isnan(f.data.aMinusK[0][j]));
     }
 
     // Moving window: each sample takes its own day's K-value; a day without one
@@ -85,11 +86,12 @@ private slots:
         QTest::addColumn<double>("sMinusAPlusK");
         QTest::addColumn<double>("aMinusK");
         QTest::addRow("manual 0.3") << int(KValueType::Manual) << 0.8 << 0.2;
-        // Markers around s/a = 2 .. 3 hold one sample: the fit is all zeros, K = 0.
+        // Markers around s/a = 2 .. 3 hold one sample: no fit, and over the
+        // entire period no other day to borrow a K-value from: no value.
         QTest::addRow("from regression, one sample in range")
-            << int(KValueType::FromRegression) << 0.5 << 0.5;
-        // Two samples of one s/a: no spread, the automatic K is undefined and both outputs 0.
-        QTest::addRow("automatic, no spread of s/a") << int(KValueType::Automatic) << 0.0 << 0.0;
+            << int(KValueType::FromRegression) << NaN << NaN;
+        // Two samples of one s/a: no line, no K-value, no value.
+        QTest::addRow("automatic, no spread of s/a") << int(KValueType::Automatic) << NaN << NaN;
     }
     void kValueInUse()
     {

@@ -84,6 +84,15 @@ QList<QDate> heldDays(const QTimeZone& zone, const QVector<qint64>& instants, co
     return days;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return false;
+    out.close();
+    return out.error() == QFile::NoError;
+}
+
 // The sensor of an HFD file as the program loads it, its current period over
 // the whole record with K-values on a moving window of a day: `Usual` on
 // every day and position, `Changed` on the days given.
@@ -107,11 +116,7 @@ struct LoadedHfd {
     // The record of a file written at `path` with `bytes`.
     bool loadWritten(const QString& path, const QByteArray& bytes)
     {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            return false;
-        out.close();
-        return out.error() == QFile::NoError && load(path);
+        return writeFile(path, bytes) && load(path);
     }
     // A period of the record from `begin` to `end`, made current.
     void setPeriod(const QDateTime& begin, const QDateTime& end)
@@ -172,18 +177,50 @@ QList<QDate> daysFrom(const QDate& first, int count)
     return days;
 }
 
-// An HFD logger every 30 minutes from `first` (UTC), `count` rows, two
-// positions, whose relation of a to s/a gives each day a K-value of its own.
-QByteArray fittedDaysFile(const QDateTime& first, int count)
+// How the rows of one day of a record behave, where every other day gives
+// a fit of its own.
+enum class DayRows {
+    Fitted,     // as the other days
+    Missing,    // every field "nan"
+    TwiceA,     // s = 2 a exactly on every row: s/a is 2 on every row
+    OneReading, // the same s and a on every row: one s/a, sums that round
+    ZeroA,      // a = 0 on every row: s/a is infinite on every row
+};
+
+// An HFD logger every `minutes` from `first` (UTC), `count` rows, two
+// positions, whose relation of a to s/a gives each day a K-value of its
+// own; the rows of `odd` are as `rows` says.
+QByteArray fittedDaysFile(const QDateTime& first, int count, int minutes = 30, const QDate& odd = QDate(),
+                          DayRows rows = DayRows::Fitted)
 {
     QByteArray text = "Serial #,HFD8-100\nInstrument Name:,Oak\nDate,Time,Sym1,Asym1,Sym2,Asym2\n";
+    const int perDay = 24 * 60 / minutes;
     for (int i = 0; i < count; ++i) {
-        const QDateTime t = first.addSecs(1800LL * i);
-        const double k = 0.3 + 0.2 * (t.date().day() % 3), r = 1.1 + 0.02 * (i % 48);
+        const QDateTime t = first.addSecs(60LL * minutes * i);
+        const double k = 0.3 + 0.2 * (t.date().day() % 3), r = 1.1 + 0.02 * (i % perDay) * minutes / 30.0;
         text += t.toString("d/M/yyyy,HH:mm:ss").toLatin1();
         for (int p = 0; p < 2; ++p) {
-            const double a = k + 0.1 * r + 0.05 * p;
-            text += "," + QByteArray::number(r * a, 'f', 6) + "," + QByteArray::number(a, 'f', 6);
+            const QByteArray a = QByteArray::number(k + 0.1 * r + 0.05 * p, 'f', 6);
+            QByteArray fields = QByteArray::number(r * a.toDouble(), 'f', 6) + "," + a;
+            if (t.date() == odd) {
+                switch (rows) {
+                case DayRows::Fitted:
+                    break;
+                case DayRows::Missing:
+                    fields = "nan,nan";
+                    break;
+                case DayRows::TwiceA:
+                    fields = QByteArray::number(2 * a.toDouble(), 'f', 6) + "," + a;
+                    break;
+                case DayRows::OneReading:
+                    fields = p == 0 ? "1.3,0.7" : "1.7,0.3";
+                    break;
+                case DayRows::ZeroA:
+                    fields = QByteArray::number(r, 'f', 6) + ",0";
+                    break;
+                }
+            }
+            text += "," + fields;
         }
         text += "\n";
     }
@@ -632,41 +669,104 @@ private slots:
         QCOMPARE(times.first().toUTC(), QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC));
     }
 
-    // A day that holds one row gives no fit: it has no automatic K-value of
-    // its own (the K-values series shows none), and its row is corrected
-    // with the automatic K-value of the day before, or at the record's
-    // start of the day after, as if that K-value had been typed for it.
-    void aDayOfOneRowTakesTheNearestFittedDaysKValue_data()
+    // A day whose rows cannot give a fit of its K-value type (one row,
+    // markers that take in no row, no row that holds a value, rows that all
+    // share one s/a) has no K-value of its own: the K-values series shows
+    // none for it, and its rows are corrected with the
+    // K-value of the nearest earlier day that has one, or at the record's
+    // start of the nearest later, as if that K-value had been typed for it.
+    // Where no day has one, no row has a flux density and no day a total.
+    void aDayWithoutAFitTakesTheNearestFittedDaysKValue_data()
     {
         QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<int>("minutes");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QDate>("single"); // the day of one row
-        QTest::addColumn<QDate>("lender"); // the day whose K-value its row takes
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");           // DayRows of `odd`
+        QTest::addColumn<QDate>("odd");          // the day without a fit
+        QTest::addColumn<QList<QDate>>("empty"); // days whose markers take in no row
+        QTest::addColumn<QDate>("lender");       // the day whose K-value its rows take; none: no day
+        const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+        const int fitted = int(DayRows::Fitted);
         const QDateTime start(QDate(1995, 1, 1), QTime(0, 0), Qt::UTC);
-        QTest::newRow("last row at midnight")
-            << start << 3 * 48 + 1 << QDate(1995, 1, 4) << QDate(1995, 1, 3);
+        QTest::newRow("last row at midnight") << start << 30 << 3 * 48 + 1 << automatic << fitted
+                                              << QDate(1995, 1, 4) << QList<QDate>() << QDate(1995, 1, 3);
         QTest::newRow("first row half an hour before midnight")
-            << start.addSecs(-1800) << 3 * 48 + 1 << QDate(1994, 12, 31) << QDate(1995, 1, 1);
+            << start.addSecs(-1800) << 30 << 3 * 48 + 1 << automatic << fitted << QDate(1994, 12, 31)
+            << QList<QDate>() << QDate(1995, 1, 1);
+
+        // Rows every 10 minutes from 1 June 2021 to the midnight of the 4th.
+        const QDateTime june(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC);
+        const int rows = 3 * 144 + 1;
+        const QDate first(2021, 6, 1), second(2021, 6, 2), third(2021, 6, 3), fourth(2021, 6, 4);
+        const QList<QDate> none;
+        QTest::newRow("one row, from regression")
+            << june << 10 << rows << regression << fitted << fourth << none << third;
+        QTest::newRow("markers that take in no row")
+            << june << 10 << rows << regression << fitted << second << QList<QDate>{second} << first;
+        QTest::newRow("markers that take in no row on the first day")
+            << june << 10 << rows << regression << fitted << first << QList<QDate>{first} << second;
+        QTest::newRow("markers that take in no row on any day")
+            << june << 10 << rows << regression << fitted << second
+            << QList<QDate>{first, second, third, fourth} << QDate();
+        // a = 0 gives a flux density of 0 with any K-value, none without one.
+        QTest::newRow("a = 0 where markers take in no row on any day")
+            << june << 10 << rows << regression << int(DayRows::ZeroA) << second
+            << QList<QDate>{first, second, third, fourth} << QDate();
+        const QList<QPair<const char*, DayRows>> odd = {{"a day of nan", DayRows::Missing},
+                                                        {"all s/a equal", DayRows::TwiceA},
+                                                        {"one s/a whose sums round", DayRows::OneReading},
+                                                        {"a = 0", DayRows::ZeroA}};
+        for (const auto& [name, kind] : odd)
+            for (int type : {automatic, regression})
+                QTest::addRow("%s, %s", name, type == automatic ? "automatic" : "from regression")
+                    << june << 10 << rows << type << int(kind) << second << none << first;
     }
-    void aDayOfOneRowTakesTheNearestFittedDaysKValue()
+    void aDayWithoutAFitTakesTheNearestFittedDaysKValue()
     {
         QFETCH(QDateTime, first);
+        QFETCH(int, minutes);
         QFETCH(int, count);
-        QFETCH(QDate, single);
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(QDate, odd);
+        QFETCH(QList<QDate>, empty);
         QFETCH(QDate, lender);
         const LocalZone local("UTC");
         QTemporaryDir dir;
         const QString path = dir.filePath("hfd.csv");
         ScriptedPrompts prompts;
+        QVERIFY(writeFile(path, fittedDaysFile(first, count, minutes, odd, DayRows(rows))));
+        // Every day of the record of `type`, markers as the page leaves them
+        // where they take in rows; `typed` K-values set as Manual.
+        const auto run = [&](LoadedHfd* record, const QMap<QDate, QVector<double>>& typed) {
+            if (!record->load(path))
+                return false;
+            record->period->kValuesBasedOn = KValuesBasis::MovingWindow;
+            record->period->setKValuesWindowSize(1);
+            for (KValuePeriod& entry : record->period->kValuePeriods[1])
+                for (int p = 0; p < 2; ++p) {
+                    KValue* kValue = entry.kValue(p);
+                    kValue->type = type;
+                    if (empty.contains(entry.endDate)) {
+                        kValue->regressionLeftMarkerValue = 1e6;
+                        kValue->regressionRightMarkerValue = 2e6;
+                    }
+                    if (typed.contains(entry.endDate)) {
+                        kValue->type = KValueType::Manual;
+                        kValue->manualValue = typed[entry.endDate][p];
+                    }
+                }
+            record->run();
+            return true;
+        };
         LoadedHfd record;
-        QVERIFY(record.loadWritten(path, fittedDaysFile(first, count)));
-        record.period->kValuesBasedOn = KValuesBasis::MovingWindow;
-        record.period->setKValuesWindowSize(1);
-        record.run();
+        QVERIFY(run(&record, {}));
         QCOMPARE(record.data->dates.size(), 4);
+        QVERIFY(record.data->dates.contains(odd));
 
         // The K-values the series of the Files tree and Visualise show: none
-        // on the day of one row.
+        // on the day without a fit (never 0), the lender's own.
         QVector<QDateTime> times;
         QVector<double> values, seconds;
         const QString kValues = "K-values (" + QString(QChar(0xb0)) + "C)";
@@ -675,47 +775,53 @@ private slots:
             {path, record.file->sensorNames.first(), kValues, record.data->positionsStringList().first()},
             &times, &values, &seconds));
         QCOMPARE(values.size(), 4);
-        const int singleIndex = int(record.data->dates.indexOf(single));
-        const int lenderIndex = int(record.data->dates.indexOf(lender));
-        QVERIFY(std::isnan(values.at(singleIndex)));
-        QVERIFY(values.at(lenderIndex) > 0.1);
+        const int oddIndex = int(record.data->dates.indexOf(odd));
+        QVERIFY2(std::isnan(values.at(oddIndex)), qPrintable(QString::number(values.at(oddIndex))));
+        QMap<QDate, QVector<double>> typed;
+        if (lender.isValid()) {
+            QVERIFY(values.at(record.data->dates.indexOf(lender)) > 0.1);
+            for (int p = 0; p < 2; ++p)
+                typed[odd] << record.period->kValuePeriod(lender)->kValue(p)->kValueInUse();
+        }
 
         // The same record with the lender's K-values typed for that day.
-        LoadedHfd typed;
-        QVERIFY(typed.load(path));
-        typed.period->kValuesBasedOn = KValuesBasis::MovingWindow;
-        typed.period->setKValuesWindowSize(1);
-        for (int p = 0; p < 2; ++p) {
-            KValue* kValue = typed.period->kValuePeriod(single)->kValue(p);
-            kValue->type = KValueType::Manual;
-            kValue->manualValue = record.period->kValuePeriod(lender)->kValue(p)->automatic.kValueAverage;
-        }
-        typed.run();
+        LoadedHfd same;
+        QVERIFY(run(&same, typed));
 
-        // Every row's flux density, the lone row's too, and every day's
-        // total, the interval to or from the lone row included.
+        // Every row's flux density, and every day's total, the interval to
+        // or from the day's rows included; where no day has a K-value none.
         const DataContainer& data = *record.data;
-        QCOMPARE(data.m_fluxDensity.size(), typed.data->m_fluxDensity.size());
-        for (int p = 0; p < 2; ++p)
-            for (int j = 0; j < count; ++j) {
-                const double shown = data.m_fluxDensity[p][j], expected = typed.data->m_fluxDensity[p][j];
-                QVERIFY2(std::isfinite(expected) && std::fabs(shown - expected) <= 1e-9 * std::fabs(expected),
+        QCOMPARE(data.m_fluxDensity.size(), same.data->m_fluxDensity.size());
+        const auto equal = [&](double shown, double expected) {
+            if (!lender.isValid())
+                return std::isnan(shown);
+            return std::isnan(expected) ? std::isnan(shown)
+                                        : std::fabs(shown - expected) <= 1e-9 * std::fabs(expected);
+        };
+        int defined = 0;
+        for (int p = 0; p < 3; ++p)
+            for (int j = 0; j < data.m_dateTimes.size(); ++j) {
+                const double shown = data.m_fluxDensity[p][j], expected = same.data->m_fluxDensity[p][j];
+                defined += std::isfinite(expected);
+                QVERIFY2(equal(shown, expected),
                          qPrintable(QString("row %1 at position %2: %3 instead of %4")
                                         .arg(data.m_dateTimes[j].toString(Qt::ISODate))
                                         .arg(p)
                                         .arg(shown)
-                                        .arg(expected)));
+                                        .arg(lender.isValid() ? QString::number(expected) : "no value")));
             }
-        QCOMPARE(data.flowRateDailyDates, typed.data->flowRateDailyDates);
+        QVERIFY(!lender.isValid() || defined > 3 * 3 * 24 * 60 / minutes / 2);
+        QCOMPARE(data.flowRateDailyDates, same.data->flowRateDailyDates);
         for (const QDate& day : data.flowRateDailyDates) {
-            const double total = record.dailyTotal(day), expected = typed.dailyTotal(day);
+            const double total = record.dailyTotal(day), expected = same.dailyTotal(day);
             QVERIFY2(
-                std::isnan(expected) ? std::isnan(total)
-                                     : std::fabs(total - expected) <= 1e-9 * std::fabs(expected),
+                equal(total, expected),
                 qPrintable(
                     QString("%1: %2 instead of %3").arg(day.toString(Qt::ISODate)).arg(total).arg(expected)));
         }
-        QVERIFY(std::isfinite(record.dailyTotal(lender)));
+        if (lender.isValid())
+            QVERIFY(std::any_of(data.flowRateDailyDates.cbegin(), data.flowRateDailyDates.cend(),
+                                [&](const QDate& day) { return std::isfinite(record.dailyTotal(day)); }));
         VERIFY_PROMPTS_DONE(prompts);
     }
 };

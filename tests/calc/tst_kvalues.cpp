@@ -176,7 +176,9 @@ private slots:
         k->regressionLeftMarkerValue = 1.5;
         k->regressionRightMarkerValue = 2.5;
         f.data.calculateKValueRegression(k, CalcFixture::at(1, 0), CalcFixture::at(28, 0), 0);
-        QCOMPARE(k->regression.kValueAverage, 0.0); // one sample in range
+        // One sample in range gives no line: no K-value, never 0.
+        QVERIFY(!k->regression.isFit());
+        QVERIFY(std::isnan(k->regression.kValueAverage));
     }
 
     // Long ascending windows sort without deep recursion.

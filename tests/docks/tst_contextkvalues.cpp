@@ -2,6 +2,7 @@
 #include "ContextKValuesPage.h"
 #include "LocalClock.h"
 #include "LocalZone.h"
+#include "OneRowLastDay.h"
 #include "SensorFixture.h"
 #include "SignalRecorder.h"
 #include "TestMain.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
+
+#include <cmath>
 
 namespace
 {
@@ -365,6 +368,49 @@ private slots:
         b.window.updateKValueManualReleased();
         QVERIFY(recorder.names.isEmpty());
         QCOMPARE(b.period()->kValue(0)->type, int(KValueType::Automatic));
+    }
+
+    // A day whose rows give no fit of its K-value type shows empty fields,
+    // never 0 or "nan", where 1 June shows its K-values.
+    void aDayWithoutAFitShowsEmptyFields_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+        QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
+        QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
+        QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
+        QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
+        QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+    }
+    void aDayWithoutAFitShowsEmptyFields()
+    {
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        Bound b(&visualize, &blank, &blankData, 1);
+        const QDate odd = fitWithADayWithoutFit(&b.sensor, type, DayWithoutFit(kind));
+        ContextDockWidget& w = b.window;
+        const QList<QLineEdit*> fields = type == KValueType::Automatic
+                                             ? QList<QLineEdit*>{w.m_kValuesAutomaticAValueLineEdit,
+                                                                 w.m_kValuesAutomaticSMinusAValueLineEdit,
+                                                                 w.m_kValuesAutomaticAverageValueLineEdit}
+                                             : QList<QLineEdit*>{w.m_kValuesRegressionAValueLineEdit,
+                                                                 w.m_kValuesRegressionSMinusAValueLineEdit,
+                                                                 w.m_kValuesRegressionAverageValueLineEdit};
+        for (const QDate& day : {QDate(2024, 6, 1), odd}) {
+            b.sensor.settings.kValueDay = day;
+            w.updateKValuesGui();
+            QCOMPARE(w.m_kValuesDayComboBox->currentData().toDate(), day);
+            QCOMPARE(w.m_kValuesTypeComboBox->currentIndex(), type);
+            for (const QLineEdit* field : fields) {
+                bool number = false;
+                const double shown = field->text().toDouble(&number);
+                if (day == odd)
+                    QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+                else
+                    QVERIFY2(number && std::isfinite(shown), qPrintable(field->text()));
+            }
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ExportText.h"
 #include "KValuePeriod.h"
 #include "KValuesReport.h"
+#include "OneRowLastDay.h"
 #include "Period.h"
 #include "Preferences.h"
 #include "TestMain.h"
@@ -69,6 +70,8 @@ private slots:
     void calculationsWithoutRows();
     void kValues_data();
     void kValues();
+    void kValuesOfADayWithoutAFit_data();
+    void kValuesOfADayWithoutAFit();
     void dailyFlowsAfterUnitChange();
     void dailyFlowsOfDaysWithoutTotal();
     void proposedNames_data();
@@ -375,6 +378,39 @@ void TestReports::kValues()
     pair.data.dates = {QDate(2021, 4, 3), QDate(2021, 4, 4), QDate(2021, 4, 5)};
     KValuesReport csv(&pair.settings, &pair.data);
     QCOMPARE(writtenText(csv), expected);
+}
+
+// A day whose rows give no fit of its K-value type has empty fields, never
+// 0 or "nan", where 1 June has its K-values.
+void TestReports::kValuesOfADayWithoutAFit_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("kind");
+    const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+    QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
+    QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
+    QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
+    QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
+    QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+}
+
+void TestReports::kValuesOfADayWithoutAFit()
+{
+    QFETCH(int, type);
+    QFETCH(int, kind);
+    SensorFixture sensor(SensorKind::Hfd, 3, 1);
+    const QDate odd = fitWithADayWithoutFit(&sensor, type, DayWithoutFit(kind));
+    KValuesReport csv(&sensor.settings, &sensor.data);
+    const QStringList lines = writtenText(csv).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3 + sensor.data.dates.size());
+    QCOMPARE(lines.at(3 + sensor.data.dates.indexOf(odd)),
+             ExportText::shortDate(odd) + ',' + QString::number(odd.dayOfYear()) + ",,,,");
+    const QStringList first = lines.at(3).split(',');
+    QCOMPARE(first.size(), 6);
+    for (int p = 0; p < 3; ++p) {
+        bool number = false;
+        QVERIFY2(first.at(2 + p).toDouble(&number) > 0.0 && number, qPrintable(lines.at(3)));
+    }
 }
 
 void TestReports::dailyFlowsAfterUnitChange()

@@ -2,17 +2,56 @@
 
 #include "SensorFixture.h"
 
-// Two days of 10-minute rows from 1 June 2024 and the midnight row of the
-// third, K-values fitted in windows of one day: the last day holds one row,
-// which no fit can be made from.
-inline void fitWithOneRowLastDay(SensorFixture* sensor)
+#include <cmath>
+
+// How a record's day without a fit of its K-value comes about.
+enum class DayWithoutFit {
+    OneRow,  // the record's last day holds only its midnight row
+    Missing, // every field of 2 June "nan"
+    ZeroA,   // a = 0 on every row of 2 June: s/a is infinite on each
+};
+
+// 10-minute rows from 1 June 2024, K-values of `type` fitted in windows of
+// one day, where the rows of one day cannot give a fit: one day and the
+// midnight row of 2 June, or three whole days whose second is as `kind`
+// says. Returns the day without a fit.
+inline QDate fitWithADayWithoutFit(SensorFixture* sensor, int type = KValueType::Automatic,
+                                   DayWithoutFit kind = DayWithoutFit::OneRow)
 {
+    const QDate first(2024, 6, 1);
+    const int count = kind == DayWithoutFit::OneRow ? 144 + 1 : 3 * 144;
     QVector<QDateTime> times;
-    for (int k = 0; k <= 144; ++k)
-        times << QDateTime(QDate(2024, 6, 1), QTime(0, 0)).addSecs(600 * k);
+    for (int k = 0; k < count; ++k)
+        times << QDateTime(first, QTime(0, 0)).addSecs(600 * k);
     sensor->setTimes(times);
+    const QDate odd = first.addDays(1);
+    DataContainer& data = sensor->data;
+    for (int p = 0; p < data.numPositions && kind != DayWithoutFit::OneRow; ++p)
+        for (int i = 0; i < times.size(); ++i)
+            if (times[i].date() == odd) {
+                double& s = data.m_symmetricDegrees[p][i];
+                double& a = data.m_asymmetricDegrees[p][i];
+                if (kind == DayWithoutFit::Missing)
+                    s = a = std::nan("");
+                else
+                    a = 0.0;
+                data.m_sMinusA[p][i] = s - a;
+                data.m_sOverA[p][i] = s / a;
+            }
+    data.symmetricDegreesAll = data.m_symmetricDegrees;
+    data.asymmetricDegreesAll = data.m_asymmetricDegrees;
     Period* period = sensor->settings.periods.current();
     period->kValuesBasedOn = KValuesBasis::MovingWindow;
     period->setKValuesWindowSize(1);
-    sensor->data.calculateKValues();
+    for (KValuePeriod& entry : period->kValuePeriods[1])
+        for (int p = 0; p < data.numPositions; ++p)
+            entry.kValue(p)->type = type;
+    data.calculateKValues();
+    return odd;
+}
+
+// The record whose last day holds only its midnight row, automatic K-values.
+inline void fitWithOneRowLastDay(SensorFixture* sensor)
+{
+    fitWithADayWithoutFit(sensor);
 }

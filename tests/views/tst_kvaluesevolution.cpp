@@ -141,19 +141,34 @@ private slots:
         QCOMPARE(ys(view.curves[1]), QVector<double>({0.0, 0.9, 0.0}));
     }
 
-    // A last day that holds only the record's midnight row gives no fit: no
-    // point for it, where the day before has one.
+    // A day whose rows give no fit of its K-value type (one row, no row
+    // that holds a value, a = 0 on every row) has no point, never one at 0,
+    // where 1 June has one.
+    void aDayWithoutAFitHasNoPoint_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+        QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
+        QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
+        QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
+        QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
+        QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+    }
     void aDayWithoutAFitHasNoPoint()
     {
+        QFETCH(int, type);
+        QFETCH(int, kind);
         SensorFixture sensor(SensorKind::Hfd, 2, 1);
-        fitWithOneRowLastDay(&sensor);
+        const QDate odd = fitWithADayWithoutFit(&sensor, type, DayWithoutFit(kind));
+        const int oddIndex = int(sensor.data.dates.indexOf(odd));
         KValuesVisualizeView view;
         draw(&view, &sensor);
         for (const PlotCurve* curve : view.curves) {
             const QVector<double> values = ys(curve);
-            QCOMPARE(values.size(), 2);
+            QCOMPARE(values.size(), sensor.data.dates.size());
             QVERIFY(std::isfinite(values[0]) && values[0] > 0.0);
-            QVERIFY(std::isnan(values[1]));
+            QVERIFY2(std::isnan(values[oddIndex]), qPrintable(QString::number(values[oddIndex])));
         }
     }
 

@@ -43,21 +43,34 @@ class TestKValuesView : public QObject
     };
 
 private slots:
-    // A record's last day that holds only its midnight row gives no fit:
-    // the page marks no K-value on s / a = 0 for it and draws no fitted
-    // line, where the day before has both.
+    // A day whose rows give no fit of its K-value type (one row, no row
+    // that holds a value, a = 0 on every row): the page marks no K-value on
+    // s / a = 0 for it and draws no fitted line, where 1 June has both.
+    void aDayWithoutAFitShowsNoKValue_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+        QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
+        QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
+        QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
+        QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
+        QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+    }
     void aDayWithoutAFitShowsNoKValue()
     {
+        QFETCH(int, type);
+        QFETCH(int, kind);
         SensorFixture sensor(SensorKind::Hfd, 3, 1);
-        fitWithOneRowLastDay(&sensor);
-        for (const QDate& day : {QDate(2024, 6, 1), QDate(2024, 6, 2)}) {
+        const QDate odd = fitWithADayWithoutFit(&sensor, type, DayWithoutFit(kind));
+        for (const QDate& day : {QDate(2024, 6, 1), odd}) {
             sensor.settings.kValueDay = day;
             KValuesView view;
             view.resize(800, 600);
             view.setSettingsAndData(&sensor.settings, &sensor.data);
             view.requireRedraw();
             view.redraw();
-            const bool fitted = day.day() == 1;
+            const bool fitted = day != odd;
             QCOMPARE(view.kValuesLowerKMarker->isVisible(), fitted);
             QCOMPARE(view.kValuesUpperKMarker->isVisible(), fitted);
             QCOMPARE(view.kValuesRegressionACurve->dataSize() > 0, fitted);

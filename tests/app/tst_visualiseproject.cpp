@@ -2,6 +2,8 @@
 #include "ContextDockWidget.h"
 #include "ContextVisualizePage.h"
 #include "FileNonQeltSettings.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
 #include "Globals.h"
 #include "GraphDataExport.h"
 #include "LocalClock.h"
@@ -621,6 +623,132 @@ private slots:
             QCOMPARE(shownRange(), range);
             m_window->clearProject();
         }
+    }
+
+    // A graph of rows stamped America/Nuuk with only a filter, or only
+    // fixed limits, made on a Berlin machine and saved on a Tokyo machine
+    // while its file is missing: opened in Berlin again with the file back,
+    // it draws the rows it drew and shows the range it showed.
+    void stampedGraphSavedWithoutItsFileKeepsItsTimes_data()
+    {
+        QTest::addColumn<bool>("withFilter");
+        QTest::newRow("only a filter") << true;
+        QTest::newRow("only fixed limits") << false;
+    }
+    void stampedGraphSavedWithoutItsFileKeepsItsTimes()
+    {
+        QFETCH(bool, withFilter);
+        const QString folder = g_documentsFolder + "/nuukalone";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/away.txt");
+        QVERIFY(writeAll(folder + "/nuuk.txt", hourlyRows("America/Nuuk", rowNumber)));
+        const auto nuuk = [](int hour) { return QDateTime(QDate(2021, 6, 3), QTime(hour + 2, 0), Qt::UTC); };
+        auto* central = m_window->findChild<CentralWidget*>();
+        // What the graph draws and the instants its axis shows from and to.
+        const auto shown = [&]() {
+            Plot* plot = central->currentVisualizePlotWidget()->plot;
+            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
+            const auto at = [plot](double x) {
+                return instantText(
+                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
+            };
+            return drawnValues(central->currentVisualizeGraph()) + "\n" + at(scale.lowerBound()) + " to " +
+                   at(scale.upperBound());
+        };
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        QString inBerlin;
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"nuuk.txt", true}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            if (withFilter) {
+                VisualizeDataFilter* filter = graph->addDataFilter();
+                filter->curveIds = {1};
+                filter->beginDateTime = Xml::storedDateTime(nuuk(8));
+                filter->endDateTime = Xml::storedDateTime(nuuk(10));
+            } else {
+                graph->xAxisAutoScale = false;
+                graph->xAxisMinimum = Xml::storedDateTime(nuuk(7));
+                graph->xAxisMaximum = Xml::storedDateTime(nuuk(11));
+            }
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            inBerlin = shown();
+            QVERIFY(withFilter ? !inBerlin.contains(" 58 ") : inBerlin.endsWith(instantText(nuuk(11))));
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone tokyo("Asia/Tokyo");
+            QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
+            prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
+                .expectFile(Prompts::Kind::OpenFile, QString())
+                .expect(Prompts::Kind::Critical, "Problem loading data file")
+                .expect(Prompts::Kind::Critical, "Problem loading data file");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+            QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+        }
+        const LocalZone berlin("Europe/Berlin");
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(shown(), inBerlin);
+        m_window->clearProject();
+    }
+
+    // The graph-data export takes its dates from the curves it writes: a
+    // graph led by rows stamped UTC whose file is removed from the project
+    // while the Visualise page is not on screen exports the local curve left
+    // on the local clock, and the page shows its axis so once it is back.
+    void exportAfterTheLeadingFileLeft()
+    {
+        const QString folder = g_documentsFolder + "/leaving";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowNumber)));
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowNumber)));
+        const LocalZone berlin("Europe/Berlin");
+        QVERIFY(writeAll(folder + "/leaving.jxw", graphProject({{"utc.txt", true}, {"local.txt", false}})));
+        ScriptedPrompts prompts;
+        m_window->openProject(folder + "/leaving.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        auto* central = m_window->findChild<CentralWidget*>();
+        central->setCurrentModule("visualize");
+        QVERIFY(central->currentVisualizeGraph());
+        central->setCurrentModule("signals");
+
+        auto* files = m_window->findChild<FilesDockWidget*>();
+        files->selectItem({folder + "/utc.txt"});
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        files->m_removePushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{folder + "/local.txt"});
+
+        // The local logger's first row, 1 June 00:00 on the Berlin clock, in
+        // its own file: the removed file's curve is written empty.
+        const QString out = folder + "/exported";
+        QDir(out).removeRecursively();
+        QVERIFY(QDir().mkpath(out));
+        prompts.expect(Prompts::Kind::Warning, "Multiple files created");
+        central->visualizeExportCurrentGraphData(out + "/graph.txt");
+        VERIFY_PROMPTS_DONE(prompts);
+        const QList<QByteArray> lines = readAll(out + "/graph_local.txt.txt").split('\n');
+        QVERIFY2(lines.size() > 2, qPrintable(QDir(out).entryList(QDir::Files).join(' ')));
+        QCOMPARE(lines.at(1), QByteArray("1 Jun 2021\t152\t00:00:00\t1"));
+
+        central->setCurrentModule("visualize");
+        Plot* plot = central->currentVisualizePlotWidget()->plot;
+        QVERIFY(plot->tracker->dateTimeClock.isLocal());
+        QCOMPARE(instantText(plot->tracker->dateTimeOrigin), instantText(utc(0).addSecs(-2 * 3600)));
+        m_window->clearProject();
     }
 
     // The sample's first graph on screen: curves on both axes and a filter's

@@ -705,10 +705,10 @@ private slots:
         m_window->clearProject();
     }
 
-    // The graph-data export takes its dates from the curves it writes: a
-    // graph led by rows stamped UTC whose file is removed from the project
-    // while the Visualise page is not on screen exports the local curve left
-    // on the local clock, and the page shows its axis so once it is back.
+    // A graph led by rows stamped UTC whose file is removed from the project
+    // while the Visualise page is not on screen: its graph data export
+    // writes the local curve left on the local clock, and the page shows its
+    // axis on that clock once it is back.
     void exportAfterTheLeadingFileLeft()
     {
         const QString folder = g_documentsFolder + "/leaving";
@@ -723,7 +723,10 @@ private slots:
         auto* central = m_window->findChild<CentralWidget*>();
         central->setCurrentModule("visualize");
         QVERIFY(central->currentVisualizeGraph());
-        central->setCurrentModule("signals");
+        central->visualizeGraphUpdate(central->currentVisualizeGraph()->name);
+        QVERIFY(!central->currentVisualizePlotWidget()->plot->tracker->dateTimeClock.isLocal());
+        central->setCurrentModule("rawSignals");
+        QCOMPARE(central->currentPageName(), QString("rawSignals"));
 
         auto* files = m_window->findChild<FilesDockWidget*>();
         files->selectItem({folder + "/utc.txt"});

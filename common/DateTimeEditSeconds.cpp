@@ -59,3 +59,31 @@ QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit)
     const QDateTime typed = ReadingPlacement().dateTimeOf(shown.date(), shown.time());
     return typed.isValid() ? typed : shown;
 }
+
+void DateTimeEditSeconds::setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime,
+                                      const TimeLineClock& clock)
+{
+    if (clock.isLocal() || !dateTime.isValid())
+        return setDateTime(edit, dateTime);
+    // The field holds the clock's reading as a UTC date-time, so that the
+    // machine's own clock neither moves it nor skips it.
+    const qint64 ms = dateTime.toMSecsSinceEpoch();
+    edit->setTimeSpec(Qt::UTC);
+    edit->setDateTime(QDateTime::fromMSecsSinceEpoch(ms + clock.offsetAt(ms), Qt::UTC));
+    edit->setProperty(Instant, QVariant(ms));
+}
+
+QDateTime DateTimeEditSeconds::dateTime(const QDateTimeEdit* edit, const TimeLineClock& clock)
+{
+    if (clock.isLocal() || edit->timeSpec() != Qt::UTC)
+        return dateTime(edit);
+    const QDateTime shown = edit->dateTime();
+    const QVariant instant = edit->property(Instant);
+    if (instant.isValid()) {
+        const qint64 ms = instant.toLongLong();
+        if (sameReading(QDateTime::fromMSecsSinceEpoch(ms + clock.offsetAt(ms), Qt::UTC), shown))
+            return clock.at(ms);
+    }
+    const QDateTime typed = ReadingPlacement(clock).dateTimeOf(shown.date(), shown.time());
+    return typed.isValid() ? typed : shown;
+}

@@ -2,6 +2,7 @@
 
 class QDateTime;
 class QDateTimeEdit;
+class TimeLineClock;
 
 // The program's date-time field: every dialog that edits a date-time (a
 // filter's span, an axis limit, a start of decimal times) shows and reads it
@@ -22,4 +23,9 @@ void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime);
 // where only the seconds or the date of a second pass given to the field
 // were changed and the clock shows the new reading twice.
 QDateTime dateTime(const QDateTimeEdit* edit);
+// The same on `clock` (a graph's): the field shows the reading that clock
+// shows at the instant, and a reading typed is placed on that clock, on its
+// first pass where it shows it twice. On the local clock, as above.
+void setDateTime(QDateTimeEdit* edit, const QDateTime& dateTime, const TimeLineClock& clock);
+QDateTime dateTime(const QDateTimeEdit* edit, const TimeLineClock& clock);
 } // namespace DateTimeEditSeconds

@@ -92,10 +92,26 @@ QString VisualizeDataFilter::title() const
     return type >= 0 && type < int(std::size(titles)) ? QString::fromLatin1(titles[type]) : QString();
 }
 
+QDateTime VisualizeDataFilter::endFor(bool local, const QDateTime& end, const QDateTime& other,
+                                      const QDateTime& read) const
+{
+    // A range typed or marked since it was read holds the same instants for
+    // every curve on this machine.
+    return other.isValid() && end == read && local == m_otherOnLocalClock ? other : end;
+}
+
+void VisualizeDataFilter::spanFor(const TimeLineClock& clock, QDateTime* begin, QDateTime* end) const
+{
+    *begin = endFor(clock.isLocal(), beginDateTime, m_otherBegin, m_readBegin);
+    *end = endFor(clock.isLocal(), endDateTime, m_otherEnd, m_readEnd);
+}
+
 void VisualizeDataFilter::apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds,
                                 QVector<double>* values, const TimeLineClock& clock)
 {
     m_clock = clock;
+    QDateTime beginDateTime, endDateTime;
+    spanFor(clock, &beginDateTime, &endDateTime);
     // Read through constant references: a series shared with the data files
     // is copied only by the kinds that change it in place.
     const QVector<QDateTime>& t = *dateTimes;
@@ -415,9 +431,25 @@ QString VisualizeDataFilter::stream()
     for (int id : curveIds)
         ids << QString::number(id);
     const QString format = QLatin1String(DateTimeFormat);
-    return "<VisualizeDataFilter" + integer("Type", type) +
-           dateTimeAttributes("BeginDateTime", beginDateTime, format) +
-           dateTimeAttributes("EndDateTime", endDateTime, format) + text("CurveIds", ids.join(';')) +
+    // The range on the graph's clock, then, where curves on the other kind
+    // of clock need it, the same range for them: a stamped curve's as
+    // instants (UTC with its offset), a local curve's as the readings of the
+    // local clock (with their pass).
+    const bool local = graphOnLocalClock;
+    QString span =
+        dateTimeAttributes("BeginDateTime", endFor(local, beginDateTime, m_otherBegin, m_readBegin), format) +
+        dateTimeAttributes("EndDateTime", endFor(local, endDateTime, m_otherEnd, m_readEnd), format);
+    const bool otherKept = (m_otherBegin.isValid() && beginDateTime == m_readBegin) ||
+                           (m_otherEnd.isValid() && endDateTime == m_readEnd);
+    if (namesOtherClock || otherKept) {
+        const TimeLineClock other = local ? TimeLineClock::fixed(0) : TimeLineClock();
+        const RecordClock onOther(other);
+        span += dateTimeAttributes("BeginDateTimeOtherClocks",
+                                   endFor(!local, beginDateTime, m_otherBegin, m_readBegin), format) +
+                dateTimeAttributes("EndDateTimeOtherClocks",
+                                   endFor(!local, endDateTime, m_otherEnd, m_readEnd), format);
+    }
+    return "<VisualizeDataFilter" + integer("Type", type) + span + text("CurveIds", ids.join(';')) +
            integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +
            real("RemoveBelowValue", removeBelowValue) + integer("InterpolateType", interpolateType) +
            real("InterpolateAboveValue", interpolateAboveValue) +
@@ -448,6 +480,13 @@ bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "Type", &type);
     readSpanEnd("BeginDateTime", &beginDateTime);
     readSpanEnd("EndDateTime", &endDateTime);
+    m_readBegin = beginDateTime;
+    m_readEnd = endDateTime;
+    m_otherBegin = m_otherEnd = QDateTime();
+    readSpanEnd("BeginDateTimeOtherClocks", &m_otherBegin);
+    readSpanEnd("EndDateTimeOtherClocks", &m_otherEnd);
+    // Stored for local curves without an offset, for stamped ones with one.
+    m_otherOnLocalClock = !has("BeginDateTimeOtherClocksOffset") && !has("EndDateTimeOtherClocksOffset");
     if (has("CurveIds")) {
         curveIds.clear();
         for (const QString& id : raw("CurveIds").split(';', Qt::SkipEmptyParts))

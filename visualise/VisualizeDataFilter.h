@@ -58,9 +58,25 @@ public:
     // or end leaves the range open on that side. Nothing changes when the
     // vectors are empty or differ in length, when no sample lies in the range,
     // or for an unknown kind, window unit or a window size below 1. Day
-    // windows are the days of `clock`, the clock the series was read on.
+    // windows are the days of `clock`, the clock the series was read on, and
+    // the range is spanFor(clock).
     void apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds, QVector<double>* values,
                const TimeLineClock& clock);
+
+    // The range's ends for a series read on `clock`. A range is marked on the
+    // graph's clock; a series on a clock of the other kind (the local clock
+    // where the graph's is a stamped one, or the other way) takes the ends
+    // the project stored for it beside the range, while the range is the
+    // one read with them, so that the range holds the same rows of every
+    // curve on every machine: a stamped series the instants the range was
+    // marked at, a local series the readings the local clock showed then.
+    void spanFor(const TimeLineClock& clock, QDateTime* begin, QDateTime* end) const;
+
+    // Writing: the kind of the graph's clock, on which beginDateTime and
+    // endDateTime are written (Xml::RecordClock), and whether a curve the
+    // filter names is on a clock of the other kind. Set before stream().
+    bool graphOnLocalClock = true;
+    bool namesOtherClock = false;
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
@@ -111,6 +127,14 @@ private:
     // Sum and Average: one value per calendar window, drawn as steps.
     void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
     TimeLineClock m_clock; // of the series apply() runs on
+
+    // The range's ends for series on clocks of the other kind than the one
+    // the range was read on (local where m_otherOnLocalClock), as stored
+    // with it; and the range as read, which they belong to.
+    QDateTime m_otherBegin, m_otherEnd, m_readBegin, m_readEnd;
+    bool m_otherOnLocalClock = false;
+    // The end stored for series on a clock of the kind `local`.
+    QDateTime endFor(bool local, const QDateTime& end, const QDateTime& other, const QDateTime& read) const;
     // Integrate's mean value of each interval b..e-1 where the range misses
     // samples (NaN); empty when it misses none.
     static Numbers bridgedMeans(const DateTimes& t, const Numbers& x, const Numbers& y, int b, int e);

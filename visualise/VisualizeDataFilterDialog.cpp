@@ -43,8 +43,11 @@ void VisualizeDataFilterDialog::init()
 {
     if (!graph || !filter)
         return;
-    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime);
-    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, filter->endDateTime);
+    // On the clock the graph's time axis shows.
+    m_clock = graph->axisClock();
+    const TimeLineClock& clock = m_clock;
+    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime, clock);
+    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, filter->endDateTime, clock);
 
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
@@ -190,8 +193,9 @@ void VisualizeDataFilterDialog::write()
         return;
     filter->type = m_filterComboBox->currentIndex();
     // As the project keeps the span (a time the clock shows twice included).
-    filter->beginDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit));
-    filter->endDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit));
+    const TimeLineClock& clock = m_clock;
+    filter->beginDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit, clock));
+    filter->endDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit, clock));
 
     if (graph && curveCheckBoxes.size() == graph->curves.size()) {
         filter->curveIds.clear();

@@ -2,6 +2,8 @@
 
 #include "ui_VisualizeDataFilterDialog.h"
 
+#include "TimeLineClock.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -44,6 +46,8 @@ private slots:
     void write();
 
 private:
+    // The clock the time fields show and take, the axis's when the dialog opened.
+    TimeLineClock m_clock;
     // The line edits that hold a number; OK waits until each holds a finite one.
     QList<QLineEdit*> numberEdits() const;
 };

@@ -38,18 +38,33 @@ QDateTime VisualizeGraph::endDateTime() const
     return result;
 }
 
-TimeLineClock VisualizeGraph::curvesClock() const
+bool VisualizeGraph::loadedClock(bool firstOnly, TimeLineClock* clock) const
 {
     for (const VisualizeGraphCurve& curve : curves) {
         if (curve.mergedWith)
             continue; // drawn as part of another curve, which sets the axis
         QVector<QDateTime> dateTimes;
         QVector<double> values, seconds;
-        TimeLineClock clock;
-        if (lookupSeries(curve.path, &dateTimes, &values, &seconds, &clock))
-            return clock;
+        if (lookupSeries(curve.path, &dateTimes, &values, &seconds, clock))
+            return true;
+        if (firstOnly)
+            return false;
     }
-    return readClock;
+    return false;
+}
+
+TimeLineClock VisualizeGraph::curvesClock() const
+{
+    // A later curve on another clock must not move the stored times while
+    // the first one's file is away.
+    TimeLineClock clock;
+    return loadedClock(true, &clock) ? clock : readClock;
+}
+
+TimeLineClock VisualizeGraph::axisClock() const
+{
+    TimeLineClock clock;
+    return loadedClock(false, &clock) ? clock : readClock;
 }
 
 void VisualizeGraph::keepReadClock(const QXmlStreamAttributes& attributes, const char* name)
@@ -109,6 +124,11 @@ VisualizeGraphCurve* VisualizeGraph::curveWithId(int id)
         if (curve.id == id)
             return &curve;
     return nullptr;
+}
+
+const VisualizeGraphCurve* VisualizeGraph::curveWithId(int id) const
+{
+    return const_cast<VisualizeGraph*>(this)->curveWithId(id);
 }
 
 void VisualizeGraph::curveMoveUp(int index)
@@ -180,8 +200,20 @@ QString VisualizeGraph::stream()
     for (VisualizeGraphCurve& curve : curves)
         text += curve.streamIndented("    ");
     text += "  </VisualizeGraphCurves>\n  <VisualizeDataFilters>\n";
-    for (VisualizeDataFilter& filter : dataFilters)
+    for (VisualizeDataFilter& filter : dataFilters) {
+        filter.graphOnLocalClock = clock.isLocal();
+        filter.namesOtherClock = false;
+        for (int id : filter.curveIds) {
+            const VisualizeGraphCurve* curve = curveWithId(id);
+            TimeLineClock curveClock;
+            QVector<QDateTime> dateTimes;
+            QVector<double> values, seconds;
+            if (curve && lookupSeries(curve->path, &dateTimes, &values, &seconds, &curveClock) &&
+                curveClock.isLocal() != clock.isLocal())
+                filter.namesOtherClock = true;
+        }
         text += filter.streamIndented("    ");
+    }
     return text + "  </VisualizeDataFilters>\n</VisualizeGraph>\n";
 }
 

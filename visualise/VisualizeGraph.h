@@ -23,12 +23,15 @@ public:
     // assembled, passing over curves without data; null when none has any.
     QDateTime beginDateTime() const;
     QDateTime endDateTime() const;
-    // The clock of the first curve in the list whose series is loaded (the
-    // clock the graph shows its curves on): its stored limits and filter
-    // spans are written on it. Where no curve has a series (its data files
-    // are missing), the clock its stored times were read with, so that a
+    // The graph's clock: that of the first curve in the list (the clock the
+    // graph shows its curves on), on which its stored limits and filter
+    // spans are written. Where that curve's series is not loaded (its data
+    // file is missing), the clock its stored times were read with, so that a
     // save keeps their instants; the local clock for times read without one.
     TimeLineClock curvesClock() const;
+    // The clock the time axis shows now, on which the dialogs show and take
+    // times: the first curve's whose series is loaded, else curvesClock().
+    TimeLineClock axisClock() const;
 
     // Appends a curve for the selection path with the next id.
     VisualizeGraphCurve* addCurve(const QStringList& path);
@@ -38,6 +41,7 @@ public:
     VisualizeGraphCurve* curveWithIndex(int index);
     // The first curve with that id, or null.
     VisualizeGraphCurve* curveWithId(int id);
+    const VisualizeGraphCurve* curveWithId(int id) const;
     // Exchange with the neighbour before or after; nothing at either end.
     void curveMoveUp(int index);
     void curveMoveDown(int index);
@@ -103,6 +107,10 @@ public:
 
 private:
     void raiseLastCurveId(int id);
+    // The clock of the first curve (not merged into another) in the list
+    // whose series is loaded, looking no further than the first when
+    // `firstOnly`; false when there is none.
+    bool loadedClock(bool firstOnly, TimeLineClock* clock) const;
     // readClock from the offset stored with the date-time `name`, if any.
     void keepReadClock(const QXmlStreamAttributes& attributes, const char* name);
     // The next id to give out; after the counter's end, the lowest free one.

@@ -62,13 +62,16 @@ VisualizeGraphPropertiesDialog::VisualizeGraphPropertiesDialog(QWidget* parent, 
     m_xAxisLabelLineEdit->setText(graph->xAxisLabel);
     m_xAxisShowDOYCheckBox->setChecked(graph->xAxisShowDOY);
     m_xAxisAutoscaleCheckBox->setChecked(graph->xAxisAutoScale);
-    // On the program's clock, each limit on its pass of a reading the clock shows twice.
-    DateTimeEditSeconds::setDateTime(m_xAxisMinimumDateTimeEdit, graph->xAxisMinimum.isNull()
-                                                                     ? graph->beginDateTime()
-                                                                     : graph->xAxisMinimum);
-    DateTimeEditSeconds::setDateTime(m_xAxisMaximumDateTimeEdit, graph->xAxisMaximum.isNull()
-                                                                     ? graph->endDateTime()
-                                                                     : graph->xAxisMaximum);
+    // On the clock the time axis shows, each limit on its pass of a reading
+    // the clock shows twice.
+    m_clock = graph->axisClock();
+    const TimeLineClock& clock = m_clock;
+    DateTimeEditSeconds::setDateTime(
+        m_xAxisMinimumDateTimeEdit,
+        graph->xAxisMinimum.isNull() ? graph->beginDateTime() : graph->xAxisMinimum, clock);
+    DateTimeEditSeconds::setDateTime(
+        m_xAxisMaximumDateTimeEdit, graph->xAxisMaximum.isNull() ? graph->endDateTime() : graph->xAxisMaximum,
+        clock);
     m_xAxisTitleFontSizeSpinBox->setValue(graph->xAxisTitleFontSize);
     m_xAxisLabelsFontSizeSpinBox->setValue(graph->xAxisLabelsFontSize);
 
@@ -483,8 +486,11 @@ void VisualizeGraphPropertiesDialog::write()
     graph->xAxisShowDOY = m_xAxisShowDOYCheckBox->isChecked();
     graph->xAxisAutoScale = m_xAxisAutoscaleCheckBox->isChecked();
     // As the project keeps the limits: an unedited one keeps its instant.
-    graph->xAxisMinimum = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMinimumDateTimeEdit));
-    graph->xAxisMaximum = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMaximumDateTimeEdit));
+    const TimeLineClock& clock = m_clock;
+    graph->xAxisMinimum =
+        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMinimumDateTimeEdit, clock));
+    graph->xAxisMaximum =
+        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMaximumDateTimeEdit, clock));
     graph->xAxisTitleFontSize = m_xAxisTitleFontSizeSpinBox->value();
     graph->xAxisLabelsFontSize = m_xAxisLabelsFontSizeSpinBox->value();
     // OK is disabled unless the limits are finite numbers; one that is not keeps the stored value.

@@ -2,6 +2,8 @@
 
 #include "ui_VisualizeGraphPropertiesDialog.h"
 
+#include "TimeLineClock.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -61,6 +63,8 @@ private slots:
     void validate();
 
 private:
+    // The clock the time fields show and take, the axis's when the dialog opened.
+    TimeLineClock m_clock;
     // The curve of the current row, or null.
     VisualizeGraphCurve* currentCurve() const;
     void fillList();

@@ -2,6 +2,8 @@
 #include "ContextDockWidget.h"
 #include "ContextVisualizePage.h"
 #include "FileNonQeltSettings.h"
+#include "Files.h"
+#include "FilesDockWidget.h"
 #include "Globals.h"
 #include "GraphDataExport.h"
 #include "LocalClock.h"
@@ -10,6 +12,7 @@
 #include "Plot.h"
 #include "PlotArea.h"
 #include "PlotCurve.h"
+#include "PlotData.h"
 #include "PlotSelector.h"
 #include "PlotTracker.h"
 #include "PlotWidget.h"
@@ -22,6 +25,7 @@
 #include "VisualizeGraphPropertiesDialog.h"
 #include "VisualizePage.h"
 
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -71,6 +75,78 @@ void dropText(QWidget* target, const QString& text)
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+}
+
+// Hourly rows from 1 June 2021 00:00 to 8 June 23:00 as a logger writes them
+// (`zone` after each time, none for a logger on the local clock), the n-th
+// row holding value(n), n from 1.
+QByteArray hourlyRows(const QByteArray& zone, double (*value)(int))
+{
+    QByteArray rows = "Time\tValue\n";
+    for (int n = 1; n <= 192; ++n)
+        rows += QLocale::c().toString(utc(0).addSecs(3600 * (n - 1)), "yyyy-MM-dd HH:mm:ss").toLatin1() +
+                (zone.isEmpty() ? QByteArray() : ' ' + zone) + '\t' + QByteArray::number(value(n), 'g', 12) +
+                '\n';
+    return rows;
+}
+
+// A project of the logger files `files` (name, whether stamped with a zone)
+// and one Visualise graph of their Value curves in that order, with ids from
+// 1, and the graph attributes and filter elements given.
+QByteArray graphProject(const QList<QPair<QString, bool>>& files, const QString& graphAttributes = QString(),
+                        const QString& filters = QString())
+{
+    QString text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                   "<Project Version=\"1.6.0\" DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\">\n"
+                   "  <Files SelectedItemPath=\"\">\n";
+    QString curves;
+    for (int i = 0; i < files.size(); ++i) {
+        FileNonQeltSettings layout;
+        layout.dateTimeDateFormat = "yyyy-MM-dd";
+        layout.dateTimeTimeFormat = files.at(i).second ? "HH:mm:ss t" : "HH:mm:ss";
+        text += "    <File FileName=\"$(PROJECTFOLDER)/" + files.at(i).first + "\">\n" +
+                layout.streamIndented("      ") + "    </File>\n";
+        curves += QString("          <VisualizeGraphCurve Id=\"%1\" Path=\"$(PROJECTFOLDER)/%2@Value\" "
+                          "Title=\"%2\"/>\n")
+                      .arg(i + 1)
+                      .arg(files.at(i).first);
+    }
+    text += "  </Files>\n  <Visualize CurrentGraphIndex=\"0\">\n    <VisualizeGraphs>\n"
+            "      <VisualizeGraph Name=\"Clocks\"" +
+            graphAttributes + ">\n        <VisualizeGraphCurves>\n" + curves +
+            "        </VisualizeGraphCurves>\n        <VisualizeDataFilters>\n" + filters +
+            "        </VisualizeDataFilters>\n      </VisualizeGraph>\n    </VisualizeGraphs>\n"
+            "  </Visualize>\n</Project>\n";
+    return text.toUtf8();
+}
+
+double rowNumber(int n)
+{
+    return n;
+}
+
+double rowSquare(int n)
+{
+    return double(n) * n;
+}
+
+// Each curve's title and the values it draws (missing ones left out), one
+// curve a line.
+QString drawnValues(const VisualizeGraph* graph)
+{
+    if (!graph)
+        return QString();
+    QStringList lines;
+    for (const VisualizeGraphCurve& curve : graph->curves) {
+        QStringList values;
+        if (const auto* data =
+                curve.plotCurve ? dynamic_cast<const PlotData*>(curve.plotCurve->data()) : nullptr)
+            for (double y : data->yDataUnfiltered())
+                if (!std::isnan(y))
+                    values << QString::number(y, 'g', 10);
+        lines << curve.title + ": " + values.join(' ');
+    }
+    return lines.join('\n');
 }
 } // namespace
 
@@ -344,6 +420,338 @@ private slots:
                                        instantText(utc(5).addSecs(-hours * 3600)));
             m_window->clearProject();
         }
+    }
+
+    // A graph of a logger on the local clock and one stamping its rows UTC,
+    // whose filter spans both curves, made on a Berlin machine: on a UTC, a
+    // Los Angeles and a Tokyo machine each curve draws the rows it drew in
+    // Berlin, whichever curve leads the graph: Remove data led by the local
+    // curve, Interpolate led by the stamped one.
+    void spanKeepsEachCurvesRowsOnEveryMachine_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<bool>("stampedFirst");
+        for (const char* machine : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
+            QTest::addRow("%s, Remove data, led by the local curve", machine) << QByteArray(machine) << false;
+            QTest::addRow("%s, Interpolate, led by the stamped curve", machine)
+                << QByteArray(machine) << true;
+        }
+    }
+    void spanKeepsEachCurvesRowsOnEveryMachine()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(bool, stampedFirst);
+        const QString folder = g_documentsFolder + "/clocks";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowSquare)));
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowSquare)));
+        const QPair<QString, bool> local("local.txt", false), stamped("utc.txt", true);
+        const auto files = stampedFirst ? QList<QPair<QString, bool>>{stamped, local}
+                                        : QList<QPair<QString, bool>>{local, stamped};
+        const int type =
+            stampedFirst ? VisualizeDataFilterType::Interpolate : VisualizeDataFilterType::RemoveData;
+        // The rows of each curve the span holds in Berlin (summer time,
+        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock.
+        const int localFirst = stampedFirst ? 59 : 57, stampedFirstRow = stampedFirst ? 57 : 55;
+        const auto expected = [type](int first) {
+            QStringList values;
+            for (int n = 1; n <= 192; ++n) {
+                if (n < first || n > first + 2)
+                    values << QString::number(rowSquare(n), 'g', 10);
+                else if (type == VisualizeDataFilterType::Interpolate)
+                    values << QString::number(rowSquare(first - 1) +
+                                                  (rowSquare(first + 3) - rowSquare(first - 1)) *
+                                                      (n - first + 1) / 4,
+                                              'g', 10);
+            }
+            return values;
+        };
+        const QString localDrawn = "local.txt: " + expected(localFirst).join(' ');
+        const QString stampedDrawn = "utc.txt: " + expected(stampedFirstRow).join(' ');
+        const QString berlinDrawn =
+            stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
+
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw";
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject(files)));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->type = type;
+            filter->curveIds = {1, 2};
+            const int offset = stampedFirst ? 0 : 2;
+            filter->beginDateTime =
+                Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(8 - offset, 0), Qt::UTC));
+            filter->endDateTime =
+                Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(10 - offset, 0), Qt::UTC));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), berlinDrawn);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone elsewhere(machine);
+            m_window->openProject(saved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QCOMPARE(drawnValues(central->currentVisualizeGraph()), berlinDrawn);
+            m_window->clearProject();
+        }
+    }
+
+    // A graph led by rows stamped America/Nuuk (UTC-2 in June), with a local
+    // logger's curve, fixed limits and a Remove-data filter over both
+    // curves, made on a Berlin machine. On a UTC, Los Angeles or Tokyo
+    // machine it is saved while the Nuuk file is missing (its locate prompt
+    // cancelled); opened in Berlin again with the file back, it draws the
+    // rows it drew and shows the range it showed. On those machines, with
+    // the file there, the dialogs show and take times as the axis shows them.
+    void firstCurveMissingKeepsTheGraphsClock_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        for (const char* machine : {"UTC", "America/Los_Angeles", "Asia/Tokyo"})
+            QTest::newRow(machine) << QByteArray(machine);
+    }
+    void firstCurveMissingKeepsTheGraphsClock()
+    {
+        QFETCH(QByteArray, machine);
+        const QString folder = g_documentsFolder + "/nuuk";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/away.txt");
+        QVERIFY(writeAll(folder + "/nuuk.txt", hourlyRows("America/Nuuk", rowNumber)));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowNumber)));
+        const auto nuuk = [](int hour) { return QDateTime(QDate(2021, 6, 3), QTime(hour + 2, 0), Qt::UTC); };
+        auto* central = m_window->findChild<CentralWidget*>();
+        const auto shownRange = [&]() {
+            Plot* plot = central->currentVisualizePlotWidget()->plot;
+            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
+            const auto at = [plot](double x) {
+                return instantText(
+                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
+            };
+            return at(scale.lowerBound()) + " to " + at(scale.upperBound());
+        };
+        const QString range = instantText(nuuk(7)) + " to " + instantText(nuuk(11));
+        // Nuuk's 08:00 to 10:00 are its rows 57 to 59, and Berlin's 12:00 to 14:00.
+        QStringList nuukKept, localKept;
+        for (int n = 1; n <= 192; ++n) {
+            if (n < 57 || n > 59)
+                nuukKept << QString::number(n);
+            if (n < 61 || n > 63)
+                localKept << QString::number(n);
+        }
+        const QString drawn = "nuuk.txt: " + nuukKept.join(' ') + "\nlocal.txt: " + localKept.join(' ');
+
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"nuuk.txt", true}, {"local.txt", false}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1, 2};
+            filter->beginDateTime = Xml::storedDateTime(nuuk(8));
+            filter->endDateTime = Xml::storedDateTime(nuuk(10));
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(nuuk(7));
+            graph->xAxisMaximum = Xml::storedDateTime(nuuk(11));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), drawn);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone elsewhere(machine);
+            // The dialogs show the times as the Nuuk axis does, and a time
+            // typed as it shows them is that time in Nuuk.
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            VisualizeGraphPropertiesDialog properties(m_window, graph, nullptr);
+            QCOMPARE(properties.m_xAxisMinimumDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 07:00"));
+            properties.m_xAxisMaximumDateTimeEdit->setTime(QTime(12, 0));
+            properties.accept();
+            QCOMPARE(instantText(graph->xAxisMaximum), instantText(nuuk(12)));
+            QCOMPARE(instantText(graph->xAxisMinimum), instantText(nuuk(7)));
+            VisualizeDataFilterDialog filterDialog(m_window, graph, graph->dataFilter(0));
+            QCOMPARE(filterDialog.m_beginDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 08:00"));
+            QCOMPARE(filterDialog.m_endDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 10:00"));
+            VisualizeDataFilter edited = *graph->dataFilter(0);
+            VisualizeDataFilterDialog typed(m_window, graph, &edited);
+            typed.m_beginDateTimeEdit->setTime(QTime(9, 0));
+            typed.accept();
+            QCOMPARE(instantText(edited.beginDateTime), instantText(nuuk(9)));
+            QCOMPARE(instantText(edited.endDateTime), instantText(nuuk(10)));
+            m_window->clearProject();
+
+            // Saved while the Nuuk file is away.
+            QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
+            prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
+                .expectFile(Prompts::Kind::OpenFile, QString())
+                .expect(Prompts::Kind::Critical, "Problem loading data file")
+                .expect(Prompts::Kind::Critical, "Problem loading data file");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+            QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+        }
+        {
+            const LocalZone berlin("Europe/Berlin");
+            m_window->openProject(saved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+            QCOMPARE(shownRange(), range);
+            m_window->clearProject();
+        }
+    }
+
+    // A graph of rows stamped America/Nuuk with only a filter, or only
+    // fixed limits, made on a Berlin machine and saved on a Tokyo machine
+    // while its file is missing: opened in Berlin again with the file back,
+    // it draws the rows it drew and shows the range it showed.
+    void stampedGraphSavedWithoutItsFileKeepsItsTimes_data()
+    {
+        QTest::addColumn<bool>("withFilter");
+        QTest::newRow("only a filter") << true;
+        QTest::newRow("only fixed limits") << false;
+    }
+    void stampedGraphSavedWithoutItsFileKeepsItsTimes()
+    {
+        QFETCH(bool, withFilter);
+        const QString folder = g_documentsFolder + "/nuukalone";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/away.txt");
+        QVERIFY(writeAll(folder + "/nuuk.txt", hourlyRows("America/Nuuk", rowNumber)));
+        const auto nuuk = [](int hour) { return QDateTime(QDate(2021, 6, 3), QTime(hour + 2, 0), Qt::UTC); };
+        auto* central = m_window->findChild<CentralWidget*>();
+        // What the graph draws and the instants its axis shows from and to.
+        const auto shown = [&]() {
+            Plot* plot = central->currentVisualizePlotWidget()->plot;
+            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
+            const auto at = [plot](double x) {
+                return instantText(
+                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
+            };
+            return drawnValues(central->currentVisualizeGraph()) + "\n" + at(scale.lowerBound()) + " to " +
+                   at(scale.upperBound());
+        };
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        QString inBerlin;
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"nuuk.txt", true}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            if (withFilter) {
+                VisualizeDataFilter* filter = graph->addDataFilter();
+                filter->curveIds = {1};
+                filter->beginDateTime = Xml::storedDateTime(nuuk(8));
+                filter->endDateTime = Xml::storedDateTime(nuuk(10));
+            } else {
+                graph->xAxisAutoScale = false;
+                graph->xAxisMinimum = Xml::storedDateTime(nuuk(7));
+                graph->xAxisMaximum = Xml::storedDateTime(nuuk(11));
+            }
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            inBerlin = shown();
+            QVERIFY(withFilter ? !inBerlin.contains(" 58 ") : inBerlin.endsWith(instantText(nuuk(11))));
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone tokyo("Asia/Tokyo");
+            QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
+            prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
+                .expectFile(Prompts::Kind::OpenFile, QString())
+                .expect(Prompts::Kind::Critical, "Problem loading data file")
+                .expect(Prompts::Kind::Critical, "Problem loading data file");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+            QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+        }
+        const LocalZone berlin("Europe/Berlin");
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(shown(), inBerlin);
+        m_window->clearProject();
+    }
+
+    // A graph led by rows stamped UTC whose file is removed from the project
+    // while the Visualise page is not on screen: its graph data export
+    // writes the local curve left on the local clock, and the page shows its
+    // axis on that clock once it is back.
+    void exportAfterTheLeadingFileLeft()
+    {
+        const QString folder = g_documentsFolder + "/leaving";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowNumber)));
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowNumber)));
+        const LocalZone berlin("Europe/Berlin");
+        QVERIFY(writeAll(folder + "/leaving.jxw", graphProject({{"utc.txt", true}, {"local.txt", false}})));
+        ScriptedPrompts prompts;
+        m_window->openProject(folder + "/leaving.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        auto* central = m_window->findChild<CentralWidget*>();
+        central->setCurrentModule("visualize");
+        QVERIFY(central->currentVisualizeGraph());
+        central->visualizeGraphUpdate(central->currentVisualizeGraph()->name);
+        QVERIFY(!central->currentVisualizePlotWidget()->plot->tracker->dateTimeClock.isLocal());
+        central->setCurrentModule("rawSignals");
+        QCOMPARE(central->currentPageName(), QString("rawSignals"));
+
+        auto* files = m_window->findChild<FilesDockWidget*>();
+        files->selectItem({folder + "/utc.txt"});
+        prompts.expect(Prompts::Kind::Question, "Remove file", Prompts::Yes);
+        files->m_removePushButton->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(Files::instance()->fileNames(), QStringList{folder + "/local.txt"});
+
+        // The local logger's first row, 1 June 00:00 on the Berlin clock, in
+        // its own file: the removed file's curve is written empty.
+        const QString out = folder + "/exported";
+        QDir(out).removeRecursively();
+        QVERIFY(QDir().mkpath(out));
+        prompts.expect(Prompts::Kind::Warning, "Multiple files created");
+        central->visualizeExportCurrentGraphData(out + "/graph.txt");
+        VERIFY_PROMPTS_DONE(prompts);
+        const QList<QByteArray> lines = readAll(out + "/graph_local.txt.txt").split('\n');
+        QVERIFY2(lines.size() > 2, qPrintable(QDir(out).entryList(QDir::Files).join(' ')));
+        QCOMPARE(lines.at(1), QByteArray("1 Jun 2021\t152\t00:00:00\t1"));
+
+        central->setCurrentModule("visualize");
+        Plot* plot = central->currentVisualizePlotWidget()->plot;
+        QVERIFY(plot->tracker->dateTimeClock.isLocal());
+        QCOMPARE(instantText(plot->tracker->dateTimeOrigin), instantText(utc(0).addSecs(-2 * 3600)));
+        m_window->clearProject();
     }
 
     // The sample's first graph on screen: curves on both axes and a filter's

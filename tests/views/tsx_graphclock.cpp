@@ -252,6 +252,49 @@ private slots:
         QVERIFY(!m_local.isEmpty());
         VERIFY_PROMPTS_DONE(prompts);
     }
+    // A curve's data file that leaves the project and comes back, then is
+    // read again with its rows at the same instants on Berlin's clock: the
+    // axis and the graph data show each time the clock of the rows now.
+    void dataFileBackOrOnAnotherClock()
+    {
+        ScriptedPrompts prompts;
+        Visualize model;
+        CentralWidget central(nullptr, &model, nullptr, nullptr);
+        VisualizePage* page = central.visualizePage;
+        page->isShown = [] { return true; };
+        model.addGraph("Graph");
+        page->visualizeGraphAdded("Graph");
+        page->visualizeCurveAdded(m_casey);
+        PlotWidget* plotWidget = page->plotWidget("Graph");
+        QCOMPARE(labelsAtFirstSamples(plotWidget), QStringList{"01/06/2021 08:00"});
+
+        delete Files::instance()->take(m_casey.first());
+        page->updateVisualizeRequired();
+        m_casey = load("casey", "2021-06-01 08:00:00", "Antarctica/Casey");
+        QVERIFY(!m_casey.isEmpty());
+        page->updateVisualizeRequired();
+        QCOMPARE(labelsAtFirstSamples(plotWidget), QStringList{"01/06/2021 08:00"});
+
+        // Casey's 08:00 is 02:00 in Berlin: the same instants on another
+        // clock, read while the page is hidden. The graph data are written on
+        // the clock of the rows now, before the page draws them again.
+        delete Files::instance()->take(m_casey.first());
+        const QStringList berlin = load("casey", "2021-06-01 02:00:00", QString());
+        QVERIFY(!berlin.isEmpty());
+        page->isShown = [] { return false; };
+        page->filesSelectionPath = berlin.mid(0, 1);
+        page->updateVisualizeRequired();
+        QCOMPARE(exported(&central), QStringList{"01/06/2021 02:00"});
+        page->isShown = [] { return true; };
+        page->updateVisualize();
+        QCOMPARE(labelsAtFirstSamples(plotWidget), QStringList{"01/06/2021 02:00"});
+        QCOMPARE(exported(&central), QStringList{"01/06/2021 02:00"});
+
+        delete Files::instance()->take(berlin.first());
+        m_casey = load("casey", "2021-06-01 08:00:00", "Antarctica/Casey");
+        QVERIFY(!m_casey.isEmpty());
+        VERIFY_PROMPTS_DONE(prompts);
+    }
 };
 
 CORVANE_TEST_MAIN(TestGraphClock)

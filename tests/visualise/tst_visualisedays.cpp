@@ -125,6 +125,10 @@ private slots:
         // Midnight twice: 3 November starts at its first pass.
         addRows("Havana, midnight twice on 3 November 2019", "America/Havana",
                 QDateTime(QDate(2019, 11, 2), QTime(12, 30)), 85, 1, {12, 25, 24, 24});
+        // Kiritimati never showed 31 December 1994: a window of two days
+        // from the 30th holds the 1st of January and the 2nd.
+        addRows("Kiritimati, two days over 31 December 1994 it never shows", "Pacific/Kiritimati",
+                QDateTime(QDate(1994, 12, 30), QTime(12, 0)), 96, 2, {13, 48, 35});
         addRows("Berlin, weeks over the autumn change", "Europe/Berlin",
                 QDateTime(QDate(2024, 10, 21), QTime(12, 30)), 350, 7, {12, 169, 168, 1});
         addRows("Havana, weeks over the spring change", "America/Havana",

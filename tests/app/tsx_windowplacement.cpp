@@ -66,10 +66,11 @@ QString describe(const QRect& rect)
 // The same once a window manager has framed the shown window: the window
 // is placed again in the frame it gets.
 #define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
-    QTRY_VERIFY2_WITH_TIMEOUT(                                                                               \
-        available().contains((widget)->frameGeometry()),                                                     \
-        qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())),               \
-        WindowSettleMs)
+    QTRY_VERIFY2_WITH_TIMEOUT(available().contains((widget)->frameGeometry()),                               \
+                              qPrintable(describe((widget)->frameGeometry()) + " outside " +                 \
+                                         describe(available()) + "; on the display " +                       \
+                                         displayedAt(widget)),                                               \
+                              WindowSettleMs)
 // The names of the docks of `window` that show on the screen, not hidden
 // behind another's tab.
 QString shownTab(MainWindow* window)
@@ -99,7 +100,14 @@ class TestWindowPlacement : public QObject
     enum Sequence { PlacedAsAReportIsRead, MovedAsAReportIsRead };
 
 private slots:
-    void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
+    // Each function starts from no settings and a window manager that has
+    // done all it was asked before: the session's start, the last
+    // function's reconfiguration.
+    void init()
+    {
+        QSettings("Qelt / Brenvik", "Corvane").clear();
+        QVERIFY(windowManagerSettled());
+    }
     void cleanup()
     {
         setFreeArea(QRect());

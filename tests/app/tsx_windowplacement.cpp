@@ -68,8 +68,7 @@ QString describe(const QRect& rect)
 #define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
     QTRY_VERIFY2_WITH_TIMEOUT(available().contains((widget)->frameGeometry()),                               \
                               qPrintable(describe((widget)->frameGeometry()) + " outside " +                 \
-                                         describe(available()) + "; on the display " +                       \
-                                         displayedAt(widget)),                                               \
+                                         describe(available()) + "; on the display " + displayedAt(widget)), \
                               WindowSettleMs)
 // The names of the docks of `window` that show on the screen, not hidden
 // behind another's tab.

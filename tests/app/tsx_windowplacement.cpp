@@ -81,6 +81,21 @@ QString shownTab(MainWindow* window)
     shown.sort();
     return shown.join(", ");
 }
+// sample1 in `folder`, every graph font at its largest, saved on `module`'s
+// page.
+bool writeLargeFontsProject(const QTemporaryDir& folder, const QString& module)
+{
+    const QString samples = Platform::instance()->resourceFolder() + '/';
+    QFile source(samples + "sample1.jxw");
+    if (!QFile::copy(samples + "sample1.csv", folder.filePath("sample1.csv")) ||
+        !source.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(source.readAll());
+    text.replace(QRegularExpression("FontSize=\"\\d+\""), "FontSize=\"99\"");
+    text.replace(QRegularExpression("CurrentModuleName=\"\\w+\""), "CurrentModuleName=\"" + module + '"');
+    QFile project(folder.filePath("sample1.jxw"));
+    return project.open(QIODevice::WriteOnly) && project.write(text.toUtf8()) >= 0 && project.flush();
+}
 } // namespace
 
 // The main window and the Quick view come back on the screen the program
@@ -556,17 +571,8 @@ private slots:
     {
         QFETCH(QString, module);
         QTemporaryDir folder;
-        const QString samples = Platform::instance()->resourceFolder() + '/';
-        QVERIFY(QFile::copy(samples + "sample1.csv", folder.filePath("sample1.csv")));
-        QFile source(samples + "sample1.jxw");
-        QVERIFY(source.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(source.readAll());
-        text.replace(QRegularExpression("FontSize=\"\\d+\""), "FontSize=\"99\"");
-        text.replace(QRegularExpression("CurrentModuleName=\"\\w+\""), "CurrentModuleName=\"" + module + '"');
         QFile project(folder.filePath("sample1.jxw"));
-        QVERIFY(project.open(QIODevice::WriteOnly));
-        project.write(text.toUtf8());
-        project.close();
+        QVERIFY(writeLargeFontsProject(folder, module));
         ScriptedPrompts prompts;
         QRect left;
         for (int start = 0; start < 4; ++start) {
@@ -596,6 +602,35 @@ private slots:
             Files::instance()->init();
             Files::instance()->releaseDropped();
         }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The same project opened at a first start while the window manager,
+    // busy, frames the window only after the page has asked for all the
+    // height the screen gives: once framed, the window, title bar and
+    // bottom, is whole on the screen.
+    void largeFontsFramedLate_data() { largeFontsComeBackWhereLeft_data(); }
+    void largeFontsFramedLate()
+    {
+        QFETCH(QString, module);
+        if (!windowManaged())
+            QSKIP("no window manager frames the window");
+        QTemporaryDir folder;
+        QVERIFY(writeLargeFontsProject(folder, module));
+        ScriptedPrompts prompts;
+        std::optional<WindowManagerPaused> paused;
+        paused.emplace();
+        QVERIFY(paused->paused());
+        MainWindow window;
+        window.openProject(folder.filePath("sample1.jxw"));
+        answered();
+        paused.reset();
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        window.setWindowModified(false);
+        QVERIFY(window.close());
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
         VERIFY_PROMPTS_DONE(prompts);
     }
 

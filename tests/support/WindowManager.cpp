@@ -257,9 +257,8 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
         return false;
     settings.close();
     // The window manager reconfigures once it reads the request, long after
-    // the command returns on a busy machine: it lets go of every window and
-    // takes it in again as one that stood there before it came, a window the
-    // next test shows meanwhile included.
+    // the command returns on a busy machine: a window shown meanwhile would
+    // be framed by whichever settings it holds by then.
     if (reconfigured)
         return QProcess::execute("openbox", {"--reconfigure"}) == 0 && windowManagerSettled();
     // The window manager hands the screen over and announces the new one

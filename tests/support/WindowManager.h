@@ -25,11 +25,9 @@ bool windowManaged();
 bool shownAndFramed(QWidget* window);
 
 // Waits until the display's window manager has done all it was asked before
-// (its start, a reconfiguration): it then places a new window as it places
-// one on a desktop at work. Until then it takes a new window for one that
-// stood there before it came, and neither places it nor keeps its title bar
-// on the screen. True at once where no window manager runs; false where it
-// does not answer.
+// (its start, a reconfiguration): a window shown next is framed and placed
+// by the settings it runs with from then on, as on a desktop at work. True
+// at once where no window manager runs; false where it does not answer.
 bool windowManagerSettled();
 
 // Has the display's window manager (openbox) read settings of its own: the

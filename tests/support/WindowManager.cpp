@@ -190,7 +190,12 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
 }
 } // namespace
 
-bool windowManagerSettled()
+namespace
+{
+// Asks openbox to read its settings again (with `reconfigure`), as
+// `openbox --reconfigure` does, and waits until it has done all it was asked
+// up to then.
+bool settled(bool reconfigure)
 {
     if (!windowManaged())
         return true;
@@ -211,21 +216,39 @@ bool windowManagerSettled()
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = probe;
-    message.type = request;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    const auto send = [connection, screen](xcb_window_t window, xcb_atom_t type, uint32_t first) {
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof message);
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = type;
+        message.data.data32[0] = first;
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    };
+    // Sent on the same connection as the request after it, which the
+    // window manager then reads after it (a command's own connection may be
+    // read after the test's next requests).
+    if (reconfigure)
+        send(screen->root, atomNamed(connection, "_OB_CONTROL"), 1);
+    send(probe, request, 0);
     xcb_flush(connection);
     bool answered = false;
     QElapsedTimer waited;
     waited.start();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
     while (!answered && waited.elapsed() < WindowSettleMs && !xcb_connection_has_error(connection)) {
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
+        // A window manager that is starting drops what it was sent before
+        // its main loop: asked again every so often.
+        if (!event && sinceAsked.elapsed() > 500) {
+            send(probe, request, 0);
+            xcb_flush(connection);
+            sinceAsked.restart();
+        }
         if (!event) {
             QTest::qWait(10);
             continue;
@@ -240,6 +263,12 @@ bool windowManagerSettled()
     xcb_flush(connection);
     xcb_disconnect(connection);
     return answered;
+}
+} // namespace
+
+bool windowManagerSettled()
+{
+    return settled(false);
 }
 
 bool reconfigureWindowManager(const QMap<QString, QString>& changes)
@@ -256,11 +285,13 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
     if (!settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0 || !settings.flush())
         return false;
     settings.close();
-    // The window manager reconfigures once it reads the request, long after
-    // the command returns on a busy machine: a window shown meanwhile would
-    // be framed by whichever settings it holds by then.
+    // Asked as `openbox --reconfigure` asks, and waited for: on a busy
+    // machine the window manager reads the request long after it is sent,
+    // and a window shown meanwhile would be framed and placed by whichever
+    // settings it holds by then (another test's own placement of every
+    // window included).
     if (reconfigured)
-        return QProcess::execute("openbox", {"--reconfigure"}) == 0 && windowManagerSettled();
+        return settled(true);
     // The window manager hands the screen over and announces the new one
     // on the root window.
     const QString before = supportingWindowManager();

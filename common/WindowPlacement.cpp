@@ -247,6 +247,9 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint)
         frameReported();
+    // Looked at once the layout has taken in what asked for it.
+    if (event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &WindowPlacement::fitWithinScreen, Qt::QueuedConnection);
     if (event->type() == QEvent::Resize && !event->spontaneous()) {
         // The toolkit sent the new size with the place an older report left
         // it holding: the window manager would put the window back there.
@@ -380,6 +383,22 @@ void WindowPlacement::holdOnScreen(const QSize& before)
         apply(current, false);
 }
 
+void WindowPlacement::fitWithinScreen()
+{
+    if (!followed || !ownWindow())
+        return;
+    const QRect current = frame();
+    const QScreen* screen = screenFor(current);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize smallest =
+        window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frameMargins(window));
+    if ((current.width() > available.width() && smallest.width() < current.width()) ||
+        (current.height() > available.height() && smallest.height() < current.height()))
+        apply(current, false);
+}
+
 void WindowPlacement::askAgain()
 {
     // Asked when the toolkit sent a size with a place an older report left
@@ -419,4 +438,6 @@ void WindowPlacement::fitFrame()
     // the window's size; a later one (the user changed the window manager's
     // theme) is only held on the screen where it stands.
     apply(QRect(first ? placedFrame.topLeft() : frameAt, geometry().size().grownBy(margins)), false);
+    // What the window holds measures its room again with the new frame.
+    QMetaObject::invokeMethod(this, &WindowPlacement::fitWithinScreen, Qt::QueuedConnection);
 }

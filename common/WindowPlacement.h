@@ -69,6 +69,11 @@ private:
     // Moves the window back whole onto its screen where, grown from
     // `before`, it reaches past the screen's right or bottom edge.
     void holdOnScreen(const QSize& before);
+    // Fits the window to its screen's free area where its frame is larger
+    // than that and what it holds now lets it be smaller: what the window
+    // holds may have measured its room before the frame's size was known
+    // (a page of graphs given all the height the screen has).
+    void fitWithinScreen();
     // Where the toolkit holds the window's own rectangle to stand: where the
     // window system last reported it or the program last asked it to stand,
     // whichever it read last, and the place it sends with the window's next

@@ -66,10 +66,10 @@ QString describe(const QRect& rect)
 // The same once a window manager has framed the shown window: the window
 // is placed again in the frame it gets.
 #define TRY_VERIFY_ON_SCREEN(widget)                                                                         \
-    QTRY_VERIFY2_WITH_TIMEOUT(                                                                               \
-        available().contains((widget)->frameGeometry()),                                                     \
-        qPrintable(describe((widget)->frameGeometry()) + " outside " + describe(available())),               \
-        WindowSettleMs)
+    QTRY_VERIFY2_WITH_TIMEOUT(available().contains((widget)->frameGeometry()),                               \
+                              qPrintable(describe((widget)->frameGeometry()) + " outside " +                 \
+                                         describe(available()) + "; on the display " + displayedAt(widget)), \
+                              WindowSettleMs)
 // The names of the docks of `window` that show on the screen, not hidden
 // behind another's tab.
 QString shownTab(MainWindow* window)
@@ -80,6 +80,21 @@ QString shownTab(MainWindow* window)
             shown << dock->objectName();
     shown.sort();
     return shown.join(", ");
+}
+// sample1 in `folder`, every graph font at its largest, saved on `module`'s
+// page.
+bool writeLargeFontsProject(const QTemporaryDir& folder, const QString& module)
+{
+    const QString samples = Platform::instance()->resourceFolder() + '/';
+    QFile source(samples + "sample1.jxw");
+    if (!QFile::copy(samples + "sample1.csv", folder.filePath("sample1.csv")) ||
+        !source.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(source.readAll());
+    text.replace(QRegularExpression("FontSize=\"\\d+\""), "FontSize=\"99\"");
+    text.replace(QRegularExpression("CurrentModuleName=\"\\w+\""), "CurrentModuleName=\"" + module + '"');
+    QFile project(folder.filePath("sample1.jxw"));
+    return project.open(QIODevice::WriteOnly) && project.write(text.toUtf8()) >= 0 && project.flush();
 }
 } // namespace
 
@@ -99,7 +114,14 @@ class TestWindowPlacement : public QObject
     enum Sequence { PlacedAsAReportIsRead, MovedAsAReportIsRead };
 
 private slots:
-    void init() { QSettings("Qelt / Brenvik", "Corvane").clear(); }
+    // Each function starts from no settings and a window manager that has
+    // done all it was asked before: the session's start, the last
+    // function's reconfiguration.
+    void init()
+    {
+        QSettings("Qelt / Brenvik", "Corvane").clear();
+        QVERIFY(windowManagerSettled());
+    }
     void cleanup()
     {
         setFreeArea(QRect());
@@ -549,17 +571,8 @@ private slots:
     {
         QFETCH(QString, module);
         QTemporaryDir folder;
-        const QString samples = Platform::instance()->resourceFolder() + '/';
-        QVERIFY(QFile::copy(samples + "sample1.csv", folder.filePath("sample1.csv")));
-        QFile source(samples + "sample1.jxw");
-        QVERIFY(source.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(source.readAll());
-        text.replace(QRegularExpression("FontSize=\"\\d+\""), "FontSize=\"99\"");
-        text.replace(QRegularExpression("CurrentModuleName=\"\\w+\""), "CurrentModuleName=\"" + module + '"');
         QFile project(folder.filePath("sample1.jxw"));
-        QVERIFY(project.open(QIODevice::WriteOnly));
-        project.write(text.toUtf8());
-        project.close();
+        QVERIFY(writeLargeFontsProject(folder, module));
         ScriptedPrompts prompts;
         QRect left;
         for (int start = 0; start < 4; ++start) {
@@ -589,6 +602,35 @@ private slots:
             Files::instance()->init();
             Files::instance()->releaseDropped();
         }
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The same project opened at a first start while the window manager,
+    // busy, frames the window only after the page has asked for all the
+    // height the screen gives: once framed, the window, title bar and
+    // bottom, is whole on the screen.
+    void largeFontsFramedLate_data() { largeFontsComeBackWhereLeft_data(); }
+    void largeFontsFramedLate()
+    {
+        QFETCH(QString, module);
+        if (!windowManaged())
+            QSKIP("no window manager frames the window");
+        QTemporaryDir folder;
+        QVERIFY(writeLargeFontsProject(folder, module));
+        ScriptedPrompts prompts;
+        std::optional<WindowManagerPaused> paused;
+        paused.emplace();
+        QVERIFY(paused->paused());
+        MainWindow window;
+        window.openProject(folder.filePath("sample1.jxw"));
+        answered();
+        paused.reset();
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        window.setWindowModified(false);
+        QVERIFY(window.close());
+        Files::instance()->init();
+        Files::instance()->releaseDropped();
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <unistd.h>
 
 // The program's own code asks the clock module (common/LocalClock,
 // TimeLineClock, Days, StoredDateTime, DateTimeEditSeconds, ZoneRules) for its
@@ -149,6 +151,46 @@ match functionDecl(hasName("::TextRules::textReading"), isDefinition(), hasBody(
         return commands;
     }
 
+    // How many compilers run side by side: the processors the test runner
+    // counts this test for (CORVANE_TEST_PROCESSES, its PROCESSORS), no more
+    // than ctest's own parallel level where ctest runs the test (which lets a
+    // test that asks for more run with that many), and at least one.
+    static int processesAllowed()
+    {
+        bool set = false;
+        int allowed = qEnvironmentVariableIntValue("CORVANE_TEST_PROCESSES", &set);
+        if (!set || allowed < 1)
+            allowed = std::max(1, QThread::idealThreadCount());
+        QFile parent(QString("/proc/%1/cmdline").arg(::getppid()));
+        if (!parent.open(QIODevice::ReadOnly))
+            return allowed;
+        const QList<QByteArray> words = parent.readAll().split('\0');
+        if (words.isEmpty() || QFileInfo(QString::fromLocal8Bit(words.first())).fileName() != "ctest")
+            return allowed;
+        // ctest runs one test at a time unless -j, --parallel or
+        // CTEST_PARALLEL_LEVEL (which the test inherits) says otherwise.
+        int level = qEnvironmentVariableIntValue("CTEST_PARALLEL_LEVEL", &set);
+        if (!set || level < 1)
+            level = 1;
+        for (int i = 1; i < words.size(); ++i) {
+            const QByteArray& word = words.at(i);
+            QByteArray value;
+            if (word == "-j" || word == "--parallel")
+                value = i + 1 < words.size() ? words.at(i + 1) : QByteArray();
+            else if (word.startsWith("--parallel="))
+                value = word.mid(int(sizeof "--parallel=") - 1);
+            else if (word.startsWith("-j"))
+                value = word.mid(2);
+            else
+                continue;
+            bool number = false;
+            const int given = value.toInt(&number);
+            // A bare -j (newer ctest) runs as many as the machine has cores.
+            level = number && given > 0 ? given : std::max(1, QThread::idealThreadCount());
+        }
+        return std::max(1, std::min(allowed, level));
+    }
+
 public:
     // The calls of the toolkit's local time in `files` (absolute paths below
     // `root`): "path:line: what to use instead" for each, the path relative to
@@ -194,7 +236,7 @@ public:
                                  {match.captured(4), path + ':' + match.captured(2)});
             }
         };
-        const int parallel = std::max(2, std::min(8, QThread::idealThreadCount()));
+        const int parallel = processesAllowed();
         QList<QPair<QProcess*, QString>> running;
         for (const QString& file : files) {
             QStringList args = {"-f", queryFile.fileName()};

@@ -178,6 +178,99 @@ bool windowManaged()
     return managed;
 }
 
+namespace
+{
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+} // namespace
+
+namespace
+{
+// Asks openbox to read its settings again (with `reconfigure`), as
+// `openbox --reconfigure` does, and waits until it has done all it was asked
+// up to then.
+bool settled(bool reconfigure)
+{
+    if (!windowManaged())
+        return true;
+    // The window manager reads requests in the order the display got them,
+    // and only in its main loop, which it enters once it has started or
+    // reconfigured (taking in the windows that stand on the screen by
+    // then). Its answer to a request sent now, the frame it would put round
+    // a window of the test's own, comes after all it had been asked before.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    const xcb_window_t probe = xcb_generate_id(connection);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    const auto send = [connection, screen](xcb_window_t window, xcb_atom_t type, uint32_t first) {
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof message);
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = type;
+        message.data.data32[0] = first;
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    };
+    // Sent on the same connection as the request after it, which the
+    // window manager then reads after it (a command's own connection may be
+    // read after the test's next requests).
+    if (reconfigure)
+        send(screen->root, atomNamed(connection, "_OB_CONTROL"), 1);
+    send(probe, request, 0);
+    xcb_flush(connection);
+    bool answered = false;
+    QElapsedTimer waited;
+    waited.start();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    while (!answered && waited.elapsed() < WindowSettleMs && !xcb_connection_has_error(connection)) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection);
+        // A window manager that is starting drops what it was sent before
+        // its main loop: asked again every so often.
+        if (!event && sinceAsked.elapsed() > 500) {
+            send(probe, request, 0);
+            xcb_flush(connection);
+            sinceAsked.restart();
+        }
+        if (!event) {
+            QTest::qWait(10);
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            answered = property->window == probe && property->atom == extents;
+        }
+        std::free(event);
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return answered;
+}
+} // namespace
+
+bool windowManagerSettled()
+{
+    return settled(false);
+}
+
 bool reconfigureWindowManager(const QMap<QString, QString>& changes)
 {
     QFile system("/etc/xdg/openbox/rc.xml");
@@ -192,8 +285,13 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
     if (!settings.open(QIODevice::WriteOnly) || settings.write(text.toUtf8()) < 0 || !settings.flush())
         return false;
     settings.close();
+    // Asked as `openbox --reconfigure` asks, and waited for: on a busy
+    // machine the window manager reads the request long after it is sent,
+    // and a window shown meanwhile would be framed and placed by whichever
+    // settings it holds by then (another test's own placement of every
+    // window included).
     if (reconfigured)
-        return QProcess::execute("openbox", {"--reconfigure"}) == 0;
+        return settled(true);
     // The window manager hands the screen over and announces the new one
     // on the root window.
     const QString before = supportingWindowManager();
@@ -218,7 +316,7 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
                    xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed() == ownPidText;
         },
         WindowSettleMs);
-    return reconfigured;
+    return reconfigured && windowManagerSettled();
 }
 
 void resetWindowManager()
@@ -258,6 +356,46 @@ bool announcedFrame(const QWidget* window, QMargins* extents)
     return true;
 }
 } // namespace
+
+QString displayedAt(const QWidget* window)
+{
+    if (QGuiApplication::platformName() != "xcb" || !window->internalWinId())
+        return QString();
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return QString();
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto place = [connection, root](xcb_window_t id) {
+        xcb_get_geometry_reply_t* size =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+        const QString text =
+            size && at
+                ? QString("%1,%2 %3 x %4").arg(at->dst_x).arg(at->dst_y).arg(size->width).arg(size->height)
+                : QString("unknown");
+        std::free(size);
+        std::free(at);
+        return text;
+    };
+    // The frame: the window's ancestor that is a child of the root.
+    xcb_window_t frame = xcb_window_t(window->internalWinId());
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        frame = parent;
+    }
+    const QString text =
+        "window " + place(xcb_window_t(window->internalWinId())) + " in a frame " + place(frame);
+    xcb_disconnect(connection);
+    return text;
+}
 
 QMargins frameExtents(const QWidget* window)
 {

@@ -24,6 +24,12 @@ bool windowManaged();
 // its frame by then, unless it draws its own title bar.
 bool shownAndFramed(QWidget* window);
 
+// Waits until the display's window manager has done all it was asked before
+// (its start, a reconfiguration): a window shown next is framed and placed
+// by the settings it runs with from then on, as on a desktop at work. True
+// at once where no window manager runs; false where it does not answer.
+bool windowManagerSettled();
+
 // Has the display's window manager (openbox) read settings of its own: the
 // system's with each key of `changes` replaced by its value, as a user
 // reconfigures it. The first call puts a window manager reading them in
@@ -40,6 +46,11 @@ void setFreeArea(const QRect& area);
 // The frame the window manager has put round the shown `window`, as it
 // announces it on the X display (none where it has not).
 QMargins frameExtents(const QWidget* window);
+
+// Where the display holds the shown `window` and the frame round it, as a
+// failed check prints it beside what the toolkit holds: "window x,y w x h
+// in a frame x,y w x h" (empty where there is no display to ask).
+QString displayedAt(const QWidget* window);
 
 // Moves the shown `window`'s frame to `frameAt` and waits until the window
 // system reports it there and the program has answered that report: where

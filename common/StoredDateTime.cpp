@@ -159,6 +159,22 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, const 
     return LocalClock::at(at - offset);
 }
 
+bool StoredDateTime::readingFollowedByText(const QString& text, const QString& format,
+                                           const QLocale& fallback)
+{
+    // A reading ends before a blank: a few of them are tried, however long the text.
+    const int MostTried = 8;
+    int tried = 0;
+    for (int at = 1; at < text.size() && tried < MostTried; ++at) {
+        if (!text.at(at).isSpace() || text.at(at - 1).isSpace())
+            continue;
+        ++tried;
+        if (storedReading(text.left(at), format, fallback).isValid())
+            return true;
+    }
+    return false;
+}
+
 QString StoredDateTime::offsetText(qint64 offsetMSecs)
 {
     const qint64 seconds = qAbs(offsetMSecs) / 1000;

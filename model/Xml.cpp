@@ -254,12 +254,13 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
     stored.offset = readText(attributes, name + QLatin1String("Offset"));
     const QString readFormat = format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format;
     const QDateTime dateTime = StoredDateTime::read(stored, readFormat);
-    // Only a damaged or hand-made file holds a text that reads as no
-    // date-time, or one followed by anything: refused with the project, as
-    // a file cut off is, rather than dropped without a word.
+    // Only a damaged or hostile file holds a date-time followed by more
+    // text, or an offset that is none: refused with the project, as a file
+    // cut off is, rather than dropped without a word. A text that reads as
+    // nothing at all stays an unset date-time, as it always was.
     qint64 offset = 0;
-    if (!stored.reading.isEmpty() && !dateTime.isValid())
-        noteDamaged(QStringLiteral("%1=\"%2\" is no date and time in the format %3")
+    if (!dateTime.isValid() && StoredDateTime::readingFollowedByText(stored.reading, readFormat))
+        noteDamaged(QStringLiteral("%1=\"%2\" holds more than a date and time in the format %3")
                         .arg(name, shownValue(stored.reading), ReadingFormat::withoutZone(readFormat)));
     else if (!stored.offset.isEmpty() && !StoredDateTime::offsetOf(stored.offset, &offset))
         noteDamaged(QStringLiteral("%1Offset=\"%2\" is no offset from UTC such as +08:00")

@@ -86,9 +86,8 @@ public:
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
     // its ` <name>Pass` attribute names (see dateTimeAttributes).
-    // A text that reads as no date-time (anything after its reading
-    // included), or an offset that is none, is damaged: the parse stops
-    // with an error that names it.
+    // A date-time followed by more text, or an offset that is none, is
+    // damaged: the parse stops with an error that names it.
     static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                                   const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being

@@ -66,7 +66,8 @@ bool Xml::stopOnDamage()
 {
     if (t_damaged.isEmpty())
         return false;
-    reader->raiseError(t_damaged);
+    if (!reader->hasError())
+        reader->raiseError(t_damaged);
     return true;
 }
 
@@ -85,7 +86,9 @@ bool Xml::readDocument(QIODevice* device)
         if (reader->isStartElement()) {
             const QString name = reader->name().toString();
             elementStack.append(name);
-            if (!parseElement(name, reader->attributes()) || stopOnDamage())
+            // A handler that failed for a child's damaged value names it too.
+            const bool ok = parseElement(name, reader->attributes());
+            if (stopOnDamage() || !ok)
                 return false;
         }
         // Looked at again: a handler that extracted a child left the reader
@@ -94,7 +97,7 @@ bool Xml::readDocument(QIODevice* device)
             const bool ok = parseEndElement(reader->name().toString(), reader->attributes());
             if (!elementStack.isEmpty())
                 elementStack.removeLast();
-            if (!ok || stopOnDamage())
+            if (stopOnDamage() || !ok)
                 return false;
         }
     }

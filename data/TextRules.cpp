@@ -392,7 +392,7 @@ QString TextRules::unknownZoneMessage(const QString& text)
 }
 
 QDateTime TextRules::stampReading(const QString& text, const QString& format, bool* onLocalClock,
-                                 TimeLineClock* clock, QString* unknownZone)
+                                  TimeLineClock* clock, QString* unknownZone)
 {
     *onLocalClock = false;
     if (unknownZone)

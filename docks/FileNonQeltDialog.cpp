@@ -135,7 +135,9 @@ void FileNonQeltDialog::updateExamples()
     // clock's offset now (UTC where it has none).
     const int offset = now.offsetFromUtc();
     const QString zone = offset == 0 ? QStringLiteral("UTC") : StoredDateTime::offsetText(offset * 1000LL);
-    const auto shown = [&zone](const QLineEdit* edit) { return ReadingFormat::withZoneWritten(edit->text(), zone); };
+    const auto shown = [&zone](const QLineEdit* edit) {
+        return ReadingFormat::withZoneWritten(edit->text(), zone);
+    };
     m_dateTimeDatePreviewLabel->setText(e + now.date().toString(shown(m_dateTimeDateFormatLineEdit)));
     m_dateTimeTimePreviewLabel->setText(e + now.time().toString(shown(m_dateTimeTimeFormatLineEdit)));
     m_dateOnlyDatePreviewLabel->setText(e + now.date().toString(m_dateOnlyDateFormatLineEdit->text()));

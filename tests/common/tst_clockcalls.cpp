@@ -176,7 +176,7 @@ public:
         static const QRegularExpression error(QStringLiteral("^.*(error:|Error while).*$"),
                                               QRegularExpression::MultilineOption);
         QMap<QString, QPair<QString, QString>> found; // location -> (key, path:line)
-        QSet<QString> onePlace; // the calls of ReadingFormat::toolkitReading
+        QSet<QString> onePlace;                       // the calls of ReadingFormat::toolkitReading
         const QDir base(root);
         const auto take = [&](QProcess* process, const QString& file) {
             if (!process->waitForFinished(-1) || process->exitCode() != 0)
@@ -220,8 +220,9 @@ public:
             delete running.takeFirst().first;
         }
         static const QStringList clockModule = {
-            "common/LocalClock.",          "common/TimeLineClock.", "common/Days.",         "common/StoredDateTime.",
-            "common/DateTimeEditSeconds.", "common/ZoneRules.",     "common/ReadingFormat."};
+            "common/LocalClock.",     "common/TimeLineClock.",       "common/Days.",
+            "common/StoredDateTime.", "common/DateTimeEditSeconds.", "common/ZoneRules.",
+            "common/ReadingFormat."};
         QVector<QPair<QPair<QString, int>, QString>> calls;
         for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
             const QString at = it.key().section(':', 0, 2);
@@ -475,15 +476,16 @@ private slots:
             << "QDateTime f(const QString& t, const QString& f) "
                "{ return QDateTime::fromString(t + \" UTC\", f + \" t\"); }"
             << 1;
-        QTest::newRow("toDateTime in the clock module")
-            << "common/ReadingFormat.cpp"
-            << "QDateTime f(const QString& t, const QLocale& l) { return l.toDateTime(t, QLocale::LongFormat); }"
-            << 1;
+        QTest::newRow("toDateTime in the clock module") << "common/ReadingFormat.cpp"
+                                                        << "QDateTime f(const QString& t, const QLocale& l) "
+                                                           "{ return l.toDateTime(t, QLocale::LongFormat); }"
+                                                        << 1;
         QTest::newRow("an ISO date in the clock module")
             << "common/StoredDateTime.cpp"
             << "QDateTime f(const QString& t) { return QDateTime::fromString(t, Qt::ISODate); }" << 0;
         QTest::newRow("the clock module's own calls")
-            << "common/StoredDateTime.cpp" << "QDateTime g(QDate d, QTime t) { return QDateTime(d, t); }" << 0;
+            << "common/StoredDateTime.cpp"
+            << "QDateTime g(QDate d, QTime t) { return QDateTime(d, t); }" << 0;
     }
 
     // Each banned form is found, with its line, and legitimate code is not.

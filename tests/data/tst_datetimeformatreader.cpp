@@ -57,7 +57,8 @@ class TestDateTimeFormatReader : public QObject
                 break;
             case 'M':
                 if (run >= 3)
-                    text += QLocale().monthName(f.month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                    text +=
+                        QLocale().monthName(f.month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
                 else
                     number(f.month, run);
                 break;

@@ -368,10 +368,18 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("zone");
-        QTest::newRow("other logger, no zone") << "text" << "HH:mm:ss" << "";
-        QTest::newRow("other logger, after its zone") << "text" << "HH:mm:ss t" << " UTC";
-        QTest::newRow("generic, no zone") << "generic" << "HH:mm:ss" << "";
-        QTest::newRow("generic, after its zone") << "generic" << "HH:mm:ss t" << " UTC";
+        QTest::newRow("other logger, no zone") << "text"
+                                               << "HH:mm:ss"
+                                               << "";
+        QTest::newRow("other logger, after its zone") << "text"
+                                                      << "HH:mm:ss t"
+                                                      << " UTC";
+        QTest::newRow("generic, no zone") << "generic"
+                                          << "HH:mm:ss"
+                                          << "";
+        QTest::newRow("generic, after its zone") << "generic"
+                                                 << "HH:mm:ss t"
+                                                 << " UTC";
     }
 
     void strayTextOpensNothing()

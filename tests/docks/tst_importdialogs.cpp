@@ -274,9 +274,12 @@ private slots:
     {
         QTest::addColumn<QString>("dateFormat");
         QTest::addColumn<QString>("timeFormat");
-        QTest::newRow("zone before the date") << "t yyyy-MM-dd" << "HH:mm:ss";
-        QTest::newRow("zone after the time") << "yyyy-MM-dd" << "HH:mm:ss t";
-        QTest::newRow("quoted t kept") << "yyyy-MM-dd 't'" << "HH:mm:ss t";
+        QTest::newRow("zone before the date") << "t yyyy-MM-dd"
+                                              << "HH:mm:ss";
+        QTest::newRow("zone after the time") << "yyyy-MM-dd"
+                                             << "HH:mm:ss t";
+        QTest::newRow("quoted t kept") << "yyyy-MM-dd 't'"
+                                       << "HH:mm:ss t";
     }
 
     void zoneExampleIsRead()

@@ -470,7 +470,8 @@ private slots:
             "QDateTime ReadingFormat::toolkitReading(const QString& t) const\n"
             "{ return t.isEmpty() ? QLocale::c().toDateTime(t, f) : QDateTime::fromString(t, f); }\n");
         QTest::newRow("the one place") << "common/ReadingFormat.cpp" << parse << 0;
-        QTest::newRow("the one place, elsewhere") << "data/TextRules.cpp" << parse << 2;
+        // Both calls stand on one line, named once.
+        QTest::newRow("the one place, elsewhere") << "data/TextRules.cpp" << parse << 1;
         QTest::newRow("fromString in the clock module")
             << "common/StoredDateTime.cpp"
             << "QDateTime f(const QString& t, const QString& f) "

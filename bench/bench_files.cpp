@@ -3,17 +3,21 @@
 #include "File.h"
 #include "Files.h"
 #include "Progress.h"
+#include "QuietPrompts.h"
 #include "Sensor.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 // The Files window's series lookup on a year of 10-minute HFD data, and the
-// reading of other channels and of another logger's text file of the same size.
+// reading of other channels and of another logger's text file of the same size;
+// and 1 MB of another logger's rows stamped with their zone, read or refused:
+// a refused row costs about what a read one does.
 
 namespace
 {
@@ -123,6 +127,61 @@ void BM_LoadLoggerText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
+
+// About 1 MB of another logger's rows stamped "yyyy-MM-dd HH:mm:ss t", each
+// row `stamp` at its own 10-minute step.
+QString writeStamped(const QString& name, const QString& stamp)
+{
+    const QString path = benchFolder().filePath(name);
+    QFile file(path);
+    if (file.exists())
+        return path;
+    file.open(QIODevice::WriteOnly);
+    file.write("Time\tValue\n");
+    const QDateTime start(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int i = 0; file.size() < 1024 * 1024; ++i)
+        file.write(
+            (start.addSecs(600 * i).toString("yyyy-MM-dd HH:mm:ss") + ' ' + stamp + "\t1\n").toLatin1());
+    file.close();
+    return path;
+}
+
+void loadStamped(benchmark::State& state, const QString& path, const QString& timeFormat)
+{
+    static QuietPrompts prompts;
+    Prompts::setInstance(&prompts);
+    for (auto _ : state) {
+        File file(path);
+        file.fileKind = DataFileKind::NonQelt;
+        file.nonQeltSettings.dateTimeDateColumn = 1;
+        file.nonQeltSettings.dateTimeTimeColumn = 1;
+        file.nonQeltSettings.dateTimeDateFormat = "yyyy-MM-dd";
+        file.nonQeltSettings.dateTimeTimeFormat = timeFormat;
+        file.loadNonQelt();
+        benchmark::DoNotOptimize(file.dateTimes.size());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_LoadStampedRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("stamped.txt", "Europe/Berlin"), "HH:mm:ss t");
+}
+BENCHMARK(BM_LoadStampedRows)->Unit(benchmark::kMillisecond);
+
+// Every row names a zone no database lists: each is refused.
+void BM_LoadRefusedStampedRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("refused.txt", "Europe/Berlim"), "HH:mm:ss t");
+}
+BENCHMARK(BM_LoadRefusedStampedRows)->Unit(benchmark::kMillisecond);
+
+// Rows without a zone, each with stray text after its reading: each is refused.
+void BM_LoadRefusedUnstampedRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("stray.txt", "../../../tmp/x/z"), "HH:mm:ss");
+}
+BENCHMARK(BM_LoadRefusedUnstampedRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

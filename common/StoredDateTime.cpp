@@ -1,6 +1,7 @@
 #include "StoredDateTime.h"
 
 #include "LocalClock.h"
+#include "ReadingFormat.h"
 #include "ReadingPlacement.h"
 #include "TimeLineClock.h"
 
@@ -8,16 +9,18 @@
 
 namespace
 {
-// The date and time of day a text gives in `format`, held as UTC so that no
-// time zone's rules touch them: the toolkit's local time rejects a reading in
-// an hour it skips, and one it knows no change for is still the text's.
-QDateTime textReading(const QString& text, const QString& format, const QLocale& locale)
+// The date and time of day a stored text gives in `format`, held as UTC so
+// that no time zone's rules touch them (ReadingFormat): read in the C locale
+// and, when that fails, in `fallback`. A stored format is read without a
+// zone: a text with anything after its reading is damaged.
+QDateTime storedReading(const QString& text, const QString& format, const QLocale& fallback)
 {
-    const QDateTime local = locale.toDateTime(text, format);
-    if (local.isValid())
-        return QDateTime(local.date(), local.time(), Qt::UTC);
-    const QDateTime utc = locale.toDateTime(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
-    return utc.isValid() ? QDateTime(utc.date(), utc.time(), Qt::UTC) : QDateTime();
+    const QString withoutZone = ReadingFormat::withoutZone(format);
+    const QLocale c = QLocale::c();
+    QDateTime reading = ReadingFormat::reading(text, withoutZone, &c);
+    if (!reading.isValid() && !text.isEmpty())
+        reading = ReadingFormat::reading(text, withoutZone, &fallback);
+    return reading;
 }
 
 // Calls `found` with the position of every unquoted "yy" of a format of the
@@ -94,9 +97,7 @@ QDate StoredDateTime::typedDate(const QString& text, const QString& format, cons
 
 QDateTime StoredDateTime::read(const QString& text, const QString& format, int pass, const QLocale& fallback)
 {
-    QDateTime reading = textReading(text, format, QLocale::c());
-    if (!reading.isValid() && !text.isEmpty())
-        reading = textReading(text, format, fallback);
+    const QDateTime reading = storedReading(text, format, fallback);
     if (!reading.isValid())
         return QDateTime();
     const QDate date = inCentury(reading.date(), format);
@@ -151,13 +152,27 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, const 
     qint64 offset = 0;
     if (!offsetOf(stored.offset, &offset))
         return read(stored.reading, format, stored.pass, fallback);
-    QDateTime reading = textReading(stored.reading, format, QLocale::c());
-    if (!reading.isValid() && !stored.reading.isEmpty())
-        reading = textReading(stored.reading, format, fallback);
+    const QDateTime reading = storedReading(stored.reading, format, fallback);
     if (!reading.isValid())
         return QDateTime();
     const qint64 at = TimeLineClock::reading(inCentury(reading.date(), format), reading.time());
     return LocalClock::at(at - offset);
+}
+
+bool StoredDateTime::readingFollowedByText(const QString& text, const QString& format,
+                                           const QLocale& fallback)
+{
+    // A reading ends before a blank: a few of them are tried, however long the text.
+    const int MostTried = 8;
+    int tried = 0;
+    for (int at = 1; at < text.size() && tried < MostTried; ++at) {
+        if (!text.at(at).isSpace() || text.at(at - 1).isSpace())
+            continue;
+        ++tried;
+        if (storedReading(text.left(at), format, fallback).isValid())
+            return true;
+    }
+    return false;
 }
 
 QString StoredDateTime::offsetText(qint64 offsetMSecs)

@@ -40,6 +40,11 @@ public:
     // Invalid when the reading does not parse.
     static QDateTime read(const Text& stored, const QString& format,
                           const QLocale& fallback = QLocale::system());
+    // Whether a stored text that reads as no date-time in `format` holds one
+    // followed by more text (a blank, then anything): a damaged or hostile
+    // value, where a text that reads as nothing at all is an unset one.
+    static bool readingFollowedByText(const QString& text, const QString& format,
+                                      const QLocale& fallback = QLocale::system());
     // An offset from UTC as a project stores it: "+08:00", "-03:30", and
     // with seconds where it has them, as a zone's local mean time may
     // ("+00:53:28"). Parts of a second are dropped.

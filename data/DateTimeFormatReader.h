@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTimeRun.h"
+#include "ReadingFormat.h"
 #include "ReadingPlacement.h"
 #include "RepeatedReadings.h"
 
@@ -11,30 +12,23 @@
 #include <QTime>
 #include <QVector>
 
-// A date and time format of the toolkit's kind ("d/M/yyyy h:m:s"), compiled
-// once into a reader of the texts a data file holds in that format. The
-// toolkit's parser interprets the format anew for every text (about 15 us a
-// line); the compiled reader reads the common numeric forms directly and
-// hands every text it is not sure of, and every format it does not cover, to
-// the toolkit's parser. So its answers are always the toolkit's.
-//
-// Covered: d dd M MM yy yyyy h hh H HH m mm s ss zzz, AP or ap after h or hh,
-// and single characters of punctuation or blanks between them. Anything else
-// (month or day names, quotes, letters as text) is read by the toolkit alone;
-// a time zone ("t") by the clock module alone (TextRules::readZoneStamp).
+// A date and time format of the toolkit's kind ("d/M/yyyy h:m:s") of a data
+// file, compiled once (ReadingFormat) into a reader of the texts the file
+// holds in that format, placed on their clock. A time zone ("t") is read by
+// the clock module alone (TextRules::readZoneStamp), never by the toolkit.
 class DateTimeFormatReader
 {
 public:
     // Which toolkit parser the reader stands for: QDateTime::fromString,
     // QDate::fromString or QTime::fromString.
-    enum class Kind { DateTime, Date, Time };
+    using Kind = ReadingFormat::Kind;
 
     explicit DateTimeFormatReader(const QString& format, Kind kind = Kind::DateTime);
 
-    QString format() const { return m_format; }
+    QString format() const { return m_reading.format(); }
     // Whether the format has a compiled form (otherwise every text goes to
     // the toolkit).
-    bool isCompiled() const { return m_compiled; }
+    bool isCompiled() const { return m_reading.isCompiled(); }
 
     // The date (of a Date reader) or time of day (of a Time reader) the
     // text gives, as QDate::fromString or QTime::fromString read it:
@@ -43,7 +37,7 @@ public:
     QTime time(QStringView text) const;
 
     // The text as a logger's clock reading: what the toolkit's parser reads
-    // in it (TextRules::textReading: two-digit years in their century, zones
+    // in it (TextRules::stampReading: two-digit years in their century, zones
     // included) placed on its clock, with its milliseconds since 1970 UTC
     // when asked. Readings come in the file's order: a reading the clock
     // shows twice is its second pass after the logger's clock went back
@@ -76,26 +70,11 @@ public:
     TimeLineClock lastClock() const { return m_lastClock; }
 
 private:
-    enum class Field : char { Literal, Day, Month, Year2, Year4, Hour24, Hour12, Minute, Second, Msec, AmPm };
-    struct Token {
-        Field field;
-        char minDigits;
-        char maxDigits;
-        QChar literal;
-    };
-
-    bool compile();
-    // The compiled reading; false when the text is not in the plain form
-    // the compiled reader is sure of (the toolkit then decides).
-    bool readCompiled(QStringView text, QDate* date, QTime* time) const;
     // A reading of `zone`'s clock, a named zone a text is stamped with.
     QDateTime zoneReading(const TimeLineClock& zone, const QDate& date, const QTime& time,
                           qint64* msecsSinceEpoch);
 
-    QString m_format;
-    Kind m_kind;
-    bool m_compiled = false;
-    QVector<Token> m_tokens;
+    ReadingFormat m_reading;
     LocalDateTimeRun::Day m_day;
     qint64 m_lastMSecs = TimeLineClock::NoInstant; // of the last reading given
     qint64 m_lastStep = 0;                         // from the reading before it

@@ -1,5 +1,6 @@
 #include "TextRules.h"
 
+#include "ReadingFormat.h"
 #include "ReadingPlacement.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
@@ -249,41 +250,21 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
     return *c >= 0 && at == text.size();
 }
 
-// The toolkit rejects a local time in a skipped hour; read as UTC, which
-// skips none, a text without a zone still gives its date and time of day.
-QDateTime readAsUtc(const QString& text, const QString& format)
-{
-    return QDateTime::fromString(text + QLatin1String(" UTC"), format + QLatin1String(" t"));
-}
-
 // The date and time of day a text shows in a format without a zone, held as
-// UTC (the year as written); invalid when it does not parse.
+// UTC (the year as written); invalid when it does not parse. A line's tries
+// share the compiled format.
 QDateTime shownReading(const QString& text, const QString& format)
 {
-    QDateTime reading = QDateTime::fromString(text, format);
-    if (!reading.isValid())
-        reading = readAsUtc(text, format);
-    return reading.isValid() ? QDateTime(reading.date(), reading.time(), Qt::UTC) : QDateTime();
+    thread_local ReadingFormat compiled;
+    if (compiled.format() != format)
+        compiled = ReadingFormat(format);
+    return compiled.reading(text);
 }
 
-// Where a format's zone is: the position of its 't' outside quotes, -1
-// where it has none, -2 where it has more than one (no text can say which
-// zone holds).
+// Where a format's zone is (ReadingFormat::zoneField).
 int zoneField(const QString& format)
 {
-    int zoneAt = -1;
-    bool quoted = false;
-    for (int i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('t')) {
-            if (zoneAt >= 0)
-                return -2;
-            zoneAt = i;
-        }
-    }
-    return zoneAt;
+    return ReadingFormat::zoneField(format);
 }
 
 // The characters a zone's name or offset is written with.
@@ -453,8 +434,8 @@ QString TextRules::unknownZoneMessage(const QString& text)
     return QStringLiteral(": \"%1\" names no time zone of the system's time-zone database").arg(shown);
 }
 
-QDateTime TextRules::textReading(const QString& text, const QString& format, bool* onLocalClock,
-                                 TimeLineClock* clock, QString* unknownZone)
+QDateTime TextRules::stampReading(const QString& text, const QString& format, bool* onLocalClock,
+                                  TimeLineClock* clock, QString* unknownZone)
 {
     *onLocalClock = false;
     if (unknownZone)

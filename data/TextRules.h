@@ -83,8 +83,8 @@ public:
     // and delimiter (at 7-8). False, changing nothing, for another line.
     static bool readCfmt(const QString& line, QString* decimalSeparator, QString* delimiter);
 
-    // What a data file's date-time text gives in a format of the toolkit's
-    // kind: a date-time stamped with its own zone (the format's "t", read by
+    // What a data file's date-time text (its time stamp) gives in a format
+    // of the toolkit's kind: a date-time stamped with its own zone (the format's "t", read by
     // readZoneStamp), its reading placed with that zone's offsets (the first
     // pass where the zone shows it twice) and held at the zone's offset
     // then, the zone's clock (a named zone, or a fixed offset for a stamp
@@ -93,8 +93,8 @@ public:
     // century) held as UTC for the caller to place on the clock. Invalid
     // when the text does not parse; where that is because the text names no
     // zone the clock reads, *unknownZone gets the text standing for it.
-    static QDateTime textReading(const QString& text, const QString& format, bool* onLocalClock,
-                                 TimeLineClock* clock = nullptr, QString* unknownZone = nullptr);
+    static QDateTime stampReading(const QString& text, const QString& format, bool* onLocalClock,
+                                  TimeLineClock* clock = nullptr, QString* unknownZone = nullptr);
 
     // The one reader of what a format's zone ("t" outside quotes) stands
     // for, wherever the format places it: the zone text goes to the clock

@@ -4,6 +4,8 @@
 #include "File.h"
 #include "FileNonQeltSettings.h"
 #include "LocalClock.h"
+#include "ReadingFormat.h"
+#include "StoredDateTime.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -128,8 +130,16 @@ void FileNonQeltDialog::updateExamples()
 {
     const QDateTime now = LocalClock::at(QDateTime::currentMSecsSinceEpoch());
     const QString e = tr("E.g. ");
-    m_dateTimeDatePreviewLabel->setText(e + now.date().toString(m_dateTimeDateFormatLineEdit->text()));
-    m_dateTimeTimePreviewLabel->setText(e + now.time().toString(m_dateTimeTimeFormatLineEdit->text()));
+    // A date and time read together may name their zone (a "t" in either
+    // format): shown as a text the program reads as this instant, the local
+    // clock's offset now (UTC where it has none).
+    const int offset = now.offsetFromUtc();
+    const QString zone = offset == 0 ? QStringLiteral("UTC") : StoredDateTime::offsetText(offset * 1000LL);
+    const auto shown = [&zone](const QLineEdit* edit) {
+        return ReadingFormat::withZoneWritten(edit->text(), zone);
+    };
+    m_dateTimeDatePreviewLabel->setText(e + now.date().toString(shown(m_dateTimeDateFormatLineEdit)));
+    m_dateTimeTimePreviewLabel->setText(e + now.time().toString(shown(m_dateTimeTimeFormatLineEdit)));
     m_dateOnlyDatePreviewLabel->setText(e + now.date().toString(m_dateOnlyDateFormatLineEdit->text()));
     m_timeOnlyTimePreviewLabel->setText(e + now.time().toString(m_timeOnlyTimeFormatLineEdit->text()));
 }

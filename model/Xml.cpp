@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "LocalClock.h"
+#include "ReadingFormat.h"
 #include "StoredDateTime.h"
 #include "TimeLineClock.h"
 
@@ -24,8 +25,19 @@ Xml::~Xml() = default;
 
 bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
 
+namespace
+{
+// The first damaged value read since the outermost parse began: a child's
+// parse that fails for it is not looked at by every parent, so each level
+// stops on it.
+thread_local QString t_damaged;
+thread_local int t_parseDepth = 0;
+} // namespace
+
 bool Xml::parse(QIODevice* device)
 {
+    if (t_parseDepth++ == 0)
+        t_damaged.clear();
     QXmlStreamReader streamReader;
     QXmlStreamReader* const outerReader = reader;
     QBuffer* const outerBuffer = extractBuffer;
@@ -39,7 +51,24 @@ bool Xml::parse(QIODevice* device)
     extractBuffer = outerBuffer;
     reader = outerReader;
     elementStack.clear();
+    if (--t_parseDepth == 0)
+        t_damaged.clear();
     return ok;
+}
+
+void Xml::noteDamaged(const QString& text)
+{
+    if (t_damaged.isEmpty())
+        t_damaged = text;
+}
+
+bool Xml::stopOnDamage()
+{
+    if (t_damaged.isEmpty())
+        return false;
+    if (!reader->hasError())
+        reader->raiseError(t_damaged);
+    return true;
 }
 
 bool Xml::readDocument(QIODevice* device)
@@ -57,7 +86,9 @@ bool Xml::readDocument(QIODevice* device)
         if (reader->isStartElement()) {
             const QString name = reader->name().toString();
             elementStack.append(name);
-            if (!parseElement(name, reader->attributes()))
+            // A handler that failed for a child's damaged value names it too.
+            const bool ok = parseElement(name, reader->attributes());
+            if (stopOnDamage() || !ok)
                 return false;
         }
         // Looked at again: a handler that extracted a child left the reader
@@ -66,7 +97,7 @@ bool Xml::readDocument(QIODevice* device)
             const bool ok = parseEndElement(reader->name().toString(), reader->attributes());
             if (!elementStack.isEmpty())
                 elementStack.removeLast();
-            if (!ok)
+            if (stopOnDamage() || !ok)
                 return false;
         }
     }
@@ -224,7 +255,27 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
     stored.reading = readText(attributes, name);
     stored.pass = readInt(attributes, name + QLatin1String("Pass"));
     stored.offset = readText(attributes, name + QLatin1String("Offset"));
-    return StoredDateTime::read(stored, format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format);
+    const QString readFormat = format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format;
+    const QDateTime dateTime = StoredDateTime::read(stored, readFormat);
+    // Only a damaged or hostile file holds a date-time followed by more
+    // text, or an offset that is none: refused with the project, as a file
+    // cut off is, rather than dropped without a word. A text that reads as
+    // nothing at all stays an unset date-time, as it always was.
+    qint64 offset = 0;
+    if (!dateTime.isValid() && StoredDateTime::readingFollowedByText(stored.reading, readFormat))
+        noteDamaged(QStringLiteral("%1=\"%2\" holds more than a date and time in the format %3")
+                        .arg(name, shownValue(stored.reading), ReadingFormat::withoutZone(readFormat)));
+    else if (!stored.offset.isEmpty() && !StoredDateTime::offsetOf(stored.offset, &offset))
+        noteDamaged(QStringLiteral("%1Offset=\"%2\" is no offset from UTC such as +08:00")
+                        .arg(name, shownValue(stored.offset)));
+    return dateTime;
+}
+
+QString Xml::shownValue(const QString& text)
+{
+    // A value past a line's width is named by its start.
+    const int Shown = 80;
+    return text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("...");
 }
 
 QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format)

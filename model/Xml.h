@@ -86,6 +86,8 @@ public:
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
     // its ` <name>Pass` attribute names (see dateTimeAttributes).
+    // A date-time followed by more text, or an offset that is none, is
+    // damaged: the parse stops with an error that names it.
     static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                                   const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being
@@ -142,6 +144,11 @@ protected:
     // Stops the parse running on this object with `text` as its error, or
     // sets the error of the last parse when none runs.
     void raiseError(const QString& text);
+    // A damaged value met while reading: every parse running stops with
+    // `text` as its error once its handler returns.
+    static void noteDamaged(const QString& text);
+    // An outside value as an error names it.
+    static QString shownValue(const QString& text);
 
     QStringList elementStack;
     // The reader of the parse() running on this object; null between parses.
@@ -149,6 +156,7 @@ protected:
 
 private:
     bool readDocument(QIODevice* device);
+    bool stopOnDamage();
 
     QBuffer* extractBuffer = nullptr;
     QString m_errorString;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <memory>
@@ -460,6 +461,77 @@ private slots:
         QVERIFY(Files::instance()->fileNames().isEmpty());
         QCOMPARE(g_projectFileName, QString());
         QCOMPARE(readAll(path), content);
+    }
+
+    // A stored date-time followed by anything (here stray text naming a pipe
+    // where "../../.." from the zone database's folder reaches it), or an
+    // offset that is none, is damaged: the project is refused, naming the
+    // value, as a damaged project is, and nothing is opened from the text.
+    void damagedStoredDateTime_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("named");
+        const QString fixed = "HH:mm:ss";
+        QTest::newRow("stray path after the reading") << fixed << " ${path}"
+                                                      << "BeginDateTime=\"";
+        QTest::newRow("a zone after the reading") << fixed << " UTC"
+                                                  << "BeginDateTime=\"";
+        // A stored format is read without a zone section: the zone is text after the reading.
+        QTest::newRow("a zone the format asks for") << "HH:mm:ss t"
+                                                    << " UTC"
+                                                    << "BeginDateTime=\"";
+        QTest::newRow("a path the format asks for") << "HH:mm:ss t"
+                                                    << " ${path}"
+                                                    << "BeginDateTime=\"";
+        QTest::newRow("offset of one hour digit") << fixed << "\" BeginDateTimeOffset=\"+8:00"
+                                                  << "BeginDateTimeOffset=";
+        QTest::newRow("offset with a blank") << fixed << "\" BeginDateTimeOffset=\" +08:00"
+                                             << "BeginDateTimeOffset=";
+        QTest::newRow("offset of a day") << fixed << "\" BeginDateTimeOffset=\"+24:00"
+                                         << "BeginDateTimeOffset=";
+        QTest::newRow("junk offset") << fixed << "\" BeginDateTimeOffset=\"${path}"
+                                     << "BeginDateTimeOffset=";
+    }
+
+    void damagedStoredDateTime()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, attributes);
+        QFETCH(QString, named);
+        QTemporaryDir folder(QDir::tempPath() + "/zt-XXXXXX");
+        QVERIFY(folder.isValid());
+        const WatchedPipe pipe(folder.filePath("z"));
+        QVERIFY(pipe.made());
+        attributes.replace("${path}", "../../.." + QDir::cleanPath(folder.filePath("z")));
+        const QString dataPath = m_folder + "/damaged.csv";
+        QFile::remove(dataPath);
+        QVERIFY(QFile::copy(m_samples + "/sample1.csv", dataPath));
+        const QString projectPath = m_folder + "/damaged.jxw";
+        {
+            ScriptedPrompts prompts;
+            QVERIFY(Files::instance()->add(dataPath)->load());
+            QVERIFY(m_window->saveProject(projectPath));
+            m_window->clearProject();
+        }
+        QByteArray project = readAll(projectPath);
+        const QRegularExpression begin("BeginDateTime=\"([^\"]*)");
+        const QRegularExpressionMatch match = begin.match(QString::fromUtf8(project));
+        QVERIFY(match.hasMatch());
+        project.replace(match.captured(0).toUtf8(), (match.captured(0) + attributes).toUtf8());
+        project.replace("TimeFormat=\"HH:mm:ss\"", ("TimeFormat=\"" + timeFormat + '"').toUtf8());
+        write(projectPath, project);
+
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(projectPath);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(!pipe.opened());
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("Error parsing file: \n\"" + projectPath + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
+        QCOMPARE(g_projectFileName, QString());
     }
 
     void missingProjectFile()

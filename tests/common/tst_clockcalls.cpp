@@ -24,10 +24,12 @@
 // the build's compile_commands.json), so it finds a call by what it calls and
 // a value by its type, whatever the code names them: an alias of QDateTime, a
 // braced return, an edit held under any name. It fails where code outside
-// the module makes one of those calls, naming what to use instead. Data
-// files' date and time texts go to the toolkit's parser in one place only,
-// the readers' TextRules::textReading (in data/TextRules.cpp) and the helpers
-// it calls.
+// the module makes one of those calls, naming what to use instead. Date and
+// time texts go to the toolkit's date-time parser in one place only,
+// ReadingFormat::toolkitReading, which never hands it a zone section: the
+// toolkit reads the text a format's "t" stands for as a path below the zone
+// database's folder, so a call anywhere else is found, in the clock module
+// too.
 class TestClockCalls : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,11 @@ class TestClockCalls : public QObject
                                 "LocalClock::at(QDateTime::currentMSecsSinceEpoch())"},
             {"fromString",
              "QDateTime::fromString reads the toolkit's local time: StoredDateTime::read for a date-time the "
-             "program stored, DateTimeFormatReader for a data file's (TextRules::textReading)"},
+             "program stored, DateTimeFormatReader for a data file's (TextRules::stampReading)"},
+            {"zoneParse",
+             "the toolkit's date-time parser reads a format's zone (\"t\") as a path of the zone "
+             "database's folder: ReadingFormat, which hands it no zone, for a reading; "
+             "TextRules::readZoneStamp for a data file's zone"},
             {"setSinceEpoch",
              "QDateTime::setMSecsSinceEpoch, setSecsSinceEpoch and setTime_t keep the date-time's time "
              "spec, the toolkit's local time for a default one: LocalClock::at(instant), or "
@@ -92,11 +98,12 @@ class TestClockCalls : public QObject
     static QString instead(const QString& key) { return advice().value(key); }
 
     // The matchers, one pass over the tree for the calls, one for the
-    // members a constructor sets and one for the readers' one reader. A
-    // default argument of Qt::TimeSpec is always Qt::LocalTime, and so is a
-    // Qt::TimeSpec made of nothing ("Qt::TimeSpec()", "{}"). A pointer to a
-    // function hides the time spec it is called with. The reader's calls of QDateTime::fromString, in it and
-    // in the functions it calls (two calls deep), are bound as "reader".
+    // members a constructor sets and one for the toolkit's date-time parser
+    // outside the one place that may call it (its calls there are bound as
+    // "onePlace"). A default argument of
+    // Qt::TimeSpec is always Qt::LocalTime, and so is a Qt::TimeSpec made of
+    // nothing ("Qt::TimeSpec()", "{}"). A pointer to a function hides the
+    // time spec it is called with.
     static QByteArray query()
     {
         return R"(set output diag
@@ -113,10 +120,8 @@ let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTime
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
 match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QVariant"))))).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
 match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
-let reached forEachDescendant(fromStringCall.bind("reader"))
-let calls1 forEachDescendant(callExpr(callee(functionDecl(hasBody(reached)))))
-let calls2 forEachDescendant(callExpr(callee(functionDecl(hasBody(eachOf(reached, calls1))))))
-match functionDecl(hasName("::TextRules::textReading"), isDefinition(), hasBody(eachOf(reached, calls1, calls2)))
+let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)), callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat"))))))))
+match callExpr(zoneParse, eachOf(expr().bind("zoneParse"), expr(hasAncestor(functionDecl(hasName("::ReadingFormat::toolkitReading")))).bind("onePlace")))
 )";
     }
 
@@ -212,8 +217,8 @@ public:
             QRegularExpression::MultilineOption);
         static const QRegularExpression error(QStringLiteral("^.*(error:|Error while).*$"),
                                               QRegularExpression::MultilineOption);
-        QSet<QString> readerCalls;
         QMap<QString, QPair<QString, QString>> found; // location -> (key, path:line)
+        QSet<QString> onePlace;                       // the calls of ReadingFormat::toolkitReading
         const QDir base(root);
         const auto take = [&](QProcess* process, const QString& file) {
             if (!process->waitForFinished(-1) || process->exitCode() != 0)
@@ -228,9 +233,9 @@ public:
                 if (!folders().contains(path.section('/', 0, 0)))
                     continue;
                 const QString at = path + ':' + match.captured(2) + ':' + match.captured(3);
-                if (match.captured(4) == QLatin1String("reader")) {
-                    if (path == QLatin1String("data/TextRules.cpp"))
-                        readerCalls.insert(at);
+                if (match.captured(4) == QLatin1String("onePlace")) {
+                    if (path == QLatin1String("common/ReadingFormat.cpp"))
+                        onePlace.insert(at);
                 } else
                     found.insert(at + ':' + match.captured(4),
                                  {match.captured(4), path + ':' + match.captured(2)});
@@ -258,15 +263,23 @@ public:
         }
         static const QStringList clockModule = {
             "common/LocalClock.",     "common/TimeLineClock.",       "common/Days.",
-            "common/StoredDateTime.", "common/DateTimeEditSeconds.", "common/ZoneRules."};
+            "common/StoredDateTime.", "common/DateTimeEditSeconds.", "common/ZoneRules.",
+            "common/ReadingFormat."};
         QVector<QPair<QPair<QString, int>, QString>> calls;
         for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
             const QString at = it.key().section(':', 0, 2);
             const QString path = at.section(':', 0, 0);
-            if (std::any_of(clockModule.begin(), clockModule.end(),
+            const QString key = it.value().first;
+            if (key == QLatin1String("zoneParse") && onePlace.contains(at))
+                continue;
+            // A parse that may read a zone is found everywhere, and named so
+            // alone where the toolkit's local time would name it too.
+            if (key != QLatin1String("zoneParse") &&
+                std::any_of(clockModule.begin(), clockModule.end(),
                             [&](const QString& file) { return path.startsWith(file); }))
                 continue;
-            if (it.value().first == QLatin1String("fromString") && readerCalls.contains(at))
+            if ((key == QLatin1String("fromString") || key == QLatin1String("localeDateTime")) &&
+                found.contains(at + QLatin1String(":zoneParse")))
                 continue;
             calls.append({{path, at.section(':', 1, 1).toInt()},
                           it.value().second + ": " + instead(it.value().first)});
@@ -492,21 +505,30 @@ private slots:
             << 0;
         QTest::newRow("a local spec compared")
             << view << "bool f(const QDateTime& at) { return at.timeSpec() != Qt::LocalTime; }" << 0;
-        const QString reader = QStringLiteral(
-            "struct TextRules { static QDateTime textReading(const QString& t, const QString& f); "
-            "};\n"
-            "namespace { QDateTime asUtc(const QString& t, const QString& f)\n"
-            "{ return QDateTime::fromString(t + \" UTC\", f + \" t\"); } }\n"
-            "QDateTime TextRules::textReading(const QString& t, const QString& f)\n"
-            "{\n    if (t.isEmpty()) { return QDateTime::fromString(t, f); }\n"
-            "    return asUtc(t, f);\n}\n"
-            "QDate other(const QString& a, const QString& b) "
-            "{ return QDateTime::fromString(a, b).date(); }\n");
-        QTest::newRow("the readers' one reader") << "data/TextRules.cpp" << reader << 1;
-        QTest::newRow("another reader") << "data/TextReader.cpp" << reader << 3;
-        QTest::newRow("the clock module")
+        // The toolkit's date-time parser with a format, which may hold a
+        // zone: found in the clock module too, except in the one place.
+        const QString parse = QStringLiteral(
+            "struct ReadingFormat { QDateTime toolkitReading(const QString& t) const; QString f; };\n"
+            "QDateTime ReadingFormat::toolkitReading(const QString& t) const\n"
+            "{ return t.isEmpty() ? QLocale::c().toDateTime(t, f) : QDateTime::fromString(t, f); }\n");
+        QTest::newRow("the one place") << "common/ReadingFormat.cpp" << parse << 0;
+        // Both calls stand on one line, named once.
+        QTest::newRow("the one place, elsewhere") << "data/TextRules.cpp" << parse << 1;
+        QTest::newRow("fromString in the clock module")
             << "common/StoredDateTime.cpp"
-            << reader + "QDateTime g(QDate d, QTime t) { return QDateTime(d, t); }" << 0;
+            << "QDateTime f(const QString& t, const QString& f) "
+               "{ return QDateTime::fromString(t + \" UTC\", f + \" t\"); }"
+            << 1;
+        QTest::newRow("toDateTime in the clock module") << "common/ReadingFormat.cpp"
+                                                        << "QDateTime f(const QString& t, const QLocale& l) "
+                                                           "{ return l.toDateTime(t, QLocale::LongFormat); }"
+                                                        << 1;
+        QTest::newRow("an ISO date in the clock module")
+            << "common/StoredDateTime.cpp"
+            << "QDateTime f(const QString& t) { return QDateTime::fromString(t, Qt::ISODate); }" << 0;
+        QTest::newRow("the clock module's own calls")
+            << "common/StoredDateTime.cpp"
+            << "QDateTime g(QDate d, QTime t) { return QDateTime(d, t); }" << 0;
     }
 
     // Each banned form is found, with its line, and legitimate code is not.
@@ -532,7 +554,7 @@ private slots:
         QSet<QString> bound;
         for (auto m = bind.globalMatch(QString::fromLatin1(query())); m.hasNext();)
             bound.insert(m.next().captured(1));
-        bound.remove(QStringLiteral("reader"));
+        bound.remove(QStringLiteral("onePlace"));
         QVERIFY(bound.size() > 10);
         QSet<QString> advised;
         for (auto it = advice().constBegin(); it != advice().constEnd(); ++it)

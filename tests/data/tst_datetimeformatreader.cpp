@@ -1,5 +1,7 @@
 #include "DateTimeFormatReader.h"
+#include "ReadingFormat.h"
 #include "ReadingPlacement.h"
+#include "StoredDateTime.h"
 #include "TestMain.h"
 #include "TextRules.h"
 #include "TimeLineClock.h"
@@ -54,8 +56,18 @@ class TestDateTimeFormatReader : public QObject
                 number(f.day, run);
                 break;
             case 'M':
-                number(f.month, run);
+                if (run >= 3)
+                    text +=
+                        QLocale().monthName(f.month, run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                else
+                    number(f.month, run);
                 break;
+            case '\'': {
+                const int end = format.indexOf(QLatin1Char('\''), at + 1);
+                text += format.mid(at + 1, end < 0 ? -1 : end - at - 1);
+                run = end < 0 ? format.size() - at : end - at + 1;
+                break;
+            }
             case 'y':
                 text += QStringLiteral("%1").arg(run == 2 ? f.year % 100 : f.year, run, 10, QLatin1Char('0'));
                 break;
@@ -116,13 +128,24 @@ class TestDateTimeFormatReader : public QObject
         return QLocale().amText().compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
     }
 
-    // What the toolkit's parser reads in the text (TextRules::textReading),
-    // placed on its clock as a file's first row is.
+    // What the toolkit's own parser reads in the text, placed on its clock
+    // as a file's first row is: its local parse or, where that rejects a
+    // reading in an hour the test's zone skips and the format is one the
+    // reader compiles, its parse in UTC (the test's texts are its own; the
+    // program hands no zone section to the toolkit). In a format it does not
+    // compile, the toolkit's local time refuses such a reading. A stamped
+    // text is read as the readers read it (TextRules::stampReading).
     static QDateTime toolkitReading(const QString& text, const QString& format)
     {
         bool onLocalClock = false;
-        const QDateTime reading = TextRules::textReading(text, format, &onLocalClock);
-        return onLocalClock ? ReadingPlacement().dateTimeOf(reading.date(), reading.time()) : reading;
+        if (ReadingFormat::zoneField(format) != -1)
+            return TextRules::stampReading(text, format, &onLocalClock);
+        QDateTime shown = QDateTime::fromString(text, format);
+        if (!shown.isValid() && ReadingFormat(format).isCompiled())
+            shown = QDateTime::fromString(text + " UTC", format + " t");
+        if (!shown.isValid())
+            return QDateTime();
+        return ReadingPlacement().dateTimeOf(StoredDateTime::inCentury(shown.date(), format), shown.time());
     }
 
     static void compareClockReading(const QString& format, const QString& text)
@@ -155,10 +178,14 @@ private slots:
         QTest::newRow("yyyyMMddHHmmss") << "yyyyMMddHHmmss" << true;
         QTest::newRow("d/M/yyyy") << "d/M/yyyy" << true;
         QTest::newRow("H:m") << "H:m" << true;
-        QTest::newRow("yyyy-MM-ddTHH:mm:ss") << "yyyy-MM-ddTHH:mm:ss" << false;
-        QTest::newRow("quoted T") << "yyyy-MM-dd'T'HH:mm:ss" << false;
+        QTest::newRow("yyyy-MM-ddTHH:mm:ss") << "yyyy-MM-ddTHH:mm:ss" << true;
+        QTest::newRow("quoted T") << "yyyy-MM-dd'T'HH:mm:ss" << true;
+        QTest::newRow("quoted words") << "yyyy-MM-dd 'at' HH:mm:ss" << true;
+        QTest::newRow("quote in quotes") << "yyyy-MM-dd 'o''clock' HH" << false;
         QTest::newRow("one-digit fields touching") << "yyyyMdHms" << false;
-        QTest::newRow("month names") << "d MMM yyyy HH:mm" << false;
+        QTest::newRow("month names") << "d MMM yyyy HH:mm" << true;
+        QTest::newRow("long month names") << "d MMMM yyyy HH:mm" << true;
+        QTest::newRow("day names") << "ddd d MMM yyyy HH:mm" << false;
         QTest::newRow("fraction z") << "d/M/yyyy h:m:s.z" << false;
         QTest::newRow("time zone") << "d/M/yyyy h:m:s t" << false;
         QTest::newRow("H with AP") << "d/M/yyyy H:m AP" << false;
@@ -249,7 +276,7 @@ private slots:
         const QStringList timeFormats = {"h:m:s", "HH:mm", "hh:mm:ss.zzz", "h:mm AP", "d/M h:m", "h:m:s t"};
         for (const QString& format : dateFormats) {
             const DateTimeFormatReader reader(format, DateTimeFormatReader::Kind::Date);
-            QCOMPARE(reader.isCompiled(), !format.contains('h') && !format.contains(QLatin1String("MMM")));
+            QCOMPARE(reader.isCompiled(), !format.contains('h'));
             for (const Fields& f : edges()) {
                 QString text = written(format, f, f.day % 2);
                 for (int k = 0; k < 20; ++k, text = mutated(text, &random))

@@ -375,6 +375,52 @@ private slots:
         QVERIFY2(loaded.details.startsWith("Line 3: \"" + path + '"'), qPrintable(loaded.details));
     }
 
+    // Stray text after a row's reading, naming a pipe where "../../.." from
+    // the zone database's folder reaches it, is no zone for any parser: the
+    // row is refused with a message, the rows around it load, and the pipe
+    // is never opened (the toolkit's zone section would wait on it for ever).
+    void strayTextOpensNothing_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("other logger, no zone") << "text"
+                                               << "HH:mm:ss"
+                                               << "";
+        QTest::newRow("other logger, after its zone") << "text"
+                                                      << "HH:mm:ss t"
+                                                      << " UTC";
+        QTest::newRow("generic, no zone") << "generic"
+                                          << "HH:mm:ss"
+                                          << "";
+        QTest::newRow("generic, after its zone") << "generic"
+                                                 << "HH:mm:ss t"
+                                                 << " UTC";
+    }
+
+    void strayTextOpensNothing()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, format);
+        QFETCH(QString, zone);
+        QTemporaryDir folder(QDir::tempPath() + "/zt-XXXXXX");
+        QVERIFY(folder.isValid());
+        const WatchedPipe pipe(folder.filePath("z"));
+        QVERIFY(pipe.made());
+        const QString path = "../../.." + QDir::cleanPath(folder.filePath("z"));
+        const LocalZone system("Europe/Berlin");
+        const QStringList stamps{"2021-06-01 07:00:00" + zone, "2021-06-01 08:00:00" + zone + ' ' + path,
+                                 "2021-06-01 09:00:00" + zone};
+        const Loaded loaded = layout == "text" ? loadOtherLogger(dir, stamps, "yyyy-MM-dd", format)
+                                               : loadSensor(dir, stamps, "yyyy-MM-dd " + format);
+        QVERIFY(!pipe.opened());
+        QVERIFY(loaded.ok);
+        QCOMPARE(loaded.instants.size(), 2);
+        QCOMPARE(loaded.instants.last(), zone.isEmpty() ? "2021-06-01 07:00:00Z" : "2021-06-01 09:00:00Z");
+        QVERIFY2(loaded.details.startsWith(layout == "text" ? "Line 3: " : "Line 5 "),
+                 qPrintable(loaded.details));
+    }
+
     // Standard input held open, as a terminal holds it, is never read: the
     // stamp naming it is refused and the load does not wait.
     void standardInputNotRead()

@@ -4,6 +4,7 @@
 #include "FileSplitBinaryDialog.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
+#include "TextRules.h"
 #include "WatchedPipe.h"
 
 #include <QDir>
@@ -265,6 +266,42 @@ private slots:
         dialog.m_decimalTimeTimeUnitComboBox->setCurrentIndex(4);
         QCOMPARE(file.nonQeltSettings.decimalTimeTimeUnit, 4);
         QCOMPARE(dialog.m_decimalTimeTimeUnitComboBox->itemText(4), QString("milliseconds"));
+    }
+
+    // The example of a date and a time read together, a zone in either
+    // format, is a text the file's reader reads as the moment it was shown.
+    void zoneExampleIsRead_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::newRow("zone before the date") << "t yyyy-MM-dd"
+                                              << "HH:mm:ss";
+        QTest::newRow("zone after the time") << "yyyy-MM-dd"
+                                             << "HH:mm:ss t";
+        QTest::newRow("quoted t kept") << "yyyy-MM-dd 't'"
+                                       << "HH:mm:ss t";
+    }
+
+    void zoneExampleIsRead()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+        dialog.m_dateTimeDateFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeDateFormatLineEdit, dateFormat);
+        dialog.m_dateTimeTimeFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, timeFormat);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const QString date = dialog.m_dateTimeDatePreviewLabel->text();
+        const QString time = dialog.m_dateTimeTimePreviewLabel->text();
+        QVERIFY(date.startsWith("E.g. ") && time.startsWith("E.g. "));
+        const QString text = date.mid(5) + ' ' + time.mid(5);
+        bool onLocalClock = false;
+        const QDateTime read = TextRules::stampReading(text, dateFormat + ' ' + timeFormat, &onLocalClock);
+        QVERIFY2(read.isValid() && !onLocalClock, qPrintable(text));
+        QVERIFY2(read.toMSecsSinceEpoch() >= before && read.toMSecsSinceEpoch() <= after, qPrintable(text));
     }
 
     void unreadableFile()

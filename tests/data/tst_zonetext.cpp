@@ -417,7 +417,7 @@ private slots:
         QVERIFY(loaded.ok);
         QCOMPARE(loaded.instants.size(), 2);
         QCOMPARE(loaded.instants.last(), zone.isEmpty() ? "2021-06-01 07:00:00Z" : "2021-06-01 09:00:00Z");
-        QVERIFY2(loaded.details.startsWith(layout == "text" ? "Line 3: " : "Line 5 "),
+        QVERIFY2(loaded.details.startsWith(layout == "text" ? "Line 3: " : "Line 5"),
                  qPrintable(loaded.details));
     }
 

@@ -74,6 +74,11 @@ bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
     // UTC and offsets name the same clock on every machine, a UTC machine's
     // too.
     qint64 offset = 0;
+    // Every zone text starts with a letter or a sign: a run of digits (a
+    // reading's own field) is none, without asking the database.
+    const ushort first = text.isEmpty() ? 0 : text.front().unicode();
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '+' || first == '-'))
+        return false;
     if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
         *clock = fixed(0);
         return true;

@@ -312,18 +312,16 @@ QVector<ZonePlace> zoneRuns(const QString& text, bool fromTheEnd)
 // The places a text may hold its zone, most likely first: each run of name
 // characters whole, or its end or start where the zone touches a field, no
 // longer than `longest`: a few per run, however long it is.
-QVector<ZonePlace> zonePlaces(const QVector<ZonePlace>& runs, int longest)
+QVector<ZonePlace> zonePlaces(const ZonePlace& run, int longest)
 {
     QVector<ZonePlace> places;
-    for (const ZonePlace& run : runs) {
-        if (run.size <= longest)
-            places.append(run);
-        const int most = qMin(run.size - 1, longest);
-        for (int size = most; size > 0; --size)
-            places.append({run.from + run.size - size, size});
-        for (int size = most; size > 0; --size)
-            places.append({run.from, size});
-    }
+    if (run.size <= longest)
+        places.append(run);
+    const int most = qMin(run.size - 1, longest);
+    for (int size = most; size > 0; --size)
+        places.append({run.from + run.size - size, size});
+    for (int size = most; size > 0; --size)
+        places.append({run.from, size});
     return places;
 }
 
@@ -390,19 +388,51 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
     // a bounded number is tried, so a line of many runs costs no more.
     const int MostTried = 8;
     const QVector<ZonePlace> runs = zoneRuns(text, onlyLiteralsAfter(format, zoneAt));
+    // Rows repeat their stray text: a run none of whose places names a zone
+    // on this machine is not looked at again, so a refused row costs about
+    // what a read one does.
+    // The last few such runs are kept, the most recently met first, so that
+    // a row's changing date and time do not push its stray text out.
+    const int Remembered = 4;
+    thread_local QString barrenRuns[Remembered];
+    thread_local const ZoneRules* barrenOn = nullptr;
+    const ZoneRules* machine = ZoneRules::machineZone();
+    if (barrenOn != machine) {
+        for (QString& barren : barrenRuns)
+            barren = QString();
+        barrenOn = machine;
+    }
     int tried = 0;
-    for (const ZonePlace& place : zonePlaces(runs, longestZoneText())) {
-        TimeLineClock named;
-        if (!TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &named))
+    for (const ZonePlace& run : runs) {
+        const QStringView runText = QStringView(text).mid(run.from, run.size);
+        QString* const met =
+            std::find_if(std::begin(barrenRuns), std::end(barrenRuns),
+                         [&runText](const QString& barren) { return !barren.isNull() && runText == barren; });
+        if (met != std::end(barrenRuns)) {
+            std::rotate(std::begin(barrenRuns), met, met + 1);
             continue;
-        QString rest = text;
-        rest.remove(place.from, place.size);
-        if (readRest(rest, restFormat)) {
-            *clock = named;
-            return ZoneStamp::Read;
         }
-        if (++tried == MostTried)
+        bool named = false;
+        for (const ZonePlace& place : zonePlaces(run, longestZoneText())) {
+            TimeLineClock zone;
+            if (!TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &zone))
+                continue;
+            named = true;
+            QString rest = text;
+            rest.remove(place.from, place.size);
+            if (readRest(rest, restFormat)) {
+                *clock = zone;
+                return ZoneStamp::Read;
+            }
+            if (++tried == MostTried)
+                break;
+        }
+        if (tried == MostTried)
             break;
+        if (!named) {
+            std::rotate(std::begin(barrenRuns), std::end(barrenRuns) - 1, std::end(barrenRuns));
+            barrenRuns[0] = runText.toString();
+        }
     }
     // The text the zone stands in, where it names none: the shortest text on
     // the zone's side whose removal leaves a reading. That is a word or a

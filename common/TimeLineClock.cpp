@@ -97,6 +97,19 @@ bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
         *clock = fixed(offset);
         return true;
     }
+    // The old zone names that are abbreviations too name their standard
+    // offset on every machine, whether the database holds them as zones of
+    // their own or as links to a city whose clock goes by other names.
+    static const struct {
+        const char* name;
+        int minutes;
+    } Abbreviations[] = {{"GMT", 0},   {"WET", 0},    {"CET", 60},   {"MET", 60},
+                         {"EET", 120}, {"EST", -300}, {"MST", -420}, {"HST", -600}};
+    for (const auto& abbreviation : Abbreviations)
+        if (text == QLatin1String(abbreviation.name)) {
+            *clock = fixed(abbreviation.minutes * 60000LL);
+            return true;
+        }
     // Rows repeat their stamp's zone.
     thread_local QString lastText;
     thread_local TimeLineClock last;

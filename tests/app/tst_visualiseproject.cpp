@@ -161,6 +161,26 @@ class TestVisualiseProject : public QObject
     MainWindow* m_window = nullptr;
     QString m_samples;
 
+private:
+    // Opens `made` while nuuk.txt of `folder` is away (the prompt to locate
+    // it cancelled), saves it as `saved` and puts the file back.
+    void saveWhileNuukIsAway(ScriptedPrompts& prompts, const QString& folder, const QString& made,
+                             const QString& saved)
+    {
+        auto* central = m_window->findChild<CentralWidget*>();
+        QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
+        prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
+            .expectFile(Prompts::Kind::OpenFile, QString())
+            .expect(Prompts::Kind::Critical, "Problem loading data file")
+            .expect(Prompts::Kind::Critical, "Problem loading data file");
+        m_window->openProject(made);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QVERIFY(m_window->saveProject(saved));
+        m_window->clearProject();
+        QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -602,17 +622,9 @@ private slots:
             m_window->clearProject();
 
             // Saved while the Nuuk file is away.
-            QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
-            prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
-                .expectFile(Prompts::Kind::OpenFile, QString())
-                .expect(Prompts::Kind::Critical, "Problem loading data file")
-                .expect(Prompts::Kind::Critical, "Problem loading data file");
-            m_window->openProject(made);
-            VERIFY_PROMPTS_DONE(prompts);
-            central->setCurrentModule("visualize");
-            QVERIFY(m_window->saveProject(saved));
-            m_window->clearProject();
-            QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+            saveWhileNuukIsAway(prompts, folder, made, saved);
+            if (QTest::currentTestFailed())
+                return;
         }
         {
             const LocalZone berlin("Europe/Berlin");
@@ -685,17 +697,9 @@ private slots:
         }
         {
             const LocalZone tokyo("Asia/Tokyo");
-            QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
-            prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
-                .expectFile(Prompts::Kind::OpenFile, QString())
-                .expect(Prompts::Kind::Critical, "Problem loading data file")
-                .expect(Prompts::Kind::Critical, "Problem loading data file");
-            m_window->openProject(made);
-            VERIFY_PROMPTS_DONE(prompts);
-            central->setCurrentModule("visualize");
-            QVERIFY(m_window->saveProject(saved));
-            m_window->clearProject();
-            QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+            saveWhileNuukIsAway(prompts, folder, made, saved);
+            if (QTest::currentTestFailed())
+                return;
         }
         const LocalZone berlin("Europe/Berlin");
         m_window->openProject(saved);

@@ -374,14 +374,7 @@ private slots:
     // never 0 or "nan", where 1 June shows its K-values.
     void aDayWithoutAFitShowsEmptyFields_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("kind");
-        const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
-        QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
-        QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
-        QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
-        QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
-        QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+        addDaysWithoutFit();
     }
     void aDayWithoutAFitShowsEmptyFields()
     {

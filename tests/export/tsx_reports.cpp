@@ -384,14 +384,7 @@ void TestReports::kValues()
 // 0 or "nan", where 1 June has its K-values.
 void TestReports::kValuesOfADayWithoutAFit_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("kind");
-    const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
-    QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
-    QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
-    QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
-    QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
-    QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+    addDaysWithoutFit();
 }
 
 void TestReports::kValuesOfADayWithoutAFit()

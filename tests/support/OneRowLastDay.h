@@ -2,6 +2,8 @@
 
 #include "SensorFixture.h"
 
+#include <QTest>
+
 #include <cmath>
 
 // How a record's day without a fit of its K-value comes about.
@@ -54,4 +56,18 @@ inline QDate fitWithADayWithoutFit(SensorFixture* sensor, int type = KValueType:
 inline void fitWithOneRowLastDay(SensorFixture* sensor)
 {
     fitWithADayWithoutFit(sensor);
+}
+
+// The columns "type" and "kind" and a row for each day without a fit that a
+// page, graph or report must show as no K-value.
+inline void addDaysWithoutFit()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("kind");
+    const int automatic = KValueType::Automatic, regression = KValueType::FromRegression;
+    QTest::newRow("one row, automatic") << automatic << int(DayWithoutFit::OneRow);
+    QTest::newRow("one row, from regression") << regression << int(DayWithoutFit::OneRow);
+    QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
+    QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
+    QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
 }

@@ -91,33 +91,37 @@ StepCost stepCost(qint64 step, qint64 usual)
 }
 } // namespace
 
-void ReadingPlacement::placeRepeated(const qint64* readings, int count, qint64 before, qint64 after,
-                                     qint64 step, qint64* instants) const
+void ReadingPlacement::placeRepeated(const qint64* readings, const bool* sameValues, int count, qint64 before,
+                                     qint64 after, qint64 step, qint64* instants) const
 {
     if (count < 1)
         return;
     const size_t rows = size_t(count);
     std::vector<qint64> first(rows), second(rows);
-    // Whether a row is a duplicate of the row before it: a logger whose
-    // interval is shorter than the step back writes a reading twice in a row
-    // where it writes a row twice, and the two rows share one instant. No
-    // split falls between them, even where putting the duplicate on the other
-    // pass would imply a reading fewer missed (the duplicate, at an instant
-    // of its own, would fill a reading the logger never wrote). An hourly
-    // logger's equal reading is the second pass.
-    std::vector<bool> duplicate(rows, false);
+    // How a row relates to the row before it where it shows the same
+    // reading and the logger's interval is shorter than the step back: such
+    // a logger writes a reading twice in a row where it writes a row twice,
+    // with its values, and the two rows share one instant. The same reading
+    // with other values may also be the first of the other pass, after the
+    // logger missed readings between the two; then the way that implies
+    // fewer missed readings decides. An hourly logger's equal reading is
+    // the second pass.
+    enum class Repeat { No, Duplicate, Either };
+    std::vector<Repeat> repeat(rows, Repeat::No);
     int latest = count; // the last row that may still be on the first pass, plus one
     for (int i = 0; i < count; ++i) {
         const TimeLineClock::Passes shown = m_clock.passes(readings[i]);
         first[size_t(i)] = shown.first;
         second[size_t(i)] = shown.second;
-        duplicate[size_t(i)] = i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first;
-        if (i > 0 && readings[i] <= readings[i - 1] && !duplicate[size_t(i)] && latest == count)
+        if (i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first)
+            repeat[size_t(i)] = sameValues[i] ? Repeat::Duplicate : Repeat::Either;
+        if (i > 0 && readings[i] <= readings[i - 1] && repeat[size_t(i)] == Repeat::No && latest == count)
             latest = i;
     }
-    // A duplicate is on the pass of the row it repeats, at its instant: no step.
+    // A row that does not start the other pass and repeats the reading of
+    // the row before it is a duplicate, at its instant: no step.
     const auto costAt = [&](int i, qint64 from, qint64 to) {
-        return duplicate[size_t(i)] ? StepCost() : stepCost(to - from, step);
+        return repeat[size_t(i)] != Repeat::No ? StepCost() : stepCost(to - from, step);
     };
     // Rows before the split are on the first pass. The cost of a split is
     // that of the steps on the first pass before it, the one across it and
@@ -134,8 +138,10 @@ void ReadingPlacement::placeRepeated(const qint64* readings, int count, qint64 b
     }
     int best = -1;
     StepCost bestCost;
+    bool bestSplitsRepeat = false;
     for (int split = latest; split >= 0; --split) {
-        if (split < count && duplicate[size_t(split)])
+        const Repeat at = split < count ? repeat[size_t(split)] : Repeat::No;
+        if (at == Repeat::Duplicate)
             continue;
         StepCost cost;
         if (split > 0)
@@ -149,10 +155,13 @@ void ReadingPlacement::placeRepeated(const qint64* readings, int count, qint64 b
         if (after != TimeLineClock::NoInstant)
             cost += stepCost(after - (split == count ? first[size_t(count - 1)] : second[size_t(count - 1)]),
                              step);
-        // From the last split down: a tie keeps the first pass.
-        if (best < 0 || cost < bestCost) {
+        // From the last split down: a tie keeps the first pass, and keeps a
+        // repeated reading a duplicate rather than the start of the other pass.
+        const bool splitsRepeat = at == Repeat::Either;
+        if (best < 0 || cost < bestCost || (!(bestCost < cost) && bestSplitsRepeat && !splitsRepeat)) {
             best = split;
             bestCost = cost;
+            bestSplitsRepeat = splitsRepeat;
         }
     }
     for (int i = 0; i < count; ++i)

@@ -55,21 +55,24 @@ public:
     // (readings[0 .. count - 1], in the file's order, each with two passes),
     // decided from the rows around it: `before` and `after` are the instants
     // of the rows shown once next to the run (NoInstant where the file starts
-    // or ends there), `step` the logger's usual step (0 when unknown). The
-    // clock goes back once in the run: its rows up to one of them are on the
-    // first pass, the rest on the second, and a reading before the one before
-    // it is on the second pass at the latest; so is a reading equal to it,
-    // where the usual step is at least the clock's step back (an hourly
-    // logger). Where the usual step is shorter, an equal reading is a
-    // duplicate row: no split falls between it and the row it repeats, so it
-    // is at that row's instant whatever that does to the count of missed
-    // readings. Of those splits, one with a step that does not go forward
-    // loses; then the one that implies the fewest missed readings wins (a
-    // step that is no whole multiple of the usual one counts one more), then
-    // the one that breaks the usual step the fewest times. A tie keeps the
-    // first pass. Writes instants[0 .. count - 1].
-    void placeRepeated(const qint64* readings, int count, qint64 before, qint64 after, qint64 step,
-                       qint64* instants) const;
+    // or ends there), `step` the logger's usual step (0 when unknown).
+    // sameValues[i] tells whether row i holds the values of the row before
+    // it (sameValues[0] is not read). The clock goes back once in the run:
+    // its rows up to one of them are on the first pass, the rest on the
+    // second, and a reading before the one before it is on the second pass
+    // at the latest; so is a reading equal to it, where the usual step is at
+    // least the clock's step back (an hourly logger). Where the usual step
+    // is shorter, an equal reading with the same values is a duplicate row:
+    // no split falls between it and the row it repeats, so it is at that
+    // row's instant whatever that does to the count of missed readings. With
+    // other values it is a duplicate or the first row of the second pass.
+    // Of those splits, one with a step that does not go forward loses; then
+    // the one that implies the fewest missed readings wins (a step that is
+    // no whole multiple of the usual one counts one more), then the one that
+    // breaks the usual step the fewest times. A tie keeps an equal reading a
+    // duplicate, then keeps the first pass. Writes instants[0 .. count - 1].
+    void placeRepeated(const qint64* readings, const bool* sameValues, int count, qint64 before, qint64 after,
+                       qint64 step, qint64* instants) const;
 
 private:
     TimeLineClock m_clock;

@@ -438,7 +438,8 @@ bool NonQeltTextReader::load(File* file)
             if (!layout.isTimeColumn(i) && row < valueColumns)
                 file->columns[row++].append(cellValue(cells[i], s.separatorPoint));
     } while (!reader.atEnd());
-    repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs);
+    repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs,
+                    [file](int index) { return RepeatedReadings::sameRow(file->columns, index); });
     // Every column keeps a title, whatever the titles row held.
     for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)
         file->columnTitles.append(QStringLiteral("Column") + QString::number(i + 1));

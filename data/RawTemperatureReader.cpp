@@ -17,6 +17,7 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -266,7 +267,8 @@ void RawTemperatureReader::placeRepeatedBlocks()
     DataContainer* data = m_data;
     const qint64 firstBefore = m_firstBlockMSecs;
     const QVector<RepeatedReadings::Move> moves =
-        m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstBlockMSecs);
+        m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstBlockMSecs,
+                          [this](int block) { return sameValues(block); });
     if (moves.isEmpty())
         return;
     QVector<double>& seconds = data->rawTemperaturesSecondsTimeLineAll;
@@ -288,6 +290,26 @@ void RawTemperatureReader::placeRepeatedBlocks()
             times[k] = LocalClock::at(instant);
         }
     }
+}
+
+bool RawTemperatureReader::sameValues(int block) const
+{
+    const DataContainer* data = m_data;
+    const QVector<int>& counts = data->rawTemperaturesSampleCountsAll;
+    if (counts.at(block) != counts.at(block - 1) ||
+        !RepeatedReadings::sameRow(data->additionalDataAll, block))
+        return false;
+    // Asked of a few blocks near a change of the clock only: their samples
+    // are found by counting.
+    const int first = std::accumulate(counts.cbegin(), counts.cbegin() + block, 0);
+    const int before = first - counts.at(block - 1);
+    for (const DataContainer::Series* series :
+         {&data->rawTemperaturesDownstreamAll, &data->rawTemperaturesUpstreamAll})
+        for (const QVector<double>& samples : *series)
+            for (int k = 0; k < counts.at(block); ++k)
+                if (!RepeatedReadings::sameValue(samples.at(first + k), samples.at(before + k)))
+                    return false;
+    return true;
 }
 
 void RawTemperatureReader::listDays()

@@ -40,6 +40,8 @@ private:
     // Once every block is read: the blocks whose times the clock shows twice
     // on the pass the blocks around them decide, their samples with them.
     void placeRepeatedBlocks();
+    // Whether a block holds the samples and header values of the block before it.
+    bool sameValues(int block) const;
     // Then the days that hold samples, each once, in calendar order.
     void listDays();
 

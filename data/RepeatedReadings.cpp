@@ -62,32 +62,38 @@ qint64 RepeatedReadings::recentStep() const
     return ReadingPlacement::usualStep(readings, n);
 }
 
-void RepeatedReadings::addMoves(const Run& run, QVector<Move>* moves) const
+void RepeatedReadings::addMoves(const Run& run, const SameValues& sameValues, QVector<Move>* moves) const
 {
     const qint64 step = ReadingPlacement::usualStep(run.readings.constData(), run.readings.size());
+    const qint64* readings = run.readings.constData() + run.lead;
+    // Values are compared only where a reading repeats the one before it.
+    QVector<bool> same(run.count, false);
+    for (int k = 1; k < run.count; ++k)
+        same[k] = readings[k] == readings[k - 1] && sameValues(run.first + k);
     QVector<qint64> instants(run.count);
-    ReadingPlacement(run.clock).placeRepeated(run.readings.constData() + run.lead, run.count, run.before,
-                                              run.after, step, instants.data());
+    ReadingPlacement(run.clock).placeRepeated(readings, same.constData(), run.count, run.before, run.after,
+                                              step, instants.data());
     for (int k = 0; k < run.count; ++k)
         if (instants[k] != run.instants[k])
             moves->append({run.first + k, run.instants[k], instants[k]});
 }
 
-QVector<RepeatedReadings::Move> RepeatedReadings::moves() const
+QVector<RepeatedReadings::Move> RepeatedReadings::moves(const SameValues& sameValues) const
 {
     QVector<Move> moves;
     for (const Run& run : m_runs)
-        addMoves(run, &moves);
+        addMoves(run, sameValues, &moves);
     return moves;
 }
 
 QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* dateTimes,
-                                                          QVector<double>* seconds, qint64* firstMSecs) const
+                                                          QVector<double>* seconds, qint64* firstMSecs,
+                                                          const SameValues& sameValues) const
 {
     QVector<Move> made;
     for (const Run& run : m_runs) {
         const int from = made.size();
-        addMoves(run, &made);
+        addMoves(run, sameValues, &made);
         for (int k = from; k < made.size(); ++k) {
             const Move& move = made.at(k);
             if (move.index == 0) {
@@ -99,6 +105,13 @@ QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* da
         }
     }
     return made;
+}
+
+bool RepeatedReadings::sameRow(const QVector<QVector<double>>& columns, int index)
+{
+    return std::all_of(columns.cbegin(), columns.cend(), [index](const QVector<double>& column) {
+        return column.size() <= index || index < 1 || sameValue(column.at(index), column.at(index - 1));
+    });
 }
 
 QVector<int> RepeatedReadings::outOfOrder(const QVector<double>& seconds)

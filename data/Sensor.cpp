@@ -158,7 +158,8 @@ bool Sensor::load()
     const bool read = m_fileType == CombinedDateTime ? readCombined(&pass) : readSeparate(&pass);
     if (!read)
         return false;
-    pass.repeats.placeOn(&m_dateTimes, &m_secondsTimeLine, &m_firstMSecsSinceEpoch);
+    pass.repeats.placeOn(&m_dateTimes, &m_secondsTimeLine, &m_firstMSecsSinceEpoch,
+                         [this](int index) { return RepeatedReadings::sameRow(m_channelValues, index); });
 
     m_dates = Days(m_clock).listOf(m_dateTimes);
     progress->setValue(lineCount);

@@ -81,8 +81,20 @@ void TextLayoutContext::placeRepeatedReadings()
         return;
     m_placed = true;
     // A row moved keeps its reading, and so its date.
-    m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs);
+    m_repeats.placeOn(&data->dateTimesAll, &data->secondsTimeLineAll, &m_firstMSecs,
+                      [this](int index) { return sameValues(index); });
     listDates();
+}
+
+bool TextLayoutContext::sameValues(int index) const
+{
+    // Every series a layout fills a value of each row into.
+    for (const DataContainer::Series* series :
+         {&data->symmetricDegreesAll, &data->asymmetricDegreesAll, &data->rawVelocitiesAll,
+          &data->dynagageChannelsAll, &data->tdpDeltaTAll, &data->additionalDataAll})
+        if (!RepeatedReadings::sameRow(*series, index))
+            return false;
+    return true;
 }
 
 void TextLayoutContext::listDates()

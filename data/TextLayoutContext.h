@@ -64,6 +64,9 @@ public:
     void advanceProgress(int lineNumber);
 
 private:
+    // Whether the row at `index` holds the values of the row before it.
+    bool sameValues(int index) const;
+
     ProgressScope* m_progress;
     LocalDateTimeRun::Day m_day; // of the last row, as rows mostly come day by day
     qint64 m_firstMSecs = 0;

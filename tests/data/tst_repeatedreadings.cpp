@@ -58,10 +58,24 @@ Logger logger(qint64 origin, qint64 step, const QVector<qint64>& instants)
     return l;
 }
 
-// The rows read as a reader reads them: each placed from the rows before it
-// as it comes, then the rows the clock shows twice moved once all are read.
-QVector<qint64> readRowByRow(const QVector<qint64>& readings)
+// What a logger writes in each row: a number of its own per instant, so a
+// row written twice holds the values of the row it repeats and no other
+// row does.
+QVector<int> valuesOf(const QVector<qint64>& instants)
 {
+    QVector<int> values;
+    for (int i = 0; i < instants.size(); ++i)
+        values << (i > 0 && instants[i] == instants[i - 1] ? values.last() : i + 1);
+    return values;
+}
+
+// The logger's rows read as a reader reads them: each placed from the rows
+// before it as it comes, then the rows the clock shows twice moved once all
+// are read.
+QVector<qint64> readRowByRow(const Logger& l)
+{
+    const QVector<qint64>& readings = l.readings;
+    const QVector<int> values = valuesOf(l.instants);
     RepeatedReadings repeats;
     LocalDateTimeRun::Day day;
     QVector<qint64> instants;
@@ -77,30 +91,31 @@ QVector<qint64> readRowByRow(const QVector<qint64>& readings)
         repeats.add(i, readings[i], msecs, twice);
         instants << msecs;
     }
-    for (const RepeatedReadings::Move& move : repeats.moves())
+    const auto sameValues = [&values](int i) { return values[i] == values[i - 1]; };
+    for (const RepeatedReadings::Move& move : repeats.moves(sameValues))
         instants[move.index] = move.instant;
     return instants;
 }
 
 // The rows in the generic text layout, two HFD columns.
-QByteArray genericFile(const QVector<qint64>& readings)
+QByteArray genericFile(const QVector<qint64>& readings, const QVector<int>& values)
 {
     QByteArray text = "date,time,HFD1,HFD1\ndd/mm/yyyy,t,S C,A C\n";
     for (int i = 0; i < readings.size(); ++i)
         text +=
             QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("dd/MM/yyyy,HH:mm:ss").toLatin1() +
-            "," + QByteArray::number(i + 1) + ",1\n";
+            "," + QByteArray::number(values[i]) + ",1\n";
     return text;
 }
 
 // The rows in the HFD logger's own layout, one position.
-QByteArray hfdFile(const QVector<qint64>& readings)
+QByteArray hfdFile(const QVector<qint64>& readings, const QVector<int>& values)
 {
     QByteArray text = "Serial #,HFD8-100\nDate,Time,Sym1,Asym1\n";
     for (int i = 0; i < readings.size(); ++i)
         text +=
             QDateTime::fromMSecsSinceEpoch(readings[i], Qt::UTC).toString("d/M/yyyy,HH:mm:ss").toLatin1() +
-            "," + QByteArray::number(i + 1) + ",1\n";
+            "," + QByteArray::number(values[i]) + ",1\n";
     return text;
 }
 
@@ -114,13 +129,14 @@ struct Loaded {
     QVector<double> seconds;
 };
 
-Loaded loadText(const QVector<qint64>& readings, Layout layout = Layout::Generic)
+Loaded loadText(const QVector<qint64>& readings, const QVector<int>& values, Layout layout = Layout::Generic)
 {
     ScriptedPrompts prompts;
     StoreFixture f(0, "HFD1");
     Loaded loaded;
     const bool generic = layout == Layout::Generic;
-    if (!f.load(generic ? "logger.csv" : "hfd.csv", generic ? genericFile(readings) : hfdFile(readings)) ||
+    if (!f.load(generic ? "logger.csv" : "hfd.csv",
+                generic ? genericFile(readings, values) : hfdFile(readings, values)) ||
         !prompts.unexpected().isEmpty())
         return loaded;
     for (const QDateTime& t : qAsConst(f.data.dateTimesAll))
@@ -130,9 +146,9 @@ Loaded loadText(const QVector<qint64>& readings, Layout layout = Layout::Generic
     return loaded;
 }
 
-QVector<qint64> loadedTimeLine(const QVector<qint64>& readings)
+QVector<qint64> loadedTimeLine(const Logger& l)
 {
-    return loadText(readings).instants;
+    return loadText(l.readings, valuesOf(l.instants)).instants;
 }
 
 // Whether `read` is a time line of the logger's rows: on its grid, in order,
@@ -148,9 +164,11 @@ bool isTrueTimeLine(const Logger& l, const QVector<qint64>& read)
         if (((read[i] - l.origin) % l.step + l.step) % l.step != 0 ||
             read[i] + LocalClock::offsetAt(read[i]) != l.readings[i])
             return false;
-        // Only a duplicate row shares its instant with the row before.
+        // A row written twice shares its instant with the row before. So may
+        // one written once that shows the reading of the row before, where
+        // that implies no more missed readings: a tie keeps it a duplicate.
         if (i > 0 &&
-            (read[i] < read[i - 1] || (read[i] == read[i - 1]) != (l.instants[i] == l.instants[i - 1])))
+            (read[i] < read[i - 1] || (l.instants[i] == l.instants[i - 1] && read[i] != read[i - 1])))
             return false;
     }
     Logger placed = l;
@@ -276,15 +294,6 @@ QVector<Logger> loggersAround(const Change& c, qint64 step, qint64 phase)
         loggers << logger(origin, step,
                           grid.mid(0, repeatFrom - 1) + grid.mid(onSecond, 1) + grid.mid(onSecond));
     }
-    // A logger of a shorter interval than the step back that shows one
-    // reading twice in a row, having missed every reading between the two
-    // passes, gives the very file of one that wrote that row twice: it is
-    // read as a duplicate, at the instant of the row it repeats.
-    if (step < c.back)
-        for (Logger& l : loggers)
-            for (int i = 1; i < l.readings.size(); ++i)
-                if (l.readings[i] == l.readings[i - 1])
-                    l.instants[i] = l.instants[i - 1];
     return loggers;
 }
 
@@ -417,7 +426,7 @@ private slots:
                 const qint64 step = m * Minute;
                 const qint64 phase = ((c * 7 + m * 13) % m) * Minute;
                 for (const Logger& l : loggersAround(change, step, phase)) {
-                    const QVector<qint64> read = readRowByRow(l.readings);
+                    const QVector<qint64> read = readRowByRow(l);
                     if (!isTrueTimeLine(l, read))
                         QFAIL(qPrintable(QStringLiteral("%1, %2 min: %3")
                                              .arg(QString(change.zone))
@@ -425,7 +434,7 @@ private slots:
                                              .arg(describe(l, read))));
                     if (++cases % 40 == 0 && m >= 10) {
                         ++loaded;
-                        const QVector<qint64> timeLine = loadedTimeLine(l.readings);
+                        const QVector<qint64> timeLine = loadedTimeLine(l);
                         if (!isTrueTimeLine(l, timeLine))
                             QFAIL(qPrintable(QStringLiteral("loaded, %1, %2 min: %3")
                                                  .arg(QString(change.zone))
@@ -604,8 +613,9 @@ private slots:
         QVector<qint64> readings;
         for (const QDateTime& t : shown)
             readings << t.toMSecsSinceEpoch();
+        const QVector<int> values = valuesOf(instants);
         for (const Layout layout : {Layout::Generic, Layout::Hfd}) {
-            const Loaded text = loadText(readings, layout);
+            const Loaded text = loadText(readings, values, layout);
             QCOMPARE(text.instants, instants);
             QCOMPARE(text.seconds, secondsOf(instants));
             QCOMPARE(text.days, daysOf(instants));
@@ -613,7 +623,8 @@ private slots:
 
         // Raw-temperature blocks of 20 samples, a tenth of a second apart.
         QByteArray bin;
-        for (const QDateTime& t : shown) {
+        for (int k = 0; k < shown.size(); ++k) {
+            const QDateTime& t = shown[k];
             BinFileWriter::Block b;
             b.year = t.date().year();
             b.month = t.date().month();
@@ -621,8 +632,9 @@ private slots:
             b.hour = t.time().hour();
             b.minute = t.time().minute();
             b.second = t.time().second();
+            const float v = 20.0f + 0.01f * float(values[k]);
             for (int i = 0; i < 20; ++i)
-                b.records.append({20.0f, 20.1f, 19.9f, 20.0f});
+                b.records.append({v, 20.1f, 19.9f, 20.0f});
             bin += BinFileWriter::block(BinFileWriter::R1_5, b);
         }
         ScriptedPrompts prompts;
@@ -643,8 +655,8 @@ private slots:
         for (const QString& format :
              {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd MMM yyyy HH:mm:ss")}) {
             QString text = QStringLiteral("Time\tValue\n");
-            for (const QDateTime& t : shown)
-                text += t.toString(format) + QStringLiteral("\t1\n");
+            for (int i = 0; i < shown.size(); ++i)
+                text += shown[i].toString(format) + QStringLiteral("\t%1\n").arg(values[i]);
             File file(f.write("other.txt", text.toLatin1()));
             readStampsFromFirstColumn(file, format.left(format.indexOf(QLatin1Char('H')) - 1),
                                       QStringLiteral("HH:mm:ss"));
@@ -656,8 +668,9 @@ private slots:
         // The same rows stamped with the zone's name, whatever the system's
         // zone: each at its own instant, showing its stamp.
         QString stamped = QStringLiteral("Time\tValue\n");
-        for (const QDateTime& t : shown)
-            stamped += t.toString("yyyy-MM-dd HH:mm:ss ") + zone + QStringLiteral("\t1\n");
+        for (int i = 0; i < shown.size(); ++i)
+            stamped +=
+                shown[i].toString("yyyy-MM-dd HH:mm:ss ") + zone + QStringLiteral("\t%1\n").arg(values[i]);
         const QString path = f.write("stamped.txt", stamped.toLatin1());
         for (const QByteArray& system : {QByteArray("UTC"), QByteArray("America/New_York"), zone}) {
             const LocalZone other(system);

@@ -490,10 +490,13 @@ private slots:
         const QDateTime berlin2024 = utc(QDate(2024, 10, 26), QTime(22, 0));
         QTest::newRow("Berlin 2024 every 30 minutes")
             << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 180, 210, 240, 270});
-        // Without 02:00 CET the file shows 02:30 twice in a row: from a logger
-        // of a shorter interval than the step back, that is a row written
-        // twice, whichever the logger did.
-        QTest::newRow("Berlin 2024 every 30 minutes, 02:00 CET missed, read as 02:30 CEST twice")
+        // Without 02:00 CET the file shows 02:30 twice in a row: with values
+        // of its own, the second is 02:30 CET, one reading missed. With the
+        // values of the first, a logger of a shorter interval than the step
+        // back wrote that row twice, though the other pass would miss fewer.
+        QTest::newRow("Berlin 2024 every 30 minutes, 02:00 CET missed")
+            << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 210, 240, 270});
+        QTest::newRow("Berlin 2024 every 30 minutes, 02:30 CEST twice, 02:00 and 02:30 CET missed")
             << QByteArray("Europe/Berlin") << after(berlin2024, {60, 90, 120, 150, 150, 240, 270});
         QTest::newRow("Havana 2019 every 20 minutes, midnight twice, the first missed")
             << QByteArray("America/Havana")

@@ -304,8 +304,9 @@ private slots:
         QTest::addColumn<QDateTime>("change");
         QTest::addColumn<int>("back"); // minutes
         QTest::addColumn<int>("step"); // minutes
-        // Files where both passes miss as many readings (one reading of a
-        // pass missed, read on the first, as a tie keeps it): at most.
+        // Files read on another time line that misses as many readings (the
+        // readings of one pass missed where the other fits as well: read on
+        // the first pass, as a tie keeps it): at most, over both grids.
         QTest::addColumn<int>("ambiguous");
         const Change changes[] = {{"Europe/Berlin", utc(2024, 10, 27, 1), 60},
                                   {"America/New_York", utc(2024, 11, 3, 6), 60},
@@ -314,7 +315,7 @@ private slots:
             for (int step : {15, 20, 30})
                 QTest::addRow("%s every %d minutes", c.zone.constData(), step)
                     << c.zone << c.at << c.back << step
-                    << (step == 20 || (step == 15 && c.back == 60) ? 0 : 2);
+                    << (step == 20 || (step == 15 && c.back == 60) ? 0 : 4);
     }
 
     void missedAnywhere()
@@ -328,25 +329,33 @@ private slots:
         const qint64 at = change.toMSecsSinceEpoch();
         const QTimeZone clock(zone);
         QCOMPARE(clock.offsetFromUtc(change.addSecs(-1)) - clock.offsetFromUtc(change), back * 60);
-        // Two hours either side; the readings shown twice lie from `at - back` to `at + back`.
-        const QDateTime first = change.addSecs(-(back + 120) * 60), last = change.addSecs((back + 120) * 60);
-        const Rows full = grid(first, last, step);
-        QVector<int> shownTwice;
-        for (int k = 0; k < full.instants.size(); ++k)
-            if (full.instants[k] >= at - back * Minute && full.instants[k] < at + back * Minute)
-                shownTwice << k;
+        // Two hours either side, on the hour and 5 minutes past; the readings
+        // shown twice lie from `at - back` to `at + back`.
         QVector<Rows> cases;
-        for (int a = 0; a < shownTwice.size(); ++a) {
-            const Rows one = grid(first, last, step, {shownTwice[a]});
-            cases << one;
-            // A logger of an interval as long as the step back writes no row twice.
-            if (step < back)
-                cases << writtenTwice(one, shownTwice[a] - 1, true);
-            for (int b = a + 1; b < shownTwice.size(); ++b)
-                cases << grid(first, last, step, {shownTwice[a], shownTwice[b]});
+        QVector<qint64> origins;
+        for (int phase : {0, 5}) {
+            const QDateTime first = change.addSecs((phase - back - 120) * 60);
+            const QDateTime last = change.addSecs((back + 120) * 60);
+            const Rows full = grid(first, last, step);
+            QVector<int> shownTwice;
+            for (int k = 0; k < full.instants.size(); ++k)
+                if (full.instants[k] >= at - back * Minute && full.instants[k] < at + back * Minute)
+                    shownTwice << k;
+            for (int a = 0; a < shownTwice.size(); ++a) {
+                const Rows one = grid(first, last, step, {shownTwice[a]});
+                cases << one;
+                // A logger of an interval as long as the step back writes no row twice.
+                if (step < back)
+                    cases << writtenTwice(one, shownTwice[a] - 1, true);
+                for (int b = a + 1; b < shownTwice.size(); ++b)
+                    cases << grid(first, last, step, {shownTwice[a], shownTwice[b]});
+            }
+            while (origins.size() < cases.size())
+                origins << first.toMSecsSinceEpoch();
         }
         int tied = 0;
-        for (const Rows& rows : qAsConst(cases)) {
+        for (int c = 0; c < cases.size(); ++c) {
+            const Rows& rows = cases[c];
             const QVector<qint64> read = loaded(Reader::OtherLogger, rows);
             if (read == rows.instants)
                 continue;
@@ -354,7 +363,7 @@ private slots:
             for (int i = 1; i < rows.instants.size() && i < read.size(); ++i)
                 if (rows.instants[i] == rows.instants[i - 1])
                     QVERIFY2(read[i] == read[i - 1], qPrintable(describe(rows, read)));
-            QVERIFY2(alsoFits(rows, read, first.toMSecsSinceEpoch(), step), qPrintable(describe(rows, read)));
+            QVERIFY2(alsoFits(rows, read, origins[c], step), qPrintable(describe(rows, read)));
             ++tied;
             qInfo("tied: %s", qPrintable(describe(rows, read)));
         }

@@ -79,6 +79,15 @@ void quicksort(SortKey* keys, int first, int last, int depthLimit)
     }
 }
 
+// How many of the n rows, from the first, share the first row's s/a.
+int leadingRowsSharingFirst(const double* sOverA, int n)
+{
+    int count = 1;
+    while (count < n && sOverA[count] == sOverA[0])
+        ++count;
+    return count;
+}
+
 } // namespace
 
 void DataContainer::extractDataForKValueCalculation(QDateTime begin, QDateTime end, int position,
@@ -177,11 +186,7 @@ KValueRegression DataContainer::doKValueRegression(QVector<double>* sOverA, QVec
     const double* xs = sOverA->constData();
     const double* as = a->constData();
     const double* ds = sMinusA->constData();
-    // Rows that all share one s/a give no line, whatever rounding leaves of
-    // the sums: a fit of the first n rows needs n > sumRowsOfFirstSOverA.
-    sumRowsOfFirstSOverA = 1;
-    while (sumRowsOfFirstSOverA < n && xs[sumRowsOfFirstSOverA] == xs[0])
-        ++sumRowsOfFirstSOverA;
+    rowsSharingFirstSOverA = leadingRowsSharingFirst(xs, n);
     double running[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
         const double x = xs[i], y1 = as[i], y2 = ds[i];
@@ -209,7 +214,10 @@ void DataContainer::doKValueRegressionSubset(KValueRegression* result, int n)
 {
     if (!result)
         return;
-    if (n < 2 || n > sumSOverA.size() || n <= sumRowsOfFirstSOverA) {
+    // Rows that all share one s/a give no line, whatever rounding leaves of
+    // the sums.
+    const bool oneSOverA = n <= rowsSharingFirstSOverA;
+    if (n < 2 || n > sumSOverA.size() || oneSOverA) {
         *result = KValueRegression::none();
         return;
     }

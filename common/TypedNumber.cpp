@@ -36,4 +36,9 @@ QString text(double value)
     return QString::number(value, 'g', 6);
 }
 
+QString textIfFinite(double value)
+{
+    return std::isfinite(value) ? text(value) : QString();
+}
+
 } // namespace TypedNumber

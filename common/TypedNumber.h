@@ -15,4 +15,8 @@ bool isNumber(const QString& text);
 
 // A stored number as the Context window shows it: six significant digits.
 QString text(double value);
+// A K-value as the Context window shows it: text(), or no text where it is
+// no finite number (a fit that could not be made, a manual value a project
+// stores as "nan" or "inf"), as for a value the program does not have.
+QString textIfFinite(double value);
 } // namespace TypedNumber

@@ -183,8 +183,9 @@ public:
     QVector<double> sumSMinusA;
     QVector<double> sumSMinusASquared;
     QVector<double> sumSOverATimesSMinusA;
-    // How many of the summed rows, from the first, share the first row's s/a.
-    int sumRowsOfFirstSOverA = 0;
+    // How many of the summed rows, from the first, share the first row's s/a:
+    // a fit of the first n rows needs more rows than that.
+    int rowsSharingFirstSOverA = 0;
 
     QVector<QDateTime> rawTemperaturesDateTimesAll;
     QVector<double> rawTemperaturesSecondsTimeLineAll; // s from the first raw sample

@@ -213,18 +213,12 @@ bool ContextGraphPage::rebuildKValueRows(const std::function<void()>& handler)
             // The K-values change from day to day: none stands for the period.
             edit->setEnabled(false);
         } else if (kValue) {
-            switch (kValue->type) {
-            case KValueType::Automatic:
-            case KValueType::FromRegression:
-                // A period whose rows gave no fit has no K-value to show.
-                if (kValue->hasKValue())
-                    edit->setText(TypedNumber::text(kValue->kValueInUse()));
-                edit->setEnabled(false);
-                break;
-            default:
-                edit->setText(TypedNumber::text(kValue->manualValue));
-                break;
-            }
+            // A period whose rows gave no fit, or whose manual K-value is
+            // stored as no number, has no K-value to show.
+            edit->setText(TypedNumber::textIfFinite(kValue->kValueInUse()));
+            // Only a manual K-value is typed here.
+            edit->setEnabled(kValue->type != KValueType::Automatic &&
+                             kValue->type != KValueType::FromRegression);
         }
     }
     return true;
@@ -282,7 +276,7 @@ bool ContextGraphPage::takeManualKValues()
             continue;
         double value = 0.0;
         if (!TypedNumber::read(edit->text(), &value)) {
-            edit->setText(TypedNumber::text(kValue->manualValue));
+            edit->setText(TypedNumber::textIfFinite(kValue->manualValue));
             continue;
         }
         if (value == kValue->manualValue)

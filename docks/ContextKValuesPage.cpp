@@ -7,16 +7,11 @@
 
 namespace
 {
-QString number(double value)
-{
-    return TypedNumber::text(value);
-}
-
 // A fit that could not be made (fewer than two rows, or rows that all share
 // one s/a) shows empty fields, never 0 or "nan".
 QString fitted(const KValueRegression& fit, double value)
 {
-    return fit.isFit() ? number(value) : QString();
+    return fit.isFit() ? TypedNumber::text(value) : QString();
 }
 } // namespace
 
@@ -120,7 +115,7 @@ void ContextKValuesPage::showRegression(const KValue* kValue)
 
 void ContextKValuesPage::showManualValue(const KValue* kValue)
 {
-    window->m_kValuesManualValueLineEdit->setText(number(kValue->manualValue));
+    window->m_kValuesManualValueLineEdit->setText(TypedNumber::textIfFinite(kValue->manualValue));
 }
 
 void ContextKValuesPage::clear()

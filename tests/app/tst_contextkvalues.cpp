@@ -342,6 +342,80 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
+
+    void aManualKValueStoredAsNoNumberShowsNone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("basis");
+        for (const char* stored : {"nan", "inf", "-inf"}) {
+            QTest::addRow("%s, entire period", stored) << stored << int(KValuesBasis::EntirePeriod);
+            QTest::addRow("%s, moving window", stored) << stored << int(KValuesBasis::MovingWindow);
+        }
+    }
+    // A project whose manual K-value of a position is stored as no number:
+    // that position shows no K-value on any page, as a day without a fit,
+    // where the other positions show theirs.
+    void aManualKValueStoredAsNoNumberShowsNone()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, basis);
+        open([&](Settings* edited) {
+            Period* period = edited->periods.current();
+            period->kValuesBasedOn = basis;
+            QList<KValue*> kValues{period->kValue(1)};
+            for (KValuePeriod& entry : period->kValuePeriods[period->kValuesWindowSize])
+                kValues << entry.kValue(1);
+            for (KValue* kValue : kValues) {
+                kValue->type = KValueType::Manual;
+                kValue->manualValue = 0.625;
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QFile file(samples() + "edited.jxw");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray project = file.readAll();
+        file.close();
+        QVERIFY(project.contains("ManualValue=\"0.625\""));
+        project.replace("ManualValue=\"0.625\"", "ManualValue=\"" + stored.toLatin1() + '"');
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(project) == project.size());
+        file.close();
+        ScriptedPrompts prompts;
+        m_window->openProject(file.fileName());
+        select();
+        QVERIFY(prompts.records().isEmpty());
+
+        QList<Shown> shown;
+        press("Flow rate");
+        readRows(m_context->flowRatePage(), "flow rate page", &shown);
+        press("Flux density");
+        readRows(m_context->fluxDensityPage(), "flux density page", &shown);
+        press("K-values");
+        readKValuesPage(&shown);
+        QCOMPARE(shown.size(), basis == KValuesBasis::EntirePeriod ? 12 : 4);
+        for (const Shown& s : qAsConst(shown)) {
+            bool number = false;
+            s.text.toDouble(&number);
+            const QString where = QString("%1, position %2: %3").arg(s.where).arg(s.position).arg(s.text);
+            QVERIFY2(s.position == 1 ? s.text.isEmpty() : number, qPrintable(where));
+        }
+
+        // A word typed there is refused and brings back no number either.
+        QList<QLineEdit*> fields{m_context->m_kValuesManualValueLineEdit};
+        chooseKValues(m_context->m_kValuesPositionComboBox, 1);
+        if (basis == KValuesBasis::EntirePeriod) {
+            press("Flux density");
+            QLayoutItem* row = m_context->fluxDensityPage()->m_kValuesGridLayout->itemAtPosition(1, 1);
+            fields << qobject_cast<QLineEdit*>(row ? row->widget() : nullptr);
+            QVERIFY(fields.last());
+        }
+        for (QLineEdit* field : fields) {
+            field->setText("abc");
+            emit field->editingFinished();
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+        }
+    }
 };
 
 CORVANE_TEST_MAIN(TestContextKValues)

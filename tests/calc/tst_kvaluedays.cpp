@@ -706,6 +706,13 @@ private slots:
             << june << 10 << rows << regression << fitted << second << QList<QDate>{second} << first;
         QTest::newRow("markers that take in no row on the first day")
             << june << 10 << rows << regression << fitted << first << QList<QDate>{first} << second;
+        // A whole last day: it borrows from the day before it, or lends to
+        // every day before it.
+        QTest::newRow("last day of all s/a equal")
+            << june << 10 << 4 * 144 << automatic << int(DayRows::TwiceA) << fourth << none << third;
+        QTest::newRow("markers that take in no row before the last day")
+            << june << 10 << 4 * 144 << regression << fitted << third << QList<QDate>{first, second, third}
+            << fourth;
         QTest::newRow("markers that take in no row on any day")
             << june << 10 << rows << regression << fitted << second
             << QList<QDate>{first, second, third, fourth} << QDate();
@@ -780,8 +787,12 @@ private slots:
         QMap<QDate, QVector<double>> typed;
         if (lender.isValid()) {
             QVERIFY(values.at(record.data->dates.indexOf(lender)) > 0.1);
+            QVector<double> lent;
             for (int p = 0; p < 2; ++p)
-                typed[odd] << record.period->kValuePeriod(lender)->kValue(p)->kValueInUse();
+                lent << record.period->kValuePeriod(lender)->kValue(p)->kValueInUse();
+            // Every day without a fit borrows from the same lender.
+            for (const QDate& day : empty + QList<QDate>{odd})
+                typed[day] = lent;
         }
 
         // The same record with the lender's K-values typed for that day.

@@ -1,6 +1,7 @@
 #include "ContextDockWidget.h"
 #include "ContextFlowRatePage.h"
 #include "ContextFluxDensityPage.h"
+#include "OneRowLastDay.h"
 #include "SensorFixture.h"
 #include "SignalRecorder.h"
 #include "TestMain.h"
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -265,6 +269,41 @@ private slots:
             }
         QCOMPARE(period->kValue(2)->manualValue, 0.5);
         QVERIFY(recorder.names.isEmpty());
+    }
+
+    // A period whose rows give no fit of its K-value type shows no K-value
+    // in the rows of either page, never "nan", where a period of 1 June
+    // shows its own.
+    void aPeriodWithoutAFitShowsNoKValue_data() { addDaysWithoutFit(); }
+    void aPeriodWithoutAFitShowsNoKValue()
+    {
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        Bound b(&visualize, &blank, &blankData);
+        const QDate odd = fitWithADayWithoutFit(&b.sensor, type, DayWithoutFit(kind));
+        const QVector<QDateTime>& times = b.sensor.data.m_dateTimes;
+        for (const QDate& day : {QDate(2024, 6, 1), odd}) {
+            QVector<QDateTime> rows;
+            std::copy_if(times.cbegin(), times.cend(), std::back_inserter(rows),
+                         [&](const QDateTime& t) { return t.date() == day; });
+            Periods& periods = b.sensor.settings.periods;
+            Period* period = periods.add(rows.first(), rows.last());
+            periods.currentIndex = periods.periods.indexOf(period);
+            period->kValuesBasedOn = KValuesBasis::EntirePeriod;
+            for (int p = 0; p < 3; ++p)
+                period->kValue(p)->type = type;
+            b.sensor.data.calculateKValues();
+            b.window.updateGui();
+            for (ContextGraphPage* page : std::initializer_list<ContextGraphPage*>{b.flux(), b.flow()})
+                for (int p = 0; p < 3; ++p) {
+                    bool number = false;
+                    const QString shown = rowEditor(page, p)->text();
+                    if (day == odd)
+                        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+                    else
+                        QVERIFY2(shown.toDouble(&number) > 0.0 && number, qPrintable(shown));
+                }
+        }
     }
 
     void manualKValue_data()

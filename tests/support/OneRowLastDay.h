@@ -11,26 +11,40 @@ enum class DayWithoutFit {
     OneRow,  // the record's last day holds only its midnight row
     Missing, // every field of 2 June "nan"
     ZeroA,   // a = 0 on every row of 2 June: s/a is infinite on each
+    // 2 June holds six rows from noon, a = 0 on the third alone: an
+    // automatic fit takes its infinite s/a in (one of regression leaves it
+    // out at its markers, so it has a fit)
+    OneZeroA,
 };
 
 // 10-minute rows from 1 June 2024, K-values of `type` fitted in windows of
 // one day, where the rows of one day cannot give a fit: one day and the
-// midnight row of 2 June, or three whole days whose second is as `kind`
-// says. Returns the day without a fit.
+// midnight row of 2 June, one day and six rows of 2 June, or three whole
+// days whose second is as `kind` says. Returns the day without a fit.
 inline QDate fitWithADayWithoutFit(SensorFixture* sensor, int type = KValueType::Automatic,
                                    DayWithoutFit kind = DayWithoutFit::OneRow)
 {
     const QDate first(2024, 6, 1);
-    const int count = kind == DayWithoutFit::OneRow ? 144 + 1 : 3 * 144;
+    const QDate odd = first.addDays(1);
+    const QDateTime noon(odd, QTime(12, 0));
+    const int count = kind == DayWithoutFit::OneRow     ? 144 + 1
+                      : kind == DayWithoutFit::OneZeroA ? 144
+                                                        : 3 * 144;
     QVector<QDateTime> times;
     for (int k = 0; k < count; ++k)
         times << QDateTime(first, QTime(0, 0)).addSecs(600 * k);
+    for (int k = 0; k < (kind == DayWithoutFit::OneZeroA ? 6 : 0); ++k)
+        times << noon.addSecs(600 * k);
     sensor->setTimes(times);
-    const QDate odd = first.addDays(1);
+    const auto changed = [&](const QDateTime& t) {
+        if (kind == DayWithoutFit::OneZeroA)
+            return t == noon.addSecs(1200);
+        return kind != DayWithoutFit::OneRow && t.date() == odd;
+    };
     DataContainer& data = sensor->data;
-    for (int p = 0; p < data.numPositions && kind != DayWithoutFit::OneRow; ++p)
+    for (int p = 0; p < data.numPositions; ++p)
         for (int i = 0; i < times.size(); ++i)
-            if (times[i].date() == odd) {
+            if (changed(times[i])) {
                 double& s = data.m_symmetricDegrees[p][i];
                 double& a = data.m_asymmetricDegrees[p][i];
                 if (kind == DayWithoutFit::Missing)
@@ -70,4 +84,5 @@ inline void addDaysWithoutFit()
     QTest::newRow("a day of nan, from regression") << regression << int(DayWithoutFit::Missing);
     QTest::newRow("a = 0, automatic") << automatic << int(DayWithoutFit::ZeroA);
     QTest::newRow("a = 0, from regression") << regression << int(DayWithoutFit::ZeroA);
+    QTest::newRow("one a = 0 among six rows, automatic") << automatic << int(DayWithoutFit::OneZeroA);
 }

@@ -142,8 +142,8 @@ private slots:
     }
 
     // A day whose rows give no fit of its K-value type (one row, no row
-    // that holds a value, a = 0 on every row) has no point, never one at 0,
-    // where 1 June has one.
+    // that holds a value, a = 0 on every row or on one of a few) has no
+    // point, never one at 0, where 1 June has one.
     void aDayWithoutAFitHasNoPoint_data()
     {
         addDaysWithoutFit();

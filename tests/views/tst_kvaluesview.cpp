@@ -44,8 +44,9 @@ class TestKValuesView : public QObject
 
 private slots:
     // A day whose rows give no fit of its K-value type (one row, no row
-    // that holds a value, a = 0 on every row): the page marks no K-value on
-    // s / a = 0 for it and draws no fitted line, where 1 June has both.
+    // that holds a value, a = 0 on every row or on one of a few): the page
+    // marks no K-value on s / a = 0 for it and draws no fitted line, where
+    // 1 June has both.
     void aDayWithoutAFitShowsNoKValue_data()
     {
         addDaysWithoutFit();

@@ -275,13 +275,10 @@ bool inZoneName(QChar c)
            (c.isLetterOrNumber() || u == '-' || u == '+' || u == '/' || u == ':' || u == '.' || u == '_');
 }
 
-// Whether only literal text (no field, no quote) follows position `at` of the format.
+// Whether only literal text follows the field at `at` of the format.
 bool onlyLiteralsAfter(const QString& format, int at)
 {
-    for (int i = at + 1; i < format.size(); ++i)
-        if (format.at(i).isLetter() || format.at(i) == QLatin1Char('\''))
-            return false;
-    return true;
+    return ReadingFormat::onlyLiteralsAfter(format, at);
 }
 
 // A zone that a text may hold: from `from`, `size` characters.
@@ -381,8 +378,7 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
         return ZoneStamp::NoZone;
     if (zoneAt == -2)
         return ZoneStamp::NoReading;
-    QString restFormat = format;
-    restFormat.remove(zoneAt, 1);
+    const QString restFormat = ReadingFormat::withZoneWritten(format, QString());
     // A text can hold a zone the clock reads in several ways (a run of
     // letters, an offset inside a date) only a few of which leave a reading:
     // a bounded number is tried, so a line of many runs costs no more.
@@ -505,12 +501,16 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
 
 QDate TextRules::parseDate(QStringView text)
 {
-    // The plain form is parsed here (the toolkit's format parser is slow);
-    // anything else goes to the toolkit so that both always agree.
+    // The plain form is parsed here directly (the quickest); anything else
+    // is read by the format's reader, so that both always agree.
     int day, month, year;
     if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
         return QDate(year, month, day);
-    return QDate::fromString(text.toString(), QStringLiteral("d/M/yyyy"));
+    static const QLocale c = QLocale::c();
+    thread_local const ReadingFormat reader(QStringLiteral("d/M/yyyy"), ReadingFormat::Kind::Date, &c);
+    QDate date;
+    QTime time;
+    return reader.readCompiled(text, &date, &time) ? date : QDate();
 }
 
 QTime TextRules::parseTime(QStringView text)
@@ -518,7 +518,11 @@ QTime TextRules::parseTime(QStringView text)
     int hour, minute, second;
     if (readTriple(text, QLatin1Char(':'), 2, &hour, &minute, &second))
         return QTime(hour, minute, second);
-    return QTime::fromString(text.toString(), QStringLiteral("h:m:s"));
+    static const QLocale c = QLocale::c();
+    thread_local const ReadingFormat reader(QStringLiteral("h:m:s"), ReadingFormat::Kind::Time, &c);
+    QDate date;
+    QTime time;
+    return reader.readCompiled(text, &date, &time) ? time : QTime();
 }
 
 bool TextRules::plainNumber(QStringView field, double* value)

@@ -1,6 +1,7 @@
 #include "ReadingFormat.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -201,7 +202,34 @@ bool ReadingFormat::compile()
     if (amPm)
         for (const QLocale& l : {QLocale::c(), m_locale})
             m_amPm << l.amText() << l.pmText();
+    noteLengths();
     return true;
+}
+
+void ReadingFormat::noteLengths()
+{
+    const auto span = [](const QStringList& words, int* shortest, int* longest) {
+        *shortest = INT_MAX / 4;
+        *longest = 0;
+        for (const QString& word : words) {
+            if (word.isEmpty())
+                continue;
+            *shortest = std::min(*shortest, int(word.size()));
+            *longest = std::max(*longest, int(word.size()));
+        }
+    };
+    m_shortest = m_longest = 0;
+    for (const Token& t : qAsConst(m_tokens)) {
+        int shortest = t.fixed ? t.maxDigits : 1, longest = t.maxDigits;
+        if (t.field == Field::Literal)
+            shortest = longest = t.literal.size();
+        else if (!t.names.isEmpty())
+            span(t.names, &shortest, &longest);
+        else if (t.field == Field::AmPm)
+            span(m_amPm, &shortest, &longest);
+        m_shortest += shortest;
+        m_longest += longest;
+    }
 }
 
 ReadingFormat::Token ReadingFormat::token(const Part& part) const
@@ -355,7 +383,7 @@ bool ReadingFormat::readToken(const Token& t, QStringView text, int* at, Shown* 
 
 bool ReadingFormat::readCompiled(QStringView text, QDate* date, QTime* time) const
 {
-    if (!m_compiled)
+    if (!m_compiled || text.size() < m_shortest || text.size() > m_longest)
         return false;
     Shown shown;
     int at = 0;

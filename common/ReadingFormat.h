@@ -116,11 +116,16 @@ private:
     bool ampmAt(QStringView text, int at, bool* pm, int* used) const;
     int digitAt(QStringView text, int at) const;
     bool finish(const Shown& shown, QDate* date, QTime* time) const;
+    void noteLengths();
 
     QString m_format;
     Kind m_kind;
     QLocale m_locale;
     bool m_compiled = false;
     QVector<Token> m_tokens;
+    // The shortest and longest text a reading is written in: a text of
+    // another length is refused without a look at its characters.
+    int m_shortest = 0;
+    int m_longest = 0;
     QStringList m_amPm; // AM and PM words, in the C locale and the reader's
 };

@@ -27,7 +27,7 @@ public:
     // other way round).
     enum class Kind { DateTime, Date, Time };
 
-    // One piece of a format, as the toolkit's parser walks it: a field (a
+    // One part of a format, as the toolkit's parser walks it: a field (a
     // run of one letter, `count` long) or literal text (quotes taken out).
     // `from` and `size` say where it stands in the format.
     struct Part {

@@ -11,6 +11,7 @@
 #include "ModuleManager.h"
 #include "OutputFile.h"
 #include "Prompts.h"
+#include "ReadingFormat.h"
 #include "RegularFile.h"
 #include "Settings.h"
 #include "SettingsDockWidget.h"
@@ -272,6 +273,13 @@ bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
                                                                  : QString(ProjectDateFormat);
         g_fileTimeFormat = attributes.hasAttribute("TimeFormat") ? attributes.value("TimeFormat").toString()
                                                                  : QString(ProjectTimeFormat);
+        // A format no date could be read in makes every stored date damaged.
+        for (const auto& format : {qMakePair(QStringLiteral("DateFormat"), g_fileDateFormat),
+                                   qMakePair(QStringLiteral("TimeFormat"), g_fileTimeFormat)})
+            if (!ReadingFormat::readable(format.second))
+                noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it "
+                                           "is never closed")
+                                .arg(format.first, shownValue(format.second)));
         return true;
     }
     if (name == "Files" || name == "Settings") {

@@ -16,7 +16,8 @@
 
 // The Files window's series lookup on a year of 10-minute HFD data, and the
 // reading of other channels and of another logger's text file of the same size;
-// and 1 MB of another logger's rows stamped with their zone, read or refused:
+// and 1 MB of another logger's rows, stamped with their zone or not, read or
+// refused (a wrong zone, stray text, numbers or text touching the seconds):
 // a refused row costs about what a read one does.
 
 namespace
@@ -129,8 +130,8 @@ void BM_LoadLoggerText(benchmark::State& state)
 BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
 
 // About 1 MB of another logger's rows stamped "yyyy-MM-dd HH:mm:ss t", each
-// row `stamp` at its own 10-minute step.
-QString writeStamped(const QString& name, const QString& stamp)
+// row `stamp` (after `apart`) at its own 10-minute step.
+QString writeStamped(const QString& name, const QString& stamp, const QString& apart = QStringLiteral(" "))
 {
     const QString path = benchFolder().filePath(name);
     QFile file(path);
@@ -141,7 +142,7 @@ QString writeStamped(const QString& name, const QString& stamp)
     const QDateTime start(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC);
     for (int i = 0; file.size() < 1024 * 1024; ++i)
         file.write(
-            (start.addSecs(600 * i).toString("yyyy-MM-dd HH:mm:ss") + ' ' + stamp + "\t1\n").toLatin1());
+            (start.addSecs(600 * i).toString("yyyy-MM-dd HH:mm:ss") + apart + stamp + "\t1\n").toLatin1());
     file.close();
     return path;
 }
@@ -182,6 +183,27 @@ void BM_LoadRefusedUnstampedRows(benchmark::State& state)
     loadStamped(state, writeStamped("stray.txt", "../../../tmp/x/z"), "HH:mm:ss");
 }
 BENCHMARK(BM_LoadRefusedUnstampedRows)->Unit(benchmark::kMillisecond);
+
+// Rows without a zone, each read: what the refused kinds below compare with.
+void BM_LoadUnstampedRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("unstamped.txt", QString(), QString()), "HH:mm:ss");
+}
+BENCHMARK(BM_LoadUnstampedRows)->Unit(benchmark::kMillisecond);
+
+// Stamped rows ending in numbers where the zone should be: each is refused.
+void BM_LoadRefusedNumberedRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("numbered.txt", "1 1 1 1 1 1 1 1 1"), "HH:mm:ss t");
+}
+BENCHMARK(BM_LoadRefusedNumberedRows)->Unit(benchmark::kMillisecond);
+
+// Stamped rows whose text touches the seconds and names no zone: each is refused.
+void BM_LoadRefusedTouchingRows(benchmark::State& state)
+{
+    loadStamped(state, writeStamped("touching.txt", "xq1.prevwif", QString()), "HH:mm:ss t");
+}
+BENCHMARK(BM_LoadRefusedTouchingRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,52 +4,66 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QTime>
 #include <QVector>
 
-// A date and time format of the toolkit's kind ("d/M/yyyy h:m:s") without a
-// zone, and the one reader of the clock readings written in one: the date
-// and time of day a text shows, held as UTC so that no zone's rules touch
-// them. The toolkit's local time rejects a reading in an hour the machine's
-// clock skips, which a logger kept on standard time writes; and its zone
-// section ("t") reads text as a path of the zone database's folder. So the
-// format is compiled once and the common forms are read here directly (also
-// sparing the toolkit's parse of the format for every text, about 15 us a
-// line); only a text the compiled reader is not sure of, or a format it does
-// not cover, goes to the toolkit's parser, and never with a zone: a format
-// whose zone is left in it reads nothing.
-//
-// Covered: d dd M MM MMM MMMM yy yyyy h hh H HH m mm s ss zzz, AP or ap after
-// h or hh, quoted text and single characters that are no format letters
-// between them. Month names are those of the parsing locale.
+// A date and time format of the toolkit's kind ("d/M/yyyy h:m:s") and the
+// one reader of the clock readings written in one: the date and time of day
+// a text shows, held as UTC so that no zone's rules touch them. The toolkit's
+// own parser is never handed a text: its local time rejects a reading in an
+// hour the machine's clock skips, which a logger kept on standard time
+// writes, and its zone section ("t") reads text as a path of the zone
+// database's folder. Every format of the toolkit's language is read here
+// with the toolkit's meaning (names in either case, in the C locale and the
+// reader's); a format with a zone reads nothing: the zone text is taken out
+// by the clock module first (TextRules::readZoneStamp).
 class ReadingFormat
 {
 public:
     // Which toolkit parser the reader stands for: a date-time's, QDate's or
-    // QTime's.
+    // QTime's (a date reader reads the letters of a time as text, and the
+    // other way round).
     enum class Kind { DateTime, Date, Time };
 
-    // `locale` is the one whose month names and AM/PM words the text holds;
-    // without one, those QDateTime::fromString reads.
+    // One part of a format, as the toolkit's parser walks it: a field (a
+    // run of one letter, `count` long) or literal text (quotes taken out).
+    // `from` and `size` say where it stands in the format.
+    struct Part {
+        QChar letter; // a field's letter; null for literal text
+        int count;
+        QString text; // the literal text
+        int from;
+        int size;
+        bool isField() const { return !letter.isNull(); }
+    };
+    // The parts of a format, in order; false (and no parts) where a quote is
+    // never closed. A quote opens and closes at every apostrophe, except
+    // that one after a backslash in quoted text stands for itself (and takes
+    // the backslash's place), and two in a row stand for one.
+    static bool parts(const QString& format, QVector<Part>* parts);
+    // Whether the reader can read texts in the format: its quotes closed.
+    static bool readable(const QString& format);
+
+    // `locale` is the one whose names and AM/PM words the text may hold
+    // besides the C locale's; without one, the system's.
     explicit ReadingFormat(const QString& format = QString(), Kind kind = Kind::DateTime,
                            const QLocale* locale = nullptr);
 
     QString format() const { return m_format; }
-    // Whether the format has a compiled form (otherwise every text goes to
-    // the toolkit).
+    // Whether the format is read (its quotes closed, no zone in it).
     bool isCompiled() const { return m_compiled; }
 
-    // The compiled reading of a text in the plain form the reader is sure
-    // of; false for any other text (the toolkit then decides).
+    // The date and time the text shows (one of them for a Date or a Time
+    // reader); false where it is no whole reading in the format.
     bool readCompiled(QStringView text, QDate* date, QTime* time) const;
 
     // The date and time of day the text shows, held as UTC (the year as
     // written: two-digit years as the toolkit reads them); invalid when it
     // does not parse, or where the format holds a zone.
     QDateTime reading(QStringView text) const;
-    // The same for a format used once, in `locale` (none: as
-    // QDateTime::fromString reads).
+    // The same for a format used once, in `locale` (none: the system's).
     static QDateTime reading(const QString& text, const QString& format, const QLocale* locale = nullptr);
 
     // Where a format's zone is: the position of its 't' outside quotes, -1
@@ -58,16 +72,21 @@ public:
     // The format without its zone (a 't' outside quotes and the blank that
     // sets it apart), as a project's stored formats are read.
     static QString withoutZone(const QString& format);
-
     // The format with its zone (each 't' outside quotes) written as
-    // `zoneText`, for the toolkit's toString: its own "t" writes the
-    // toolkit's name of the machine's zone, which a date alone never has.
+    // `zoneText` (nothing where it is empty), for the toolkit's toString:
+    // its own "t" writes the toolkit's name of the machine's zone, which a
+    // date alone never has.
     static QString withZoneWritten(const QString& format, const QString& zoneText);
+    // Whether only literal text follows the part at `at` of the format.
+    static bool onlyLiteralsAfter(const QString& format, int at);
+    // Whether the format writes a year in two digits ("yy", "yyy").
+    static bool twoDigitYear(const QString& format);
 
 private:
     enum class Field : char {
         Literal,
         Day,
+        DayName,
         Month,
         MonthName,
         Year2,
@@ -81,24 +100,32 @@ private:
     };
     struct Token {
         Field field;
-        char minDigits;
         char maxDigits;
-        QString literal; // the text of a literal; of a month name, "short" or "long"
+        bool fixed;        // all of maxDigits written
+        QString literal;   // the text of a literal
+        QStringList names; // of a month or day, in the C locale and the reader's
     };
+    // What a text shows, as far as it has been read.
+    struct Shown;
 
     bool compile();
-    // Which characters of the ASCII range a text the toolkit reads in this
-    // format may hold: a text with any other is refused without its parse.
-    void noteTextCharacters();
-    // The toolkit's own parse, for what the compiled reader is not sure of.
-    QDateTime toolkitReading(const QString& text) const;
-    int monthAt(QStringView text, int at, bool longName, int* used) const;
+    Token token(const Part& part) const;
+    bool readToken(const Token& t, QStringView text, int* at, Shown* shown) const;
+    bool readNumber(const Token& t, QStringView text, int* at, int* value) const;
+    static int nameAt(const Token& t, QStringView text, int at, int* used);
+    bool ampmAt(QStringView text, int at, bool* pm, int* used) const;
+    int digitAt(QStringView text, int at) const;
+    bool finish(const Shown& shown, QDate* date, QTime* time) const;
+    void noteLengths();
 
     QString m_format;
     Kind m_kind;
-    bool m_hasLocale = false;
     QLocale m_locale;
     bool m_compiled = false;
     QVector<Token> m_tokens;
-    bool m_inText[128] = {};
+    // The shortest and longest text a reading is written in: a text of
+    // another length is refused without a look at its characters.
+    int m_shortest = 0;
+    int m_longest = 0;
+    QStringList m_amPm; // AM and PM words, in the C locale and the reader's
 };

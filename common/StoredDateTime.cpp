@@ -23,44 +23,40 @@ QDateTime storedReading(const QString& text, const QString& format, const QLocal
     return reading;
 }
 
-// Calls `found` with the position of every unquoted "yy" of a format of the
-// toolkit's kind (a run of exactly two, not part of "yyyy").
-template <typename F> void eachTwoDigitYear(const QString& format, F found)
-{
-    bool quoted = false;
-    for (int at = 0; at < format.size();) {
-        const QChar c = format.at(at);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            ++at;
-            continue;
-        }
-        int run = 1;
-        while (at + run < format.size() && format.at(at + run) == c)
-            ++run;
-        if (!quoted && c == QLatin1Char('y') && run == 2)
-            found(at);
-        at += run;
-    }
-}
-
 // `format` with each two-digit year given in four digits.
 QString withFourDigitYear(const QString& format)
 {
+    QVector<ReadingFormat::Part> parts;
+    ReadingFormat::parts(format, &parts);
     QString four = format;
-    QList<int> positions;
-    eachTwoDigitYear(format, [&](int at) { positions.prepend(at); });
-    for (int at : positions)
-        four.insert(at, QLatin1String("yy"));
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+        if (part->letter == QLatin1Char('y') && part->count == 2)
+            four.insert(part->from, QLatin1String("yy"));
     return four;
+}
+
+// The date or time of day (`kind`) a text shows in `format`, in `locale`.
+QDateTime shown(const QString& text, const QString& format, ReadingFormat::Kind kind, const QLocale& locale)
+{
+    QDate date;
+    QTime time;
+    if (!ReadingFormat(format, kind, &locale).readCompiled(text, &date, &time))
+        return QDateTime();
+    return QDateTime(date.isValid() ? date : QDate(1900, 1, 1), time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+// The same in the C locale and, where that reads nothing, in `fallback`.
+QDateTime shown(const QString& text, const QString& format, ReadingFormat::Kind kind, const QLocale& c,
+                const QLocale& fallback)
+{
+    const QDateTime reading = shown(text, format, kind, c);
+    return reading.isValid() || text.isEmpty() ? reading : shown(text, format, kind, fallback);
 }
 } // namespace
 
 bool StoredDateTime::twoDigitYear(const QString& format)
 {
-    bool found = false;
-    eachTwoDigitYear(format, [&](int) { found = true; });
-    return found;
+    return ReadingFormat::twoDigitYear(format);
 }
 
 QDate StoredDateTime::inCentury(const QDate& date, const QString& format)
@@ -70,16 +66,12 @@ QDate StoredDateTime::inCentury(const QDate& date, const QString& format)
 
 QDate StoredDateTime::date(const QString& text, const QString& format, const QLocale& fallback)
 {
-    QDate date = QLocale::c().toDate(text, format);
-    if (!date.isValid() && !text.isEmpty())
-        date = fallback.toDate(text, format);
-    return inCentury(date, format);
+    return inCentury(shown(text, format, ReadingFormat::Kind::Date, QLocale::c(), fallback).date(), format);
 }
 
 QTime StoredDateTime::time(const QString& text, const QString& format, const QLocale& fallback)
 {
-    const QTime time = QLocale::c().toTime(text, format);
-    return time.isValid() || text.isEmpty() ? time : fallback.toTime(text, format);
+    return shown(text, format, ReadingFormat::Kind::Time, QLocale::c(), fallback).time();
 }
 
 QDate StoredDateTime::typedDate(const QString& text, const QString& format, const QLocale& locale)
@@ -87,12 +79,13 @@ QDate StoredDateTime::typedDate(const QString& text, const QString& format, cons
     // Many locales show the year in two digits, which name 1950 to 2049
     // only: a user who types all four digits means that year, and has no
     // other way to name one of 1900 to 1949.
+    const ReadingFormat::Kind date = ReadingFormat::Kind::Date;
     if (twoDigitYear(format)) {
-        const QDate typed = locale.toDate(text, withFourDigitYear(format));
+        const QDate typed = shown(text, withFourDigitYear(format), date, locale).date();
         if (typed.isValid())
             return typed;
     }
-    return inCentury(locale.toDate(text, format), format);
+    return inCentury(shown(text, format, date, locale).date(), format);
 }
 
 QDateTime StoredDateTime::read(const QString& text, const QString& format, int pass, const QLocale& fallback)

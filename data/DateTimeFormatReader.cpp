@@ -11,20 +11,15 @@ QDate DateTimeFormatReader::date(QStringView text) const
 {
     QDate date;
     QTime time;
-    if (m_reading.readCompiled(text, &date, &time))
-        return date;
-    // The toolkit reads a date or a time alone without a zone: its "t" is
-    // a letter of text there.
-    return QDate::fromString(text.toString(), m_reading.format());
+    // A date or a time read alone has no zone: its "t" is a letter of text.
+    return m_reading.readCompiled(text, &date, &time) ? date : QDate();
 }
 
 QTime DateTimeFormatReader::time(QStringView text) const
 {
     QDate date;
     QTime time;
-    if (m_reading.readCompiled(text, &date, &time))
-        return time;
-    return QTime::fromString(text.toString(), m_reading.format());
+    return m_reading.readCompiled(text, &date, &time) ? time : QTime();
 }
 
 QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinceEpoch)
@@ -34,6 +29,11 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     m_unknownZone.clear();
     if (m_reading.readCompiled(text, &date, &time))
         return clockReading(StoredDateTime::inCentury(date, m_reading.format()), time, msecsSinceEpoch);
+    // Only a format with a zone needs the clock module's reading of it.
+    if (m_reading.isCompiled()) {
+        m_lastPlacedOnAClock = false;
+        return QDateTime();
+    }
     bool onLocalClock = false;
     TimeLineClock zone;
     const QDateTime reading =

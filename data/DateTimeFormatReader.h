@@ -26,8 +26,8 @@ public:
     explicit DateTimeFormatReader(const QString& format, Kind kind = Kind::DateTime);
 
     QString format() const { return m_reading.format(); }
-    // Whether the format has a compiled form (otherwise every text goes to
-    // the toolkit).
+    // Whether the format is read without the clock module's reading of a
+    // zone (ReadingFormat::isCompiled).
     bool isCompiled() const { return m_reading.isCompiled(); }
 
     // The date (of a Date reader) or time of day (of a Time reader) the

@@ -261,10 +261,35 @@ QDateTime shownReading(const QString& text, const QString& format)
     return compiled.reading(text);
 }
 
-// Where a format's zone is (ReadingFormat::zoneField).
-int zoneField(const QString& format)
+// Where a format's zone is (ReadingFormat::zoneField), the format without it
+// and whether only literal text follows it: a file's rows share one format,
+// whose quotes are walked once.
+struct ZoneField {
+    QString format;
+    int at = -1;
+    QString restFormat;
+    bool last = false;
+};
+
+const ZoneField& zoneField(const QString& format)
 {
-    return ReadingFormat::zoneField(format);
+    thread_local ZoneField field;
+    if (field.format != format || field.format.isNull()) {
+        field.format = format;
+        field.at = ReadingFormat::zoneField(format);
+        field.restFormat = ReadingFormat::withZoneWritten(format, QString());
+        field.last = field.at >= 0 && ReadingFormat::onlyLiteralsAfter(format, field.at);
+    }
+    return field;
+}
+
+// The characters a zone's name or offset starts with: a letter or a sign,
+// never a digit or punctuation (so the end of a reading's seconds that a
+// text touches is not looked up).
+bool startsZone(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 127 && (c.isLetter() || u == '-' || u == '+');
 }
 
 // The characters a zone's name or offset is written with.
@@ -273,15 +298,6 @@ bool inZoneName(QChar c)
     const ushort u = c.unicode();
     return u < 127 &&
            (c.isLetterOrNumber() || u == '-' || u == '+' || u == '/' || u == ':' || u == '.' || u == '_');
-}
-
-// Whether only literal text (no field, no quote) follows position `at` of the format.
-bool onlyLiteralsAfter(const QString& format, int at)
-{
-    for (int i = at + 1; i < format.size(); ++i)
-        if (format.at(i).isLetter() || format.at(i) == QLatin1Char('\''))
-            return false;
-    return true;
 }
 
 // A zone that a text may hold: from `from`, `size` characters.
@@ -376,18 +392,19 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
                          const std::function<bool(const QString&, const QString&)>& readRest,
                          QString* zoneText)
 {
-    const int zoneAt = zoneField(format);
+    const ZoneField& field = zoneField(format);
+    const int zoneAt = field.at;
     if (zoneAt == -1)
         return ZoneStamp::NoZone;
     if (zoneAt == -2)
         return ZoneStamp::NoReading;
-    QString restFormat = format;
-    restFormat.remove(zoneAt, 1);
+    const QString restFormat = field.restFormat;
+    const bool zoneLast = field.last;
     // A text can hold a zone the clock reads in several ways (a run of
     // letters, an offset inside a date) only a few of which leave a reading:
     // a bounded number is tried, so a line of many runs costs no more.
     const int MostTried = 8;
-    const QVector<ZonePlace> runs = zoneRuns(text, onlyLiteralsAfter(format, zoneAt));
+    const QVector<ZonePlace> runs = zoneRuns(text, zoneLast);
     // Rows repeat their stray text: a run none of whose places names a zone
     // on this machine is not looked at again, so a refused row costs about
     // what a read one does.
@@ -404,7 +421,15 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
     }
     int tried = 0;
     for (const ZonePlace& run : runs) {
-        const QStringView runText = QStringView(text).mid(run.from, run.size);
+        // No zone starts before the run's first letter or sign, so what is
+        // looked up is told by the run from there (a row's changing seconds
+        // that stray text touches are not).
+        int lead = run.from;
+        while (lead < run.from + run.size && !startsZone(text.at(lead)))
+            ++lead;
+        if (lead == run.from + run.size)
+            continue;
+        const QStringView runText = QStringView(text).mid(lead, run.from + run.size - lead);
         QString* const met =
             std::find_if(std::begin(barrenRuns), std::end(barrenRuns),
                          [&runText](const QString& barren) { return !barren.isNull() && runText == barren; });
@@ -415,7 +440,8 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
         bool named = false;
         for (const ZonePlace& place : zonePlaces(run, longestZoneText())) {
             TimeLineClock zone;
-            if (!TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &zone))
+            if (!startsZone(text.at(place.from)) ||
+                !TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &zone))
                 continue;
             named = true;
             QString rest = text;
@@ -441,8 +467,7 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
     // the end or start of a run of name characters ("12:00:00+14:30").
     tried = 0;
     const int MostNamed = 12;
-    for (const ZonePlace& place :
-         refusedZonePlaces(text, runs, onlyLiteralsAfter(format, zoneAt), zoneAt == 0, longestZoneText())) {
+    for (const ZonePlace& place : refusedZonePlaces(text, runs, zoneLast, zoneAt == 0, longestZoneText())) {
         QString rest = text;
         rest.remove(place.from, place.size);
         if (readRest(rest, restFormat)) {
@@ -505,12 +530,16 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
 
 QDate TextRules::parseDate(QStringView text)
 {
-    // The plain form is parsed here (the toolkit's format parser is slow);
-    // anything else goes to the toolkit so that both always agree.
+    // The plain form is parsed here directly (the quickest); anything else
+    // is read by the format's reader, so that both always agree.
     int day, month, year;
     if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
         return QDate(year, month, day);
-    return QDate::fromString(text.toString(), QStringLiteral("d/M/yyyy"));
+    static const QLocale c = QLocale::c();
+    thread_local const ReadingFormat reader(QStringLiteral("d/M/yyyy"), ReadingFormat::Kind::Date, &c);
+    QDate date;
+    QTime time;
+    return reader.readCompiled(text, &date, &time) ? date : QDate();
 }
 
 QTime TextRules::parseTime(QStringView text)
@@ -518,7 +547,11 @@ QTime TextRules::parseTime(QStringView text)
     int hour, minute, second;
     if (readTriple(text, QLatin1Char(':'), 2, &hour, &minute, &second))
         return QTime(hour, minute, second);
-    return QTime::fromString(text.toString(), QStringLiteral("h:m:s"));
+    static const QLocale c = QLocale::c();
+    thread_local const ReadingFormat reader(QStringLiteral("h:m:s"), ReadingFormat::Kind::Time, &c);
+    QDate date;
+    QTime time;
+    return reader.readCompiled(text, &date, &time) ? time : QTime();
 }
 
 bool TextRules::plainNumber(QStringView field, double* value)

@@ -4,6 +4,7 @@
 #include "File.h"
 #include "FileNonQeltSettings.h"
 #include "LocalClock.h"
+#include "Prompts.h"
 #include "ReadingFormat.h"
 #include "StoredDateTime.h"
 
@@ -274,6 +275,18 @@ void FileNonQeltDialog::decimalTimeDateTimeChanged(QDateTime)
 
 void FileNonQeltDialog::accepted()
 {
+    // A format whose quote is never closed reads no row: it is refused
+    // here, where it is typed.
+    for (QLineEdit* edit : {m_dateTimeDateFormatLineEdit, m_dateTimeTimeFormatLineEdit,
+                            m_dateOnlyDateFormatLineEdit, m_timeOnlyTimeFormatLineEdit}) {
+        if (ReadingFormat::readable(edit->text()))
+            continue;
+        Prompts::instance()->warning(
+            windowTitle(),
+            tr("The format \"%1\" cannot be read: a quote in it is never closed.").arg(edit->text()));
+        edit->setFocus();
+        return;
+    }
     updateSettings();
     accept();
 }

@@ -534,6 +534,79 @@ private slots:
         QCOMPARE(g_projectFileName, QString());
     }
 
+    // A stored format's quotes are walked as the toolkit walks them, so a
+    // zone section hidden behind a backslashed quote is found: opening the
+    // project reads no file named by the text of a stored date-time, and
+    // either opens it or refuses it as damaged. A quote never closed makes
+    // the project damaged, naming the format.
+    void storedFormatQuotesOpenNothing_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("backslashed quote before a zone") << "HH:mm:ss '\\'x.prevwif't"
+                                                         << "BeginDateTime"
+                                                         << "01/06/2021 00:00:00 'x.prevwif${path}" << true;
+        QTest::newRow("quoted backslashed quote before a zone") << "HH:mm:ss'\\'' t"
+                                                                << "XAxisMinimum"
+                                                                << "01/06/2024 12:00:00' ${path}" << true;
+        QTest::newRow("a quote quoted alone") << "HH:mm:ss '\\'' t"
+                                              << "BeginDateTime"
+                                              << "01/06/2021 00:00:00 ' ${path}" << true;
+        QTest::newRow("four quotes") << "HH:mm:ss '''' t"
+                                     << "BeginDateTime"
+                                     << "01/06/2021 00:00:00 '' ${path}" << true;
+        QTest::newRow("backslashed quote opening") << "HH:mm:ss \\'t"
+                                                   << "BeginDateTime"
+                                                   << "01/06/2021 00:00:00 \\${path}" << false;
+        QTest::newRow("quote never closed") << "HH:mm:ss 't"
+                                            << "BeginDateTime"
+                                            << "01/06/2021 00:00:00 ${path}" << false;
+    }
+
+    void storedFormatQuotesOpenNothing()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, attribute);
+        QFETCH(QString, value);
+        QFETCH(bool, readable);
+        // A path of characters the format holds: a reader that refuses a
+        // text of others at once would not reach the pipe.
+        QDir folder("/tmp/prevwif-" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(folder.mkpath("."));
+        const auto removed = qScopeGuard([&folder] { folder.removeRecursively(); });
+        const WatchedPipe pipe(folder.filePath("f"));
+        QVERIFY(pipe.made());
+        value.replace("${path}", "../../.." + folder.filePath("f"));
+        QVERIFY(QFile::copy(m_samples + "/sample1.csv", folder.filePath("sample1.csv")));
+        QByteArray project = readAll(m_samples + "/sample1.jxw");
+        QVERIFY(project.contains("TimeFormat=\"HH:mm:ss\""));
+        project.replace("TimeFormat=\"HH:mm:ss\"",
+                        ("TimeFormat=\"" + timeFormat.toHtmlEscaped() + '"').toUtf8());
+        const QString first =
+            QRegularExpression(attribute + "=\"([^\"]*)\"").match(QString::fromUtf8(project)).captured(0);
+        QVERIFY(!first.isEmpty());
+        project.replace(first.toUtf8(), (attribute + "=\"" + value.toHtmlEscaped() + '"').toUtf8());
+        const QString projectPath = folder.filePath("quotes.jxw");
+        write(projectPath, project);
+
+        ScriptedPrompts prompts;
+        m_window->openProject(projectPath);
+        QVERIFY(!pipe.opened());
+        // Opened without a word, or refused as damaged.
+        QVERIFY(prompts.records().size() <= 1);
+        const bool refused = prompts.records().size() == 1;
+        if (refused) {
+            const QString text = prompts.records().first().text;
+            QVERIFY2(text.startsWith("Error parsing file: \n\"" + projectPath + "\"\n"), qPrintable(text));
+            QVERIFY2(readable || text.contains("TimeFormat=\"" + timeFormat + '"'), qPrintable(text));
+        }
+        QCOMPARE(refused, g_projectFileName.isEmpty());
+        QVERIFY(readable || refused);
+        m_window->clearProject();
+    }
+
     void missingProjectFile()
     {
         ScriptedPrompts prompts;

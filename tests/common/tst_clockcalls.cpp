@@ -24,12 +24,11 @@
 // the build's compile_commands.json), so it finds a call by what it calls and
 // a value by its type, whatever the code names them: an alias of QDateTime, a
 // braced return, an edit held under any name. It fails where code outside
-// the module makes one of those calls, naming what to use instead. Date and
-// time texts go to the toolkit's date-time parser in one place only,
-// ReadingFormat::toolkitReading, which never hands it a zone section: the
-// toolkit reads the text a format's "t" stands for as a path below the zone
-// database's folder, so a call anywhere else is found, in the clock module
-// too.
+// the module makes one of those calls, naming what to use instead. No code
+// of the program hands a text to the toolkit's date-time parsers (the
+// program's own reader, ReadingFormat, reads every format): they read the
+// text a format's "t" stands for as a path below the zone database's folder,
+// so a call is found everywhere, in the clock module too.
 class TestClockCalls : public QObject
 {
     Q_OBJECT
@@ -71,9 +70,10 @@ class TestClockCalls : public QObject
              "QDateTime::fromString reads the toolkit's local time: StoredDateTime::read for a date-time the "
              "program stored, DateTimeFormatReader for a data file's (TextRules::stampReading)"},
             {"zoneParse",
-             "the toolkit's date-time parser reads a format's zone (\"t\") as a path of the zone "
-             "database's folder: ReadingFormat, which hands it no zone, for a reading; "
-             "TextRules::readZoneStamp for a data file's zone"},
+             "the toolkit's date-time parsers read a format's zone (\"t\") as a path of the zone "
+             "database's folder, and its local time refuses a reading in a skipped hour: ReadingFormat "
+             "for a reading (StoredDateTime for a stored one), TextRules::readZoneStamp for a data "
+             "file's zone"},
             {"setSinceEpoch",
              "QDateTime::setMSecsSinceEpoch, setSecsSinceEpoch and setTime_t keep the date-time's time "
              "spec, the toolkit's local time for a default one: LocalClock::at(instant), or "
@@ -98,9 +98,8 @@ class TestClockCalls : public QObject
     static QString instead(const QString& key) { return advice().value(key); }
 
     // The matchers, one pass over the tree for the calls, one for the
-    // members a constructor sets and one for the toolkit's date-time parser
-    // outside the one place that may call it (its calls there are bound as
-    // "onePlace"). A default argument of
+    // members a constructor sets and one for the toolkit's date-time
+    // parsers, which no code of the program calls. A default argument of
     // Qt::TimeSpec is always Qt::LocalTime, and so is a Qt::TimeSpec made of
     // nothing ("Qt::TimeSpec()", "{}"). A pointer to a function hides the
     // time spec it is called with.
@@ -120,8 +119,8 @@ let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTime
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
 match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QVariant"))))).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
 match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
-let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)), callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat"))))))))
-match callExpr(zoneParse, eachOf(expr().bind("zoneParse"), expr(hasAncestor(functionDecl(hasName("::ReadingFormat::toolkitReading")))).bind("onePlace")))
+let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime")))), callee(cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat"))))))))
+match callExpr(zoneParse).bind("zoneParse")
 )";
     }
 
@@ -218,7 +217,6 @@ public:
         static const QRegularExpression error(QStringLiteral("^.*(error:|Error while).*$"),
                                               QRegularExpression::MultilineOption);
         QMap<QString, QPair<QString, QString>> found; // location -> (key, path:line)
-        QSet<QString> onePlace;                       // the calls of ReadingFormat::toolkitReading
         const QDir base(root);
         const auto take = [&](QProcess* process, const QString& file) {
             if (!process->waitForFinished(-1) || process->exitCode() != 0)
@@ -233,12 +231,8 @@ public:
                 if (!folders().contains(path.section('/', 0, 0)))
                     continue;
                 const QString at = path + ':' + match.captured(2) + ':' + match.captured(3);
-                if (match.captured(4) == QLatin1String("onePlace")) {
-                    if (path == QLatin1String("common/ReadingFormat.cpp"))
-                        onePlace.insert(at);
-                } else
-                    found.insert(at + ':' + match.captured(4),
-                                 {match.captured(4), path + ':' + match.captured(2)});
+                found.insert(at + ':' + match.captured(4),
+                             {match.captured(4), path + ':' + match.captured(2)});
             }
         };
         const int parallel = processesAllowed();
@@ -270,8 +264,6 @@ public:
             const QString at = it.key().section(':', 0, 2);
             const QString path = at.section(':', 0, 0);
             const QString key = it.value().first;
-            if (key == QLatin1String("zoneParse") && onePlace.contains(at))
-                continue;
             // A parse that may read a zone is found everywhere, and named so
             // alone where the toolkit's local time would name it too.
             if (key != QLatin1String("zoneParse") &&
@@ -414,7 +406,15 @@ private slots:
         QTest::newRow("QDate fromString") << view
                                           << "QDate f(const QString& text, const QString& format) "
                                              "{ return QDate::fromString(text, format); }"
-                                          << 0;
+                                          << 1;
+        QTest::newRow("QTime fromString in the clock module")
+            << "common/StoredDateTime.cpp"
+            << "QTime f(const QString& text) { return QTime::fromString(text, \"h:m:s\"); }" << 1;
+        QTest::newRow("QLocale toDate and toTime")
+            << view
+            << "QDate f(const QString& t, const QLocale& l) { return l.toDate(t, \"d/M/yyyy\"); }\n"
+               "QTime g(const QString& t, const QLocale& l) { return l.toTime(t, QLocale::ShortFormat); }"
+            << 2;
         QTest::newRow("comments")
             << view << "// utc.toLocalTime(), QDateTime(date, time)\n/* d.startOfDay() */ int x;" << 0;
         QTest::newRow("texts")
@@ -505,15 +505,15 @@ private slots:
             << 0;
         QTest::newRow("a local spec compared")
             << view << "bool f(const QDateTime& at) { return at.timeSpec() != Qt::LocalTime; }" << 0;
-        // The toolkit's date-time parser with a format, which may hold a
-        // zone: found in the clock module too, except in the one place.
+        // The toolkit's date-time parsers with a format, which may hold a
+        // zone: found everywhere, in the program's reader too.
         const QString parse = QStringLiteral(
             "struct ReadingFormat { QDateTime toolkitReading(const QString& t) const; QString f; };\n"
             "QDateTime ReadingFormat::toolkitReading(const QString& t) const\n"
             "{ return t.isEmpty() ? QLocale::c().toDateTime(t, f) : QDateTime::fromString(t, f); }\n");
-        QTest::newRow("the one place") << "common/ReadingFormat.cpp" << parse << 0;
         // Both calls stand on one line, named once.
-        QTest::newRow("the one place, elsewhere") << "data/TextRules.cpp" << parse << 1;
+        QTest::newRow("in the reader") << "common/ReadingFormat.cpp" << parse << 1;
+        QTest::newRow("in a reader of files") << "data/TextRules.cpp" << parse << 1;
         QTest::newRow("fromString in the clock module")
             << "common/StoredDateTime.cpp"
             << "QDateTime f(const QString& t, const QString& f) "
@@ -554,7 +554,6 @@ private slots:
         QSet<QString> bound;
         for (auto m = bind.globalMatch(QString::fromLatin1(query())); m.hasNext();)
             bound.insert(m.next().captured(1));
-        bound.remove(QStringLiteral("onePlace"));
         QVERIFY(bound.size() > 10);
         QSet<QString> advised;
         for (auto it = advice().constBegin(); it != advice().constEnd(); ++it)

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TextRules.h"
 #include "TimeLineClock.h"
+#include "ToolkitFormat.h"
 
 #include <QRandomGenerator>
 
@@ -123,26 +124,32 @@ class TestDateTimeFormatReader : public QObject
         return text;
     }
 
-    static bool amPmInEnglish()
+    // The text with the C locale's AM and PM in the locale's words, which
+    // alone the toolkit reads.
+    static QString inLocaleWords(const QString& text)
     {
-        return QLocale().amText().compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
+        return QString(text)
+            .replace(QLatin1String("AM"), QLocale().amText(), Qt::CaseInsensitive)
+            .replace(QLatin1String("PM"), QLocale().pmText(), Qt::CaseInsensitive);
     }
 
     // What the toolkit's own parser reads in the text, placed on its clock
     // as a file's first row is: its local parse or, where that rejects a
-    // reading in an hour the test's zone skips and the format is one the
-    // reader compiles, its parse in UTC (the test's texts are its own; the
-    // program hands no zone section to the toolkit). In a format it does not
-    // compile, the toolkit's local time refuses such a reading. A stamped
+    // reading in an hour the test's zone skips, its parse in UTC (the test's
+    // texts are its own; the program hands no zone section to the toolkit),
+    // as the program reads every format without a zone. A stamped
     // text is read as the readers read it (TextRules::stampReading).
-    static QDateTime toolkitReading(const QString& text, const QString& format)
+    static QDateTime toolkitReading(const QString& text, const QString& format, bool cWords = true)
     {
         bool onLocalClock = false;
         if (ReadingFormat::zoneField(format) != -1)
             return TextRules::stampReading(text, format, &onLocalClock);
-        QDateTime shown = QDateTime::fromString(text, format);
+        QDateTime shown = QDateTime::fromString(text, toolkitFormat(format));
+        // The program reads the C locale's AM and PM beside the locale's own.
+        if (!shown.isValid() && cWords && format.contains(QLatin1Char('A'), Qt::CaseInsensitive))
+            return toolkitReading(inLocaleWords(text), format, false);
         if (!shown.isValid() && ReadingFormat(format).isCompiled())
-            shown = QDateTime::fromString(text + " UTC", format + " t");
+            shown = QDateTime::fromString(text + " UTC", toolkitFormat(format) + " t");
         if (!shown.isValid())
             return QDateTime();
         return ReadingPlacement().dateTimeOf(StoredDateTime::inCentury(shown.date(), format), shown.time());
@@ -181,25 +188,22 @@ private slots:
         QTest::newRow("yyyy-MM-ddTHH:mm:ss") << "yyyy-MM-ddTHH:mm:ss" << true;
         QTest::newRow("quoted T") << "yyyy-MM-dd'T'HH:mm:ss" << true;
         QTest::newRow("quoted words") << "yyyy-MM-dd 'at' HH:mm:ss" << true;
-        QTest::newRow("quote in quotes") << "yyyy-MM-dd 'o''clock' HH" << false;
-        QTest::newRow("one-digit fields touching") << "yyyyMdHms" << false;
+        QTest::newRow("quote in quotes") << "yyyy-MM-dd 'o''clock' HH" << true;
+        QTest::newRow("one-digit fields touching") << "yyyyMdHms" << true;
         QTest::newRow("month names") << "d MMM yyyy HH:mm" << true;
         QTest::newRow("long month names") << "d MMMM yyyy HH:mm" << true;
-        QTest::newRow("day names") << "ddd d MMM yyyy HH:mm" << false;
-        QTest::newRow("fraction z") << "d/M/yyyy h:m:s.z" << false;
+        QTest::newRow("day names") << "ddd d MMM yyyy HH:mm" << true;
+        QTest::newRow("fraction z") << "d/M/yyyy h:m:s.z" << true;
         QTest::newRow("time zone") << "d/M/yyyy h:m:s t" << false;
-        QTest::newRow("H with AP") << "d/M/yyyy H:m AP" << false;
-        QTest::newRow("field twice") << "d/d/yyyy h:m" << false;
-        QTest::newRow("three-digit year") << "d/M/yyy h:m" << false;
+        QTest::newRow("H with AP") << "d/M/yyyy H:m AP" << true;
+        QTest::newRow("field twice") << "d/d/yyyy h:m" << true;
+        QTest::newRow("three-digit year") << "d/M/yyy h:m" << true;
     }
 
     void clockReadings()
     {
         QFETCH(QString, format);
         QFETCH(bool, compiled);
-        // AM and PM are read as the locale writes them: other words are left to the toolkit.
-        if (format.contains(QLatin1String("ap"), Qt::CaseInsensitive) && !amPmInEnglish())
-            compiled = false;
         QCOMPARE(DateTimeFormatReader(format).isCompiled(), compiled);
         QRandomGenerator random(42);
         for (const Fields& f : edges()) {
@@ -276,7 +280,7 @@ private slots:
         const QStringList timeFormats = {"h:m:s", "HH:mm", "hh:mm:ss.zzz", "h:mm AP", "d/M h:m", "h:m:s t"};
         for (const QString& format : dateFormats) {
             const DateTimeFormatReader reader(format, DateTimeFormatReader::Kind::Date);
-            QCOMPARE(reader.isCompiled(), !format.contains('h'));
+            QVERIFY(reader.isCompiled());
             for (const Fields& f : edges()) {
                 QString text = written(format, f, f.day % 2);
                 for (int k = 0; k < 20; ++k, text = mutated(text, &random))
@@ -285,12 +289,11 @@ private slots:
         }
         for (const QString& format : timeFormats) {
             const DateTimeFormatReader reader(format, DateTimeFormatReader::Kind::Time);
-            QCOMPARE(reader.isCompiled(), !format.contains('d') && !format.contains('t') &&
-                                              (amPmInEnglish() || !format.contains(QLatin1String("AP"))));
+            QVERIFY(reader.isCompiled());
             for (const Fields& f : edges()) {
                 QString text = written(format, f, f.minute % 2);
                 for (int k = 0; k < 20; ++k, text = mutated(text, &random))
-                    QCOMPARE(reader.time(text), QTime::fromString(text, format));
+                    QCOMPARE(reader.time(text), QTime::fromString(inLocaleWords(text), format));
             }
         }
     }

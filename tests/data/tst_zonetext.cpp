@@ -421,6 +421,46 @@ private slots:
                  qPrintable(loaded.details));
     }
 
+    // Every format of the toolkit's language is read by the program itself:
+    // a reading in the hour the machine's clock skips, which a logger kept
+    // on standard time writes, is read as under UTC (at the offset before
+    // the change), whatever the format holds.
+    void skippedHourInEveryFormat_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        QTest::newRow("day names") << "ddd dd MMM yyyy"
+                                   << "HH:mm"
+                                   << QStringList{"Sun 29 Mar 2020 01:30", "Sun 29 Mar 2020 02:30",
+                                                  "Sun 29 Mar 2020 03:30"}
+                                   << QStringList{"2020-03-29 00:30:00Z", "2020-03-29 01:30:00Z",
+                                                  "2020-03-29 01:30:00Z"};
+        QTest::newRow("fraction of a second")
+            << "dd.MM.yyyy"
+            << "HH:mm:ss.z"
+            << QStringList{"29.03.2020 01:30:00.5", "29.03.2020 02:30:00.5", "29.03.2020 03:30:00.5"}
+            << QStringList{"2020-03-29 00:30:00Z", "2020-03-29 01:30:00Z", "2020-03-29 01:30:00Z"};
+        QTest::newRow("month name in lower case")
+            << "d MMM yyyy"
+            << "HH:mm" << QStringList{"28 mar 2021 01:30", "28 mar 2021 02:30", "28 mar 2021 03:30"}
+            << QStringList{"2021-03-28 00:30:00Z", "2021-03-28 01:30:00Z", "2021-03-28 01:30:00Z"};
+    }
+
+    void skippedHourInEveryFormat()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        const LocalZone system("Europe/Berlin");
+        const Loaded loaded = loadOtherLogger(dir, stamps, dateFormat, timeFormat);
+        QVERIFY2(loaded.ok, qPrintable(loaded.details));
+        QVERIFY2(loaded.details.isEmpty(), qPrintable(loaded.details));
+        QCOMPARE(loaded.instants, instants);
+    }
+
     // Standard input held open, as a terminal holds it, is never read: the
     // stamp naming it is refused and the load does not wait.
     void standardInputNotRead()

@@ -304,6 +304,34 @@ private slots:
         QVERIFY2(read.toMSecsSinceEpoch() >= before && read.toMSecsSinceEpoch() <= after, qPrintable(text));
     }
 
+    // A format the reader cannot read is refused where it is typed: OK
+    // warns and keeps the dialog open; closing the quote lets it close.
+    void unreadableFormatRefused_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("never closed") << "HH:mm 'x";
+        QTest::newRow("closed by a backslashed quote only") << "HH:mm:ss '\\'";
+    }
+
+    void unreadableFormatRefused()
+    {
+        QFETCH(QString, format);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.m_dateTimeTimeFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, format);
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY2(prompts.records().last().text.contains(format), qPrintable(prompts.records().last().text));
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, "'");
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(file.nonQeltSettings.dateTimeTimeFormat, format + "'");
+    }
+
     void unreadableFile()
     {
         ScriptedPrompts prompts;

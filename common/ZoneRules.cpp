@@ -118,6 +118,11 @@ namespace
 struct ListedNames {
     std::vector<std::string> names;
     size_t longest = 0;
+    bool holds(const std::string& name) const
+    {
+        return !name.empty() && name.size() <= longest &&
+               std::binary_search(names.begin(), names.end(), name);
+    }
 };
 
 // The names of the database's own list: the Zone ("Z name ...") and Link
@@ -171,7 +176,7 @@ const ListedNames& listedNames()
 QByteArray ZoneRules::listedName(QStringView text)
 {
     const ListedNames& listed = listedNames();
-    if (text.isEmpty() || size_t(text.size()) > listed.longest)
+    if (size_t(text.size()) > listed.longest)
         return QByteArray();
     std::string name;
     name.reserve(size_t(text.size()));
@@ -180,9 +185,7 @@ QByteArray ZoneRules::listedName(QStringView text)
             return QByteArray();
         name.push_back(char(c.unicode()));
     }
-    if (!std::binary_search(listed.names.begin(), listed.names.end(), name))
-        return QByteArray();
-    return QByteArray(name.data(), int(name.size()));
+    return listed.holds(name) ? QByteArray(name.data(), int(name.size())) : QByteArray();
 }
 
 int ZoneRules::longestListedName()
@@ -192,9 +195,7 @@ int ZoneRules::longestListedName()
 
 bool ZoneRules::isListed(const QByteArray& id)
 {
-    const ListedNames& listed = listedNames();
-    return !id.isEmpty() && size_t(id.size()) <= listed.longest &&
-           std::binary_search(listed.names.begin(), listed.names.end(), id.toStdString());
+    return listedNames().holds(id.toStdString());
 }
 
 const ZoneRules* ZoneRules::find(const QByteArray& id)

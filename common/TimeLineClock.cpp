@@ -68,6 +68,14 @@ bool stampOffset(QStringView text, qint64* offsetMSecs)
     return true;
 }
 
+// Every zone text starts with a letter or a sign: a run of digits (a
+// reading's own field) is none, without asking the database.
+bool startsAsZoneText(QStringView text)
+{
+    const ushort first = text.isEmpty() ? 0 : text.front().unicode();
+    return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '+' || first == '-';
+}
+
 // The old zone names that are abbreviations too ("CET", "EST", "GMT") name
 // their standard offset on every machine, as the C library's date reads
 // them (CET is +01:00 in July), whatever the database makes of the name and
@@ -93,10 +101,7 @@ bool TimeLineClock::ofZoneText(QStringView text, qint64 reading, TimeLineClock* 
     // UTC and offsets name the same clock on every machine, a UTC machine's
     // too.
     qint64 offset = 0;
-    // Every zone text starts with a letter or a sign: a run of digits (a
-    // reading's own field) is none, without asking the database.
-    const ushort first = text.isEmpty() ? 0 : text.front().unicode();
-    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '+' || first == '-'))
+    if (!startsAsZoneText(text))
         return false;
     if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
         *clock = fixed(0);
@@ -119,11 +124,14 @@ bool TimeLineClock::ofZoneText(QStringView text, qint64 reading, TimeLineClock* 
     return ofListedName(text, clock);
 }
 
-bool TimeLineClock::namesClock(QStringView text)
+TimeLineClock TimeLineClock::ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read)
 {
-    // Whether a text names a clock does not hang on the reading.
-    TimeLineClock clock;
-    return ofZoneText(text, 0, &clock);
+    // Only an abbreviation's offset hangs on the reading, and an
+    // abbreviation names a fixed offset.
+    TimeLineClock clock = read;
+    if (read.isFixed())
+        ofZoneText(text, reading, &clock);
+    return clock;
 }
 
 bool TimeLineClock::ofListedName(QStringView text, TimeLineClock* clock)

@@ -74,8 +74,9 @@ public:
     //   that zone's clock.
     // False, leaving *clock, for any other text.
     static bool ofZoneText(QStringView text, qint64 reading, TimeLineClock* clock);
-    // Whether ofZoneText reads a text at all, which no reading changes.
-    static bool namesClock(QStringView text);
+    // Whether ofZoneText reads a text at all does not hang on the reading:
+    // the clock it gives `read` for one reading, for another `reading`.
+    static TimeLineClock ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);
 

@@ -423,6 +423,7 @@ bool readNamedZone(const QString& text, const QVector<ZonePlace>& runs, const QS
     const int MostTried = 8;
     BarrenRuns& barren = BarrenRuns::ofMachineZone();
     int tried = 0;
+    TimeLineClock zone;
     for (const ZonePlace& run : runs) {
         const QStringView runText = QStringView(text).mid(run.from, run.size);
         if (barren.met(runText))
@@ -430,14 +431,16 @@ bool readNamedZone(const QString& text, const QVector<ZonePlace>& runs, const QS
         bool named = false;
         for (const ZonePlace& place : zonePlaces(run, longestZoneText())) {
             const QStringView zoneText = QStringView(text).mid(place.from, place.size);
-            if (!TimeLineClock::namesClock(zoneText))
+            if (!TimeLineClock::ofZoneText(zoneText, 0, &zone))
                 continue;
             named = true;
             QString rest = text;
             rest.remove(place.from, place.size);
             const QDateTime reading = readRest(rest, restFormat);
-            if (reading.isValid())
-                return TimeLineClock::ofZoneText(zoneText, reading.toMSecsSinceEpoch(), clock);
+            if (reading.isValid()) {
+                *clock = TimeLineClock::ofZoneTextAt(zoneText, reading.toMSecsSinceEpoch(), zone);
+                return true;
+            }
             if (++tried == MostTried)
                 return false;
         }

@@ -67,49 +67,75 @@ bool stampOffset(QStringView text, qint64* offsetMSecs)
     *offsetMSecs = negative ? -offset : offset;
     return true;
 }
+
+// Every zone text starts with a letter or a sign: a run of digits (a
+// reading's own field) is none, without asking the database.
+bool startsAsZoneText(QStringView text)
+{
+    const ushort first = text.isEmpty() ? 0 : text.front().unicode();
+    return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '+' || first == '-';
+}
+
+// The old zone names that are abbreviations too ("CET", "EST", "GMT") name
+// their standard offset on every machine, as the C library's date reads
+// them (CET is +01:00 in July), whatever the database makes of the name and
+// whichever other names the machine's zone goes by.
+bool standardAbbreviation(QStringView text, qint64* offsetMSecs)
+{
+    static const struct {
+        const char* name;
+        int minutes;
+    } Standard[] = {{"GMT", 0},   {"WET", 0},    {"CET", 60},   {"MET", 60},
+                    {"EET", 120}, {"EST", -300}, {"MST", -420}, {"HST", -600}};
+    for (const auto& abbreviation : Standard)
+        if (text == QLatin1String(abbreviation.name)) {
+            *offsetMSecs = abbreviation.minutes * 60000LL;
+            return true;
+        }
+    return false;
+}
 } // namespace
 
-bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
+bool TimeLineClock::ofZoneText(QStringView text, qint64 reading, TimeLineClock* clock)
 {
     // UTC and offsets name the same clock on every machine, a UTC machine's
     // too.
     qint64 offset = 0;
-    // Every zone text starts with a letter or a sign: a run of digits (a
-    // reading's own field) is none, without asking the database.
-    const ushort first = text.isEmpty() ? 0 : text.front().unicode();
-    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '+' || first == '-'))
+    if (!startsAsZoneText(text))
         return false;
     if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
         *clock = fixed(0);
         return true;
     }
-    if (stampOffset(text, &offset)) {
+    if (stampOffset(text, &offset) || standardAbbreviation(text, &offset)) {
         *clock = fixed(offset);
         return true;
     }
-    // An abbreviation names one offset, whatever the season: a logger kept
-    // on standard time all year writes "CET" in July too, and one that
+    // Any other abbreviation names one offset, whatever the season: a logger
+    // kept on standard time all year writes "CET" in July too, and one that
     // writes "CEST" and "CET" through the repeated hour tells its passes
     // apart by them. The machine's own zone says which offset its
-    // abbreviations name ("GMT" and "BST" in London), at their latest use.
+    // abbreviations name ("BST" in London), as it gave it at the reading.
     const ZoneRules* machine = ZoneRules::machineZone();
-    if (machine && machine->abbreviationOffset(text, &offset)) {
+    if (machine && machine->abbreviationOffset(text, reading, &offset)) {
         *clock = fixed(offset);
         return true;
     }
-    // The old zone names that are abbreviations too name their standard
-    // offset on every machine, whether the database holds them as zones of
-    // their own or as links to a city whose clock goes by other names.
-    static const struct {
-        const char* name;
-        int minutes;
-    } Abbreviations[] = {{"GMT", 0},   {"WET", 0},    {"CET", 60},   {"MET", 60},
-                         {"EET", 120}, {"EST", -300}, {"MST", -420}, {"HST", -600}};
-    for (const auto& abbreviation : Abbreviations)
-        if (text == QLatin1String(abbreviation.name)) {
-            *clock = fixed(abbreviation.minutes * 60000LL);
-            return true;
-        }
+    return ofListedName(text, clock);
+}
+
+TimeLineClock TimeLineClock::ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read)
+{
+    // Only an abbreviation's offset hangs on the reading, and an
+    // abbreviation names a fixed offset.
+    TimeLineClock clock = read;
+    if (read.isFixed())
+        ofZoneText(text, reading, &clock);
+    return clock;
+}
+
+bool TimeLineClock::ofListedName(QStringView text, TimeLineClock* clock)
+{
     // Rows repeat their stamp's zone.
     thread_local QString lastText;
     thread_local TimeLineClock last;
@@ -117,18 +143,9 @@ bool TimeLineClock::ofZoneText(QStringView text, TimeLineClock* clock)
         *clock = last;
         return true;
     }
-    const QByteArray id = ZoneRules::listedName(text);
-    if (id.isEmpty())
-        return false;
-    const ZoneRules* rules = ZoneRules::find(id);
-    if (!rules)
-        return false; // listed, yet its rules cannot be read
-    // A listed name that its own zone goes by as an abbreviation ("CET",
-    // "EST", "GMT") is that abbreviation on every machine, as the C
-    // library's date reads it: CET is +01:00 in July too.
-    const TimeLineClock read = rules->abbreviationOffset(text, &offset) ? fixed(offset) : named(id);
+    const TimeLineClock read = named(ZoneRules::listedName(text));
     if (read.isLocal())
-        return false;
+        return false; // not listed, or listed yet its rules cannot be read
     lastText = text.toString();
     last = read;
     *clock = read;

@@ -57,21 +57,26 @@ public:
     // The clock of a zone the database lists (ZoneRules::listedName), a
     // fixed offset where it keeps one; the local clock for any other name.
     static TimeLineClock named(const QByteArray& listedId);
-    // The clock a data file's zone text names, as a format's "t" stands for
+    // The clock a data file's zone text names for the reading its stamp
+    // shows (`reading`, as reading() gives it), as a format's "t" stands for
     // it, read in this order:
     // - "UTC" or "Z"; an offset of at most 14 hours, "+01:00", "+1:00",
     //   "+0100" or "+01", each also after "UTC" ("UTC+01:00", and "UTC+1"):
     //   that fixed offset on every machine;
-    // - an abbreviation the machine's zone goes by (ZoneRules::machineZone,
-    //   "CET" and "CEST" in Berlin): the fixed offset that zone gives it
+    // - GMT, WET, CET, MET, EET, EST, MST and HST: their standard offset on
+    //   every machine, in every season;
+    // - an abbreviation the machine's zone has gone by since 1970
+    //   (ZoneRules::machineZone, "CET" and "CEST" in Berlin): the fixed
+    //   offset it had in its use nearest to the reading
     //   (ZoneRules::abbreviationOffset), whatever the season;
     // - a name the database lists, looked up in its list and nowhere else
     //   (no other parser reads the text, and nothing is opened from it):
-    //   that zone's clock, except a name that its own zone goes by as an
-    //   abbreviation (GMT, EST, MST, HST, CET, EET, MET, WET), which is that
-    //   abbreviation's fixed offset on every machine.
+    //   that zone's clock.
     // False, leaving *clock, for any other text.
-    static bool ofZoneText(QStringView text, TimeLineClock* clock);
+    static bool ofZoneText(QStringView text, qint64 reading, TimeLineClock* clock);
+    // Whether ofZoneText reads a text at all does not hang on the reading:
+    // the clock it gives `read` for one reading, for another `reading`.
+    static TimeLineClock ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);
 
@@ -177,6 +182,8 @@ public:
     qint64 dayStart(const Day& day) const;
 
 private:
+    static bool ofListedName(QStringView text, TimeLineClock* clock);
+
     enum class Kind { Local, Zone, Fixed };
     Kind m_kind = Kind::Local;
     QByteArray m_id;                    // a named zone's, as the database lists it

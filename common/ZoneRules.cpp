@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -117,6 +118,11 @@ namespace
 struct ListedNames {
     std::vector<std::string> names;
     size_t longest = 0;
+    bool holds(const std::string& name) const
+    {
+        return !name.empty() && name.size() <= longest &&
+               std::binary_search(names.begin(), names.end(), name);
+    }
 };
 
 // The names of the database's own list: the Zone ("Z name ...") and Link
@@ -170,7 +176,7 @@ const ListedNames& listedNames()
 QByteArray ZoneRules::listedName(QStringView text)
 {
     const ListedNames& listed = listedNames();
-    if (text.isEmpty() || size_t(text.size()) > listed.longest)
+    if (size_t(text.size()) > listed.longest)
         return QByteArray();
     std::string name;
     name.reserve(size_t(text.size()));
@@ -179,9 +185,7 @@ QByteArray ZoneRules::listedName(QStringView text)
             return QByteArray();
         name.push_back(char(c.unicode()));
     }
-    if (!std::binary_search(listed.names.begin(), listed.names.end(), name))
-        return QByteArray();
-    return QByteArray(name.data(), int(name.size()));
+    return listed.holds(name) ? QByteArray(name.data(), int(name.size())) : QByteArray();
 }
 
 int ZoneRules::longestListedName()
@@ -191,9 +195,7 @@ int ZoneRules::longestListedName()
 
 bool ZoneRules::isListed(const QByteArray& id)
 {
-    const ListedNames& listed = listedNames();
-    return !id.isEmpty() && size_t(id.size()) <= listed.longest &&
-           std::binary_search(listed.names.begin(), listed.names.end(), id.toStdString());
+    return listedNames().holds(id.toStdString());
 }
 
 const ZoneRules* ZoneRules::find(const QByteArray& id)
@@ -227,6 +229,17 @@ void ZoneRules::addChange(qint64 msecsSinceEpoch, qint64 offset)
     m_offsets.push_back(offset);
 }
 
+namespace
+{
+// Milliseconds since 1970 of a library instant, held where the library's
+// first and last periods reach its smallest and largest years.
+qint64 msecs(sys_seconds at)
+{
+    const qint64 Far = qint64(1) << 50;
+    return std::max(-Far, std::min(Far, qint64(at.time_since_epoch().count()))) * 1000;
+}
+} // namespace
+
 bool ZoneRules::read(const QByteArray& id)
 {
     if (id.isEmpty())
@@ -241,12 +254,13 @@ bool ZoneRules::read(const QByteArray& id)
         sys_seconds at = earliest;
         date::sys_info info = zone->get_info(at);
         m_offsets.push_back(qint64(info.offset.count()) * 1000);
-        addAbbreviation(info.abbrev, m_offsets.back());
+        addAbbreviation(info.abbrev, msecs(info.begin), msecs(info.end), m_offsets.back());
         while (info.end > at && info.end < openEnd) {
             at = info.end;
             info = zone->get_info(at);
-            addChange(qint64(at.time_since_epoch().count()) * 1000, qint64(info.offset.count()) * 1000);
-            addAbbreviation(info.abbrev, qint64(info.offset.count()) * 1000);
+            addChange(msecs(at), qint64(info.offset.count()) * 1000);
+            addAbbreviation(info.abbrev, msecs(info.begin), msecs(info.end),
+                            qint64(info.offset.count()) * 1000);
         }
         const sys_seconds lastListed = std::max(info.begin, earliest);
         m_tableEnd = std::numeric_limits<qint64>::max();
@@ -260,51 +274,86 @@ bool ZoneRules::read(const QByteArray& id)
         } catch (const std::exception&) {
             // A rule the library cannot read.
             m_toolkit = QTimeZone(id);
-            m_tableEnd = qint64(lastListed.time_since_epoch().count()) * 1000;
+            m_tableEnd = msecs(lastListed);
             return true;
         }
-        static const qint64 repeatFrom = utcMSecs(2500);
-        m_tableEnd = repeatFrom + MSecsPer400Years;
-        const sys_seconds tableEnd{Seconds(m_tableEnd / 1000)};
-        for (sys_seconds at = lastListed; at < tableEnd;) {
-            const date::sys_info year = yearly->get_info(at);
-            addAbbreviation(year.abbrev, qint64(year.offset.count()) * 1000);
-            addChange(qint64(std::max(year.begin - Seconds(shift), lastListed).time_since_epoch().count()) *
-                          1000,
-                      qint64(year.offset.count()) * 1000);
-            if (year.end <= at)
-                break;
-            at = year.end;
-        }
-        m_repeats = true;
+        addYearlyRule(*yearly, msecs(lastListed), shift * 1000);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void ZoneRules::addAbbreviation(const std::string& abbreviation, qint64 offset)
+bool ZoneRules::readRule(const std::string& text)
 {
-    // Read in the order of the zone's history: a later use of an
-    // abbreviation tells its offset over an earlier one.
-    for (auto& known : m_abbreviations) {
-        if (known.first == abbreviation) {
-            known.second = offset;
-            return;
-        }
+    qint64 shift = 0;
+    const std::string rule = withTimesOfDayFromZero(text, &shift);
+    try {
+        const Posix::time_zone yearly(rule);
+        // The years the program reads.
+        static const qint64 from = utcMSecs(1900);
+        m_offsets.push_back(qint64(yearly.get_info(sys_seconds{Seconds(from / 1000)}).offset.count()) * 1000);
+        addYearlyRule(yearly, from, shift * 1000);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    m_abbreviations.emplace_back(abbreviation, offset);
 }
 
-bool ZoneRules::abbreviationOffset(QStringView text, qint64* offsetMSecs) const
+void ZoneRules::addYearlyRule(const Posix::time_zone& yearly, qint64 fromMSecs, qint64 shiftMSecs)
 {
-    for (const auto& known : m_abbreviations) {
-        if (text == QLatin1String(known.first.data(), int(known.first.size()))) {
-            *offsetMSecs = known.second;
-            return true;
+    static const qint64 repeatFrom = utcMSecs(2500);
+    m_tableEnd = repeatFrom + MSecsPer400Years;
+    const sys_seconds tableEnd{Seconds(m_tableEnd / 1000)};
+    for (sys_seconds at{Seconds(fromMSecs / 1000)}; at < tableEnd;) {
+        const date::sys_info year = yearly.get_info(at);
+        const qint64 offset = qint64(year.offset.count()) * 1000;
+        const qint64 begin = std::max(msecs(year.begin) - shiftMSecs, fromMSecs);
+        addAbbreviation(year.abbrev, begin, msecs(year.end) - shiftMSecs, offset);
+        addChange(begin, offset);
+        if (year.end <= at)
+            break;
+        at = year.end;
+    }
+    m_repeats = true;
+}
+
+void ZoneRules::addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset)
+{
+    // Uses that ended before 1970 name nothing: a logger's clock has not
+    // gone by them.
+    if (to <= 0)
+        return;
+    // Read in the order of the zone's history: a use at the offset of the
+    // abbreviation's latest one so far stretches that.
+    const auto latest = std::find_if(
+        m_abbreviations.rbegin(), m_abbreviations.rend(),
+        [&abbreviation](const AbbreviationUse& use) { return use.abbreviation == abbreviation; });
+    if (latest != m_abbreviations.rend() && latest->offset == offset) {
+        latest->to = std::max(latest->to, to);
+        return;
+    }
+    m_abbreviations.push_back({abbreviation, from, to, offset});
+}
+
+bool ZoneRules::abbreviationOffset(QStringView text, qint64 reading, qint64* offsetMSecs) const
+{
+    qint64 nearest = std::numeric_limits<qint64>::max();
+    for (const AbbreviationUse& use : m_abbreviations) {
+        if (text != QLatin1String(use.abbreviation.data(), int(use.abbreviation.size())))
+            continue;
+        // How far the instant the reading stands for at this use's offset
+        // lies outside the use.
+        const qint64 instant = reading - use.offset;
+        const qint64 distance = instant < use.from ? use.from - instant
+                                : instant < use.to ? 0
+                                                   : instant - use.to + 1;
+        if (distance < nearest) {
+            nearest = distance;
+            *offsetMSecs = use.offset;
         }
     }
-    return false;
+    return nearest != std::numeric_limits<qint64>::max();
 }
 
 namespace
@@ -349,8 +398,25 @@ const ZoneRules* ZoneRules::machineZone()
     asked = true;
     hadTz = tz != nullptr;
     lastTz = tz ? tz : "";
-    last = find(machineZoneName(tz));
+    const QByteArray name = machineZoneName(tz);
+    last = find(name);
+    if (!last && tz && *tz && !isListed(name))
+        last = ofRule(lastTz);
     return last;
+}
+
+const ZoneRules* ZoneRules::ofRule(const std::string& rule)
+{
+    static std::mutex guard;
+    // Kept for the whole run, as the rules of named zones are.
+    static auto* known = new std::map<std::string, const ZoneRules*>();
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = known->find(rule);
+    if (found == known->end()) {
+        std::unique_ptr<ZoneRules> rules(new ZoneRules);
+        found = known->emplace(rule, rules->readRule(rule) ? rules.release() : nullptr).first;
+    }
+    return found->second;
 }
 
 qint64 ZoneRules::offsetAt(qint64 msecsSinceEpoch) const

@@ -5,7 +5,6 @@
 #include <QTimeZone>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 // A named zone's offsets as the system's time-zone database holds them, at
@@ -16,6 +15,11 @@
 // database lists, the yearly rule it ends with. A TimeLineClock of a named
 // zone asks it for its offsets: a search in a table built once, without a
 // call into the library.
+namespace Posix
+{
+class time_zone;
+}
+
 class ZoneRules
 {
 public:
@@ -44,12 +48,13 @@ public:
     // "CET-1CEST"). Read again when TZ changes.
     static const ZoneRules* machineZone();
 
-    // The offset, in milliseconds, of an abbreviation the zone goes by
-    // ("CET" and "CEST" in Berlin), whatever the season: the one its latest
-    // use gives it, so its current rules where it still uses it, and where
-    // it no longer does the one it had last (New York's "EWT" is -04:00).
-    // False for a text the zone has never gone by.
-    bool abbreviationOffset(QStringView text, qint64* offsetMSecs) const;
+    // The offset, in milliseconds, of an abbreviation the zone has gone by
+    // since 1970 ("CET" and "CEST" in Berlin), whatever the season: the one
+    // it had in its use nearest to `reading` (a clock reading, milliseconds
+    // since 1970 taken as UTC), a use that shows the reading being nearest.
+    // Moscow's "MSK" is +04:00 in 2012 and +03:00 in 2020. False for a text
+    // the zone has not gone by since 1970 (Honolulu's "HDT" of 1933).
+    bool abbreviationOffset(QStringView text, qint64 reading, qint64* offsetMSecs) const;
 
     // Whether the zone keeps one offset at every instant (UTC, Etc/GMT+3).
     bool keepsOneOffset() const { return m_changes.empty() && !m_toolkit.isValid(); }
@@ -63,7 +68,12 @@ public:
 
 private:
     ZoneRules() = default;
+    // The rules a TZ rule such as "CET-1CEST,M3.5.0,M10.5.0/3" gives, read
+    // once; null where it is none.
+    static const ZoneRules* ofRule(const std::string& rule);
     bool read(const QByteArray& id);
+    bool readRule(const std::string& rule);
+    void addYearlyRule(const Posix::time_zone& yearly, qint64 fromMSecs, qint64 shiftMSecs);
     void addChange(qint64 msecsSinceEpoch, qint64 offset);
 
     // The instants at which the offset changes, in order, and the offset
@@ -76,8 +86,16 @@ private:
     // read the rule, the toolkit answers after the last listed change.
     qint64 m_tableEnd = 0;
     bool m_repeats = false;
-    // Each abbreviation and its offset at its latest use.
-    std::vector<std::pair<std::string, qint64>> m_abbreviations;
-    void addAbbreviation(const std::string& abbreviation, qint64 offset);
+    // An abbreviation's uses since 1970 at one offset, from the start of
+    // the first to the end of the last: between two of them the offset is
+    // the same whichever is nearer.
+    struct AbbreviationUse {
+        std::string abbreviation;
+        qint64 from;
+        qint64 to;
+        qint64 offset;
+    };
+    std::vector<AbbreviationUse> m_abbreviations;
+    void addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset);
     QTimeZone m_toolkit;
 };

@@ -385,41 +385,61 @@ int longestZoneText()
 {
     return qMax(9, ZoneRules::longestListedName());
 }
-} // namespace
 
-TextRules::ZoneStamp
-TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClock* clock,
-                         const std::function<bool(const QString&, const QString&)>& readRest,
-                         QString* zoneText)
+// Rows repeat their stray text: a run none of whose places names a zone on
+// the machine's zone is not looked at again, so a refused row costs about
+// what a read one does. The last few such runs are kept, the most recently
+// met first, so that a row's changing date and time do not push its stray
+// text out. What names a zone hangs on the machine's zone (its
+// abbreviations): they are forgotten when that changes.
+class BarrenRuns
 {
-    const ZoneField& field = zoneField(format);
-    const int zoneAt = field.at;
-    if (zoneAt == -1)
-        return ZoneStamp::NoZone;
-    if (zoneAt == -2)
-        return ZoneStamp::NoReading;
-    const QString restFormat = field.restFormat;
-    const bool zoneLast = field.last;
+public:
+    static BarrenRuns& ofMachineZone()
+    {
+        thread_local BarrenRuns runs;
+        const ZoneRules* machine = ZoneRules::machineZone();
+        if (runs.m_on != machine)
+            runs = BarrenRuns(machine);
+        return runs;
+    }
+    // Whether the run was met before; it is then the most recently met.
+    bool met(QStringView run)
+    {
+        QString* const found =
+            std::find_if(std::begin(m_runs), std::end(m_runs),
+                         [&run](const QString& barren) { return !barren.isNull() && run == barren; });
+        if (found == std::end(m_runs))
+            return false;
+        std::rotate(std::begin(m_runs), found, found + 1);
+        return true;
+    }
+    void add(QStringView run)
+    {
+        std::rotate(std::begin(m_runs), std::end(m_runs) - 1, std::end(m_runs));
+        m_runs[0] = run.toString();
+    }
+
+private:
+    explicit BarrenRuns(const ZoneRules* on = nullptr) : m_on(on) {}
+    static const int Remembered = 4;
+    QString m_runs[Remembered];
+    const ZoneRules* m_on;
+};
+
+// The zone a text names where removing it leaves a reading, tried in the
+// runs of name characters from the format's zone side: its clock, for the
+// reading the rest shows, goes to *clock.
+bool readNamedZone(const QString& text, const QVector<ZonePlace>& runs, const QString& restFormat,
+                   const TextRules::RestReader& readRest, TimeLineClock* clock)
+{
     // A text can hold a zone the clock reads in several ways (a run of
     // letters, an offset inside a date) only a few of which leave a reading:
     // a bounded number is tried, so a line of many runs costs no more.
     const int MostTried = 8;
-    const QVector<ZonePlace> runs = zoneRuns(text, zoneLast);
-    // Rows repeat their stray text: a run none of whose places names a zone
-    // on this machine is not looked at again, so a refused row costs about
-    // what a read one does.
-    // The last few such runs are kept, the most recently met first, so that
-    // a row's changing date and time do not push its stray text out.
-    const int Remembered = 4;
-    thread_local QString barrenRuns[Remembered];
-    thread_local const ZoneRules* barrenOn = nullptr;
-    const ZoneRules* machine = ZoneRules::machineZone();
-    if (barrenOn != machine) {
-        for (QString& barren : barrenRuns)
-            barren = QString();
-        barrenOn = machine;
-    }
+    BarrenRuns& barren = BarrenRuns::ofMachineZone();
     int tried = 0;
+    TimeLineClock zone;
     for (const ZonePlace& run : runs) {
         // No zone starts before the run's first letter or sign, so what is
         // looked up is told by the run from there (a row's changing seconds
@@ -430,55 +450,72 @@ TextRules::readZoneStamp(const QString& text, const QString& format, TimeLineClo
         if (lead == run.from + run.size)
             continue;
         const QStringView runText = QStringView(text).mid(lead, run.from + run.size - lead);
-        QString* const met =
-            std::find_if(std::begin(barrenRuns), std::end(barrenRuns),
-                         [&runText](const QString& barren) { return !barren.isNull() && runText == barren; });
-        if (met != std::end(barrenRuns)) {
-            std::rotate(std::begin(barrenRuns), met, met + 1);
+        if (barren.met(runText))
             continue;
-        }
         bool named = false;
         for (const ZonePlace& place : zonePlaces(run, longestZoneText())) {
-            TimeLineClock zone;
-            if (!startsZone(text.at(place.from)) ||
-                !TimeLineClock::ofZoneText(QStringView(text).mid(place.from, place.size), &zone))
+            const QStringView zoneText = QStringView(text).mid(place.from, place.size);
+            if (!startsZone(zoneText.front()) || !TimeLineClock::ofZoneText(zoneText, 0, &zone))
                 continue;
             named = true;
             QString rest = text;
             rest.remove(place.from, place.size);
-            if (readRest(rest, restFormat)) {
-                *clock = zone;
-                return ZoneStamp::Read;
+            const QDateTime reading = readRest(rest, restFormat);
+            if (reading.isValid()) {
+                *clock = TimeLineClock::ofZoneTextAt(zoneText, reading.toMSecsSinceEpoch(), zone);
+                return true;
             }
             if (++tried == MostTried)
-                break;
+                return false;
         }
-        if (tried == MostTried)
-            break;
-        if (!named) {
-            std::rotate(std::begin(barrenRuns), std::end(barrenRuns) - 1, std::end(barrenRuns));
-            barrenRuns[0] = runText.toString();
-        }
+        if (!named)
+            barren.add(runText);
     }
-    // The text the zone stands in, where it names none: the shortest text on
-    // the zone's side whose removal leaves a reading. That is a word or a
-    // few (a text with a blank or a character no zone is written with,
-    // "UTC +01:00", "Europe/Berlin;rm"), or where the zone touches a field
-    // the end or start of a run of name characters ("12:00:00+14:30").
-    tried = 0;
+    return false;
+}
+
+// The text the zone stands in, where it names none: the shortest text on the
+// zone's side whose removal leaves a reading. That is a word or a few (a text
+// with a blank or a character no zone is written with, "UTC +01:00",
+// "Europe/Berlin;rm"), or where the zone touches a field the end or start of
+// a run of name characters ("12:00:00+14:30"). False where none leaves one.
+bool refusedZoneText(const QString& text, const QVector<ZonePlace>& runs, const QString& restFormat,
+                     bool fromTheEnd, bool first, const TextRules::RestReader& readRest, QString* zoneText)
+{
     const int MostNamed = 12;
-    for (const ZonePlace& place : refusedZonePlaces(text, runs, zoneLast, zoneAt == 0, longestZoneText())) {
+    int tried = 0;
+    for (const ZonePlace& place : refusedZonePlaces(text, runs, fromTheEnd, first, longestZoneText())) {
         QString rest = text;
         rest.remove(place.from, place.size);
-        if (readRest(rest, restFormat)) {
+        if (readRest(rest, restFormat).isValid()) {
             if (zoneText)
                 *zoneText = text.mid(place.from, place.size);
-            return ZoneStamp::UnknownZone;
+            return true;
         }
         if (++tried == MostNamed)
             break;
     }
-    return ZoneStamp::NoReading;
+    return false;
+}
+} // namespace
+
+TextRules::ZoneStamp TextRules::readZoneStamp(const QString& text, const QString& format,
+                                              TimeLineClock* clock, const RestReader& readRest,
+                                              QString* zoneText)
+{
+    const ZoneField& field = zoneField(format);
+    const int zoneAt = field.at;
+    if (zoneAt == -1)
+        return ZoneStamp::NoZone;
+    if (zoneAt == -2)
+        return ZoneStamp::NoReading;
+    const bool fromTheEnd = field.last;
+    const QVector<ZonePlace> runs = zoneRuns(text, fromTheEnd);
+    if (readNamedZone(text, runs, field.restFormat, readRest, clock))
+        return ZoneStamp::Read;
+    return refusedZoneText(text, runs, field.restFormat, fromTheEnd, zoneAt == 0, readRest, zoneText)
+               ? ZoneStamp::UnknownZone
+               : ZoneStamp::NoReading;
 }
 
 QString TextRules::unknownZoneMessage(const QString& text)
@@ -502,26 +539,22 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     // A stamp's zone is read by the clock module alone, wherever the format
     // places it; the toolkit's parser reads the rest, which holds no zone.
     QDateTime reading;
-    const auto readRest = [&reading](const QString& rest, const QString& restFormat) {
+    const auto readRest = [&reading, &format](const QString& rest, const QString& restFormat) {
         reading = shownReading(rest, restFormat);
-        return reading.isValid();
+        if (reading.isValid())
+            reading = QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
+        return reading;
     };
     const ZoneStamp zone = readZoneStamp(text, format, clock, readRest, unknownZone);
-    // A stamp with the local clock's own abbreviation is read as a row
-    // without a zone is.
-    if (zone == ZoneStamp::Read && !clock->isLocal())
-        return clock->at(ReadingPlacement(*clock).instantOf(StoredDateTime::inCentury(reading.date(), format),
-                                                            reading.time()));
-    if (zone != ZoneStamp::NoZone && zone != ZoneStamp::Read) {
-        *clock = TimeLineClock();
+    if (zone == ZoneStamp::Read)
+        return clock->at(ReadingPlacement(*clock).instantOf(reading.date(), reading.time()));
+    if (zone != ZoneStamp::NoZone)
         return QDateTime();
-    }
     // Only the date and time of day are the text's: the toolkit's local time
     // knows less of the zone's changes than the local clock (LocalClock).
     // The day moves before the clock is read: the skipped hours of 1921 are
     // not those of 2021.
-    if (zone == ZoneStamp::NoZone)
-        reading = shownReading(text, format);
+    reading = shownReading(text, format);
     if (!reading.isValid())
         return QDateTime();
     *onLocalClock = true;

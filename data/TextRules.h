@@ -99,16 +99,17 @@ public:
     // The one reader of what a format's zone ("t" outside quotes) stands
     // for, wherever the format places it: the zone text goes to the clock
     // module (TimeLineClock::ofZoneText) and nowhere else; `readRest` reads
-    // the text without it, in the format without it, and says whether it
-    // holds a reading. The places tried are bounded by the longest name the
+    // the text without it, in the format without it, and gives the reading
+    // it holds (its date and time of day held as UTC, which picks the offset
+    // of an abbreviation), invalid where it holds none. The places tried are bounded by the longest name the
     // time-zone database lists, however long the text. NoZone for a format
     // without a zone; UnknownZone, with its text in *zoneText, where the
     // text names no zone the clock reads; NoReading where nothing leaves a
     // reading (or the format has two zones).
     enum class ZoneStamp { NoZone, Read, UnknownZone, NoReading };
+    using RestReader = std::function<QDateTime(const QString& rest, const QString& restFormat)>;
     static ZoneStamp readZoneStamp(const QString& text, const QString& format, TimeLineClock* clock,
-                                   const std::function<bool(const QString&, const QString&)>& readRest,
-                                   QString* zoneText = nullptr);
+                                   const RestReader& readRest, QString* zoneText = nullptr);
     // The ending of a refused line's message that names a zone's text.
     static QString unknownZoneMessage(const QString& zoneText);
 

@@ -515,10 +515,12 @@ private slots:
         QTEST(days, "days");
     }
 
-    // A zone's abbreviation names the offset that zone gives it, whatever
-    // the season, on the machine whose zone uses it; a listed name that its
-    // own zone uses as an abbreviation (GMT, EST, CET) is that offset on
-    // every machine; an abbreviation of another zone refuses its line.
+    // A zone's abbreviation names the offset that zone gave it in its use
+    // nearest to the reading, whatever the season, on the machine whose zone
+    // has used it since 1970; GMT, WET, CET, MET, EET, EST, MST and HST are
+    // their standard offsets on every machine; an abbreviation of another
+    // zone, or one the machine's zone last used before 1970, refuses its
+    // line.
     // Each row at the instant `date -u -d '<stamp>'` gives, on the day its
     // stamp shows; an empty instant is a row refused with a message naming
     // its zone text.
@@ -554,16 +556,50 @@ private slots:
             {"2024-10-27 00:00:00Z", "2024-10-27 01:30:00Z"}, {"", "2024-10-27 01:30:00Z"});
         add("JST", {"Asia/Tokyo", "Europe/Berlin"}, {"2024-07-01 12:00:00 JST"}, {"2024-07-01 03:00:00Z"},
             {""});
-        // The other names their own zones use as abbreviations, in summer
-        // on a machine whose zone uses none of them.
+        // Moscow's MSK was +04:00 from March 2011 to October 2014 (python's
+        // zoneinfo); its first and its latest use since 1970 are +03:00.
+        add("MSK in 2012", {"Europe/Moscow", "UTC"}, {"2012-07-01 12:00:00 MSK"}, {"2012-07-01 08:00:00Z"},
+            {""});
+        add("MSK in 2020", {"Europe/Moscow", "UTC"}, {"2020-07-01 12:00:00 MSK"}, {"2020-07-01 09:00:00Z"},
+            {""});
+        // Dublin goes by IST (+01:00) in summer and GMT in winter; its IST
+        // of 1916 was +00:34:39. IST names +01:00 in winter too.
+        add("IST in summer", {"Europe/Dublin", "UTC"}, {"2024-07-15 12:00:00 IST"}, {"2024-07-15 11:00:00Z"},
+            {""});
+        add("IST in winter", {"Europe/Dublin", "UTC"}, {"2024-01-15 12:00:00 IST"}, {"2024-01-15 11:00:00Z"},
+            {""});
+        add("SAST", {"Africa/Johannesburg", "UTC"}, {"2021-07-15 12:00:00 SAST"}, {"2021-07-15 10:00:00Z"},
+            {""});
+        // Abbreviations these zones last went by before 1970.
+        add("WET", {"Europe/Luxembourg", "UTC"}, {"2021-07-15 12:00:00 WET"}, {"2021-07-15 12:00:00Z"},
+            {"2021-07-15 12:00:00Z"});
+        add("HDT", {"Pacific/Honolulu", "UTC"}, {"2021-07-15 12:00:00 HDT"}, {""}, {""});
+        add("BST of 1918", {"Atlantic/Bermuda", "UTC"}, {"2021-07-15 12:00:00 BST"}, {""}, {""});
+        add("BST of 1931", {"America/La_Paz", "UTC"}, {"2021-07-15 12:00:00 BST"}, {""}, {""});
+        add("SAST before 1903", {"Africa/Gaborone", "UTC"}, {"2021-07-15 12:00:00 SAST"}, {""}, {""});
+        // A machine whose TZ is a rule goes by the rule's own names.
+        add("a TZ rule's names", {"CET-1CEST,M3.5.0,M10.5.0/3", "UTC"},
+            {"2024-01-15 12:00:00 CEST", "2024-10-27 02:30:00 CEST", "2024-10-27 02:30:00 CET"},
+            {"2024-01-15 10:00:00Z", "2024-10-27 00:30:00Z", "2024-10-27 01:30:00Z"},
+            {"", "", "2024-10-27 01:30:00Z"});
+        add("a southern TZ rule's names", {"NZST-12NZDT,M9.5.0,M4.1.0/3", "UTC"},
+            {"2024-07-15 12:00:00 NZST", "2024-07-15 12:00:00 NZDT"},
+            {"2024-07-15 00:00:00Z", "2024-07-14 23:00:00Z"}, {"", ""});
+        // The names of old zones that are abbreviations too, in summer and
+        // in 1900 (before the zones their names stand for kept one offset),
+        // as `date -u -d` reads them on every machine.
         const struct {
             const char* name;
             int hoursAhead;
-        } named[] = {{"MST", -7}, {"HST", -10}, {"EET", 2}, {"MET", 1}, {"WET", 0}};
-        for (const auto& zone : named)
-            QTest::addRow("%s in summer under Tokyo", zone.name)
-                << QByteArray("Asia/Tokyo") << QStringList{QStringLiteral("2024-07-01 12:00:00 ") + zone.name}
-                << QStringList{utcText(utc(2024, 7, 1, 12) - zone.hoursAhead * 60 * Minute)};
+        } standard[] = {{"GMT", 0}, {"WET", 0},  {"CET", 1},  {"MET", 1},
+                        {"EET", 2}, {"EST", -5}, {"MST", -7}, {"HST", -10}};
+        for (const char* machine : {"Europe/Moscow", "UTC", "Asia/Tokyo"})
+            for (const auto& zone : standard)
+                for (const int year : {1900, 2021})
+                    QTest::addRow("%s in summer %d under %s", zone.name, year, machine)
+                        << QByteArray(machine)
+                        << QStringList{QStringLiteral("%1-07-15 12:00:00 %2").arg(year).arg(zone.name)}
+                        << QStringList{utcText(utc(year, 7, 15, 12) - zone.hoursAhead * 60 * Minute)};
     }
 
     void abbreviationNamesItsOffset()
@@ -604,6 +640,24 @@ private slots:
             QCOMPARE(text.details, QString());
             QCOMPARE(generic.details, QString());
         }
+    }
+
+    // A zone text refused on one machine zone is read once the machine's
+    // zone goes by it, in the same run of the program.
+    void refusedTextReadOnAnotherMachineZone()
+    {
+        const QStringList stamps{"2020-07-01 12:00:00 MSK", "2020-07-01 13:00:00 MSK"};
+        {
+            const LocalZone system("UTC");
+            const Loaded refused = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+            QVERIFY(refused.instants.isEmpty());
+            QVERIFY2(refused.details.contains("Line 4: \"MSK\""), qPrintable(refused.details));
+        }
+        const LocalZone system("Europe/Moscow");
+        const Loaded read = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(read.ok);
+        QCOMPARE(read.details, QString());
+        QCOMPARE(read.instants, (QStringList{"2020-07-01 09:00:00Z", "2020-07-01 10:00:00Z"}));
     }
 
     // Offsets are read up to 14 hours, in the spellings a stamp has always

@@ -2,7 +2,6 @@
 
 #include "Preferences.h"
 #include "SeriesLookup.h"
-#include "StoredDateTime.h"
 
 #include <QIODevice>
 #include <QSet>
@@ -38,7 +37,7 @@ QDateTime VisualizeGraph::endDateTime() const
     return result;
 }
 
-bool VisualizeGraph::loadedClock(bool firstOnly, TimeLineClock* clock) const
+bool VisualizeGraph::loadedClock(CurvesLooked looked, TimeLineClock* clock) const
 {
     for (const VisualizeGraphCurve& curve : curves) {
         if (curve.mergedWith)
@@ -47,7 +46,7 @@ bool VisualizeGraph::loadedClock(bool firstOnly, TimeLineClock* clock) const
         QVector<double> values, seconds;
         if (lookupSeries(curve.path, &dateTimes, &values, &seconds, clock))
             return true;
-        if (firstOnly)
+        if (looked == CurvesLooked::FirstOnly)
             return false;
     }
     return false;
@@ -58,20 +57,21 @@ TimeLineClock VisualizeGraph::curvesClock() const
     // A later curve on another clock must not move the stored times while
     // the first one's file is away.
     TimeLineClock clock;
-    return loadedClock(true, &clock) ? clock : readClock;
+    return loadedClock(CurvesLooked::FirstOnly, &clock) ? clock : readClock;
 }
 
 TimeLineClock VisualizeGraph::axisClock() const
 {
     TimeLineClock clock;
-    return loadedClock(false, &clock) ? clock : readClock;
+    return loadedClock(CurvesLooked::UntilOneIsLoaded, &clock) ? clock : readClock;
 }
 
 void VisualizeGraph::keepReadClock(const QXmlStreamAttributes& attributes, const char* name)
 {
+    // A damaged offset refuses the project (readOffset) rather than leaving
+    // the graph on another clock.
     qint64 offset = 0;
-    const QString key = QLatin1String(name) + QLatin1String("Offset");
-    if (attributes.hasAttribute(key) && StoredDateTime::offsetOf(attributes.value(key).toString(), &offset))
+    if (readOffset(attributes, QLatin1String(name) + QLatin1String("Offset"), &offset))
         readClock = TimeLineClock::fixed(offset);
 }
 

@@ -107,10 +107,12 @@ public:
 
 private:
     void raiseLastCurveId(int id);
-    // The clock of the first curve (not merged into another) in the list
-    // whose series is loaded, looking no further than the first when
-    // `firstOnly`; false when there is none.
-    bool loadedClock(bool firstOnly, TimeLineClock* clock) const;
+    // Which curves loadedClock() looks at: the first (not merged into
+    // another) alone, or each in turn until one is loaded.
+    enum class CurvesLooked { FirstOnly, UntilOneIsLoaded };
+    // The clock of the first curve looked at whose series is loaded; false
+    // when there is none.
+    bool loadedClock(CurvesLooked looked, TimeLineClock* clock) const;
     // readClock from the offset stored with the date-time `name`, if any.
     void keepReadClock(const QXmlStreamAttributes& attributes, const char* name);
     // The next id to give out; after the counter's end, the lowest free one.

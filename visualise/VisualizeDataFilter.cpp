@@ -441,9 +441,15 @@ QString VisualizeDataFilter::stream()
     // instants (UTC with its offset), a local curve's as the readings of the
     // local clock (with their pass).
     const ClockKind graphKind = kindOf(graphOnLocalClock), otherKind = otherThan(graphKind);
-    QString span =
-        dateTimeAttributes("BeginDateTime", endFor(graphKind, beginDateTime, m_otherBegin), format) +
-        dateTimeAttributes("EndDateTime", endFor(graphKind, endDateTime, m_otherEnd), format);
+    QString span;
+    {
+        const RecordClock onClock(beginClock);
+        span += dateTimeAttributes("BeginDateTime", endFor(graphKind, beginDateTime, m_otherBegin), format);
+    }
+    {
+        const RecordClock onClock(endClock);
+        span += dateTimeAttributes("EndDateTime", endFor(graphKind, endDateTime, m_otherEnd), format);
+    }
     const bool otherKept = rangeAsRead() && (m_otherBegin.isValid() || m_otherEnd.isValid());
     if (namesOtherClock || otherKept) {
         const TimeLineClock other = graphOnLocalClock ? TimeLineClock::fixed(0) : TimeLineClock();

@@ -77,6 +77,8 @@ public:
     // filter names is on a clock of the other kind. Set before stream().
     bool graphOnLocalClock = true;
     bool namesOtherClock = false;
+    // The clocks beginDateTime and endDateTime are written on.
+    TimeLineClock beginClock, endClock;
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;

@@ -47,7 +47,7 @@ private slots:
 
 private:
     // The clock the time fields show and take, the axis's when the dialog opened.
-    TimeLineClock m_clock;
+    TimeLineClock m_beginClock, m_endClock; // the ends are shown and taken on
     // The line edits that hold a number; OK waits until each holds a finite one.
     QList<QLineEdit*> numberEdits() const;
 };

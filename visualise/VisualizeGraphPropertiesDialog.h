@@ -64,7 +64,7 @@ private slots:
 
 private:
     // The clock the time fields show and take, the axis's when the dialog opened.
-    TimeLineClock m_clock;
+    TimeLineClock m_minimumClock, m_maximumClock; // the limits are shown and taken on
     // The curve of the current row, or null.
     VisualizeGraphCurve* currentCurve() const;
     void fillList();

@@ -838,6 +838,61 @@ private slots:
         m_window->clearProject();
     }
 
+    // A graph of rows stamped America/Nuuk whose times were stored with
+    // Nuuk's summer offset (a limit at 09:00 and a filter from 10:00 to
+    // 12:00, -02:00) and its winter one (a filter in January, -03:00),
+    // opened on a UTC and a Tokyo machine while its file is missing: the
+    // dialogs show each time at the reading stored with it, and a save
+    // writes each back as it was stored.
+    void awayGraphKeepsEachStoredOffset_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        for (const char* machine : {"UTC", "Asia/Tokyo"})
+            QTest::newRow(machine) << QByteArray(machine);
+    }
+    void awayGraphKeepsEachStoredOffset()
+    {
+        QFETCH(QByteArray, machine);
+        const QString folder = g_documentsFolder + "/nuukoffsets";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/away.txt");
+        QVERIFY(writeAll(folder + "/nuuk.txt", hourlyRows("America/Nuuk", rowNumber)));
+        const QString limit = " XAxisAutoScale=\"0\" XAxisMinimum=\"03/06/2021 09:00:00\" "
+                              "XAxisMinimumOffset=\"-02:00\"";
+        const QString summer = " BeginDateTime=\"03/06/2021 10:00:00\" BeginDateTimeOffset=\"-02:00\" "
+                               "EndDateTime=\"03/06/2021 12:00:00\" EndDateTimeOffset=\"-02:00\"";
+        const QString winter = " BeginDateTime=\"04/01/2021 10:00:00\" BeginDateTimeOffset=\"-03:00\" "
+                               "EndDateTime=\"05/01/2021 10:00:00\" EndDateTimeOffset=\"-03:00\"";
+        QVERIFY(writeAll(folder + "/made.jxw",
+                         graphProject({{"nuuk.txt", true}}, limit,
+                                      "          <VisualizeDataFilter Type=\"0\"" + summer +
+                                          " CurveIds=\"1\"/>\n          <VisualizeDataFilter Type=\"0\"" +
+                                          winter + " CurveIds=\"1\"/>\n")));
+        auto* central = m_window->findChild<CentralWidget*>();
+        const auto shownWhileAway = [&]() {
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeGraphPropertiesDialog properties(m_window, graph, nullptr);
+            QCOMPARE(properties.m_xAxisMinimumDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 09:00"));
+            properties.accept();
+            VisualizeDataFilterDialog filterDialog(m_window, graph, graph->dataFilter(0));
+            QCOMPARE(filterDialog.m_beginDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 10:00"));
+            QCOMPARE(filterDialog.m_endDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 12:00"));
+            filterDialog.accept();
+        };
+        ScriptedPrompts prompts;
+        const LocalZone elsewhere(machine);
+        saveWhileAway(prompts, folder, "nuuk.txt", folder + "/made.jxw", folder + "/saved.jxw",
+                      shownWhileAway);
+        const QString saved = QString::fromUtf8(readAll(folder + "/saved.jxw"));
+        QVERIFY2(saved.contains(limit), qPrintable(saved));
+        QVERIFY2(saved.contains(summer), qPrintable(saved));
+        QVERIFY2(saved.contains(winter), qPrintable(saved));
+    }
+
     // A graph led by rows stamped UTC whose file is removed from the project
     // while the Visualise page is not on screen: its graph data export
     // writes the local curve left on the local clock, and the page shows its

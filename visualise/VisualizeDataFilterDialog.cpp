@@ -43,7 +43,8 @@ void VisualizeDataFilterDialog::init()
 {
     if (!graph || !filter)
         return;
-    // On the clock the graph's time axis shows.
+    // On the clock the graph's time axis shows (each end at its stored offset
+    // while no curve is loaded).
     m_beginClock = graph->clockOf(filter->beginDateTime, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
     m_endClock = graph->clockOf(filter->endDateTime, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
     DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime, m_beginClock);

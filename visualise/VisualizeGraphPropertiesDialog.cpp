@@ -61,8 +61,8 @@ VisualizeGraphPropertiesDialog::VisualizeGraphPropertiesDialog(QWidget* parent, 
     m_xAxisLabelLineEdit->setText(graph->xAxisLabel);
     m_xAxisShowDOYCheckBox->setChecked(graph->xAxisShowDOY);
     m_xAxisAutoscaleCheckBox->setChecked(graph->xAxisAutoScale);
-    // On the clock the time axis shows, each limit on its pass of a reading
-    // the clock shows twice.
+    // On the clock the time axis shows (each limit at its stored offset while
+    // no curve is loaded), each on its pass of a reading the clock shows twice.
     const QDateTime minimum = graph->xAxisMinimum.isNull() ? graph->beginDateTime() : graph->xAxisMinimum;
     const QDateTime maximum = graph->xAxisMaximum.isNull() ? graph->endDateTime() : graph->xAxisMaximum;
     m_minimumClock = graph->clockOf(minimum, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);

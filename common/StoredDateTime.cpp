@@ -152,20 +152,16 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, const 
     return LocalClock::at(at - offset);
 }
 
-bool StoredDateTime::readingFollowedByText(const QString& text, const QString& format,
-                                           const QLocale& fallback)
+bool StoredDateTime::isWholeReading(const QString& text, const QString& format, const QLocale& fallback)
 {
-    // A reading ends before a blank: a few of them are tried, however long the text.
-    const int MostTried = 8;
-    int tried = 0;
-    for (int at = 1; at < text.size() && tried < MostTried; ++at) {
-        if (!text.at(at).isSpace() || text.at(at - 1).isSpace())
-            continue;
-        ++tried;
-        if (storedReading(text.left(at), format, fallback).isValid())
-            return true;
-    }
-    return false;
+    // The reader takes a text only when the format reads all of it.
+    return text.isEmpty() || storedReading(text, format, fallback).isValid();
+}
+
+bool StoredDateTime::isWholeOffset(const QString& text)
+{
+    qint64 offset = 0;
+    return text.isEmpty() || offsetOf(text, &offset);
 }
 
 QString StoredDateTime::offsetText(qint64 offsetMSecs)

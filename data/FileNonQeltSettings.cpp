@@ -1,7 +1,5 @@
 #include "FileNonQeltSettings.h"
 
-#include "StoredDateTime.h"
-
 namespace
 {
 // Fixed formats, independent of the system and of the project's formats.
@@ -100,11 +98,11 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
     readPresent(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
     if (attributes.hasAttribute("DateOnlyTime"))
-        dateOnlyTime = StoredDateTime::time(readText(attributes, "DateOnlyTime"), TimeFormatText);
+        dateOnlyTime = readTime(attributes, "DateOnlyTime", TimeFormatText);
     readPresent(attributes, "TimeOnlyTimeColumn", &timeOnlyTimeColumn);
     readPresent(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
     if (attributes.hasAttribute("TimeOnlyDate"))
-        timeOnlyDate = StoredDateTime::date(readText(attributes, "TimeOnlyDate"), DateFormatText);
+        timeOnlyDate = readDate(attributes, "TimeOnlyDate", DateFormatText);
     readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))

@@ -227,9 +227,19 @@ bool Xml::readBool(const QXmlStreamAttributes& attributes, const QString& name)
     return readInt(attributes, name) != 0;
 }
 
-QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name)
+QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name, const QString& format)
 {
-    return stringToDate(readText(attributes, name));
+    const QString text = readText(attributes, name);
+    const QString readFormat = format.isNull() ? g_fileDateFormat : format;
+    noteUnlessWhole(name, text, readFormat);
+    return StoredDateTime::date(text, readFormat);
+}
+
+QTime Xml::readTime(const QXmlStreamAttributes& attributes, const QString& name, const QString& format)
+{
+    const QString text = readText(attributes, name);
+    noteUnlessWhole(name, text, format);
+    return StoredDateTime::time(text, format);
 }
 
 namespace
@@ -254,21 +264,30 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
     StoredDateTime::Text stored;
     stored.reading = readText(attributes, name);
     stored.pass = readInt(attributes, name + QLatin1String("Pass"));
-    stored.offset = readText(attributes, name + QLatin1String("Offset"));
     const QString readFormat = format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format;
-    const QDateTime dateTime = StoredDateTime::read(stored, readFormat);
-    // Only a damaged or hostile file holds a date-time followed by more
-    // text, or an offset that is none: refused with the project, as a file
-    // cut off is, rather than dropped without a word. A text that reads as
-    // nothing at all stays an unset date-time, as it always was.
+    noteUnlessWhole(name, stored.reading, readFormat);
     qint64 offset = 0;
-    if (!dateTime.isValid() && StoredDateTime::readingFollowedByText(stored.reading, readFormat))
-        noteDamaged(QStringLiteral("%1=\"%2\" holds more than a date and time in the format %3")
-                        .arg(name, shownValue(stored.reading), ReadingFormat::withoutZone(readFormat)));
-    else if (!stored.offset.isEmpty() && !StoredDateTime::offsetOf(stored.offset, &offset))
-        noteDamaged(QStringLiteral("%1Offset=\"%2\" is no offset from UTC such as +08:00")
-                        .arg(name, shownValue(stored.offset)));
-    return dateTime;
+    if (readOffset(attributes, name + QLatin1String("Offset"), &offset))
+        stored.offset = StoredDateTime::offsetText(offset);
+    return StoredDateTime::read(stored, readFormat);
+}
+
+bool Xml::readOffset(const QXmlStreamAttributes& attributes, const QString& name, qint64* offsetMSecs)
+{
+    const QString text = readText(attributes, name);
+    if (!StoredDateTime::isWholeOffset(text))
+        noteDamaged(
+            QStringLiteral("%1=\"%2\" is no offset from UTC such as +08:00").arg(name, shownValue(text)));
+    return !text.isEmpty() && StoredDateTime::offsetOf(text, offsetMSecs);
+}
+
+void Xml::noteUnlessWhole(const QString& name, const QString& text, const QString& format)
+{
+    // Refused with the project, as a file cut off is, rather than dropped
+    // without a word; an empty text stays unset, as it always was.
+    if (!StoredDateTime::isWholeReading(text, format))
+        noteDamaged(QStringLiteral("%1=\"%2\" is not a date and time in the format %3")
+                        .arg(name, shownValue(text), ReadingFormat::withoutZone(format)));
 }
 
 QString Xml::shownValue(const QString& text)

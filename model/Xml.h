@@ -81,13 +81,20 @@ public:
     static int readInt(const QXmlStreamAttributes& attributes, const QString& name);
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);
     static bool readBool(const QXmlStreamAttributes& attributes, const QString& name);
-    static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name);
+    // The date of the attribute `name` in `format` (the date format of the
+    // file being read where none is given), and a time of day in `format`.
+    // Text that is not empty and not wholly a date (a time) is damaged, as
+    // readDateTime() says.
+    static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name,
+                          const QString& format = QString());
+    static QTime readTime(const QXmlStreamAttributes& attributes, const QString& name, const QString& format);
     // The date-time of the attribute `name` in `format` (the formats of the
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
     // its ` <name>Pass` attribute names (see dateTimeAttributes).
-    // A date-time followed by more text, or an offset that is none, is
-    // damaged: the parse stops with an error that names it.
+    // A text that is not empty and not wholly a reading of the format, or
+    // an offset that is not wholly one (StoredDateTime::isWholeReading,
+    // isWholeOffset), is damaged: the parse stops with an error naming it.
     static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                                   const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being
@@ -149,6 +156,9 @@ protected:
     static void noteDamaged(const QString& text);
     // An outside value as an error names it.
     static QString shownValue(const QString& text);
+    // The offset of the attribute `name` (as readDateTime() reads one);
+    // false where none is stored or it is damaged.
+    static bool readOffset(const QXmlStreamAttributes& attributes, const QString& name, qint64* offsetMSecs);
 
     QStringList elementStack;
     // The reader of the parse() running on this object; null between parses.
@@ -156,6 +166,9 @@ protected:
 
 private:
     bool readDocument(QIODevice* device);
+    // Notes `text` of the attribute `name` as damaged unless it is empty or
+    // wholly a reading of `format`.
+    static void noteUnlessWhole(const QString& name, const QString& text, const QString& format);
     bool stopOnDamage();
 
     QBuffer* extractBuffer = nullptr;

@@ -92,18 +92,23 @@ QString VisualizeDataFilter::title() const
     return type >= 0 && type < int(std::size(titles)) ? QString::fromLatin1(titles[type]) : QString();
 }
 
-QDateTime VisualizeDataFilter::endFor(bool local, const QDateTime& end, const QDateTime& other,
-                                      const QDateTime& read) const
+bool VisualizeDataFilter::rangeAsRead() const
 {
-    // A range typed or marked since it was read holds the same instants for
-    // every curve on this machine.
-    return other.isValid() && end == read && local == m_otherOnLocalClock ? other : end;
+    return beginDateTime == m_readBegin && endDateTime == m_readEnd;
+}
+
+QDateTime VisualizeDataFilter::endFor(ClockKind kind, const QDateTime& end, const QDateTime& other) const
+{
+    // A range typed or marked since it was read (either end) holds the same
+    // instants for every curve on this machine.
+    return other.isValid() && rangeAsRead() && kind == m_otherKind ? other : end;
 }
 
 void VisualizeDataFilter::spanFor(const TimeLineClock& clock, QDateTime* begin, QDateTime* end) const
 {
-    *begin = endFor(clock.isLocal(), beginDateTime, m_otherBegin, m_readBegin);
-    *end = endFor(clock.isLocal(), endDateTime, m_otherEnd, m_readEnd);
+    const ClockKind kind = kindOf(clock.isLocal());
+    *begin = endFor(kind, beginDateTime, m_otherBegin);
+    *end = endFor(kind, endDateTime, m_otherEnd);
 }
 
 void VisualizeDataFilter::apply(QVector<QDateTime>* dateTimes, QVector<double>* seconds,
@@ -435,19 +440,24 @@ QString VisualizeDataFilter::stream()
     // of clock need it, the same range for them: a stamped curve's as
     // instants (UTC with its offset), a local curve's as the readings of the
     // local clock (with their pass).
-    const bool local = graphOnLocalClock;
-    QString span =
-        dateTimeAttributes("BeginDateTime", endFor(local, beginDateTime, m_otherBegin, m_readBegin), format) +
-        dateTimeAttributes("EndDateTime", endFor(local, endDateTime, m_otherEnd, m_readEnd), format);
-    const bool otherKept = (m_otherBegin.isValid() && beginDateTime == m_readBegin) ||
-                           (m_otherEnd.isValid() && endDateTime == m_readEnd);
+    const ClockKind graphKind = kindOf(graphOnLocalClock), otherKind = otherThan(graphKind);
+    QString span;
+    {
+        const RecordClock onClock(beginClock);
+        span += dateTimeAttributes("BeginDateTime", endFor(graphKind, beginDateTime, m_otherBegin), format);
+    }
+    {
+        const RecordClock onClock(endClock);
+        span += dateTimeAttributes("EndDateTime", endFor(graphKind, endDateTime, m_otherEnd), format);
+    }
+    const bool otherKept = rangeAsRead() && (m_otherBegin.isValid() || m_otherEnd.isValid());
     if (namesOtherClock || otherKept) {
-        const TimeLineClock other = local ? TimeLineClock::fixed(0) : TimeLineClock();
+        const TimeLineClock other = graphOnLocalClock ? TimeLineClock::fixed(0) : TimeLineClock();
         const RecordClock onOther(other);
-        span += dateTimeAttributes("BeginDateTimeOtherClocks",
-                                   endFor(!local, beginDateTime, m_otherBegin, m_readBegin), format) +
-                dateTimeAttributes("EndDateTimeOtherClocks",
-                                   endFor(!local, endDateTime, m_otherEnd, m_readEnd), format);
+        span +=
+            dateTimeAttributes("BeginDateTimeOtherClocks", endFor(otherKind, beginDateTime, m_otherBegin),
+                               format) +
+            dateTimeAttributes("EndDateTimeOtherClocks", endFor(otherKind, endDateTime, m_otherEnd), format);
     }
     return "<VisualizeDataFilter" + integer("Type", type) + span + text("CurveIds", ids.join(';')) +
            integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +
@@ -486,7 +496,7 @@ bool VisualizeDataFilter::parseElement(QString name, QXmlStreamAttributes attrib
     readSpanEnd("BeginDateTimeOtherClocks", &m_otherBegin);
     readSpanEnd("EndDateTimeOtherClocks", &m_otherEnd);
     // Stored for local curves without an offset, for stamped ones with one.
-    m_otherOnLocalClock = !has("BeginDateTimeOtherClocksOffset") && !has("EndDateTimeOtherClocksOffset");
+    m_otherKind = kindOf(!has("BeginDateTimeOtherClocksOffset") && !has("EndDateTimeOtherClocksOffset"));
     if (has("CurveIds")) {
         curveIds.clear();
         for (const QString& id : raw("CurveIds").split(';', Qt::SkipEmptyParts))

@@ -77,6 +77,8 @@ public:
     // filter names is on a clock of the other kind. Set before stream().
     bool graphOnLocalClock = true;
     bool namesOtherClock = false;
+    // The clocks beginDateTime and endDateTime are written on.
+    TimeLineClock beginClock, endClock;
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
@@ -128,13 +130,24 @@ private:
     void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
     TimeLineClock m_clock; // of the series apply() runs on
 
+    // The two kinds of clock a range is stored for: the local clock, and a
+    // named zone's or a fixed offset's (a stamped series').
+    enum class ClockKind { Local, Stamped };
+    static ClockKind kindOf(bool local) { return local ? ClockKind::Local : ClockKind::Stamped; }
+    static ClockKind otherThan(ClockKind kind)
+    {
+        return kind == ClockKind::Local ? ClockKind::Stamped : ClockKind::Local;
+    }
     // The range's ends for series on clocks of the other kind than the one
-    // the range was read on (local where m_otherOnLocalClock), as stored
-    // with it; and the range as read, which they belong to.
+    // the range was read on (m_otherKind), as stored with it; and the range
+    // as read, which they belong to.
     QDateTime m_otherBegin, m_otherEnd, m_readBegin, m_readEnd;
-    bool m_otherOnLocalClock = false;
-    // The end stored for series on a clock of the kind `local`.
-    QDateTime endFor(bool local, const QDateTime& end, const QDateTime& other, const QDateTime& read) const;
+    ClockKind m_otherKind = ClockKind::Stamped;
+    // Whether neither end of the range changed since it was read.
+    bool rangeAsRead() const;
+    // The end `end` (its stored form for the other clocks: `other`) for
+    // series on a clock of `kind`.
+    QDateTime endFor(ClockKind kind, const QDateTime& end, const QDateTime& other) const;
     // Integrate's mean value of each interval b..e-1 where the range misses
     // samples (NaN); empty when it misses none.
     static Numbers bridgedMeans(const DateTimes& t, const Numbers& x, const Numbers& y, int b, int e);

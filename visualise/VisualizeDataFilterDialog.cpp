@@ -43,11 +43,12 @@ void VisualizeDataFilterDialog::init()
 {
     if (!graph || !filter)
         return;
-    // On the clock the graph's time axis shows.
-    m_clock = graph->axisClock();
-    const TimeLineClock& clock = m_clock;
-    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime, clock);
-    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, filter->endDateTime, clock);
+    // On the clock the graph's time axis shows (each end at its stored offset
+    // while no curve is loaded).
+    m_beginClock = graph->clockOf(filter->beginDateTime, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
+    m_endClock = graph->clockOf(filter->endDateTime, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
+    DateTimeEditSeconds::setDateTime(m_beginDateTimeEdit, filter->beginDateTime, m_beginClock);
+    DateTimeEditSeconds::setDateTime(m_endDateTimeEdit, filter->endDateTime, m_endClock);
 
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
@@ -193,9 +194,9 @@ void VisualizeDataFilterDialog::write()
         return;
     filter->type = m_filterComboBox->currentIndex();
     // As the project keeps the span (a time the clock shows twice included).
-    const TimeLineClock& clock = m_clock;
-    filter->beginDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit, clock));
-    filter->endDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit, clock));
+    filter->beginDateTime =
+        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_beginDateTimeEdit, m_beginClock));
+    filter->endDateTime = Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_endDateTimeEdit, m_endClock));
 
     if (graph && curveCheckBoxes.size() == graph->curves.size()) {
         filter->curveIds.clear();

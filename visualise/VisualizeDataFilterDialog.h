@@ -46,8 +46,9 @@ private slots:
     void write();
 
 private:
-    // The clock the time fields show and take, the axis's when the dialog opened.
-    TimeLineClock m_clock;
+    // The clocks the ends' fields show and take, as VisualizeGraph::clockOf()
+    // gave them when the dialog opened.
+    TimeLineClock m_beginClock, m_endClock;
     // The line edits that hold a number; OK waits until each holds a finite one.
     QList<QLineEdit*> numberEdits() const;
 };

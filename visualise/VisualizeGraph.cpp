@@ -2,7 +2,6 @@
 
 #include "Preferences.h"
 #include "SeriesLookup.h"
-#include "StoredDateTime.h"
 
 #include <QIODevice>
 #include <QSet>
@@ -38,7 +37,7 @@ QDateTime VisualizeGraph::endDateTime() const
     return result;
 }
 
-bool VisualizeGraph::loadedClock(bool firstOnly, TimeLineClock* clock) const
+bool VisualizeGraph::loadedClock(CurvesLooked looked, TimeLineClock* clock) const
 {
     for (const VisualizeGraphCurve& curve : curves) {
         if (curve.mergedWith)
@@ -47,7 +46,7 @@ bool VisualizeGraph::loadedClock(bool firstOnly, TimeLineClock* clock) const
         QVector<double> values, seconds;
         if (lookupSeries(curve.path, &dateTimes, &values, &seconds, clock))
             return true;
-        if (firstOnly)
+        if (looked == CurvesLooked::FirstOnly)
             return false;
     }
     return false;
@@ -58,21 +57,36 @@ TimeLineClock VisualizeGraph::curvesClock() const
     // A later curve on another clock must not move the stored times while
     // the first one's file is away.
     TimeLineClock clock;
-    return loadedClock(true, &clock) ? clock : readClock;
+    return loadedClock(CurvesLooked::FirstOnly, &clock) ? clock : readClock;
 }
 
 TimeLineClock VisualizeGraph::axisClock() const
 {
     TimeLineClock clock;
-    return loadedClock(false, &clock) ? clock : readClock;
+    return loadedClock(CurvesLooked::UntilOneIsLoaded, &clock) ? clock : readClock;
 }
 
-void VisualizeGraph::keepReadClock(const QXmlStreamAttributes& attributes, const char* name)
+TimeLineClock VisualizeGraph::clockOf(const QDateTime& dateTime, CurvesLooked looked) const
 {
+    TimeLineClock clock;
+    if (loadedClock(looked, &clock))
+        return clock;
+    const auto read = m_readOffsets.constFind(dateTime.toMSecsSinceEpoch());
+    return dateTime.isValid() && read != m_readOffsets.constEnd() ? TimeLineClock::fixed(read.value())
+                                                                  : readClock;
+}
+
+void VisualizeGraph::keepReadClock(const QXmlStreamAttributes& attributes, const char* name,
+                                   const QDateTime& read)
+{
+    // A damaged offset refuses the project (readOffset) rather than leaving
+    // the graph on another clock.
     qint64 offset = 0;
-    const QString key = QLatin1String(name) + QLatin1String("Offset");
-    if (attributes.hasAttribute(key) && StoredDateTime::offsetOf(attributes.value(key).toString(), &offset))
-        readClock = TimeLineClock::fixed(offset);
+    if (!readOffset(attributes, QLatin1String(name) + QLatin1String("Offset"), &offset))
+        return;
+    readClock = TimeLineClock::fixed(offset);
+    if (read.isValid())
+        m_readOffsets.insert(read.toMSecsSinceEpoch(), offset);
 }
 
 void VisualizeGraph::raiseLastCurveId(int id)
@@ -170,6 +184,13 @@ void VisualizeGraph::dataFilterMoveDown(int index)
         dataFilters.swapItemsAt(index, index + 1);
 }
 
+QString VisualizeGraph::storedTime(const char* name, const QDateTime& dateTime) const
+{
+    const TimeLineClock clock = clockOf(dateTime, CurvesLooked::FirstOnly);
+    const RecordClock onClock(clock);
+    return dateTimeAttributes(name, dateTime);
+}
+
 QString VisualizeGraph::stream()
 {
     // Its limits and its filters' spans on the clock its curves are shown on.
@@ -178,9 +199,8 @@ QString VisualizeGraph::stream()
     QString text = "<VisualizeGraph" + attribute("Name", name) + attribute("Title", title) +
                    attribute("TitleFontSize", titleFontSize) + attribute("GridEnabled", gridEnabled) +
                    attribute("XAxisLabel", xAxisLabel) + attribute("XAxisShowDOY", xAxisShowDOY) +
-                   attribute("XAxisAutoScale", xAxisAutoScale) +
-                   dateTimeAttributes("XAxisMinimum", xAxisMinimum) +
-                   dateTimeAttributes("XAxisMaximum", xAxisMaximum) +
+                   attribute("XAxisAutoScale", xAxisAutoScale) + storedTime("XAxisMinimum", xAxisMinimum) +
+                   storedTime("XAxisMaximum", xAxisMaximum) +
                    attribute("XAxisTitleFontSize", xAxisTitleFontSize) +
                    attribute("XAxisLabelsFontSize", xAxisLabelsFontSize) +
                    attribute("FirstYAxisLabel", firstYAxisLabel) +
@@ -202,6 +222,8 @@ QString VisualizeGraph::stream()
     text += "  </VisualizeGraphCurves>\n  <VisualizeDataFilters>\n";
     for (VisualizeDataFilter& filter : dataFilters) {
         filter.graphOnLocalClock = clock.isLocal();
+        filter.beginClock = clockOf(filter.beginDateTime, CurvesLooked::FirstOnly);
+        filter.endClock = clockOf(filter.endDateTime, CurvesLooked::FirstOnly);
         filter.namesOtherClock = false;
         for (int id : filter.curveIds) {
             const VisualizeGraphCurve* curve = curveWithId(id);
@@ -228,8 +250,8 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
         readPresent(attributes, "XAxisAutoScale", &xAxisAutoScale);
         readPresent(attributes, "XAxisMinimum", &xAxisMinimum);
         readPresent(attributes, "XAxisMaximum", &xAxisMaximum);
-        keepReadClock(attributes, "XAxisMinimum");
-        keepReadClock(attributes, "XAxisMaximum");
+        keepReadClock(attributes, "XAxisMinimum", xAxisMinimum);
+        keepReadClock(attributes, "XAxisMaximum", xAxisMaximum);
         readFontSize(attributes, "XAxisTitleFontSize", &xAxisTitleFontSize);
         readFontSize(attributes, "XAxisLabelsFontSize", &xAxisLabelsFontSize);
         readPresent(attributes, "FirstYAxisLabel", &firstYAxisLabel);
@@ -261,13 +283,13 @@ bool VisualizeGraph::parseElement(QString name, QXmlStreamAttributes attributes)
         if (curve->mergedWith)
             raiseLastCurveId(curve->mergedWithId);
     } else if (name == QLatin1String("VisualizeDataFilter")) {
-        keepReadClock(attributes, "BeginDateTime");
-        keepReadClock(attributes, "EndDateTime");
         VisualizeDataFilter* filter = dataFilters.append(VisualizeDataFilter());
         QIODevice* device = extract(name);
         if (!device)
             return false;
         filter->parse(device);
+        keepReadClock(attributes, "BeginDateTime", filter->beginDateTime);
+        keepReadClock(attributes, "EndDateTime", filter->endDateTime);
         for (int id : filter->curveIds)
             raiseLastCurveId(id);
     }

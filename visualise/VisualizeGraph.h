@@ -6,6 +6,7 @@
 #include "VisualizeList.h"
 
 #include <QDateTime>
+#include <QHash>
 
 // One user-defined graph of the Visualise module: its title, grid, a date-time
 // x axis and two y axes, its curves in drawing and legend order and its data
@@ -32,6 +33,15 @@ public:
     // The clock the time axis shows now, on which the dialogs show and take
     // times: the first curve's whose series is loaded, else curvesClock().
     TimeLineClock axisClock() const;
+    // Which curves give a clock: the first (not merged into another) alone,
+    // as for curvesClock(), or each in turn until one is loaded, as for
+    // axisClock().
+    enum class CurvesLooked { FirstOnly, UntilOneIsLoaded };
+    // The clock the stored time `dateTime` is shown, taken and written on:
+    // that of the curves `looked` at while one is loaded; while none is, the
+    // offset `dateTime` was read with, so that each stored time keeps its
+    // own reading and offset (else curvesClock()'s fallback).
+    TimeLineClock clockOf(const QDateTime& dateTime, CurvesLooked looked) const;
 
     // Appends a curve for the selection path with the next id.
     VisualizeGraphCurve* addCurve(const QStringList& path);
@@ -107,12 +117,16 @@ public:
 
 private:
     void raiseLastCurveId(int id);
-    // The clock of the first curve (not merged into another) in the list
-    // whose series is loaded, looking no further than the first when
-    // `firstOnly`; false when there is none.
-    bool loadedClock(bool firstOnly, TimeLineClock* clock) const;
-    // readClock from the offset stored with the date-time `name`, if any.
-    void keepReadClock(const QXmlStreamAttributes& attributes, const char* name);
+    // The clock of the first curve looked at whose series is loaded; false
+    // when there is none.
+    bool loadedClock(CurvesLooked looked, TimeLineClock* clock) const;
+    // readClock from the offset stored with the date-time `name`, if any,
+    // and that offset as the one `read` was read with.
+    void keepReadClock(const QXmlStreamAttributes& attributes, const char* name, const QDateTime& read);
+    // ` <name>="..."` for the stored time `dateTime`, on clockOf() it.
+    QString storedTime(const char* name, const QDateTime& dateTime) const;
+    // The offsets stored times were read with, by their instants.
+    QHash<qint64, qint64> m_readOffsets;
     // The next id to give out; after the counter's end, the lowest free one.
     int nextCurveId();
 };

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSet>
 
-
 namespace
 {
 const int IdRole = Qt::WhatsThisRole;
@@ -62,16 +61,14 @@ VisualizeGraphPropertiesDialog::VisualizeGraphPropertiesDialog(QWidget* parent, 
     m_xAxisLabelLineEdit->setText(graph->xAxisLabel);
     m_xAxisShowDOYCheckBox->setChecked(graph->xAxisShowDOY);
     m_xAxisAutoscaleCheckBox->setChecked(graph->xAxisAutoScale);
-    // On the clock the time axis shows, each limit on its pass of a reading
-    // the clock shows twice.
-    m_clock = graph->axisClock();
-    const TimeLineClock& clock = m_clock;
-    DateTimeEditSeconds::setDateTime(
-        m_xAxisMinimumDateTimeEdit,
-        graph->xAxisMinimum.isNull() ? graph->beginDateTime() : graph->xAxisMinimum, clock);
-    DateTimeEditSeconds::setDateTime(
-        m_xAxisMaximumDateTimeEdit, graph->xAxisMaximum.isNull() ? graph->endDateTime() : graph->xAxisMaximum,
-        clock);
+    // On the clock the time axis shows (each limit at its stored offset while
+    // no curve is loaded), each on its pass of a reading the clock shows twice.
+    const QDateTime minimum = graph->xAxisMinimum.isNull() ? graph->beginDateTime() : graph->xAxisMinimum;
+    const QDateTime maximum = graph->xAxisMaximum.isNull() ? graph->endDateTime() : graph->xAxisMaximum;
+    m_minimumClock = graph->clockOf(minimum, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
+    m_maximumClock = graph->clockOf(maximum, VisualizeGraph::CurvesLooked::UntilOneIsLoaded);
+    DateTimeEditSeconds::setDateTime(m_xAxisMinimumDateTimeEdit, minimum, m_minimumClock);
+    DateTimeEditSeconds::setDateTime(m_xAxisMaximumDateTimeEdit, maximum, m_maximumClock);
     m_xAxisTitleFontSizeSpinBox->setValue(graph->xAxisTitleFontSize);
     m_xAxisLabelsFontSizeSpinBox->setValue(graph->xAxisLabelsFontSize);
 
@@ -486,11 +483,10 @@ void VisualizeGraphPropertiesDialog::write()
     graph->xAxisShowDOY = m_xAxisShowDOYCheckBox->isChecked();
     graph->xAxisAutoScale = m_xAxisAutoscaleCheckBox->isChecked();
     // As the project keeps the limits: an unedited one keeps its instant.
-    const TimeLineClock& clock = m_clock;
     graph->xAxisMinimum =
-        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMinimumDateTimeEdit, clock));
+        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMinimumDateTimeEdit, m_minimumClock));
     graph->xAxisMaximum =
-        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMaximumDateTimeEdit, clock));
+        Xml::storedDateTime(DateTimeEditSeconds::dateTime(m_xAxisMaximumDateTimeEdit, m_maximumClock));
     graph->xAxisTitleFontSize = m_xAxisTitleFontSizeSpinBox->value();
     graph->xAxisLabelsFontSize = m_xAxisLabelsFontSizeSpinBox->value();
     // OK is disabled unless the limits are finite numbers; one that is not keeps the stored value.

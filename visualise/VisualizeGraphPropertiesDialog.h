@@ -63,8 +63,9 @@ private slots:
     void validate();
 
 private:
-    // The clock the time fields show and take, the axis's when the dialog opened.
-    TimeLineClock m_clock;
+    // The clocks the limits' fields show and take, as VisualizeGraph::clockOf()
+    // gave them when the dialog opened.
+    TimeLineClock m_minimumClock, m_maximumClock;
     // The curve of the current row, or null.
     VisualizeGraphCurve* currentCurve() const;
     void fillList();

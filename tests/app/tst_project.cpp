@@ -463,47 +463,57 @@ private slots:
         QCOMPARE(readAll(path), content);
     }
 
-    // A stored date-time followed by anything (here stray text naming a pipe
-    // where "../../.." from the zone database's folder reaches it), or an
-    // offset that is none, is damaged: the project is refused, naming the
-    // value, as a damaged project is, and nothing is opened from the text.
+    // A stored date-time that is not wholly a reading of the project's
+    // format (text before, after or inside it; here too stray text naming a
+    // pipe where "../../.." from the zone database's folder reaches it), or
+    // an offset that is not wholly one, is damaged: the project is refused,
+    // naming the value, and nothing is opened from the text. `value` is
+    // written as the first period's BeginDateTime (${reading}: the reading
+    // saved there).
     void damagedStoredDateTime_data()
     {
         QTest::addColumn<QString>("timeFormat");
-        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("named");
         const QString fixed = "HH:mm:ss";
-        QTest::newRow("stray path after the reading") << fixed << " ${path}"
+        QTest::newRow("stray path after the reading") << fixed << "${reading} ${path}"
                                                       << "BeginDateTime=\"";
-        QTest::newRow("a zone after the reading") << fixed << " UTC"
+        QTest::newRow("a zone after the reading") << fixed << "${reading} UTC"
                                                   << "BeginDateTime=\"";
         // A stored format is read without a zone section: the zone is text after the reading.
         QTest::newRow("a zone the format asks for") << "HH:mm:ss t"
-                                                    << " UTC"
+                                                    << "${reading} UTC"
                                                     << "BeginDateTime=\"";
         QTest::newRow("a path the format asks for") << "HH:mm:ss t"
-                                                    << " ${path}"
+                                                    << "${reading} ${path}"
                                                     << "BeginDateTime=\"";
-        QTest::newRow("offset of one hour digit") << fixed << "\" BeginDateTimeOffset=\"+8:00"
+        // Text touching the reading, before or after it.
+        for (const char* text :
+             {"03/07/2010 03:20:00Z", "03/07/2010 03:20:00x", "03/07/2010 03:20:001",
+              "03/07/2010 03:20:00+01:00", "03/07/2010 03:20:00../../etc/passwd", "x01/07/2021 12:00:00"})
+            QTest::newRow(text) << fixed << text << QString("BeginDateTime=\"%1\"").arg(text);
+        QTest::newRow("offset of one hour digit") << fixed << "${reading}\" BeginDateTimeOffset=\"+8:00"
                                                   << "BeginDateTimeOffset=";
-        QTest::newRow("offset with a blank") << fixed << "\" BeginDateTimeOffset=\" +08:00"
+        QTest::newRow("offset with a blank") << fixed << "${reading}\" BeginDateTimeOffset=\" +08:00"
                                              << "BeginDateTimeOffset=";
-        QTest::newRow("offset of a day") << fixed << "\" BeginDateTimeOffset=\"+24:00"
+        QTest::newRow("offset of a day") << fixed << "${reading}\" BeginDateTimeOffset=\"+24:00"
                                          << "BeginDateTimeOffset=";
-        QTest::newRow("junk offset") << fixed << "\" BeginDateTimeOffset=\"${path}"
+        QTest::newRow("junk offset") << fixed << "${reading}\" BeginDateTimeOffset=\"${path}"
                                      << "BeginDateTimeOffset=";
+        QTest::newRow("text inside an offset") << fixed << "${reading}\" BeginDateTimeOffset=\"+08:00x00"
+                                               << "BeginDateTimeOffset=\"+08:00x00\"";
     }
 
     void damagedStoredDateTime()
     {
         QFETCH(QString, timeFormat);
-        QFETCH(QString, attributes);
+        QFETCH(QString, value);
         QFETCH(QString, named);
         QTemporaryDir folder(QDir::tempPath() + "/zt-XXXXXX");
         QVERIFY(folder.isValid());
         const WatchedPipe pipe(folder.filePath("z"));
         QVERIFY(pipe.made());
-        attributes.replace("${path}", "../../.." + QDir::cleanPath(folder.filePath("z")));
+        value.replace("${path}", "../../.." + QDir::cleanPath(folder.filePath("z")));
         const QString dataPath = m_folder + "/damaged.csv";
         QFile::remove(dataPath);
         QVERIFY(QFile::copy(m_samples + "/sample1.csv", dataPath));
@@ -518,7 +528,8 @@ private slots:
         const QRegularExpression begin("BeginDateTime=\"([^\"]*)");
         const QRegularExpressionMatch match = begin.match(QString::fromUtf8(project));
         QVERIFY(match.hasMatch());
-        project.replace(match.captured(0).toUtf8(), (match.captured(0) + attributes).toUtf8());
+        value.replace("${reading}", match.captured(1));
+        project.replace(match.captured(0).toUtf8(), ("BeginDateTime=\"" + value).toUtf8());
         project.replace("TimeFormat=\"HH:mm:ss\"", ("TimeFormat=\"" + timeFormat + '"').toUtf8());
         write(projectPath, project);
 

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <qwt_scale_div.h>
 
+#include <functional>
+
 namespace
 {
 QByteArray readAll(const QString& path)
@@ -162,13 +164,15 @@ class TestVisualiseProject : public QObject
     QString m_samples;
 
 private:
-    // Opens `made` while nuuk.txt of `folder` is away (the prompt to locate
-    // it cancelled), saves it as `saved` and puts the file back.
-    void saveWhileNuukIsAway(ScriptedPrompts& prompts, const QString& folder, const QString& made,
-                             const QString& saved)
+    // Opens `made` while the data file `away` of `folder` is away (the
+    // prompt to locate it cancelled), calls `meanwhile`, saves it as `saved`
+    // and puts the file back.
+    void saveWhileAway(ScriptedPrompts& prompts, const QString& folder, const QString& away,
+                       const QString& made, const QString& saved,
+                       const std::function<void()>& meanwhile = nullptr)
     {
         auto* central = m_window->findChild<CentralWidget*>();
-        QVERIFY(QFile::rename(folder + "/nuuk.txt", folder + "/away.txt"));
+        QVERIFY(QFile::rename(folder + '/' + away, folder + "/away.txt"));
         prompts.expect(Prompts::Kind::Warning, "Data file does not exist")
             .expectFile(Prompts::Kind::OpenFile, QString())
             .expect(Prompts::Kind::Critical, "Problem loading data file")
@@ -176,9 +180,11 @@ private:
         m_window->openProject(made);
         VERIFY_PROMPTS_DONE(prompts);
         central->setCurrentModule("visualize");
+        if (meanwhile)
+            meanwhile();
         QVERIFY(m_window->saveProject(saved));
         m_window->clearProject();
-        QVERIFY(QFile::rename(folder + "/away.txt", folder + "/nuuk.txt"));
+        QVERIFY(QFile::rename(folder + "/away.txt", folder + '/' + away));
     }
 
 private slots:
@@ -473,23 +479,26 @@ private slots:
         // The rows of each curve the span holds in Berlin (summer time,
         // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock.
         const int localFirst = stampedFirst ? 59 : 57, stampedFirstRow = stampedFirst ? 57 : 55;
-        const auto expected = [type](int first) {
+        const auto expected = [type](int first, int last) {
             QStringList values;
             for (int n = 1; n <= 192; ++n) {
-                if (n < first || n > first + 2)
+                if (n < first || n > last)
                     values << QString::number(rowSquare(n), 'g', 10);
                 else if (type == VisualizeDataFilterType::Interpolate)
                     values << QString::number(rowSquare(first - 1) +
-                                                  (rowSquare(first + 3) - rowSquare(first - 1)) *
-                                                      (n - first + 1) / 4,
+                                                  (rowSquare(last + 1) - rowSquare(first - 1)) *
+                                                      (n - first + 1) / (last - first + 2),
                                               'g', 10);
             }
             return values;
         };
-        const QString localDrawn = "local.txt: " + expected(localFirst).join(' ');
-        const QString stampedDrawn = "utc.txt: " + expected(stampedFirstRow).join(' ');
-        const QString berlinDrawn =
-            stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
+        // Each curve's values where the span holds its rows first to last.
+        const auto drawn = [&](int localFrom, int localTo, int stampedFrom, int stampedTo) {
+            const QString localDrawn = "local.txt: " + expected(localFrom, localTo).join(' ');
+            const QString stampedDrawn = "utc.txt: " + expected(stampedFrom, stampedTo).join(' ');
+            return stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
+        };
+        const QString berlinDrawn = drawn(localFirst, localFirst + 2, stampedFirstRow, stampedFirstRow + 2);
 
         auto* central = m_window->findChild<CentralWidget*>();
         ScriptedPrompts prompts;
@@ -523,7 +532,108 @@ private slots:
             central->setCurrentModule("visualize");
             QCOMPARE(drawnValues(central->currentVisualizeGraph()), berlinDrawn);
             m_window->clearProject();
+
+            // Saved here while the curve on the other clock is away, and
+            // opened with it back: the span still holds that curve's rows.
+            const QString resaved = folder + "/resaved.jxw";
+            saveWhileAway(prompts, folder, stampedFirst ? "local.txt" : "utc.txt", saved, resaved);
+            if (QTest::currentTestFailed())
+                return;
+            m_window->openProject(resaved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QCOMPARE(drawnValues(graph), berlinDrawn);
+
+            // Its begin typed an hour earlier in the filter's dialog: the
+            // span now holds the same instants on both curves, the ends
+            // stored for the other clock no longer apply.
+            const QDateTime begin = graph->dataFilter(0)->beginDateTime;
+            VisualizeDataFilterDialog dialog(m_window, graph, graph->dataFilter(0));
+            dialog.m_beginDateTimeEdit->setTime(dialog.m_beginDateTimeEdit->time().addSecs(-3600));
+            dialog.accept();
+            const VisualizeDataFilter* filter = graph->dataFilter(0);
+            QCOMPARE(begin.secsTo(filter->beginDateTime), -3600);
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            // The first and last row of `file` whose instants the span holds.
+            const auto rows = [&](const QString& file) {
+                QPair<int, int> held(0, 0);
+                for (const VisualizeGraphCurve& curve : graph->curves)
+                    for (int n = 1; curve.title == file && n <= 192; ++n) {
+                        const QDateTime at = curve.dataBeginDateTime.addSecs(3600 * (n - 1));
+                        if (at >= filter->beginDateTime && at <= filter->endDateTime)
+                            held = QPair<int, int>(held.first ? held.first : n, n);
+                    }
+                return held;
+            };
+            const QPair<int, int> localRows = rows("local.txt"), stampedRows = rows("utc.txt");
+            QCOMPARE(localRows.second - localRows.first, 3);
+            QCOMPARE(stampedRows.second - stampedRows.first, 3);
+            QCOMPARE(drawnValues(graph),
+                     drawn(localRows.first, localRows.second, stampedRows.first, stampedRows.second));
+            m_window->clearProject();
         }
+    }
+
+    // A filter over a local and a stamped curve whose end for the other
+    // clocks is stored as `reading` with the offset `offset`, opened on a
+    // Berlin machine: a text that is not wholly a reading, or an offset
+    // that is not wholly one, refuses the project, naming it; the empty
+    // texts every version writes for an unset time open as before.
+    void storedEndOnOtherClocksIsWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("named");
+        for (const char* text :
+             {"03/07/2010 03:20:00Z", "03/07/2010 03:20:00x", "03/07/2010 03:20:001",
+              "03/07/2010 03:20:00+01:00", "03/07/2010 03:20:00../../etc/passwd", "x01/07/2021 12:00:00"})
+            QTest::newRow(text) << text << "+00:00" << QString("EndDateTimeOtherClocks=\"%1\"").arg(text);
+        QTest::newRow("text inside the offset") << "03/06/2021 08:00:00"
+                                                << "+08:00x00"
+                                                << "EndDateTimeOtherClocksOffset=\"+08:00x00\"";
+        QTest::newRow("unset, no offset") << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("whole") << "03/06/2021 08:00:00"
+                               << "+00:00"
+                               << "";
+    }
+    void storedEndOnOtherClocksIsWholeOrRefused()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, offset);
+        QFETCH(QString, named);
+        const QString folder = g_documentsFolder + "/whole";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowNumber)));
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowNumber)));
+        const QString filter =
+            "          <VisualizeDataFilter Type=\"0\" BeginDateTime=\"03/06/2021 08:00:00\" "
+            "EndDateTime=\"03/06/2021 10:00:00\" BeginDateTimeOtherClocks=\"03/06/2021 "
+            "06:00:00\" BeginDateTimeOtherClocksOffset=\"+00:00\" EndDateTimeOtherClocks=\"" +
+            reading + "\" EndDateTimeOtherClocksOffset=\"" + offset +
+            "\" CurveIds=\"1;2\" RemoveType=\"0\"/>\n";
+        const QString project = folder + "/whole.jxw";
+        QVERIFY(writeAll(project, graphProject({{"local.txt", false}, {"utc.txt", true}},
+                                               " XAxisMinimum=\"\" XAxisMaximum=\"\"", filter)));
+        const LocalZone berlin("Europe/Berlin");
+        ScriptedPrompts prompts;
+        if (!named.isEmpty())
+            prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(project);
+        VERIFY_PROMPTS_DONE(prompts);
+        if (named.isEmpty()) {
+            QCOMPARE(Files::instance()->fileNames().size(), 2);
+            QVERIFY(m_window->stream().contains("<VisualizeDataFilter "));
+        } else {
+            const QString text = prompts.records().first().text;
+            QVERIFY2(text.startsWith("Error parsing file: \n\"" + project + "\"\n"), qPrintable(text));
+            QVERIFY2(text.contains(named), qPrintable(text));
+            QVERIFY(Files::instance()->fileNames().isEmpty());
+        }
+        m_window->clearProject();
     }
 
     // A graph led by rows stamped America/Nuuk (UTC-2 in June), with a local
@@ -621,8 +731,27 @@ private slots:
             QCOMPARE(instantText(edited.endDateTime), instantText(nuuk(10)));
             m_window->clearProject();
 
-            // Saved while the Nuuk file is away.
-            saveWhileNuukIsAway(prompts, folder, made, saved);
+            // Saved while the Nuuk file is away. Meanwhile the local curve
+            // sets the axis, and the dialogs show and take times as it
+            // shows them.
+            const auto onTheAxisClock = [&]() {
+                VisualizeGraph* graph = central->currentVisualizeGraph();
+                const auto local = [](const QDateTime& instant) {
+                    return LocalClock::at(instant.toMSecsSinceEpoch()).toString("dd/MM HH:mm");
+                };
+                VisualizeGraphPropertiesDialog properties(m_window, graph, nullptr);
+                QCOMPARE(properties.m_xAxisMinimumDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                         local(nuuk(7)));
+                VisualizeDataFilterDialog filterDialog(m_window, graph, graph->dataFilter(0));
+                QCOMPARE(filterDialog.m_beginDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                         local(nuuk(8)));
+                VisualizeDataFilter edited = *graph->dataFilter(0);
+                VisualizeDataFilterDialog typed(m_window, graph, &edited);
+                typed.m_endDateTimeEdit->setDateTime(typed.m_endDateTimeEdit->dateTime().addSecs(3600));
+                typed.accept();
+                QCOMPARE(instantText(edited.endDateTime), instantText(nuuk(11)));
+            };
+            saveWhileAway(prompts, folder, "nuuk.txt", made, saved, onTheAxisClock);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -697,7 +826,7 @@ private slots:
         }
         {
             const LocalZone tokyo("Asia/Tokyo");
-            saveWhileNuukIsAway(prompts, folder, made, saved);
+            saveWhileAway(prompts, folder, "nuuk.txt", made, saved);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -707,6 +836,61 @@ private slots:
         central->setCurrentModule("visualize");
         QCOMPARE(shown(), inBerlin);
         m_window->clearProject();
+    }
+
+    // A graph of rows stamped America/Nuuk whose times were stored with
+    // Nuuk's summer offset (a limit at 09:00 and a filter from 10:00 to
+    // 12:00, -02:00) and its winter one (a filter in January, -03:00),
+    // opened on a UTC and a Tokyo machine while its file is missing: the
+    // dialogs show each time at the reading stored with it, and a save
+    // writes each back as it was stored.
+    void awayGraphKeepsEachStoredOffset_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        for (const char* machine : {"UTC", "Asia/Tokyo"})
+            QTest::newRow(machine) << QByteArray(machine);
+    }
+    void awayGraphKeepsEachStoredOffset()
+    {
+        QFETCH(QByteArray, machine);
+        const QString folder = g_documentsFolder + "/nuukoffsets";
+        QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/away.txt");
+        QVERIFY(writeAll(folder + "/nuuk.txt", hourlyRows("America/Nuuk", rowNumber)));
+        const QString limit = " XAxisAutoScale=\"0\" XAxisMinimum=\"03/06/2021 09:00:00\" "
+                              "XAxisMinimumOffset=\"-02:00\"";
+        const QString summer = " BeginDateTime=\"03/06/2021 10:00:00\" BeginDateTimeOffset=\"-02:00\" "
+                               "EndDateTime=\"03/06/2021 12:00:00\" EndDateTimeOffset=\"-02:00\"";
+        const QString winter = " BeginDateTime=\"04/01/2021 10:00:00\" BeginDateTimeOffset=\"-03:00\" "
+                               "EndDateTime=\"05/01/2021 10:00:00\" EndDateTimeOffset=\"-03:00\"";
+        QVERIFY(writeAll(folder + "/made.jxw",
+                         graphProject({{"nuuk.txt", true}}, limit,
+                                      "          <VisualizeDataFilter Type=\"0\"" + summer +
+                                          " CurveIds=\"1\"/>\n          <VisualizeDataFilter Type=\"0\"" +
+                                          winter + " CurveIds=\"1\"/>\n")));
+        auto* central = m_window->findChild<CentralWidget*>();
+        const auto shownWhileAway = [&]() {
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeGraphPropertiesDialog properties(m_window, graph, nullptr);
+            QCOMPARE(properties.m_xAxisMinimumDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 09:00"));
+            properties.accept();
+            VisualizeDataFilterDialog filterDialog(m_window, graph, graph->dataFilter(0));
+            QCOMPARE(filterDialog.m_beginDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 10:00"));
+            QCOMPARE(filterDialog.m_endDateTimeEdit->dateTime().toString("dd/MM HH:mm"),
+                     QString("03/06 12:00"));
+            filterDialog.accept();
+        };
+        ScriptedPrompts prompts;
+        const LocalZone elsewhere(machine);
+        saveWhileAway(prompts, folder, "nuuk.txt", folder + "/made.jxw", folder + "/saved.jxw",
+                      shownWhileAway);
+        const QString saved = QString::fromUtf8(readAll(folder + "/saved.jxw"));
+        QVERIFY2(saved.contains(limit), qPrintable(saved));
+        QVERIFY2(saved.contains(summer), qPrintable(saved));
+        QVERIFY2(saved.contains(winter), qPrintable(saved));
     }
 
     // A graph led by rows stamped UTC whose file is removed from the project

@@ -122,15 +122,15 @@ private slots:
     {
         FileNonQeltSettings settings;
         QVERIFY(parseText(&settings, "<FileNonQeltSettings DecimalTimeDateTime=\"01/02/2015 13:45:30\" "
-                                     "TimeOnlyDate=\"garbage\"/>"));
+                                     "TimeOnlyDate=\"\"/>"));
         QCOMPARE(settings.decimalTimeDateTime, QDateTime(QDate(2015, 2, 1), QTime(13, 45, 30)));
         QVERIFY(!settings.timeOnlyDate.isValid());
     }
 
     // A stored file's date and time of another logger's rows read back as
     // written, under every locale (the test runs under fa_IR too), at the
-    // ends of the years the program reads and of the day; what does not
-    // parse is no date or time.
+    // ends of the years the program reads and of the day; an empty text is
+    // no date or time, and one that does not parse refuses the settings.
     void storedDateAndTimeOfDay_data()
     {
         QTest::addColumn<QString>("date");
@@ -158,9 +158,14 @@ private slots:
         FileNonQeltSettings settings;
         settings.timeOnlyDate = QDate(2000, 1, 1);
         settings.dateOnlyTime = QTime(1, 1);
-        QVERIFY(parseText(&settings, QStringLiteral("<FileNonQeltSettings TimeOnlyDate=\"%1\" "
-                                                    "DateOnlyTime=\"%2\"/>")
-                                         .arg(date, time)));
+        QFETCH(QDate, timeOnlyDate);
+        const bool read = date.isEmpty() || timeOnlyDate.isValid();
+        QCOMPARE(parseText(&settings, QStringLiteral("<FileNonQeltSettings TimeOnlyDate=\"%1\" "
+                                                     "DateOnlyTime=\"%2\"/>")
+                                          .arg(date, time)),
+                 read);
+        if (!read)
+            return;
         QTEST(settings.timeOnlyDate, "timeOnlyDate");
         QTEST(settings.dateOnlyTime, "dateOnlyTime");
         // Written back as read.

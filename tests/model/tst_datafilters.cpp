@@ -169,8 +169,9 @@ private slots:
                                                    << "3   1 2";
         QTest::newRow("linear unparsable multiplier") << 3 << "<DataFilterLinearTransform Multiplier=\"x\"/>"
                                                       << "3   0 0";
+        // A date without its time is no stored date-time: refused.
         QTest::newRow("unparsable date") << 3 << "<DataFilterLinearTransform BeginDateTime=\"28/03/2021\"/>"
-                                         << "3   1 0";
+                                         << "refused";
     }
     void readingRules()
     {
@@ -178,8 +179,9 @@ private slots:
         QFETCH(QString, element);
         QFETCH(QString, expected);
         std::unique_ptr<DataFilter> f = makeFilter(kind);
-        QVERIFY(parseText(*f, element));
-        QCOMPARE(describe(f.get()), expected);
+        QCOMPARE(parseText(*f, element), expected != "refused");
+        if (expected != "refused")
+            QCOMPARE(describe(f.get()), expected);
     }
 
     void spanKeepsItsSecondsUnderAnyLocale()

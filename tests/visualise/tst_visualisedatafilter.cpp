@@ -764,6 +764,7 @@ private slots:
         QTest::newRow("year kept as written")
             << "BeginDateTime=\"01/02/1930 10:00:00\"" << QList<int>{7}
             << ReadingPlacement().dateTimeOf(QDate(1930, 2, 1), QTime(10, 0)) << 1;
+        // Refused: no reading of the stored format.
         QTest::newRow("other date format")
             << "BeginDateTime=\"1930-02-01 10:00\"" << QList<int>{7} << QDateTime() << 1;
         QTest::newRow("size no number") << "SumTimeWindowSize=\"abc\"" << QList<int>{7} << QDateTime() << 0;
@@ -781,7 +782,10 @@ private slots:
         QByteArray bytes = ("<VisualizeDataFilter " + attributes + "/>").toUtf8();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY(f.parse(&buffer));
+        const bool refused = attributes.startsWith("BeginDateTime=") && !begin.isValid();
+        QCOMPARE(f.parse(&buffer), !refused);
+        if (refused)
+            return;
         QCOMPARE(f.curveIds, ids);
         QCOMPARE(f.beginDateTime, begin);
         QCOMPARE(f.sumTimeWindowSize, sumSize);

@@ -481,14 +481,15 @@ private slots:
     }
 
     // Axis limits are read in the formats the file records; two-digit years
-    // up to 49 belong to this century.
+    // up to 49 belong to this century. A text that is no reading of them
+    // refuses the graph.
     void axisDatesInRecordedFormats_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("49") << "1/2/49 10:05" << QDateTime(QDate(2049, 2, 1), QTime(10, 5));
         QTest::newRow("50") << "1/2/50 10:05" << QDateTime(QDate(1950, 2, 1), QTime(10, 5));
-        QTest::newRow("unreadable") << "tomorrow" << QDateTime();
+        QTest::newRow("unreadable, refused") << "tomorrow" << QDateTime();
     }
 
     void axisDatesInRecordedFormats()
@@ -499,7 +500,7 @@ private slots:
         g_fileTimeFormat = "HH:mm";
         VisualizeGraph graph("g");
         graph.xAxisMaximum = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-        QVERIFY(parseText(&graph, "<VisualizeGraph XAxisMinimum=\"" + text + "\"/>"));
+        QCOMPARE(parseText(&graph, "<VisualizeGraph XAxisMinimum=\"" + text + "\"/>"), expected.isValid());
         QCOMPARE(graph.xAxisMinimum, expected);
         QCOMPARE(graph.xAxisMaximum, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     }

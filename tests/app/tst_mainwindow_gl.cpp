@@ -2,12 +2,14 @@
 #include "Files.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "OtherProgramWindow.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -25,6 +27,11 @@ int colourCount(const QImage& image)
             colours.insert(image.pixel(x, y));
     return colours.size();
 }
+
+// The program built with the sanitizers starts in seconds on a quiet
+// machine and in minutes where every core runs two or three other builds;
+// a wait ends once its window is drawn, or at once when it exits.
+constexpr int ProgramStartMs = 600000;
 } // namespace
 
 // The program on a real display: started with a project on its command line,
@@ -64,36 +71,32 @@ private slots:
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, {samples + "/sample1.jxw"});
         QVERIFY(process.waitForStarted());
-        // Wait until the window is drawn (slow under the sanitizers), then a moment more for the project.
-        QImage screen;
-        for (int second = 0; second < 60 && colourCount(screen) <= 20; ++second) {
-            QTest::qWait(1000);
-            QCOMPARE(process.state(), QProcess::Running);
-            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        }
-        QTest::qWait(3000);
+        // Other tests may draw on the same display: the program's window is
+        // the one whose title names the project opened from the command
+        // line, and the picture is of that window alone.
+        const QString title = "Corvane - " + samples + "/sample1.jxw";
+        QRect at;
+        QImage shown;
+        const auto drawn = [&] {
+            at = shownWindowTitled(title);
+            shown = at.isEmpty() ? QImage()
+                                 : QGuiApplication::primaryScreen()
+                                       ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                                       .toImage();
+            return colourCount(shown) > 20;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (process.state() == QProcess::Running && !drawn() && waited.elapsed() < ProgramStartMs)
+            QTest::qWait(250);
+        shown.save(QDir::tempPath() + "/corvane-startup.png");
         QCOMPARE(process.state(), QProcess::Running);
-        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        screen.save(QDir::tempPath() + "/corvane-startup.png");
-        // The window's title names the project opened from the command line.
-        // Other tests may draw on the same display, so the screen's colours
-        // alone do not say that this window is up: wait for its title.
-        const QString title = "\"Corvane - " + samples + "/sample1.jxw";
-        QString windows;
-        for (int second = 0; second < 60 && QFile::exists("/usr/bin/xwininfo") && !windows.contains(title);
-             ++second) {
-            if (second > 0)
-                QTest::qWait(1000);
-            QProcess list;
-            list.start("/usr/bin/xwininfo", {"-root", "-tree"});
-            QVERIFY(list.waitForFinished());
-            windows = QString::fromUtf8(list.readAllStandardOutput());
-        }
         process.kill();
         process.waitForFinished();
-        QVERIFY(colourCount(screen) > 20);
-        if (!windows.isEmpty())
-            QVERIFY2(windows.contains(title), qPrintable(windows));
+        QVERIFY2(!at.isEmpty(), qPrintable("no window titled \"" + title + "\" among \"" +
+                                           shownWindowTitles().join("\", \"") + '"'));
+        QVERIFY2(colourCount(shown) > 20,
+                 qPrintable(QString("the window is not drawn after %1 s").arg(waited.elapsed() / 1000)));
         QVERIFY(QFile::exists(samples + "/sample8_tdp.jxw"));
     }
 };

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QResizeEvent>
 #include <QTest>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,6 +23,64 @@
 #include <sys/types.h>
 #include <utility>
 #include <xcb/xcb.h>
+
+namespace
+{
+// A connection of the test's own to the X display, beside the toolkit's:
+// asking the display through it costs a round trip, where a helper program
+// would cost a process start, which a busy machine makes slow.
+class OwnConnection
+{
+public:
+    OwnConnection() : connection(xcb_connect(nullptr, nullptr)) {}
+    ~OwnConnection() { xcb_disconnect(connection); }
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+    bool open() const { return !xcb_connection_has_error(connection); }
+    xcb_connection_t* get() const { return connection; }
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+
+private:
+    xcb_connection_t* connection;
+};
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit values the X display holds in the property `name` of `window`
+// (of the root window where it is 0): none where it holds no such property
+// or there is no display to ask.
+QVector<quint32> cardinals(const QByteArray& name, xcb_window_t window)
+{
+    OwnConnection display;
+    if (!display.open())
+        return {};
+    xcb_connection_t* connection = display.get();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window ? window : display.root(), atomNamed(connection, name),
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+        nullptr);
+    QVector<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto* first = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QVector<quint32>(first, first + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+QVector<quint32> rootCardinals(const QByteArray& name)
+{
+    return cardinals(name, 0);
+}
+} // namespace
 
 namespace
 {
@@ -73,18 +132,11 @@ private:
     QPointer<QWidget> window;
     int count = 0;
 };
-// What xprop prints of the X display's `arguments`: nothing where it
-// cannot say.
-QString xprop(const QStringList& arguments)
+// The window the window manager names on the root window while it runs
+// (0 where none has).
+xcb_window_t supportingWindow()
 {
-    QProcess xprop;
-    xprop.start("xprop", arguments);
-    return xprop.waitForFinished() ? QString::fromLatin1(xprop.readAllStandardOutput()) : QString();
-}
-
-QString supportingWindowManager()
-{
-    return xprop({"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xcb_window_t(rootCardinals("_NET_SUPPORTING_WM_CHECK").value(0));
 }
 
 // The window manager a test started in place of the session's: a child of
@@ -163,8 +215,7 @@ long managingPid()
 {
     if (ownWindowManager)
         return ownWindowManager->state() == QProcess::Running ? long(ownWindowManager->processId()) : 0;
-    // "_OPENBOX_PID(CARDINAL) = 1234"
-    const long found = xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed().toLong();
+    const long found = long(rootCardinals("_OPENBOX_PID").value(0));
     QFile command(QString("/proc/%1/comm").arg(found));
     if (found <= 0 || !command.open(QIODevice::ReadOnly) || !command.readAll().startsWith("openbox"))
         return 0;
@@ -174,19 +225,56 @@ long managingPid()
 
 bool windowManaged()
 {
-    static const bool managed = supportingWindowManager().contains("window id");
+    static const bool managed = supportingWindow() != 0;
     return managed;
 }
 
 namespace
 {
-xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name)
+// The state the system gives the process `pid` ("R" running, "S" asleep,
+// "T" stopped...): "none" where there is none.
+QString processState(long pid)
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    return pid > 0 && stat.open(QIODevice::ReadOnly) ? QString::fromLatin1(stat.readAll()).section(' ', 2, 2)
+                                                     : "none";
+}
+
+// Why the display's window manager answers nothing now: it has ended, or
+// it is stopped (by a test that died holding it). Empty where it can answer.
+QString whyNoAnswer()
+{
+    if (!windowManaged())
+        return QString();
+    const QString state = processState(managingPid());
+    if (state == "none")
+        return "no window manager runs on the display";
+    if (state == "T" || state == "t")
+        return "the display's window manager is stopped";
+    return QString();
+}
+
+// Waits until `state` holds where the display's window manager brings it
+// about; a window manager that cannot answer ends the wait at once, with a
+// message, in place of having it wait out its limit.
+bool waitForWindowManager(const std::function<bool()>& state, const char* what)
+{
+    QElapsedTimer sinceLooked;
+    QString why;
+    const auto reachedOrHopeless = [&] {
+        if (state())
+            return true;
+        if (sinceLooked.isValid() && sinceLooked.elapsed() < 500)
+            return false;
+        sinceLooked.start();
+        why = whyNoAnswer();
+        return !why.isEmpty();
+    };
+    if (QTest::qWaitFor(reachedOrHopeless, WindowSettleMs) && state())
+        return true;
+    if (!why.isEmpty())
+        qWarning("%s: no %s comes", qPrintable(why), what);
+    return false;
 }
 } // namespace
 
@@ -240,7 +328,9 @@ bool settled(bool reconfigure)
     waited.start();
     QElapsedTimer sinceAsked;
     sinceAsked.start();
-    while (!answered && waited.elapsed() < WindowSettleMs && !xcb_connection_has_error(connection)) {
+    QString why;
+    while (!answered && why.isEmpty() && waited.elapsed() < WindowSettleMs &&
+           !xcb_connection_has_error(connection)) {
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         // A window manager that is starting drops what it was sent before
         // its main loop: asked again every so often.
@@ -248,6 +338,7 @@ bool settled(bool reconfigure)
             send(probe, request, 0);
             xcb_flush(connection);
             sinceAsked.restart();
+            why = whyNoAnswer();
         }
         if (!event) {
             QTest::qWait(10);
@@ -262,6 +353,8 @@ bool settled(bool reconfigure)
     xcb_destroy_window(connection, probe);
     xcb_flush(connection);
     xcb_disconnect(connection);
+    if (!answered && !why.isEmpty())
+        qWarning("%s: it has not done what it was asked", qPrintable(why));
     return answered;
 }
 } // namespace
@@ -294,7 +387,7 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
         return settled(true);
     // The window manager hands the screen over and announces the new one
     // on the root window.
-    const QString before = supportingWindowManager();
+    const xcb_window_t before = supportingWindow();
     ownWindowManager = std::make_unique<OwnWindowManager>();
     ownWindowManager->setStandardOutputFile(QProcess::nullDevice());
     ownWindowManager->setStandardErrorFile(QProcess::nullDevice());
@@ -307,13 +400,12 @@ bool reconfigureWindowManager(const QMap<QString, QString>& changes)
     watchForDeath();
     qAddPostRoutine(endOwnWindowManager);
     // Its own announcement: the display's window manager may still be the
-    // one handing over (and xprop, on a busy machine, may say nothing).
-    const QString ownPidText = QString::number(ownWindowManager->processId());
+    // one handing over.
+    const quint32 own = quint32(ownWindowManager->processId());
     reconfigured = QTest::qWaitFor(
         [&] {
-            const QString now = supportingWindowManager();
-            return now.contains("window id") && now != before &&
-                   xprop({"-root", "_OPENBOX_PID"}).section('=', 1).trimmed() == ownPidText;
+            const xcb_window_t now = supportingWindow();
+            return now != 0 && now != before && rootCardinals("_OPENBOX_PID").value(0) == own;
         },
         WindowSettleMs);
     return reconfigured && windowManagerSettled();
@@ -327,32 +419,32 @@ void resetWindowManager()
 
 void setFreeArea(const QRect& area)
 {
-    const QStringList what =
-        area.isNull()
-            ? QStringList{"-remove", "_NET_WORKAREA"}
-            : QStringList{
-                  "-f",
-                  "_NET_WORKAREA",
-                  "32c",
-                  "-set",
-                  "_NET_WORKAREA",
-                  QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())};
-    QProcess::execute("xprop", QStringList{"-root"} + what);
+    OwnConnection display;
+    if (!display.open())
+        return;
+    xcb_connection_t* connection = display.get();
+    const xcb_atom_t workArea = atomNamed(connection, "_NET_WORKAREA");
+    const uint32_t values[4] = {uint32_t(area.x()), uint32_t(area.y()), uint32_t(area.width()),
+                                uint32_t(area.height())};
+    // Checked: the display holds it once the check returns.
+    const xcb_void_cookie_t done =
+        area.isNull() ? xcb_delete_property_checked(connection, display.root(), workArea)
+                      : xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, display.root(),
+                                                    workArea, XCB_ATOM_CARDINAL, 32, 4, values);
+    std::free(xcb_request_check(connection, done));
 }
 
 namespace
 {
 // The frame the window manager announced round the window; false where it
-// has announced none (or xprop could not say).
+// has announced none.
 bool announcedFrame(const QWidget* window, QMargins* extents)
 {
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const QStringList sides =
-        xprop({"-id", QString::number(window->winId()), "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+    // Left, right, top, bottom.
+    const QVector<quint32> sides = cardinals("_NET_FRAME_EXTENTS", xcb_window_t(window->winId()));
     if (sides.size() != 4)
         return false;
-    *extents = QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
-                        sides[3].trimmed().toInt());
+    *extents = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
     return true;
 }
 } // namespace
@@ -410,10 +502,7 @@ namespace
 void describeUnframed(const QWidget* window)
 {
     const long pid = managingPid();
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    const QString state = pid > 0 && stat.open(QIODevice::ReadOnly)
-                              ? QString::fromLatin1(stat.readAll()).section(' ', 2, 2)
-                              : "none";
+    const QString state = processState(pid);
     const QMargins extents = frameExtents(window);
     qWarning("%s not framed: geometry %d,%d %dx%d, frame %d,%d %dx%d, window manager %ld in state %s, "
              "announced frame %d %d %d %d",
@@ -479,7 +568,11 @@ void announceFrameAgain(QWidget* window, const QMargins& extents)
 
 bool shownAndFramed(QWidget* window)
 {
-    if (!QTest::qWaitForWindowExposed(window, WindowSettleMs)) {
+    const auto exposed = [window] {
+        const QWindow* handle = window->windowHandle();
+        return handle && handle->isExposed();
+    };
+    if (!waitForWindowManager(exposed, "showing of the window")) {
         describeUnframed(window);
         return false;
     }
@@ -509,7 +602,7 @@ bool shownAndFramed(QWidget* window)
             announceFrameAgain(window, announced);
             return false;
         };
-        if (!QTest::qWaitFor(framed, WindowSettleMs)) {
+        if (!waitForWindowManager(framed, "frame")) {
             describeUnframed(window);
             return false;
         }
@@ -523,8 +616,8 @@ QPoint movedTo(QWidget* window, const QPoint& frameAt)
     ReportedMoves reported(window);
     window->move(frameAt);
     // Where it stands after the wait is the answer, whether or not it got there.
-    (void)QTest::qWaitFor([&] { return reported.done() && window->frameGeometry().topLeft() == frameAt; },
-                          WindowSettleMs);
+    (void)waitForWindowManager(
+        [&] { return reported.done() && window->frameGeometry().topLeft() == frameAt; }, "move");
     answered();
     return window->frameGeometry().topLeft();
 }
@@ -535,7 +628,7 @@ QRect placedAt(QWidget* window, const QRect& geometry)
     window->setGeometry(geometry);
     // No smaller than the window can be.
     const QRect asked = window->geometry();
-    (void)QTest::qWaitFor([&] { return reported.done() && window->geometry() == asked; }, WindowSettleMs);
+    (void)waitForWindowManager([&] { return reported.done() && window->geometry() == asked; }, "placement");
     answered();
     return window->geometry();
 }

@@ -242,6 +242,17 @@ class TestContextKValues : public QObject
         }
     }
 
+    // What the flow rate, flux density and K-values pages show, in that order.
+    void readEveryPage(QList<Shown>* shown)
+    {
+        press("Flow rate");
+        readRows(m_context->flowRatePage(), "flow rate page", shown);
+        press("Flux density");
+        readRows(m_context->fluxDensityPage(), "flux density page", shown);
+        press("K-values");
+        readKValuesPage(shown);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -316,12 +327,7 @@ private slots:
         if (reportFirst)
             report();
         QList<Shown> shown;
-        press("Flow rate");
-        readRows(m_context->flowRatePage(), "flow rate page", &shown);
-        press("Flux density");
-        readRows(m_context->fluxDensityPage(), "flux density page", &shown);
-        press("K-values");
-        readKValuesPage(&shown);
+        readEveryPage(&shown);
         if (QTest::currentTestFailed())
             return;
 
@@ -387,12 +393,7 @@ private slots:
         QVERIFY(prompts.records().isEmpty());
 
         QList<Shown> shown;
-        press("Flow rate");
-        readRows(m_context->flowRatePage(), "flow rate page", &shown);
-        press("Flux density");
-        readRows(m_context->fluxDensityPage(), "flux density page", &shown);
-        press("K-values");
-        readKValuesPage(&shown);
+        readEveryPage(&shown);
         QCOMPARE(shown.size(), basis == KValuesBasis::EntirePeriod ? 12 : 4);
         for (const Shown& s : qAsConst(shown)) {
             bool number = false;

@@ -82,6 +82,11 @@ public:
     // Whether the format writes a year in two digits ("yy", "yyy").
     static bool twoDigitYear(const QString& format);
 
+    // The walk of a format the writer shares (FormatWriter): whether a
+    // reader of `kind` reads the part as a field. One it does not read as a
+    // field stands for its letters as they are in the format.
+    static bool readsAsField(const Part& part, Kind kind);
+
 private:
     enum class Field : char {
         Literal,

@@ -228,19 +228,26 @@ private slots:
 
     // A format without a quoting trick is written as the toolkit writes it,
     // so the texts shown and written before stay the same: the system's
-    // short dates of several languages, and generated formats in the C
-    // locale (one "z" aside, which the toolkit writes as milliseconds).
+    // short dates of every language (lists of days are shown in them, and
+    // typed days read in them), and generated formats in the C locale (one
+    // "z" aside, which the toolkit writes as milliseconds). Where a
+    // language's short date quotes, the day written reads back.
     void plainFormatsAsTheToolkit()
     {
         const QDate date(2021, 3, 7);
         for (const QLocale& locale :
-             {QLocale(QLocale::English, QLocale::UnitedStates),
-              QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany),
-              QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Persian, QLocale::Iran),
-              QLocale(QLocale::Japanese, QLocale::Japan)}) {
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry)) {
             const QString format = locale.dateFormat(QLocale::ShortFormat);
-            QCOMPARE(FormatWriter::written(format, Kind::Date, date, QTime(), locale),
-                     locale.toString(date, format));
+            const QString written = FormatWriter::written(format, Kind::Date, date, QTime(), locale);
+            if (!format.contains('\'')) {
+                QCOMPARE(written, locale.toString(date, format));
+                continue;
+            }
+            QDate read;
+            QTime time;
+            QVERIFY2(ReadingFormat(format, Kind::Date, &locale).readCompiled(written, &read, &time) &&
+                         read.day() == 7 && read.month() == 3 && read.year() % 100 == 21,
+                     qPrintable(locale.name() + ": " + format + ": " + written));
         }
         QRandomGenerator random(8305);
         for (int f = 0; f < 500; ++f) {

@@ -73,9 +73,8 @@ public:
     // sets it apart), as a project's stored formats are read.
     static QString withoutZone(const QString& format);
     // The format with its zone (each 't' outside quotes) written as
-    // `zoneText` (nothing where it is empty), for the toolkit's toString:
-    // its own "t" writes the toolkit's name of the machine's zone, which a
-    // date alone never has.
+    // `zoneText` (nothing where it is empty). Texts in a format are written
+    // by FormatWriter.
     static QString withZoneWritten(const QString& format, const QString& zoneText);
     // Whether only literal text follows the part at `at` of the format.
     static bool onlyLiteralsAfter(const QString& format, int at);

@@ -444,3 +444,10 @@ QDateTime ReadingFormat::reading(const QString& text, const QString& format, con
 {
     return ReadingFormat(format, Kind::DateTime, locale).reading(text);
 }
+
+// The walk a writer shares with the reader.
+
+bool ReadingFormat::readsAsField(const Part& part, Kind kind)
+{
+    return part.isField() && isFieldOf(part.letter, kind);
+}

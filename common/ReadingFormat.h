@@ -73,14 +73,18 @@ public:
     // sets it apart), as a project's stored formats are read.
     static QString withoutZone(const QString& format);
     // The format with its zone (each 't' outside quotes) written as
-    // `zoneText` (nothing where it is empty), for the toolkit's toString:
-    // its own "t" writes the toolkit's name of the machine's zone, which a
-    // date alone never has.
+    // `zoneText` (nothing where it is empty). Texts in a format are written
+    // by FormatWriter.
     static QString withZoneWritten(const QString& format, const QString& zoneText);
     // Whether only literal text follows the part at `at` of the format.
     static bool onlyLiteralsAfter(const QString& format, int at);
     // Whether the format writes a year in two digits ("yy", "yyy").
     static bool twoDigitYear(const QString& format);
+
+    // The walk of a format the writer shares (FormatWriter): whether a
+    // reader of `kind` reads the part as a field. One it does not read as a
+    // field stands for its letters as they are in the format.
+    static bool readsAsField(const Part& part, Kind kind);
 
 private:
     enum class Field : char {

@@ -3,6 +3,7 @@
 #include "DateTimeEditSeconds.h"
 #include "File.h"
 #include "FileNonQeltSettings.h"
+#include "FormatWriter.h"
 #include "LocalClock.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
@@ -131,18 +132,21 @@ void FileNonQeltDialog::updateExamples()
 {
     const QDateTime now = LocalClock::at(QDateTime::currentMSecsSinceEpoch());
     const QString e = tr("E.g. ");
-    // A date and time read together may name their zone (a "t" in either
-    // format): shown as a text the program reads as this instant, the local
-    // clock's offset now (UTC where it has none).
+    // Each example is a text the file's reader reads as this moment, written
+    // by the reader's own mirror: a date and a time read together are one
+    // date-time's formats; a date read alone takes the letters of a time as
+    // text, and a time alone those of a date and "t". A date-time's zone
+    // ("t" in either format) is written as the local clock's offset now (UTC
+    // where it has none).
     const int offset = now.offsetFromUtc();
     const QString zone = offset == 0 ? QStringLiteral("UTC") : StoredDateTime::offsetText(offset * 1000LL);
-    const auto shown = [&zone](const QLineEdit* edit) {
-        return ReadingFormat::withZoneWritten(edit->text(), zone);
+    const auto example = [&](const QLineEdit* edit, FormatWriter::Kind kind) {
+        return e + FormatWriter::written(edit->text(), kind, now.date(), now.time(), QLocale(), zone);
     };
-    m_dateTimeDatePreviewLabel->setText(e + now.date().toString(shown(m_dateTimeDateFormatLineEdit)));
-    m_dateTimeTimePreviewLabel->setText(e + now.time().toString(shown(m_dateTimeTimeFormatLineEdit)));
-    m_dateOnlyDatePreviewLabel->setText(e + now.date().toString(m_dateOnlyDateFormatLineEdit->text()));
-    m_timeOnlyTimePreviewLabel->setText(e + now.time().toString(m_timeOnlyTimeFormatLineEdit->text()));
+    m_dateTimeDatePreviewLabel->setText(example(m_dateTimeDateFormatLineEdit, FormatWriter::Kind::DateTime));
+    m_dateTimeTimePreviewLabel->setText(example(m_dateTimeTimeFormatLineEdit, FormatWriter::Kind::DateTime));
+    m_dateOnlyDatePreviewLabel->setText(example(m_dateOnlyDateFormatLineEdit, FormatWriter::Kind::Date));
+    m_timeOnlyTimePreviewLabel->setText(example(m_timeOnlyTimeFormatLineEdit, FormatWriter::Kind::Time));
 }
 
 void FileNonQeltDialog::settingsChanged()

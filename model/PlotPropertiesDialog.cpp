@@ -1,5 +1,6 @@
 #include "PlotPropertiesDialog.h"
 
+#include "FormatWriter.h"
 #include "PlotProperties.h"
 #include "StoredDateTime.h"
 #include "ui_PlotPropertiesDialog.h"
@@ -67,10 +68,11 @@ void PlotPropertiesDialog::showProperties()
     for (const QDate& stored : {properties->xAxisMinimum, properties->xAxisMaximum})
         if (stored.isValid() && !days.contains(stored))
             days.insert(std::lower_bound(days.begin(), days.end(), stored), stored);
-    const QString format = dateFormat();
+    // Written as a typed day is read (chosenDay).
+    const FormatWriter shown(dateFormat(), FormatWriter::Kind::Date, QLocale::system());
     for (const QDate& day : qAsConst(days)) {
-        m_xAxisMinimumComboBox->addItem(QLocale::system().toString(day, format), day);
-        m_xAxisMaximumComboBox->addItem(QLocale::system().toString(day, format), day);
+        m_xAxisMinimumComboBox->addItem(shown.text(day, QTime()), day);
+        m_xAxisMaximumComboBox->addItem(shown.text(day, QTime()), day);
     }
     const int minimumRow = m_xAxisMinimumComboBox->findData(properties->xAxisMinimum);
     m_xAxisMinimumComboBox->setCurrentIndex(qMax(0, minimumRow));

@@ -1,7 +1,9 @@
 #include "BinFileWriter.h"
+#include "DateTimeFormatReader.h"
 #include "File.h"
 #include "FileNonQeltDialog.h"
 #include "FileSplitBinaryDialog.h"
+#include "LocalClock.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "TextRules.h"
@@ -302,6 +304,80 @@ private slots:
         const QDateTime read = TextRules::stampReading(text, dateFormat + ' ' + timeFormat, &onLocalClock);
         QVERIFY2(read.isValid() && !onLocalClock, qPrintable(text));
         QVERIFY2(read.toMSecsSinceEpoch() >= before && read.toMSecsSinceEpoch() <= after, qPrintable(text));
+    }
+
+    // Every example is a text the file's reader reads as the moment it was
+    // shown, however its format quotes: a date read alone takes the letters
+    // of a time as text, and a time read alone those of a date and "t".
+    void exampleIsRead_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::newRow("date alone, quoted apostrophe")
+            << int(NonQeltTimeFormat::DatesOnly) << "yyyy-MM-dd 'x\\'d' HH:mm"
+            << "";
+        QTest::newRow("date alone, names") << int(NonQeltTimeFormat::DatesOnly) << "dddd d MMMM yyyy"
+                                           << "";
+        QTest::newRow("time alone, zone letter") << int(NonQeltTimeFormat::TimesOnly) << ""
+                                                 << "HH:mm t";
+        QTest::newRow("time alone, date letters and AM/PM") << int(NonQeltTimeFormat::TimesOnly) << ""
+                                                            << "h:mm:ss ap 'o''clock' dd";
+        QTest::newRow("date and time, apostrophes") << int(NonQeltTimeFormat::DatesAndTimes) << "dd MMM ''yy"
+                                                    << "HH 'o''clock' mm";
+        QTest::newRow("date and time, the hour with the date")
+            << int(NonQeltTimeFormat::DatesAndTimes) << "yyyy-MM-dd 'x\\'d' HH"
+            << "mm:ss";
+    }
+
+    void exampleIsRead()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        // The examples are of the minute: read, they lie between the
+        // minute the dialog was edited in and the moment after.
+        const qint64 before = QDateTime::currentMSecsSinceEpoch() / 60000 * 60000;
+        QLineEdit* dateEdit = page == NonQeltTimeFormat::DatesOnly ? dialog.m_dateOnlyDateFormatLineEdit
+                                                                   : dialog.m_dateTimeDateFormatLineEdit;
+        QLineEdit* timeEdit = page == NonQeltTimeFormat::TimesOnly ? dialog.m_timeOnlyTimeFormatLineEdit
+                                                                   : dialog.m_dateTimeTimeFormatLineEdit;
+        for (const auto& typed : {qMakePair(dateEdit, dateFormat), qMakePair(timeEdit, timeFormat)}) {
+            if (typed.second.isEmpty())
+                continue;
+            typed.first->clear();
+            QTest::keyClicks(typed.first, typed.second);
+        }
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const auto example = [](const QLabel* label) {
+            return label->text().startsWith("E.g. ") ? label->text().mid(5) : QString("no example");
+        };
+        const QDateTime first = LocalClock::at(before), last = LocalClock::at(after);
+        if (page == NonQeltTimeFormat::DatesOnly) {
+            const QString text = example(dialog.m_dateOnlyDatePreviewLabel);
+            const QDate read = DateTimeFormatReader(dateFormat, DateTimeFormatReader::Kind::Date).date(text);
+            QVERIFY2(read == first.date() || read == last.date(), qPrintable(text));
+        } else if (page == NonQeltTimeFormat::TimesOnly) {
+            const QString text = example(dialog.m_timeOnlyTimePreviewLabel);
+            const QTime read = DateTimeFormatReader(timeFormat, DateTimeFormatReader::Kind::Time).time(text);
+            QVERIFY2(read.isValid(), qPrintable(text));
+            const int at = read.msecsSinceStartOfDay();
+            // Midnight may have come between.
+            QVERIFY2(first.date() != last.date() || (at >= first.time().msecsSinceStartOfDay() &&
+                                                     at <= last.time().msecsSinceStartOfDay()),
+                     qPrintable(text));
+        } else {
+            const QString text =
+                example(dialog.m_dateTimeDatePreviewLabel) + ' ' + example(dialog.m_dateTimeTimePreviewLabel);
+            bool onLocalClock = false;
+            const QDateTime read =
+                TextRules::stampReading(text, dateFormat + ' ' + timeFormat, &onLocalClock);
+            // A reading of the local clock, held as UTC.
+            const auto reading = [](const QDateTime& at) { return QDateTime(at.date(), at.time(), Qt::UTC); };
+            QVERIFY2(onLocalClock && read >= reading(first) && read <= reading(last), qPrintable(text));
+        }
     }
 
     // A format the reader cannot read is refused where it is typed: OK

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QString>
 
-// Reads a data file line by line as ISO 8859-1 text (every byte one
-// character). Lines end at "\n"; neither it nor a "\r" right before it belongs
+// Reads a data file line by line as text: UTF-8 when the whole file is valid
+// UTF-8, ISO 8859-1 (every byte one character) otherwise, so a file written
+// by a machine on either stays as written and ASCII files read the same both
+// ways. The file is looked through for that only when a line holds a byte
+// past ASCII, once, in chunks. Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
 // line. Keeps the 1-based number of the line last read. The file is read in
 // large chunks and never held whole. A line longer than MaxLineLength is
@@ -36,10 +39,14 @@ public:
     // The same line as bytes, valid until the next read or atEnd(), for
     // passes that look at few lines closely.
     QByteArray readRawLine();
+    // A line read by readRawLine as readLine gives it.
+    QString decode(const QByteArray& line);
     // Back to the start of the file, numbering lines from 1 again.
     void rewind();
 
     int lineNumber() const { return m_lineNumber; }
+    // Lines taken from the file so far, skipped ones included.
+    int linesTaken() const { return m_consumed; }
     void setLineNumber(int number) { m_lineNumber = number; }
 
 private:
@@ -55,7 +62,15 @@ private:
     // nothing kept) when it runs past MaxLineLength.
     const char* scanLine(int* length, bool* tooLong);
 
+    // The text of a line of `length` bytes.
+    QString decode(const char* line, int length);
+    // Whether the whole file is valid UTF-8; the read position is kept.
+    bool wholeFileIsUtf8();
+
+    enum class Encoding { Undecided, Utf8, Latin1 };
+
     QFile m_file;
+    Encoding m_encoding = Encoding::Undecided;
     QByteArray m_chunk;
     int m_position = 0;   // next unread byte of the chunk
     int m_filled = 0;     // bytes of the chunk that hold file data

@@ -2,79 +2,14 @@
 
 #include "LoadMessages.h"
 #include "RegularFile.h"
+#include "TextEncoding.h"
 
 #include <cstring>
 
 namespace
 {
 constexpr int ChunkSize = 1 << 16;
-
-bool isAscii(const char* text, int length)
-{
-    quint64 high = 0;
-    int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        quint64 word;
-        std::memcpy(&word, text + i, 8);
-        high |= word;
-    }
-    for (; i < length; ++i)
-        high |= quint64(uchar(text[i]));
-    return (high & 0x8080808080808080ULL) == 0;
 }
-
-// Checks UTF-8 fed in pieces that may cut a character: shortest forms only,
-// no surrogates, nothing past U+10FFFF (as the Unicode standard defines it).
-class Utf8Check
-{
-public:
-    // False once the bytes so far cannot begin valid UTF-8.
-    bool feed(const char* data, int length)
-    {
-        for (int i = 0; i < length && m_valid; ++i) {
-            const uchar c = uchar(data[i]);
-            if (m_needed == 0) {
-                if (c < 0x80)
-                    continue;
-                if (c >= 0xC2 && c <= 0xDF) {
-                    m_needed = 1;
-                } else if (c >= 0xE0 && c <= 0xEF) {
-                    m_needed = 2;
-                    m_low = c == 0xE0 ? 0xA0 : 0x80;
-                    m_high = c == 0xED ? 0x9F : 0xBF;
-                    continue;
-                } else if (c >= 0xF0 && c <= 0xF4) {
-                    m_needed = 3;
-                    m_low = c == 0xF0 ? 0x90 : 0x80;
-                    m_high = c == 0xF4 ? 0x8F : 0xBF;
-                    continue;
-                } else {
-                    m_valid = false;
-                }
-                m_low = 0x80;
-                m_high = 0xBF;
-                continue;
-            }
-            if (c < m_low || c > m_high) {
-                m_valid = false;
-                break;
-            }
-            --m_needed;
-            m_low = 0x80;
-            m_high = 0xBF;
-        }
-        return m_valid;
-    }
-    // Whether everything fed was valid UTF-8 and no character is left cut.
-    bool finish() const { return m_valid && m_needed == 0; }
-
-private:
-    bool m_valid = true;
-    int m_needed = 0; // continuation bytes still to come
-    uchar m_low = 0x80;
-    uchar m_high = 0xBF; // the range of the next continuation byte
-};
-} // namespace
 
 TextLineReader::TextLineReader(const QString& path) : m_file(path) {}
 
@@ -192,23 +127,9 @@ QString TextLineReader::decode(const QByteArray& line)
 QString TextLineReader::decode(const char* line, int length)
 {
     // Only a byte past ASCII tells the two apart.
-    if (m_encoding == Encoding::Undecided && !isAscii(line, length))
-        m_encoding = wholeFileIsUtf8() ? Encoding::Utf8 : Encoding::Latin1;
+    if (m_encoding == Encoding::Undecided && !TextEncoding::isAscii(line, length))
+        m_encoding = TextEncoding::isUtf8(&m_file) ? Encoding::Utf8 : Encoding::Latin1;
     return m_encoding == Encoding::Utf8 ? QString::fromUtf8(line, length) : QString::fromLatin1(line, length);
-}
-
-bool TextLineReader::wholeFileIsUtf8()
-{
-    const qint64 position = m_file.pos();
-    if (!m_file.seek(0))
-        return false;
-    Utf8Check check;
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    for (qint64 read; (read = m_file.read(chunk.data(), ChunkSize)) > 0;)
-        if (!check.feed(chunk.constData(), int(read)))
-            break;
-    m_file.seek(position);
-    return check.finish();
 }
 
 void TextLineReader::rewind()

@@ -4,11 +4,10 @@
 #include <QFile>
 #include <QString>
 
-// Reads a data file line by line as text: UTF-8 when the whole file is valid
-// UTF-8, ISO 8859-1 (every byte one character) otherwise, so a file written
-// by a machine on either stays as written and ASCII files read the same both
-// ways. The file is looked through for that only when a line holds a byte
-// past ASCII, once, in chunks. Lines end at "\n"; neither it nor a "\r" right before it belongs
+// Reads a data file line by line as text, decoded as TextEncoding says: a
+// file written on a machine set to UTF-8 or to Latin-1 reads as written. The
+// file is looked through for that only when a line holds a byte past ASCII,
+// once. Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
 // line. Keeps the 1-based number of the line last read. The file is read in
 // large chunks and never held whole. A line longer than MaxLineLength is
@@ -64,8 +63,6 @@ private:
 
     // The text of a line of `length` bytes.
     QString decode(const char* line, int length);
-    // Whether the whole file is valid UTF-8; the read position is kept.
-    bool wholeFileIsUtf8();
 
     enum class Encoding { Undecided, Utf8, Latin1 };
 

@@ -63,6 +63,11 @@ bool TextEncoding::isAscii(const char* text, qint64 length)
 {
     quint64 high = 0;
     qint64 i = 0;
+    for (; i + 32 <= length; i += 32) {
+        quint64 words[4];
+        std::memcpy(words, text + i, 32);
+        high |= words[0] | words[1] | words[2] | words[3];
+    }
     for (; i + 8 <= length; i += 8) {
         quint64 word;
         std::memcpy(&word, text + i, 8);

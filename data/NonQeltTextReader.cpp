@@ -114,7 +114,10 @@ private:
     static void removeEnclosingQuotes(Cells* cells)
     {
         for (int i = 0; i < cells->size(); ++i) {
-            const QStringView first = (*cells)[i].trimmed();
+            const QStringView cell = (*cells)[i];
+            if (cell.isEmpty() || (!isQuote(cell.front()) && !cell.front().isSpace()))
+                continue;
+            const QStringView first = cell.trimmed();
             if (first.isEmpty() || !isQuote(first.front()))
                 continue;
             const QChar quote = first.front();

@@ -6,8 +6,8 @@
 
 // Reads a data file line by line as text, decoded as TextEncoding says: a
 // file written on a machine set to UTF-8 or to Latin-1 reads as written. The
-// file is looked through for that only when a line holds a byte past ASCII,
-// once. Lines end at "\n"; neither it nor a "\r" right before it belongs
+// whole file is looked through for that only once a chunk read holds a byte
+// past ASCII. Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
 // line. Keeps the 1-based number of the line last read. The file is read in
 // large chunks and never held whole. A line longer than MaxLineLength is
@@ -68,6 +68,7 @@ private:
 
     QFile m_file;
     Encoding m_encoding = Encoding::Undecided;
+    qint64 m_asciiUpTo = 0; // file bytes before this are all ASCII
     QByteArray m_chunk;
     int m_position = 0;   // next unread byte of the chunk
     int m_filled = 0;     // bytes of the chunk that hold file data

@@ -1,6 +1,7 @@
 #include "../tests/support/BinFileWriter.h"
 #include "CoreBenchMain.h"
 #include "DataContainer.h"
+#include "LocalZone.h"
 #include "Progress.h"
 #include "Settings.h"
 
@@ -14,7 +15,9 @@
 #include <cmath>
 
 // Loading the data files of one sensor through DataContainer::load: a
-// raw-temperature file of 100 MB and a year of 10-minute sap flow meter data.
+// raw-temperature file of 100 MB, a year of 10-minute sap flow meter data,
+// and raw-temperature files whose blocks all show one reading of the hour the
+// clock repeats (the cost must grow with the blocks, not their square).
 
 namespace
 {
@@ -48,6 +51,29 @@ QString rawFile()
         block.minute = time.time().minute();
         written += file.write(BinFileWriter::block(BinFileWriter::R1_6, block));
     }
+    return path;
+}
+
+// `blocks` blocks of one sample, every one stamped 02:30 on the morning
+// Berlin's clock goes back, with the same values.
+QString repeatedBinFile(int blocks)
+{
+    const QString path = benchFolder().filePath(QStringLiteral("repeated%1.bin").arg(blocks));
+    QFile file(path);
+    if (file.exists() || !file.open(QIODevice::WriteOnly))
+        return path;
+    BinFileWriter::Block block;
+    block.rate = 10.0f;
+    block.extras = {3.6f, 12.1f, 3.0f, 18.5f, 40.0f};
+    block.year = 2021;
+    block.month = 10;
+    block.day = 31;
+    block.hour = 2;
+    block.minute = 30;
+    block.records.append({20.0f, 20.1f, 20.0f, 20.1f});
+    const QByteArray bytes = BinFileWriter::block(BinFileWriter::R1_6, block);
+    for (int k = 0; k < blocks; ++k)
+        file.write(bytes);
     return path;
 }
 
@@ -124,6 +150,18 @@ void BM_LoadRawTemperatures(benchmark::State& state)
     load(state, rawFile(), 2);
 }
 BENCHMARK(BM_LoadRawTemperatures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadRepeatedBin(benchmark::State& state)
+{
+    const LocalZone zone("Europe/Berlin");
+    load(state, repeatedBinFile(int(state.range(0))), 2);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadRepeatedBin)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(4)
+    ->Range(8000, 128000)
+    ->Complexity();
 
 void BM_LoadMeterYear(benchmark::State& state)
 {

@@ -97,7 +97,7 @@ bool DesktopPlatform::showTextFile(const QString& path)
 
 bool DesktopPlatform::showDataFile(const QString& path)
 {
-    return showFile(path, TextFileViewer::Encoding::Latin1);
+    return showFile(path, TextFileViewer::Encoding::DataFile);
 }
 
 bool DesktopPlatform::showFile(const QString& path, TextFileViewer::Encoding encoding)

@@ -138,7 +138,6 @@ void ReadingPlacement::placeRepeated(const qint64* readings, const bool* sameVal
     }
     int best = -1;
     StepCost bestCost;
-    bool bestSplitsRepeat = false;
     for (int split = latest; split >= 0; --split) {
         const Repeat at = split < count ? repeat[size_t(split)] : Repeat::No;
         if (at == Repeat::Duplicate)
@@ -155,13 +154,14 @@ void ReadingPlacement::placeRepeated(const qint64* readings, const bool* sameVal
         if (after != TimeLineClock::NoInstant)
             cost += stepCost(after - (split == count ? first[size_t(count - 1)] : second[size_t(count - 1)]),
                              step);
-        // From the last split down: a tie keeps the first pass, and keeps a
-        // repeated reading a duplicate rather than the start of the other pass.
-        const bool splitsRepeat = at == Repeat::Either;
-        if (best < 0 || cost < bestCost || (!(bestCost < cost) && bestSplitsRepeat && !splitsRepeat)) {
+        // From the last split down: a tie keeps the first pass. A split at a
+        // reading equal to the one before it never ties a split below it:
+        // that one spans the same time in one step where this one takes two,
+        // the step back among them, so it misses one reading more or breaks
+        // the usual step once less.
+        if (best < 0 || cost < bestCost) {
             best = split;
             bestCost = cost;
-            bestSplitsRepeat = splitsRepeat;
         }
     }
     for (int i = 0; i < count; ++i)

@@ -69,8 +69,8 @@ public:
     // Of those splits, one with a step that does not go forward loses; then
     // the one that implies the fewest missed readings wins (a step that is
     // no whole multiple of the usual one counts one more), then the one that
-    // breaks the usual step the fewest times. A tie keeps an equal reading a
-    // duplicate, then keeps the first pass. Writes instants[0 .. count - 1].
+    // breaks the usual step the fewest times. A tie keeps the first pass.
+    // Writes instants[0 .. count - 1].
     void placeRepeated(const qint64* readings, const bool* sameValues, int count, qint64 before, qint64 after,
                        qint64 step, qint64* instants) const;
 

@@ -1,6 +1,7 @@
 #include "TextFileViewer.h"
 
 #include "RegularFile.h"
+#include "TextEncoding.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -85,7 +86,8 @@ TextFileViewer* TextFileViewer::showFile(const QString& path, Encoding encoding)
     const bool cut = !file.atEnd();
     if (cut && bytes.lastIndexOf('\n') >= 0)
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    const QString text = encoding == Encoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    const bool utf8 = encoding == Encoding::Utf8 || TextEncoding::isUtf8(&file);
+    const QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), text, QApplication::activeWindow());
     if (cut)
         viewer->showCutNote();

@@ -17,8 +17,9 @@ public:
 
     QString text() const;
 
-    // The program's own texts are UTF-8; data files are read as ISO 8859-1.
-    enum class Encoding { Utf8, Latin1 };
+    // The program's own texts are UTF-8; a data file is shown as the
+    // readers decode it (TextEncoding).
+    enum class Encoding { Utf8, DataFile };
 
     // A file is shown up to this many bytes, cut at a line break, with a
     // note above the text that says so: a logger's download of years stays

@@ -5,6 +5,11 @@
 
 void LoadMessages::addLine(int lineNumber, const QString& text)
 {
+    if (m_listedLines == MaxListedLines) {
+        ++m_unlisted;
+        return;
+    }
+    ++m_listedLines;
     m_messages.append(QLatin1String("Line ") + QString::number(lineNumber) + text);
     m_lineNumbers.append(lineNumber);
 }
@@ -14,6 +19,21 @@ void LoadMessages::insertLine(int lineNumber, const QString& text)
     int at = m_messages.size();
     while (at > 0 && m_lineNumbers.at(at - 1) > lineNumber)
         --at;
+    if (m_listedLines == MaxListedLines) {
+        ++m_unlisted;
+        if (at == m_messages.size())
+            return;
+        // The last line listed makes room for this earlier one.
+        int last = m_messages.size() - 1;
+        while (m_lineNumbers.at(last) == 0)
+            --last;
+        m_messages.removeAt(last);
+        m_lineNumbers.removeAt(last);
+        if (last < at)
+            --at;
+    } else {
+        ++m_listedLines;
+    }
     m_messages.insert(at, QLatin1String("Line ") + QString::number(lineNumber) + text);
     m_lineNumbers.insert(at, lineNumber);
 }
@@ -24,13 +44,23 @@ void LoadMessages::add(const QString& text)
     m_lineNumbers.append(0);
 }
 
+QString LoadMessages::details() const
+{
+    QString details;
+    for (const QString& message : m_messages)
+        details += message + QLatin1Char('\n');
+    if (m_unlisted > 0)
+        details += (m_unlisted == 1
+                        ? DataContainer::tr("1 more line with a problem is not listed.")
+                        : DataContainer::tr("%1 more lines with a problem are not listed.").arg(m_unlisted)) +
+                   QLatin1Char('\n');
+    return details;
+}
+
 void LoadMessages::show(const QString& dataFileName, const QString& summary) const
 {
     if (m_messages.isEmpty())
         return;
-    QString details;
-    for (const QString& message : m_messages)
-        details += message + QLatin1Char('\n');
     Prompts::instance()->warning(
         DataContainer::tr("Load data file"),
         DataContainer::tr("Problem loading data file\n%1\n%2.")
@@ -38,5 +68,5 @@ void LoadMessages::show(const QString& dataFileName, const QString& summary) con
                                                   : DataContainer::tr("Some data lines could not be "
                                                                       "processed\n(see details for more "
                                                                       "information)")),
-        details);
+        details());
 }

@@ -6,9 +6,14 @@
 
 // The problems a text reader met in single lines, collected while it reads
 // and shown together in one "Load data file" warning once it has finished.
+// Only the first MaxListedLines lines are kept and listed, then how many more
+// there were: a file read with the wrong format refuses every row, and a
+// message kept for each would hold more memory than the rows read would.
 class LoadMessages
 {
 public:
+    static constexpr int MaxListedLines = 100;
+
     // "Line " + number + text; the texts start with ": ".
     void addLine(int lineNumber, const QString& text);
     // The same, among the messages of other lines in line order: for a line
@@ -18,7 +23,13 @@ public:
     void add(const QString& text);
 
     bool isEmpty() const { return m_messages.isEmpty(); }
+    // The messages kept, in order.
     const QStringList& messages() const { return m_messages; }
+    // Lines with a problem that are not listed.
+    int unlisted() const { return m_unlisted; }
+    // Every message kept on a line of its own, then a line telling how many
+    // more lines had a problem, if any: the warning's details.
+    QString details() const;
 
     // The warning box listing every message in its details; nothing when
     // empty. `summary` says what went wrong in the box itself (by default that
@@ -28,4 +39,6 @@ public:
 private:
     QStringList m_messages;
     QVector<int> m_lineNumbers; // of each message; 0 for the whole file
+    int m_listedLines = 0;      // messages about a line
+    int m_unlisted = 0;
 };

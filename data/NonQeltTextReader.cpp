@@ -8,15 +8,12 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
-#include "RegularFile.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +70,10 @@ public:
         return c.unicode() < 128 ? m_ascii[c.unicode()] : m_delimiters.contains(c);
     }
 
-    // Quotes removed into *line, then its cells as views of it.
+    // The cells of *line as views of it, without the quotes that enclose
+    // them.
     void split(QString* line, Cells* cells) const
     {
-        line->remove(QLatin1Char('"')).remove(QLatin1Char('\''));
         cells->clear();
         if (!m_usePattern) {
             int start = 0;
@@ -87,11 +84,12 @@ public:
                 }
             }
             cells->append(QStringView(*line).mid(start));
-            return;
+        } else {
+            m_parts = line->split(m_pattern, Qt::KeepEmptyParts);
+            for (const QString& part : qAsConst(m_parts))
+                cells->append(part);
         }
-        m_parts = line->split(m_pattern, Qt::KeepEmptyParts);
-        for (const QString& part : qAsConst(m_parts))
-            cells->append(part);
+        removeEnclosingQuotes(cells);
     }
 
     QStringList split(const QString& line) const
@@ -107,6 +105,44 @@ public:
     }
 
 private:
+    static bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+    // A quote (" or ') that opens a cell and the same quote that closes it
+    // are taken off; so are those of a quoted text that delimiters inside it
+    // split over several cells, as they always were. A quote anywhere else
+    // is the text's own, as the apostrophe of "07 Mar '21".
+    static void removeEnclosingQuotes(Cells* cells)
+    {
+        for (int i = 0; i < cells->size(); ++i) {
+            const QStringView cell = (*cells)[i];
+            if (cell.isEmpty() || (!isQuote(cell.front()) && !cell.front().isSpace()))
+                continue;
+            const QStringView first = cell.trimmed();
+            if (first.isEmpty() || !isQuote(first.front()))
+                continue;
+            const QChar quote = first.front();
+            int last = i;
+            if (first.size() < 2 || first.back() != quote) {
+                last = -1;
+                for (int j = i + 1; j < cells->size() && last < 0; ++j) {
+                    const QStringView cell = (*cells)[j].trimmed();
+                    if (!cell.isEmpty() && cell.back() == quote)
+                        last = j;
+                }
+                if (last < 0)
+                    continue;
+            }
+            if (last == i) {
+                (*cells)[i] = first.mid(1, first.size() - 2);
+                continue;
+            }
+            (*cells)[i] = first.mid(1);
+            const QStringView end = (*cells)[last].trimmed();
+            (*cells)[last] = end.left(end.size() - 1);
+            i = last;
+        }
+    }
+
     QString m_delimiters;
     bool m_ascii[128] = {};
     bool m_usePattern = false;
@@ -451,7 +487,7 @@ bool NonQeltTextReader::load(File* file)
                                      "Problem loading data file\n" + file->fileName +
                                          "\nSome data lines could not be processed\n(see details for more "
                                          "information)",
-                                     messages.messages().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+                                     messages.details());
     }
     return true;
 }
@@ -459,25 +495,23 @@ bool NonQeltTextReader::load(File* file)
 QVector<QStringList> NonQeltTextReader::preview(File* file)
 {
     if (file->previewLines.isEmpty()) {
-        QFile data(file->fileName);
-        QString error;
-        if (!RegularFile::open(&data, &error)) {
-            reportUnopened(file->fileName, error);
+        // Read as a load reads it; a line too long to keep is damaged and
+        // left as an empty row, so the rows below keep their numbers.
+        TextLineReader reader(file->fileName);
+        if (!reader.open()) {
+            reportUnopened(file->fileName, reader.errorString());
             return {};
         }
-        QTextStream stream(&data);
-        constexpr int Cap = TextLineReader::MaxLineLength;
-        while (!stream.atEnd() && file->previewLines.size() < 100) {
-            QString line = stream.readLine(Cap);
-            // A line too long to keep is damaged: its rest is passed over and
-            // its row left empty, so the rows below keep their numbers.
-            if (line.size() == Cap) {
-                while (stream.readLine(Cap).size() == Cap) {
-                }
-                line.clear();
-            }
-            file->previewLines.append(line.remove(QLatin1Char('"')).remove(QLatin1Char('\'')));
+        constexpr int Rows = 100;
+        while (!reader.atEnd() && file->previewLines.size() < Rows) {
+            const QString line = reader.readLine();
+            while (file->previewLines.size() < reader.lineNumber() - 1)
+                file->previewLines.append(QString());
+            if (file->previewLines.size() < Rows)
+                file->previewLines.append(line);
         }
+        while (file->previewLines.size() < std::min(reader.linesTaken(), Rows))
+            file->previewLines.append(QString());
     }
     const FileNonQeltSettings& s = file->nonQeltSettings;
     QVector<QStringList> table;

@@ -17,7 +17,6 @@
 #endif
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace
 {
@@ -299,9 +298,14 @@ bool RawTemperatureReader::sameValues(int block) const
     if (counts.at(block) != counts.at(block - 1) ||
         !RepeatedReadings::sameRow(data->additionalDataAll, block))
         return false;
-    // Asked of a few blocks near a change of the clock only: their samples
-    // are found by counting.
-    const int first = std::accumulate(counts.cbegin(), counts.cbegin() + block, 0);
+    // Asked in block order, of blocks near a change of the clock only (of
+    // every block where all show one repeated reading): their samples are
+    // found by counting on from the block asked before.
+    if (block < m_countedBlock)
+        m_countedBlock = m_countedSample = 0;
+    for (; m_countedBlock < block; ++m_countedBlock)
+        m_countedSample += counts.at(m_countedBlock);
+    const int first = m_countedSample;
     const int before = first - counts.at(block - 1);
     for (const DataContainer::Series* series :
          {&data->rawTemperaturesDownstreamAll, &data->rawTemperaturesUpstreamAll})

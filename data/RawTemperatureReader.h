@@ -54,4 +54,7 @@ private:
     int m_written = 0;       // raw samples filled so far
     int m_damaged = 0;       // blocks skipped before the last
     bool m_cutShort = false; // the file ends inside its last block
+    // sameValues' count: the first sample of block m_countedBlock.
+    mutable int m_countedBlock = 0;
+    mutable int m_countedSample = 0;
 };

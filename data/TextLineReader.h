@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QString>
 
-// Reads a data file line by line as ISO 8859-1 text (every byte one
-// character). Lines end at "\n"; neither it nor a "\r" right before it belongs
+// Reads a data file line by line as text, decoded as TextEncoding says: a
+// file written on a machine set to UTF-8 or to Latin-1 reads as written. The
+// whole file is looked through for that only once a chunk read holds a byte
+// past ASCII. Lines end at "\n"; neither it nor a "\r" right before it belongs
 // to the line. A file of zero bytes has no line; one line break is one empty
 // line. Keeps the 1-based number of the line last read. The file is read in
 // large chunks and never held whole. A line longer than MaxLineLength is
@@ -36,10 +38,14 @@ public:
     // The same line as bytes, valid until the next read or atEnd(), for
     // passes that look at few lines closely.
     QByteArray readRawLine();
+    // A line read by readRawLine as readLine gives it.
+    QString decode(const QByteArray& line);
     // Back to the start of the file, numbering lines from 1 again.
     void rewind();
 
     int lineNumber() const { return m_lineNumber; }
+    // Lines taken from the file so far, skipped ones included.
+    int linesTaken() const { return m_consumed; }
     void setLineNumber(int number) { m_lineNumber = number; }
 
 private:
@@ -55,7 +61,14 @@ private:
     // nothing kept) when it runs past MaxLineLength.
     const char* scanLine(int* length, bool* tooLong);
 
+    // The text of a line of `length` bytes.
+    QString decode(const char* line, int length);
+
+    enum class Encoding { Undecided, Utf8, Latin1 };
+
     QFile m_file;
+    Encoding m_encoding = Encoding::Undecided;
+    qint64 m_asciiUpTo = 0; // file bytes before this are all ASCII
     QByteArray m_chunk;
     int m_position = 0;   // next unread byte of the chunk
     int m_filled = 0;     // bytes of the chunk that hold file data

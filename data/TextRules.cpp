@@ -50,7 +50,7 @@ TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
         // Only a line without a comma can ask for the guess, and the guess
         // never gives ",", so it runs at most once.
         if (!guessed && !line.contains(',')) {
-            const QString text = QString::fromLatin1(line);
+            const QString text = reader->decode(line);
             if (wantsDelimiterGuess(text, pass.delimiter)) {
                 pass.delimiter = guessDelimiter(text);
                 guessed = true;

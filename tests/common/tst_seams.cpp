@@ -222,7 +222,8 @@ private slots:
     }
 
     // A data file reads as the data readers read it (a logger writes "°C" as
-    // the single byte B0); the program's own texts are UTF-8.
+    // the single byte B0, or in UTF-8 on a machine set to it); the program's
+    // own texts are UTF-8.
     void viewerDecodesDataFilesAsTheReaders()
     {
         QTemporaryDir dir;
@@ -242,6 +243,13 @@ private slots:
         QCOMPARE(viewerText(), QString("Date,T (\u00b0C)\n"));
         QVERIFY(Platform::instance()->showTextFile(notes.fileName()));
         QCOMPARE(viewerText(), QString("T (\u00b0C)\n"));
+        QFile utf8(dir.filePath("logger.txt"));
+        QVERIFY(utf8.open(QIODevice::WriteOnly));
+        utf8.write("Zeit,T (\xc2\xb0"
+                   "C)\n17. M\xc3\xa4rz 2021 12:00,1.5\n");
+        utf8.close();
+        QVERIFY(Platform::instance()->showDataFile(utf8.fileName()));
+        QCOMPARE(viewerText(), QString("Zeit,T (\u00b0C)\n17. M\u00e4rz 2021 12:00,1.5\n"));
         Platform::setInstance(nullptr);
     }
 

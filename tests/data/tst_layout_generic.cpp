@@ -213,6 +213,29 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // Past the first 100 lines with a problem the warning only counts them:
+    // a row found out of order once all are read still takes its place in
+    // line order, and the last line listed makes room for it.
+    void chronologyAmongMoreMessagesThanListed()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QByteArray rows = "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,5,6,7,8\n1/6/2020,10:05,9,9,9,9\n";
+        for (int minute = 20; minute < 140; ++minute)
+            rows += "1/6/2020," + QByteArray::number(10 + minute / 60) + ":" +
+                    QByteArray::number(minute % 60) + ",1x,2,3,4\n";
+        QVERIFY(f.load("g.csv", hfdHeader + rows));
+        QStringList expected{"Line 6: Problem with date/time chronology (lines not in chronological order)"};
+        for (int line = 7; line <= 105; ++line)
+            expected
+                << QString("Line %1: Problem converting value in column 2, replacing value by 0").arg(line);
+        expected << "21 more lines with a problem are not listed.";
+        QCOMPARE(details(prompts), expected);
+        QCOMPARE(f.data.dateTimesAll.size(), 122);
+        VERIFY_PROMPTS_DONE(prompts);
+    }
+
     // An odd HFD column count gets a column of zeros; a real column at index
     // 99 is read like any other.
     void missingAndFarColumns()

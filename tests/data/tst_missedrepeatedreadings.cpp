@@ -31,7 +31,9 @@ QDateTime shownAt(qint64 instant)
     return at.addSecs(QTimeZone(qgetenv("TZ")).offsetFromUtc(at));
 }
 
-// A logger's rows: the instants it wrote them at and the value each holds.
+// A logger's rows: the instants it wrote them at and the value each holds
+// (Missing: an empty cell, NaN in a binary file).
+const int Missing = -1;
 struct Rows {
     QVector<qint64> instants;
     QVector<int> values;
@@ -71,7 +73,8 @@ QByteArray fileOf(Reader reader, const Rows& rows, QString* fileName)
         QByteArray lines;
         for (int i = 0; i < rows.instants.size(); ++i)
             lines += shownAt(rows.instants[i]).toString(QLatin1String(format)).toLatin1() +
-                     QByteArray(line).replace("%", QByteArray::number(rows.values[i]));
+                     QByteArray(line).replace(
+                         "%", rows.values[i] == Missing ? QByteArray() : QByteArray::number(rows.values[i]));
         return lines;
     };
     switch (reader) {
@@ -101,8 +104,9 @@ QByteArray fileOf(Reader reader, const Rows& rows, QString* fileName)
             b.hour = t.time().hour();
             b.minute = t.time().minute();
             b.second = t.time().second();
+            const float value = rows.values[i] == Missing ? qQNaN() : 20.0f + 0.01f * float(rows.values[i]);
             for (int k = 0; k < 10; ++k)
-                b.records.append({20.0f, 20.0f + 0.01f * float(rows.values[i]), 19.9f, 20.0f});
+                b.records.append({20.0f, value, 19.9f, 20.0f});
             text += BinFileWriter::block(BinFileWriter::R1_5, b);
         }
         return text;
@@ -244,7 +248,7 @@ private slots:
     // reader: a reading equal to the row before is a row written twice
     // where it holds that row's values, and where the logger's interval is
     // shorter than the step back; otherwise the way that misses fewer
-    // readings decides, a tie keeping it a row written twice.
+    // readings decides.
     void everyReader_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -261,6 +265,18 @@ private slots:
         const Rows offAfterHalfPast = grid(berlinFrom, berlinTo, 30, {6, 7});
         QTest::newRow("Berlin every 30 minutes, 02:30 CEST written twice, 02:00 and 02:30 CET missed")
             << QByteArray("Europe/Berlin") << writtenTwice(offAfterHalfPast, 5, true);
+        // A value missing from both rows is the same value.
+        Rows missingTwice = writtenTwice(offAfterHalfPast, 5, true);
+        missingTwice.values[5] = missingTwice.values[6] = Missing;
+        QTest::newRow("Berlin every 30 minutes, 02:30 CEST written twice without its value")
+            << QByteArray("Europe/Berlin") << missingTwice;
+        // A 15-minute logger's file ending with 02:45 CEST and the same
+        // reading with values of its own: a row written twice at 00:45Z
+        // misses no reading, the other pass's 02:45 (01:45Z) would miss three.
+        const Rows quarterHourly = grid(berlinFrom, utc(2024, 10, 27, 0, 45), 15);
+        QTest::newRow("Berlin every 15 minutes, ending with 02:45 CEST twice, other values")
+            << QByteArray("Europe/Berlin")
+            << writtenTwice(quarterHourly, quarterHourly.instants.size() - 1, false);
         QTest::newRow("Berlin every 30 minutes, 02:30 CEST then 02:30 CET, 02:00 CET missed")
             << QByteArray("Europe/Berlin") << grid(berlinFrom, berlinTo, 30, {6});
         // A 1-minute logger's stray second row at 01:59 EDT with values of

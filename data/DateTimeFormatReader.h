@@ -15,7 +15,7 @@
 // A date and time format of the toolkit's kind ("d/M/yyyy h:m:s") of a data
 // file, compiled once (ReadingFormat) into a reader of the texts the file
 // holds in that format, placed on their clock. A time zone ("t") is read by
-// the clock module alone (TextRules::readZoneStamp), never by the toolkit.
+// the clock module alone (ZoneStampReader::read), never by the toolkit.
 class DateTimeFormatReader
 {
 public:

@@ -13,6 +13,7 @@
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
+#include "ZoneStampReader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -214,7 +215,7 @@ public:
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
         if (!m_reader.unknownZone().isEmpty()) {
-            *message = TextRules::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
+            *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
             return QDateTime();
         }
         if (!LoggerDateRange::holds(result)) {

@@ -8,6 +8,7 @@
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
+#include "ZoneStampReader.h"
 
 #include <QRegularExpression>
 
@@ -240,7 +241,7 @@ bool Sensor::readCombined(Pass* pass)
         const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
         if (!dateTimeReader.unknownZone().isEmpty()) {
             pass->messages.addLine(pass->lineNumber,
-                                   TextRules::unknownZoneMessage(dateTimeReader.unknownZone()) +
+                                   ZoneStampReader::unknownZoneMessage(dateTimeReader.unknownZone()) +
                                        QStringLiteral(", skipped."));
             continue;
         }

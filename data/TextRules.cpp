@@ -261,11 +261,13 @@ QDateTime shownReading(const QString& text, const QString& format)
 } // namespace
 
 QDateTime TextRules::stampReading(const QString& text, const QString& format, bool* onLocalClock,
-                                  TimeLineClock* clock, QString* unknownZone)
+                                  TimeLineClock* clock, QString* unknownZone, bool* namesLocalClock)
 {
     *onLocalClock = false;
     if (unknownZone)
         unknownZone->clear();
+    if (namesLocalClock)
+        *namesLocalClock = false;
     TimeLineClock stamp;
     if (!clock)
         clock = &stamp;
@@ -279,9 +281,16 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
             reading = QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
         return reading;
     };
-    const ZoneStampReader::Stamp zone = ZoneStampReader::read(text, format, clock, readRest, unknownZone);
-    if (zone == ZoneStampReader::Stamp::Read)
+    QString zoneText;
+    const ZoneStampReader::Stamp zone = ZoneStampReader::read(text, format, clock, readRest, &zoneText);
+    if (zone == ZoneStampReader::Stamp::Read) {
+        if (namesLocalClock)
+            *namesLocalClock = TimeLineClock::namesLocalClock(
+                zoneText, TimeLineClock::reading(reading.date(), reading.time()), *clock);
         return clock->at(ReadingPlacement(*clock).instantOf(reading.date(), reading.time()));
+    }
+    if (zone == ZoneStampReader::Stamp::UnknownZone && unknownZone)
+        *unknownZone = zoneText;
     if (zone != ZoneStampReader::Stamp::NoZone)
         return QDateTime();
     // Only the date and time of day are the text's: the toolkit's local time

@@ -91,8 +91,11 @@ public:
     // century) held as UTC for the caller to place on the clock. Invalid
     // when the text does not parse; where that is because the text names no
     // zone the clock reads, *unknownZone gets the text standing for it.
+    // *namesLocalClock tells whether the stamp's zone names the machine's
+    // local clock at its instant (TimeLineClock::namesLocalClock).
     static QDateTime stampReading(const QString& text, const QString& format, bool* onLocalClock,
-                                  TimeLineClock* clock = nullptr, QString* unknownZone = nullptr);
+                                  TimeLineClock* clock = nullptr, QString* unknownZone = nullptr,
+                                  bool* namesLocalClock = nullptr);
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy

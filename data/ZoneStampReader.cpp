@@ -177,9 +177,9 @@ private:
 
 // The zone a text names where removing it leaves a reading, tried in the
 // runs of name characters from the format's zone side: its clock, for the
-// reading the rest shows, goes to *clock.
+// reading the rest shows, goes to *clock, and its text to *read.
 bool readNamedZone(const QString& text, const QVector<ZonePlace>& runs, const QString& restFormat,
-                   const ZoneStampReader::RestReader& readRest, TimeLineClock* clock)
+                   const ZoneStampReader::RestReader& readRest, TimeLineClock* clock, QString* read)
 {
     // A text can hold a zone the clock reads in several ways (a run of
     // letters, an offset inside a date) only a few of which leave a reading:
@@ -211,6 +211,8 @@ bool readNamedZone(const QString& text, const QVector<ZonePlace>& runs, const QS
             const QDateTime reading = readRest(rest, restFormat);
             if (reading.isValid()) {
                 *clock = TimeLineClock::ofZoneTextAt(zoneText, reading.toMSecsSinceEpoch(), zone);
+                if (read)
+                    *read = zoneText.toString();
                 return true;
             }
             if (++tried == MostTried)
@@ -259,7 +261,7 @@ ZoneStampReader::Stamp ZoneStampReader::read(const QString& text, const QString&
         return Stamp::NoReading;
     const bool fromTheEnd = field.last;
     const QVector<ZonePlace> runs = zoneRuns(text, fromTheEnd);
-    if (readNamedZone(text, runs, field.restFormat, readRest, clock))
+    if (readNamedZone(text, runs, field.restFormat, readRest, clock, zoneText))
         return Stamp::Read;
     return refusedZoneText(text, runs, field.restFormat, fromTheEnd, zoneAt == 0, readRest, zoneText)
                ? Stamp::UnknownZone

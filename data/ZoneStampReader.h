@@ -15,9 +15,10 @@ class TimeLineClock;
 class ZoneStampReader
 {
 public:
-    // NoZone for a format without a zone; UnknownZone, with its text in
-    // *zoneText, where the text names no zone the clock reads; NoReading
-    // where nothing leaves a reading (or the format has two zones).
+    // NoZone for a format without a zone; Read, with the zone's text in
+    // *zoneText; UnknownZone, with the text standing for it in *zoneText,
+    // where the text names no zone the clock reads; NoReading where nothing
+    // leaves a reading (or the format has two zones).
     enum class Stamp { NoZone, Read, UnknownZone, NoReading };
     // Reads the text without the zone, in the format without it, and gives
     // the reading it holds (its date and time of day held as UTC, which

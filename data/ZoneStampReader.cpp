@@ -4,11 +4,13 @@
 #include "TimeLineClock.h"
 #include "ZoneRules.h"
 
+#include <QStringView>
+#include <QVector>
+
 #include <algorithm>
 
 namespace
 {
-
 // Where a format's zone is (ReadingFormat::zoneField), the format without it
 // and whether only literal text follows it: a file's rows share one format,
 // whose quotes are walked once.

@@ -1,6 +1,8 @@
 // Rows stamped with a zone of their own are summed into the days of that
 // zone and drawn as steps that change at its midnights, whatever the system's
-// zone, also where the stamp's offset is the system zone's winter offset.
+// zone, also where the stamp's offset is the system zone's winter offset. A
+// local logger's rows, stamped with the system zone's own abbreviations, are
+// summed into the system's local days.
 #include "DailyTotals.h"
 #include "File.h"
 #include "LocalZone.h"

@@ -1,3 +1,4 @@
+#include "LocalClock.h"
 #include "MainWindow.h"
 // Named here so that the program target generates the form MainWindow.h builds on.
 #include "ui_MainWindow.h"
@@ -29,6 +30,7 @@ void prepareWebEngine()
 int main(int argc, char* argv[])
 {
     qDebug() << "main";
+    LocalClock::readCopiedZoneAsItself();
     // Plug-ins shipped beside the program: "../../PlugIns" from the executable
     // and "plugins" in its folder. A folder that does not exist is harmless.
     if (argc > 0)

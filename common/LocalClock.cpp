@@ -1,5 +1,6 @@
 #include "LocalClock.h"
 #include "TimeLineClock.h"
+#include "ZoneRules.h"
 
 #include <ctime>
 
@@ -81,4 +82,13 @@ QDateTime LocalClock::onOffset(qint64 msecsSinceEpoch, qint64 offset)
 {
     // An offset of 0 is the toolkit's UTC.
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::OffsetFromUTC, int(offset / 1000));
+}
+
+void LocalClock::readCopiedZoneAsItself()
+{
+    const QByteArray copied = ZoneRules::copiedMachineZone();
+    if (copied.isEmpty())
+        return;
+    qputenv("TZ", copied);
+    tzset();
 }

@@ -43,6 +43,16 @@ public:
     // and runs this way, from a base made by onOffset.
     static QDateTime onOffset(qint64 msecsSinceEpoch, qint64 offset);
 
+    // A machine whose zone is the time-zone database's posix/ or right/ copy
+    // of a zone (ZoneRules::copiedMachineZone) is read as the zone it copies:
+    // from this call on, TZ names that zone. The right/ copies count leap
+    // seconds, so the C library's local time, and the toolkit's built on it,
+    // would show readings some 27 seconds off a logger's clock and change
+    // its offset as far off the zone's changes, placing the rows of the hour
+    // the clock repeats on the wrong pass. Called as a process starts,
+    // before any reading is placed.
+    static void readCopiedZoneAsItself();
+
 private:
     // Whether the clock has `offset` a day before and after the instant too,
     // so that every reading around it is shown once.

@@ -18,7 +18,7 @@
 // database's folder. Every format of the toolkit's language is read here
 // with the toolkit's meaning (names in either case, in the C locale and the
 // reader's); a format with a zone reads nothing: the zone text is taken out
-// by the clock module first (TextRules::readZoneStamp).
+// by the clock module first (ZoneStampReader::read).
 class ReadingFormat
 {
 public:

@@ -134,6 +134,16 @@ TimeLineClock TimeLineClock::ofZoneTextAt(QStringView text, qint64 reading, cons
     return clock;
 }
 
+bool TimeLineClock::namesLocalClock(QStringView text, qint64 reading, const TimeLineClock& read)
+{
+    qint64 offset = 0;
+    const ZoneRules* machine = ZoneRules::machineZone();
+    if (!read.isFixed() || text == QLatin1String("UTC") || text == QLatin1String("Z") ||
+        stampOffset(text, &offset) || !machine || !machine->abbreviationOffset(text, reading, &offset))
+        return false;
+    return LocalClock::offsetAt(reading - read.m_offset) == read.m_offset;
+}
+
 bool TimeLineClock::ofListedName(QStringView text, TimeLineClock* clock)
 {
     // Rows repeat their stamp's zone.

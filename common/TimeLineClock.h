@@ -77,6 +77,14 @@ public:
     // Whether ofZoneText reads a text at all does not hang on the reading:
     // the clock it gives `read` for one reading, for another `reading`.
     static TimeLineClock ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read);
+    // Whether a stamp's zone text, read as `read` for the reading it shows
+    // (ofZoneTextAt), names the machine's local clock at the stamp's
+    // instant: an abbreviation the machine's zone has gone by since 1970,
+    // at the offset the local clock has then. A local logger writes "CET"
+    // in winter and "CEST" in summer; one kept on standard time all year
+    // writes "CET" in July too, an hour off the local clock. UTC and
+    // offsets name no abbreviation.
+    static bool namesLocalClock(QStringView text, qint64 reading, const TimeLineClock& read);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);
 

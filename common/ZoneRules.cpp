@@ -382,7 +382,26 @@ QByteArray machineZoneName(const char* tz)
         name.remove(0, int(sizeof ZoneFolder) - 1);
     return name;
 }
+
+// The database's posix/ and right/ folders hold copies of its zones, right/'s
+// counting leap seconds: a machine set to one keeps the zone it copies, which
+// its list names. False, leaving the name, for any other name.
+bool withoutCopyFolder(QByteArray* name)
+{
+    for (const char* folder : {"posix/", "right/"})
+        if (name->startsWith(folder) && name->size() > int(qstrlen(folder))) {
+            name->remove(0, int(qstrlen(folder)));
+            return true;
+        }
+    return false;
+}
 } // namespace
+
+QByteArray ZoneRules::copiedMachineZone()
+{
+    QByteArray name = machineZoneName(std::getenv("TZ"));
+    return withoutCopyFolder(&name) ? name : QByteArray();
+}
 
 const ZoneRules* ZoneRules::machineZone()
 {
@@ -398,7 +417,8 @@ const ZoneRules* ZoneRules::machineZone()
     asked = true;
     hadTz = tz != nullptr;
     lastTz = tz ? tz : "";
-    const QByteArray name = machineZoneName(tz);
+    QByteArray name = machineZoneName(tz);
+    withoutCopyFolder(&name);
     last = find(name);
     if (!last && tz && *tz && !isListed(name))
         last = ofRule(lastTz);

@@ -42,11 +42,17 @@ public:
     static int longestListedName();
 
     // The rules of the machine's own zone, the one its local clock keeps:
-    // named by TZ (":Europe/Berlin" too), or, where TZ is not set, by the
-    // database file /etc/localtime links to or by /etc/timezone. Null where
-    // that is no zone the database lists (TZ set to a rule such as
-    // "CET-1CEST"). Read again when TZ changes.
+    // named by TZ (":Europe/Berlin" too, and a posix/ or right/ copy as the
+    // zone it copies), or, where TZ is not set, by the database file
+    // /etc/localtime links to or by /etc/timezone. Null where that is no
+    // zone the database lists (TZ set to a rule such as "CET-1CEST"). Read
+    // again when TZ changes.
     static const ZoneRules* machineZone();
+    // The zone the machine's zone copies where TZ (or /etc/localtime) names
+    // the database's posix/ or right/ copy of a zone ("right/Europe/Berlin"
+    // copies "Europe/Berlin"); empty otherwise. machineZone() is the zone
+    // copied.
+    static QByteArray copiedMachineZone();
 
     // The offset, in milliseconds, of an abbreviation the zone has gone by
     // since 1970 ("CET" and "CEST" in Berlin), whatever the season: the one

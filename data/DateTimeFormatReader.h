@@ -15,7 +15,7 @@
 // A date and time format of the toolkit's kind ("d/M/yyyy h:m:s") of a data
 // file, compiled once (ReadingFormat) into a reader of the texts the file
 // holds in that format, placed on their clock. A time zone ("t") is read by
-// the clock module alone (TextRules::readZoneStamp), never by the toolkit.
+// the clock module alone (ZoneStampReader::read), never by the toolkit.
 class DateTimeFormatReader
 {
 public:
@@ -68,6 +68,11 @@ public:
     // row's: rows stamped with another zone later are placed on their own
     // stamps but take their days from it.
     TimeLineClock lastClock() const { return m_lastClock; }
+    // Whether the last reading given is one of the machine's local clock:
+    // read on it, or stamped with a zone that names it at the reading's
+    // instant (TimeLineClock::namesLocalClock), as a local logger's "CET"
+    // and "CEST" do.
+    bool lastOnLocalClock() const { return m_lastClock.isLocal() || m_lastNamesLocalClock; }
 
 private:
     // A reading of `zone`'s clock, a named zone a text is stamped with.
@@ -84,5 +89,6 @@ private:
     qint64 m_lastReading = 0;
     bool m_lastShownTwice = false;
     TimeLineClock m_lastClock;
+    bool m_lastNamesLocalClock = false;
     QString m_unknownZone;
 };

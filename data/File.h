@@ -69,7 +69,7 @@ public:
     FileNonQeltSettings nonQeltSettings;
     QVector<QDateTime> dateTimes;
     QVector<double> secondsTimeLine;
-    // The clock another logger's rows were read on (its first row's).
+    // The clock another logger's rows were read on (StampedRecordClock).
     TimeLineClock clock;
     QStringList columnTitles;
     QVector<QVector<double>> columns;

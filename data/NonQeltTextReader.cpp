@@ -8,10 +8,12 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "StampedRecordClock.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
+#include "ZoneStampReader.h"
 
 #include <QRegularExpression>
 
@@ -250,7 +252,7 @@ public:
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
         if (!m_reader.unknownZone().isEmpty()) {
-            *message = TextRules::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
+            *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
             return QDateTime();
         }
         if (!LoggerDateRange::holds(result)) {
@@ -406,6 +408,7 @@ bool NonQeltTextReader::load(File* file)
     TimeLayout layout(s);
     RepeatedReadings repeats;
     layout.clock().setRepeats(&repeats);
+    StampedRecordClock recordClock;
     const CellSplitter splitter(s);
     QString line;
     Cells cells;
@@ -459,12 +462,10 @@ bool NonQeltTextReader::load(File* file)
         }
         // Decimal times and rows stamped with an offset of their own have no clock to place them on.
         const DateTimeFormatReader& clock = layout.clock();
-        if (file->dateTimes.isEmpty()) {
+        if (file->dateTimes.isEmpty())
             firstMSecs = msecs;
-            // The record's days are those of its first row's clock.
-            file->clock =
-                s.timeFormat == NonQeltTimeFormat::DecimalTimes ? TimeLineClock() : clock.lastClock();
-        }
+        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes)
+            recordClock.add(clock);
         if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastPlacedOnAClock())
             repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
         file->dateTimes.append(stamp);
@@ -474,6 +475,7 @@ bool NonQeltTextReader::load(File* file)
             if (!layout.isTimeColumn(i) && row < valueColumns)
                 file->columns[row++].append(cellValue(cells[i], s.separatorPoint));
     } while (!reader.atEnd());
+    file->clock = recordClock.clock();
     repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs,
                     [file](int index) { return RepeatedReadings::sameRow(file->columns, index); });
     // Every column keeps a title, whatever the titles row held.

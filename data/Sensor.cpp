@@ -5,9 +5,11 @@
 #include "Days.h"
 #include "LoadMessages.h"
 #include "Progress.h"
+#include "StampedRecordClock.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
+#include "ZoneStampReader.h"
 
 #include <QRegularExpression>
 
@@ -226,6 +228,7 @@ bool Sensor::readCombined(Pass* pass)
     // field: a last column without the closing delimiter is still read.
     const int lastChannel = channelColumns.last();
     TextRules::Fields fields;
+    StampedRecordClock recordClock;
     while (pass->next(&line)) {
         TextRules::splitInto(line, pass->delimiter, &fields);
         const bool channelsFit = fields.size() - 1 > lastChannel;
@@ -240,7 +243,7 @@ bool Sensor::readCombined(Pass* pass)
         const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
         if (!dateTimeReader.unknownZone().isEmpty()) {
             pass->messages.addLine(pass->lineNumber,
-                                   TextRules::unknownZoneMessage(dateTimeReader.unknownZone()) +
+                                   ZoneStampReader::unknownZoneMessage(dateTimeReader.unknownZone()) +
                                        QStringLiteral(", skipped."));
             continue;
         }
@@ -249,13 +252,13 @@ bool Sensor::readCombined(Pass* pass)
                                    QStringLiteral(" skipped: does not contain a valid date and/or time."));
             continue;
         }
-        if (m_dateTimes.isEmpty())
-            m_clock = dateTimeReader.lastClock();
+        recordClock.add(dateTimeReader);
         pass->add(m_dateTimes.size(), dateTimeReader, msecs);
         appendTimeStamp(dateTime, msecs);
         for (int k = 0; k < channelColumns.size(); ++k)
             m_channelValues[k].append(valueOf(fields[channelColumns[k]]));
     }
+    m_clock = recordClock.clock();
     return true;
 }
 

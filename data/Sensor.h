@@ -40,7 +40,7 @@ public:
     QVector<QDateTime> dateTimes() const { return m_dateTimes; }
     QVector<double> secondsTimeLine() const { return m_secondsTimeLine; }
     QList<QDate> dates() const { return m_dates; }
-    // The clock the rows were read on (the first row's).
+    // The clock the rows were read on (StampedRecordClock).
     TimeLineClock clock() const { return m_clock; }
     QVector<QVector<double>> channelValues() const { return m_channelValues; }
 

@@ -8,8 +8,6 @@
 #include <QTime>
 #include <QVector>
 
-#include <functional>
-
 class TextLineReader;
 class TimeLineClock;
 
@@ -85,7 +83,7 @@ public:
 
     // What a data file's date-time text (its time stamp) gives in a format
     // of the toolkit's kind: a date-time stamped with its own zone (the format's "t", read by
-    // readZoneStamp), its reading placed with that zone's offsets (the first
+    // ZoneStampReader), its reading placed with that zone's offsets (the first
     // pass where the zone shows it twice) and held at the zone's offset
     // then, the zone's clock (a named zone, or a fixed offset for a stamp
     // that names one or UTC) going to `clock`; or, with *onLocalClock set,
@@ -93,25 +91,11 @@ public:
     // century) held as UTC for the caller to place on the clock. Invalid
     // when the text does not parse; where that is because the text names no
     // zone the clock reads, *unknownZone gets the text standing for it.
+    // *namesLocalClock tells whether the stamp's zone names the machine's
+    // local clock at its instant (TimeLineClock::namesLocalClock).
     static QDateTime stampReading(const QString& text, const QString& format, bool* onLocalClock,
-                                  TimeLineClock* clock = nullptr, QString* unknownZone = nullptr);
-
-    // The one reader of what a format's zone ("t" outside quotes) stands
-    // for, wherever the format places it: the zone text goes to the clock
-    // module (TimeLineClock::ofZoneText) and nowhere else; `readRest` reads
-    // the text without it, in the format without it, and gives the reading
-    // it holds (its date and time of day held as UTC, which picks the offset
-    // of an abbreviation), invalid where it holds none. The places tried are bounded by the longest name the
-    // time-zone database lists, however long the text. NoZone for a format
-    // without a zone; UnknownZone, with its text in *zoneText, where the
-    // text names no zone the clock reads; NoReading where nothing leaves a
-    // reading (or the format has two zones).
-    enum class ZoneStamp { NoZone, Read, UnknownZone, NoReading };
-    using RestReader = std::function<QDateTime(const QString& rest, const QString& restFormat)>;
-    static ZoneStamp readZoneStamp(const QString& text, const QString& format, TimeLineClock* clock,
-                                   const RestReader& readRest, QString* zoneText = nullptr);
-    // The ending of a refused line's message that names a zone's text.
-    static QString unknownZoneMessage(const QString& zoneText);
+                                  TimeLineClock* clock = nullptr, QString* unknownZone = nullptr,
+                                  bool* namesLocalClock = nullptr);
 
     // A field of nothing but digits, signs, points and exponent letters,
     // read as QString::toDouble reads it (0 when that fails) without a copy

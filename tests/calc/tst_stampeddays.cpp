@@ -1,21 +1,179 @@
 // Rows stamped with a zone of their own are summed into the days of that
 // zone and drawn as steps that change at its midnights, whatever the system's
-// zone, also where the stamp's offset is the system zone's winter offset.
+// zone, also where the stamp's offset is the system zone's winter offset. A
+// local logger's rows, stamped with the system zone's own abbreviations, are
+// summed into the system's local days.
 #include "DailyTotals.h"
+#include "File.h"
 #include "LocalZone.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
 #include "SeriesByPath.h"
+#include "StampColumn.h"
 #include "TestMain.h"
 #include "ZoneClock.h"
 
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
 #include <cmath>
+
+namespace
+{
+// A record as loaded: its rows and the clock its reader gave it.
+struct Loaded {
+    TimeLineClock clock;
+    QVector<QDateTime> times;
+    QVector<double> seconds;
+    QString warnings;
+};
+
+QString shownWarnings(const ScriptedPrompts& prompts)
+{
+    QString shown;
+    for (const ScriptedPrompts::Record& record : prompts.records())
+        shown += record.text + record.details;
+    return shown;
+}
+
+// Hourly rows, each day's "yyyy-MM-dd ABBR" from its midnight to the next,
+// every row stamped with that abbreviation.
+QStringList hourlyStamps(const QStringList& days)
+{
+    QStringList stamps;
+    for (const QString& day : days) {
+        const QDate date(day.mid(0, 4).toInt(), day.mid(5, 2).toInt(), day.mid(8, 2).toInt());
+        for (int hour = 0; hour <= 24; ++hour)
+            stamps << QString("%1 %2:00:00 %3")
+                          .arg(date.addDays(hour / 24).toString("yyyy-MM-dd"))
+                          .arg(hour % 24, 2, 10, QLatin1Char('0'))
+                          .arg(day.section(' ', 1));
+    }
+    return stamps;
+}
+
+// The stamps in another logger's text file, formats "yyyy-MM-dd" and
+// "HH:mm:ss t", loaded as the user loads it.
+Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps)
+{
+    const QString path = dir.filePath("logger.txt");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
+    out.close();
+    ScriptedPrompts prompts;
+    File file(path);
+    readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
+    Loaded loaded;
+    if (file.loadNonQelt()) {
+        loaded.clock = file.clock;
+        loaded.times = file.dateTimes;
+        loaded.seconds = file.secondsTimeLine;
+    }
+    loaded.warnings = shownWarnings(prompts);
+    return loaded;
+}
+
+// The same stamps in a generic file of other channels.
+Loaded loadSensor(const QTemporaryDir& dir, const QStringList& stamps)
+{
+    const QString path = dir.filePath("sensor.csv");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(
+        ("Logger export\ndate time;S1;\nyyyy-MM-dd HH:mm:ss t;S1 (u);\n" + stamps.join(";1;\n") + ";1;\n")
+            .toLatin1());
+    out.close();
+    ScriptedPrompts prompts;
+    Sensor sensor("S1", path, Sensor::CombinedDateTime);
+    Loaded loaded;
+    if (sensor.load()) {
+        loaded.clock = sensor.clock();
+        loaded.times = sensor.dateTimes();
+        loaded.seconds = sensor.secondsTimeLine();
+    }
+    loaded.warnings = shownWarnings(prompts);
+    return loaded;
+}
+
+// The record's days and their daily totals, a volume of 1 an hour: each as
+// "date: start (UTC), total".
+QStringList daysOf(const Loaded& loaded)
+{
+    QVector<double> intervals, volumes{0};
+    for (int i = 1; i < loaded.seconds.size(); ++i) {
+        intervals << loaded.seconds[i] - loaded.seconds[i - 1];
+        // The months between the runs hold no measure of water.
+        volumes << (intervals.last() > 86400 ? qQNaN() : intervals.last() / 3600);
+    }
+    QList<QDate> dates;
+    QVector<double> daily, dailyPlus;
+    DailyTotals::split(loaded.clock, loaded.times, intervals, volumes, volumes, &dates, &daily, &dailyPlus);
+    QStringList days;
+    for (int i = 0; i < dates.size(); ++i)
+        days << QString("%1: %2, %3")
+                    .arg(dates[i].toString(Qt::ISODate),
+                         QDateTime::fromMSecsSinceEpoch(loaded.clock.dayStart(dates[i]), Qt::UTC)
+                             .toString("yyyy-MM-dd HH:mm'Z'"),
+                         std::isnan(daily[i]) ? QString("none") : QString::number(daily[i]));
+    return days;
+}
+} // namespace
 
 class TestStampedDays : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
+
 private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // A local logger stamps its rows with its zone's own abbreviations: a
+    // record whose every stamp names the machine's zone at the offset its
+    // clock has then has the machine's local days, in summer and in winter,
+    // whichever season it starts in. A logger kept on standard time all year
+    // ("CET" in July too) keeps the fixed offset of its stamps.
+    void localLoggersDays_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QStringList>("stamped"); // days of hourly rows, "yyyy-MM-dd ABBR"
+        QTest::addColumn<QStringList>("days"); // "date: start, daily total"; a run's last midnight has none
+        QTest::newRow("Berlin, CET and CEST")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-01-15 CET", "2021-07-15 CEST"}
+            << QStringList{"2021-01-15: 2021-01-14 23:00Z, 24", "2021-01-16: 2021-01-15 23:00Z, none",
+                           "2021-07-15: 2021-07-14 22:00Z, 24"};
+        QTest::newRow("Berlin, CEST first")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-07-15 CEST", "2022-01-15 CET"}
+            << QStringList{"2021-07-15: 2021-07-14 22:00Z, 24", "2021-07-16: 2021-07-15 22:00Z, none",
+                           "2022-01-15: 2022-01-14 23:00Z, 24"};
+        QTest::newRow("Berlin, CET all year")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-01-15 CET", "2021-07-15 CET"}
+            << QStringList{"2021-01-15: 2021-01-14 23:00Z, 24", "2021-01-16: 2021-01-15 23:00Z, none",
+                           "2021-07-15: 2021-07-14 23:00Z, 24"};
+        QTest::newRow("New York, EST and EDT")
+            << QByteArray("America/New_York") << QStringList{"2021-01-15 EST", "2021-07-15 EDT"}
+            << QStringList{"2021-01-15: 2021-01-15 05:00Z, 24", "2021-01-16: 2021-01-16 05:00Z, none",
+                           "2021-07-15: 2021-07-15 04:00Z, 24"};
+    }
+    void localLoggersDays()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QStringList, stamped);
+        QFETCH(QStringList, days);
+        const LocalZone local(system);
+        const QStringList stamps = hourlyStamps(stamped);
+        const Loaded text = loadOtherLogger(m_dir, stamps);
+        QVERIFY2(text.warnings.isEmpty(), qPrintable(text.warnings));
+        QCOMPARE(text.times.size(), stamps.size());
+        QCOMPARE(daysOf(text).join("; "), days.join("; "));
+        const Loaded generic = loadSensor(m_dir, stamps);
+        QVERIFY2(generic.warnings.isEmpty(), qPrintable(generic.warnings));
+        QCOMPARE(generic.times.size(), stamps.size());
+        QCOMPARE(daysOf(generic).join("; "), days.join("; "));
+    }
+
     void daysOfTheStampsZone_data()
     {
         QTest::addColumn<QByteArray>("system");

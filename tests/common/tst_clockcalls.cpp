@@ -72,7 +72,7 @@ class TestClockCalls : public QObject
             {"zoneParse",
              "the toolkit's date-time parsers read a format's zone (\"t\") as a path of the zone "
              "database's folder, and its local time refuses a reading in a skipped hour: ReadingFormat "
-             "for a reading (StoredDateTime for a stored one), TextRules::readZoneStamp for a data "
+             "for a reading (StoredDateTime for a stored one), ZoneStampReader::read for a data "
              "file's zone"},
             {"setSinceEpoch",
              "QDateTime::setMSecsSinceEpoch, setSecsSinceEpoch and setTime_t keep the date-time's time "

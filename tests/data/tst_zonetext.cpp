@@ -187,22 +187,26 @@ class TestZoneText : public QObject
     // A zone text refused in another logger's text file and in a generic
     // file of other channels: the warning names the text, and the rows
     // around it load.
-    enum Place { After, Touching, First };
+    enum Place { After, Touching, First, FirstTouching };
     void refusedWhereTheUserMeetsIt(const QString& zone, Place place = After)
     {
         const LocalZone system("UTC");
         // Abidjan kept local mean time in 1905: 12:00 was 12:16:08Z.
         const auto stamp = [place](const QString& reading, const QString& zone) {
-            return place == First ? zone + ' ' + reading : reading + (place == After ? " " : "") + zone;
+            return place == First           ? zone + ' ' + reading
+                   : place == FirstTouching ? zone + reading
+                                            : reading + (place == After ? " " : "") + zone;
         };
         const QStringList stamps{stamp("1905-06-01 11:00:00", "Africa/Abidjan"),
                                  stamp("1905-06-01 12:00:00", zone),
                                  stamp("1905-06-01 13:00:00", "Africa/Abidjan")};
         const QStringList around{"1905-06-01 11:16:08Z", "1905-06-01 13:16:08Z"};
-        const QString named = '"' + zone.left(80);
-        const QString format = place == First   ? "t yyyy-MM-dd HH:mm:ss"
-                               : place == After ? "yyyy-MM-dd HH:mm:ss t"
-                                                : "yyyy-MM-dd HH:mm:sst";
+        // A zone before the date that touches it is named whole, and no more.
+        const QString named = '"' + zone.left(80) + (place == FirstTouching ? "\"" : "");
+        const QString format = place == First           ? "t yyyy-MM-dd HH:mm:ss"
+                               : place == FirstTouching ? "tyyyy-MM-dd HH:mm:ss"
+                               : place == After         ? "yyyy-MM-dd HH:mm:ss t"
+                                                        : "yyyy-MM-dd HH:mm:sst";
         const Loaded text = loadOtherLogger(dir, stamps, format.section(' ', 0, place == First ? 1 : 0),
                                             format.section(' ', place == First ? 2 : 1));
         QVERIFY(text.ok);
@@ -562,6 +566,10 @@ private slots:
             {""});
         add("MSK in 2020", {"Europe/Moscow", "UTC"}, {"2020-07-01 12:00:00 MSK"}, {"2020-07-01 09:00:00Z"},
             {""});
+        // The evening before Moscow went back from +04:00 to +03:00 for good
+        // (02:00 local on 26 October 2014).
+        add("MSK the day before its change of 2014", {"Europe/Moscow", "UTC"}, {"2014-10-25 20:00:00 MSK"},
+            {"2014-10-25 16:00:00Z"}, {""});
         // Dublin goes by IST (+01:00) in summer and GMT in winter; its IST
         // of 1916 was +00:34:39. IST names +01:00 in winter too.
         add("IST in summer", {"Europe/Dublin", "UTC"}, {"2024-07-15 12:00:00 IST"}, {"2024-07-15 11:00:00Z"},
@@ -642,6 +650,52 @@ private slots:
         }
     }
 
+    // A machine whose TZ names the time-zone database's posix/ or right/
+    // copy of a zone is read as the zone it copies: its abbreviations name
+    // their offsets, and a local logger's repeated hour lies on its passes
+    // (right/'s copy counts leap seconds, which no logger's clock does).
+    void copiedMachineZone_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        for (const char* machine : {"posix/Europe/Berlin", "right/Europe/Berlin", ":right/Europe/Berlin"}) {
+            QTest::addRow("CET and CEST under %s", machine)
+                << QByteArray(machine) << "HH:mm:ss t"
+                << QStringList{"2024-07-01 12:00:00 CEST", "2024-10-27 02:30:00 CEST",
+                               "2024-10-27 02:30:00 CET"}
+                << QStringList{"2024-07-01 10:00:00Z", "2024-10-27 00:30:00Z", "2024-10-27 01:30:00Z"};
+            QTest::addRow("the repeated hour on the local clock under %s", machine)
+                << QByteArray(machine) << "HH:mm:ss"
+                << QStringList{"2024-10-27 01:30:00", "2024-10-27 02:00:00", "2024-10-27 02:30:00",
+                               "2024-10-27 02:00:00", "2024-10-27 02:30:00", "2024-10-27 03:00:00"}
+                << QStringList{"2024-10-26 23:30:00Z", "2024-10-27 00:00:00Z", "2024-10-27 00:30:00Z",
+                               "2024-10-27 01:00:00Z", "2024-10-27 01:30:00Z", "2024-10-27 02:00:00Z"};
+        }
+    }
+    void copiedMachineZone()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QString, timeFormat);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        const LocalZone system(machine);
+        QStringList shown;
+        for (const QString& stamp : stamps)
+            shown << stamp.left(19);
+        const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", timeFormat);
+        QVERIFY(text.ok);
+        QCOMPARE(text.details, QString());
+        QCOMPARE(text.instants, instants);
+        QCOMPARE(text.shown, shown);
+        const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd " + timeFormat);
+        QVERIFY(generic.ok);
+        QCOMPARE(generic.details, QString());
+        QCOMPARE(generic.instants, instants);
+        QCOMPARE(generic.shown, shown);
+    }
+
     // A zone text refused on one machine zone is read once the machine's
     // zone goes by it, in the same run of the program.
     void refusedTextReadOnAnotherMachineZone()
@@ -681,6 +735,7 @@ private slots:
                                << "2021-06-01 03:00:00Z";
         QTest::newRow("+14:01") << "+14:01" << QString();
         QTest::newRow("+14:30") << "+14:30" << QString();
+        QTest::newRow("+15:00") << "+15:00" << QString();
         QTest::newRow("+15") << "+15" << QString();
         QTest::newRow("+5") << "+5" << QString();
         QTest::newRow("+05:75") << "+05:75" << QString();
@@ -706,8 +761,10 @@ private slots:
         if (instant.isEmpty()) {
             refusedWhereTheUserMeetsIt(zone);
             // An offset may touch the time it follows.
-            if (!zone.startsWith("America"))
+            if (!zone.startsWith("America")) {
                 refusedWhereTheUserMeetsIt(zone, Touching);
+                refusedWhereTheUserMeetsIt(zone, FirstTouching);
+            }
             refusedWhereTheUserMeetsIt(zone, First);
             return;
         }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "LocalClock.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
 #include <ctime>
 
-// The process's local time zone set to `zone` (a TZ name) while this lives:
-// a test of clock changes in several zones, failing or not, leaves the next
-// test in the zone its environment pins.
+// The process's local time zone set to `zone` (a TZ name), read as the
+// program reads the zone it starts in, while this lives: a test of clock
+// changes in several zones, failing or not, leaves the next test in the zone
+// its environment pins.
 class LocalZone
 {
 public:
@@ -15,6 +18,7 @@ public:
     {
         qputenv("TZ", zone);
         tzset();
+        LocalClock::readCopiedZoneAsItself();
     }
     ~LocalZone()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LocalClock.h"
 #include "TempHome.h"
 #include "UserWithoutRoot.h"
 
@@ -7,9 +8,10 @@
 #include <QTest>
 
 // Every test process: root given up where a row asks for it (see
-// UserWithoutRoot), its own temporary home, the resources of the static
-// library, the program's organisation and application names, and widgets
-// available (the platform is offscreen unless the test's environment says xcb).
+// UserWithoutRoot), the machine's zone read as the program reads it, its own
+// temporary home, the resources of the static library, the program's
+// organisation and application names, and widgets available (the platform is
+// offscreen unless the test's environment says xcb).
 #define CORVANE_TEST_MAIN(TestObject) CORVANE_TEST_MAIN_IMPL(TestObject, false)
 // The same for tests of the web engine, which needs shared GL contexts set
 // before the application exists.
@@ -19,6 +21,7 @@
     int main(int argc, char* argv[])                                                                          \
     {                                                                                                         \
         UserWithoutRoot::becomeIfAsked();                                                                     \
+        LocalClock::readCopiedZoneAsItself();                                                                 \
         TempHome home;                                                                                        \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                   \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                          \

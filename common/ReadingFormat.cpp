@@ -297,27 +297,22 @@ ReadingFormat::Token ReadingFormat::token(const Form& form) const
     return t;
 }
 
-int ReadingFormat::digitAt(QStringView text, int at) const
-{
-    const ushort c = text[at].unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    // The toolkit reads the digits of the locale's own numbers too.
-    const int fromZero = int(c) - int(m_zeroDigit);
-    return fromZero >= 0 && fromZero <= 9 && c >= 0x80 ? fromZero : -1;
-}
-
 bool ReadingFormat::readNumber(const Form& form, QStringView text, int* at, int* value) const
 {
     int read = 0, used = 0;
-    for (int digits = 1, v = 0; digits <= form.digits && *at + digits <= text.size(); ++digits) {
-        const int d = digitAt(text, *at + digits - 1);
-        if (d < 0)
+    const int end = std::min(int(text.size()), *at + form.digits);
+    for (int i = *at, v = 0; i < end; ++i) {
+        const ushort c = text[i].unicode();
+        int d = int(c) - '0';
+        // The toolkit reads the digits of the locale's own numbers too.
+        if ((d < 0 || d > 9) && c >= 0x80)
+            d = int(c) - int(m_zeroDigit);
+        if (d < 0 || d > 9)
             break;
         v = v * 10 + d;
         if (v <= form.most) {
             read = v;
-            used = digits;
+            used = i - *at + 1;
         }
     }
     if (used == 0 || (form.fixed && used < form.digits) || read < form.least)
@@ -372,9 +367,13 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, Q
     for (int i = first; i < m_tokens.size(); ++i) {
         const Token& t = m_tokens.at(i);
         if (!t.form) {
-            if (!text.mid(at).startsWith(QStringView(t.literal)))
+            const int size = t.literal.size();
+            if (at + size > text.size())
                 return false;
-            at += t.literal.size();
+            for (int k = 0; k < size; ++k)
+                if (text[at + k] != t.literal.at(k))
+                    return false;
+            at += size;
             continue;
         }
         if (t.form->how == How::Number) {
@@ -417,7 +416,8 @@ bool ReadingFormat::finish(const Shown& shown, QDate* date, QTime* time) const
     const int weekday = shown.weekday;
     if (weekday > 0 && shown.day < 0 && QDate::isValid(year, month, 1))
         day = 1 + (weekday - QDate(year, month, 1).dayOfWeek() + 7) % 7; // the first such day
-    if (!QDate::isValid(year, month, day) || (weekday > 0 && QDate(year, month, day).dayOfWeek() != weekday))
+    const QDate shownDate(year, month, day);
+    if (!shownDate.isValid() || (weekday > 0 && shownDate.dayOfWeek() != weekday))
         return false;
     // An hour of AM or PM, and one of the whole day, must name one hour.
     const int pm = shown.pm;
@@ -431,7 +431,7 @@ bool ReadingFormat::finish(const Shown& shown, QDate* date, QTime* time) const
     else if (pm >= 0 && (hour >= 12) != (pm == 1))
         return false;
     if (m_kind != Kind::Time)
-        *date = QDate(year, month, day);
+        *date = shownDate;
     if (m_kind != Kind::Date)
         *time = QTime(hour, orDefault(shown.minute, 0), orDefault(shown.second, 0), orDefault(shown.msec, 0));
     return true;

@@ -111,7 +111,6 @@ private:
     bool readFrom(int first, QStringView text, int at, Shown shown, QDate* date, QTime* time) const;
     bool readNumber(const Form& form, QStringView text, int* at, int* value) const;
     static int wordsAt(const Token& t, QStringView text, int at, Word* words);
-    int digitAt(QStringView text, int at) const;
     bool finish(const Shown& shown, QDate* date, QTime* time) const;
     void noteLengths();
 

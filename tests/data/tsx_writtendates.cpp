@@ -58,6 +58,18 @@ private slots:
             << "dd/MM/yyyy"
             << "HH:mm" << QStringList{"29/02/1920 12:00", "01/06/1921 12:00"}
             << QStringList{"1920-02-29T12:00:00Z", "1921-06-01T12:00:00Z"};
+        // A two-digit year beside a four-digit one must be its last two digits;
+        // the four-digit year is the year. "yyy" is a two-digit year and a "y".
+        QTest::newRow("two years written")
+            << "C"
+            << "yyyy-MM-dd (yy)"
+            << "HH:mm"
+            << QStringList{"1921-06-01 (21) 12:00", "1921-06-02 (20) 12:00", "2021-06-01 (21) 12:00"}
+            << QStringList{"1921-06-01T12:00:00Z", "", "2021-06-01T12:00:00Z"};
+        QTest::newRow("yyy") << "C"
+                             << "dd/MM/yyy"
+                             << "HH:mm" << QStringList{"29/02/00y 12:00", "01/06/21y 12:00"}
+                             << QStringList{"2000-02-29T12:00:00Z", "2021-06-01T12:00:00Z"};
         QTest::newRow("a two-digit year in a stamp with a zone")
             << "C"
             << "dd.MM.yy"

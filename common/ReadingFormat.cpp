@@ -44,7 +44,8 @@ struct ReadingFormat::Shown {
 // What a run of `count` letters `letter` is, as the toolkit reads it: the
 // field it shows and how it is read. A number takes up to `digits` digits
 // (all of them where `fixed`), the most that give a value of `least` to
-// `most` (the toolkit's division of digits that touch).
+// `most` (the toolkit's division of digits that touch); a name is a short or
+// a long one.
 struct ReadingFormat::Form {
     char letter;
     int count;
@@ -54,17 +55,18 @@ struct ReadingFormat::Form {
     int digits;
     bool fixed;
     int least, most;
+    QLocale::FormatType names = QLocale::ShortFormat;
 };
 
 const ReadingFormat::Form ReadingFormat::Forms[] = {
     {'d', 1, Group::Date, How::Number, &Shown::day, 2, false, 1, 31},
     {'d', 2, Group::Date, How::Number, &Shown::day, 2, true, 1, 31},
     {'d', 3, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7},
-    {'d', 4, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7},
+    {'d', 4, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7, QLocale::LongFormat},
     {'M', 1, Group::Date, How::Number, &Shown::month, 2, false, 1, 12},
     {'M', 2, Group::Date, How::Number, &Shown::month, 2, true, 1, 12},
     {'M', 3, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12},
-    {'M', 4, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12},
+    {'M', 4, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12, QLocale::LongFormat},
     {'y', 2, Group::Date, How::Number, &Shown::year2, 2, true, 0, 99},
     {'y', 4, Group::Date, How::Number, &Shown::year4, 4, true, 0, 9999},
     // An hour of AM or PM: 12 is 0 (an "h" without AM/PM in the format is "H").
@@ -282,18 +284,16 @@ void ReadingFormat::noteLengths()
 
 ReadingFormat::Token ReadingFormat::token(const Form& form) const
 {
+    // A word for each value the field holds, in each language.
     Token t{&form, QString(), {}};
-    const QLocale::FormatType type = form.count == 4 ? QLocale::LongFormat : QLocale::ShortFormat;
-    for (const QLocale& l : {QLocale::c(), m_locale}) {
-        if (form.how == How::MonthName)
-            for (int i = 1; i <= 12; ++i)
-                t.words << l.monthName(i, type);
-        else if (form.how == How::DayName)
-            for (int i = 1; i <= 7; ++i)
-                t.words << l.dayName(i, type);
-        else if (form.how == How::AmPm)
-            t.words << l.amText() << l.pmText();
-    }
+    if (form.how == How::Number)
+        return t;
+    for (const QLocale& l : {QLocale::c(), m_locale})
+        for (int v = form.least; v <= form.most; ++v)
+            t.words << (form.how == How::MonthName ? l.monthName(v, form.names)
+                        : form.how == How::DayName ? l.dayName(v, form.names)
+                        : v == 0                   ? l.amText()
+                                                   : l.pmText());
     return t;
 }
 
@@ -330,27 +330,21 @@ bool ReadingFormat::readNumber(const Form& form, QStringView text, int* at, int*
 int ReadingFormat::wordsAt(const Token& t, QStringView text, int at, Word* words)
 {
     // Every word the text starts with here, in any case, the longest first.
-    const int cycle = t.form->how == How::MonthName ? 12 : t.form->how == How::DayName ? 7 : 2;
-    const int first = t.form->how == How::AmPm ? 0 : 1;
+    const int cycle = t.form->most - t.form->least + 1; // the words of one language
     const QStringView rest = text.mid(at);
     int found = 0;
     for (int i = 0; i < t.words.size(); ++i) {
         const QString& word = t.words.at(i);
         if (word.isEmpty() || !rest.startsWith(QStringView(word), Qt::CaseInsensitive))
             continue;
-        const Word w{int(word.size()), i % cycle + first};
-        int to = found;
-        for (int k = 0; k < found; ++k)
-            if (words[k].size == w.size && words[k].value == w.value)
-                to = -1;
-        if (to < 0)
-            continue;
-        while (to > 0 && words[to - 1].size < w.size) {
+        const Word w{int(word.size()), i % cycle + t.form->least};
+        if (std::any_of(words, words + found,
+                        [&w](const Word& k) { return k.size == w.size && k.value == w.value; }))
+            continue; // the same in both languages
+        int to = found++;
+        for (; to > 0 && words[to - 1].size < w.size; --to)
             words[to] = words[to - 1];
-            --to;
-        }
         words[to] = w;
-        ++found;
     }
     return found;
 }

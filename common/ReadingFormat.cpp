@@ -353,12 +353,18 @@ bool ReadingFormat::readCompiled(QStringView text, QDate* date, QTime* time) con
 {
     if (!m_compiled || text.size() < m_shortest || text.size() > m_longest)
         return false;
-    return readFrom(0, text, 0, Shown(), date, time);
+    // Going back at names costs at most this many steps over the tokens:
+    // a format of many names that start alike reads in linear time.
+    int steps = 64 * (m_tokens.size() + 1);
+    return readFrom(0, text, 0, Shown(), &steps, date, time);
 }
 
-bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, QDate* date, QTime* time) const
+bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, int* steps, QDate* date,
+                             QTime* time) const
 {
     for (int i = first; i < m_tokens.size(); ++i) {
+        if (--*steps < 0)
+            return false;
         const Token& t = m_tokens.at(i);
         if (!t.form) {
             const int size = t.literal.size();
@@ -384,7 +390,7 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, Q
         for (int w = 0; w < found; ++w) {
             Shown next = shown;
             if (next.set(t.form->shows, words[w].value) &&
-                readFrom(i + 1, text, at + words[w].size, next, date, time))
+                readFrom(i + 1, text, at + words[w].size, next, steps, date, time))
                 return true;
         }
         return false;

@@ -108,7 +108,11 @@ private:
     static const Form* formOf(QChar letter, int run);
     bool compile();
     Token token(const Form& form) const;
-    bool readFrom(int first, QStringView text, int at, Shown shown, QDate* date, QTime* time) const;
+    // Reads the text from `at` on with the tokens from `first` on, `shown`
+    // what the text before showed; goes back only at a name (or AM/PM word),
+    // within `steps` tokens in all.
+    bool readFrom(int first, QStringView text, int at, Shown shown, int* steps, QDate* date,
+                  QTime* time) const;
     bool readNumber(const Form& form, QStringView text, int* at, int* value) const;
     static int wordsAt(const Token& t, QStringView text, int at, Word* words);
     bool finish(const Shown& shown, QDate* date, QTime* time) const;

@@ -1,5 +1,7 @@
 #include "ReadingFormat.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <climits>
 
@@ -8,31 +10,11 @@ namespace
 const QChar Quote = QLatin1Char('\'');
 const QChar Backslash = QLatin1Char('\\');
 
-// How many letters of a run the toolkit takes as one field, or 0 where the
-// letter is text.
-int fieldCount(QChar letter, int run)
-{
-    switch (letter.unicode()) {
-    case 'h':
-    case 'H':
-    case 'm':
-    case 's':
-        return std::min(run, 2);
-    case 'd':
-    case 'M':
-    case 't':
-        return std::min(run, 4);
-    case 'y':
-        return run >= 4 ? 4 : run >= 2 ? 2 : 0;
-    case 'z':
-        return run >= 3 ? 3 : 1;
-    case 'a':
-    case 'A':
-        return 1;
-    default:
-        return 0;
-    }
-}
+// Which readers take a letter as a field: a date reader reads the letters of
+// a time as text, and the other way round; only a date-time has a zone.
+enum class Group : char { Date, Time, Zone };
+// How a field is read.
+enum class How : char { Number, MonthName, DayName, AmPm, Zone };
 
 void appendText(QVector<ReadingFormat::Part>* parts, const QString& text, int from, int size)
 {
@@ -42,16 +24,82 @@ void appendText(QVector<ReadingFormat::Part>* parts, const QString& text, int fr
     } else
         parts->append({QChar(), 0, text, from, size});
 }
-
-// The letters of a format the reader of `kind` takes as fields.
-bool isFieldOf(QChar letter, ReadingFormat::Kind kind)
-{
-    static const QString date = QStringLiteral("dMy"), time = QStringLiteral("hHmszaA");
-    if (letter == QLatin1Char('t'))
-        return kind == ReadingFormat::Kind::DateTime;
-    return date.contains(letter) ? kind != ReadingFormat::Kind::Time : kind != ReadingFormat::Kind::Date;
-}
 } // namespace
+
+// The values a text shows, by field; -1 where it shows none.
+struct ReadingFormat::Shown {
+    int day = -1, weekday = -1, month = -1, year2 = -1, year4 = -1;
+    int hour24 = -1, hour12 = -1, minute = -1, second = -1, msec = -1, pm = -1;
+    // A field written twice must show one value.
+    bool set(int Shown::*slot, int v)
+    {
+        int& held = this->*slot;
+        if (held >= 0 && held != v)
+            return false;
+        held = v;
+        return true;
+    }
+};
+
+// What a run of `count` letters `letter` is, as the toolkit reads it: the
+// field it shows and how it is read. A number takes up to `digits` digits
+// (all of them where `fixed`), the most that give a value of `least` to
+// `most` (the toolkit's division of digits that touch); a name is a short or
+// a long one.
+struct ReadingFormat::Form {
+    char letter;
+    int count;
+    Group group;
+    How how;
+    int Shown::*shows;
+    int digits;
+    bool fixed;
+    int least, most;
+    QLocale::FormatType names = QLocale::ShortFormat;
+};
+
+const ReadingFormat::Form ReadingFormat::Forms[] = {
+    {'d', 1, Group::Date, How::Number, &Shown::day, 2, false, 1, 31},
+    {'d', 2, Group::Date, How::Number, &Shown::day, 2, true, 1, 31},
+    {'d', 3, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7},
+    {'d', 4, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7, QLocale::LongFormat},
+    {'M', 1, Group::Date, How::Number, &Shown::month, 2, false, 1, 12},
+    {'M', 2, Group::Date, How::Number, &Shown::month, 2, true, 1, 12},
+    {'M', 3, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12},
+    {'M', 4, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12, QLocale::LongFormat},
+    {'y', 2, Group::Date, How::Number, &Shown::year2, 2, true, 0, 99},
+    {'y', 4, Group::Date, How::Number, &Shown::year4, 4, true, 0, 9999},
+    // An hour of AM or PM: 12 is 0 (an "h" without AM/PM in the format is "H").
+    {'h', 1, Group::Time, How::Number, &Shown::hour12, 2, false, 0, 12},
+    {'h', 2, Group::Time, How::Number, &Shown::hour12, 2, true, 0, 12},
+    {'H', 1, Group::Time, How::Number, &Shown::hour24, 2, false, 0, 23},
+    {'H', 2, Group::Time, How::Number, &Shown::hour24, 2, true, 0, 23},
+    {'m', 1, Group::Time, How::Number, &Shown::minute, 2, false, 0, 59},
+    {'m', 2, Group::Time, How::Number, &Shown::minute, 2, true, 0, 59},
+    {'s', 1, Group::Time, How::Number, &Shown::second, 2, false, 0, 59},
+    {'s', 2, Group::Time, How::Number, &Shown::second, 2, true, 0, 59},
+    // A fraction of a second: "5" is 500 ms.
+    {'z', 1, Group::Time, How::Number, &Shown::msec, 3, false, 0, 999},
+    {'z', 3, Group::Time, How::Number, &Shown::msec, 3, true, 0, 999},
+    {'a', 1, Group::Time, How::AmPm, &Shown::pm, 0, false, 0, 1},
+    {'A', 1, Group::Time, How::AmPm, &Shown::pm, 0, false, 0, 1},
+    // The clock module reads a zone (TextRules::readZoneStamp).
+    {'t', 1, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
+    {'t', 2, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
+    {'t', 3, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
+    {'t', 4, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
+};
+
+// The form of the longest field a run of `run` letters starts with; none
+// where the letter is text (a lone "y" is).
+const ReadingFormat::Form* ReadingFormat::formOf(QChar letter, int run)
+{
+    const Form* found = nullptr;
+    for (const Form& form : Forms)
+        if (letter == QLatin1Char(form.letter) && form.count <= run)
+            found = &form;
+    return found;
+}
 
 bool ReadingFormat::parts(const QString& f, QVector<Part>* parts)
 {
@@ -75,8 +123,8 @@ bool ReadingFormat::parts(const QString& f, QVector<Part>* parts)
             int run = 1;
             while (!quoted && at + run < f.size() && f.at(at + run) == c)
                 ++run;
-            const int count = quoted ? 0 : fieldCount(c, run);
-            if (count == 0) { // text, and a lone "y"
+            const Form* form = quoted ? nullptr : formOf(c, run);
+            if (!form) { // text, and a lone "y"
                 appendText(parts, QString(c), at, 1);
                 ++at;
                 continue;
@@ -84,8 +132,8 @@ bool ReadingFormat::parts(const QString& f, QVector<Part>* parts)
             // "AP" and "ap" are one field with "A" and "a".
             const QChar p = c == QLatin1Char('A') ? QLatin1Char('P') : QLatin1Char('p');
             const bool ampm = (c == QLatin1Char('a') || c == QLatin1Char('A'));
-            const int size = ampm && at + 1 < f.size() && f.at(at + 1) == p ? 2 : count;
-            parts->append({c, count, QString(), at, size});
+            const int size = ampm && at + 1 < f.size() && f.at(at + 1) == p ? 2 : form->count;
+            parts->append({c, form->count, QString(), at, size});
             at += size;
         }
     }
@@ -175,258 +223,217 @@ bool ReadingFormat::compile()
     QVector<Part> found;
     if (!parts(m_format, &found))
         return false;
+    // The field of a part, where the reader of this kind takes it as one.
+    const auto formOfPart = [this](const Part& part) -> const Form* {
+        const Form* form = part.isField() ? formOf(part.letter, part.count) : nullptr;
+        if (!form)
+            return nullptr;
+        const bool taken = form->group == Group::Zone   ? m_kind == Kind::DateTime
+                           : form->group == Group::Date ? m_kind != Kind::Time
+                                                        : m_kind != Kind::Date;
+        return taken ? form : nullptr;
+    };
     bool amPm = false;
     for (const Part& part : found) {
-        if (part.isField() && isFieldOf(part.letter, m_kind)) {
-            if (part.letter == QLatin1Char('t'))
+        if (const Form* form = formOfPart(part)) {
+            if (form->how == How::Zone)
                 return false; // the clock module reads a zone
-            amPm = amPm || part.letter.toLower() == QLatin1Char('a');
+            amPm = amPm || form->how == How::AmPm;
         }
     }
     for (const Part& part : found) {
-        Token t = part.isField() && isFieldOf(part.letter, m_kind)
-                      ? token(part)
-                      : Token{Field::Literal,
-                              0,
-                              false,
-                              part.isField() ? m_format.mid(part.from, part.size) : part.text,
-                              {}};
+        const Form* form = formOfPart(part);
         // An "h" counts the hours of AM and PM only where the format says which.
-        if (t.field == Field::Hour12 && !amPm)
-            t.field = Field::Hour24;
-        if (t.field == Field::Literal && !m_tokens.isEmpty() && m_tokens.last().field == Field::Literal)
+        if (form && form->shows == &Shown::hour12 && !amPm)
+            form = formOf(QLatin1Char('H'), form->count);
+        Token t = form ? token(*form)
+                       : Token{nullptr, part.isField() ? m_format.mid(part.from, part.size) : part.text, {}};
+        if (!t.form && !m_tokens.isEmpty() && !m_tokens.last().form)
             m_tokens.last().literal += t.literal;
-        else if (t.field != Field::Literal || !t.literal.isEmpty())
+        else if (t.form || !t.literal.isEmpty())
             m_tokens.append(t);
     }
-    if (amPm)
-        for (const QLocale& l : {QLocale::c(), m_locale})
-            m_amPm << l.amText() << l.pmText();
+    m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();
     return true;
 }
 
 void ReadingFormat::noteLengths()
 {
-    const auto span = [](const QStringList& words, int* shortest, int* longest) {
-        *shortest = INT_MAX / 4;
-        *longest = 0;
-        for (const QString& word : words) {
-            if (word.isEmpty())
-                continue;
-            *shortest = std::min(*shortest, int(word.size()));
-            *longest = std::max(*longest, int(word.size()));
-        }
-    };
     m_shortest = m_longest = 0;
     for (const Token& t : qAsConst(m_tokens)) {
-        int shortest = t.fixed ? t.maxDigits : 1, longest = t.maxDigits;
-        if (t.field == Field::Literal)
+        int shortest = 0, longest = 0;
+        if (!t.form) {
             shortest = longest = t.literal.size();
-        else if (!t.names.isEmpty())
-            span(t.names, &shortest, &longest);
-        else if (t.field == Field::AmPm)
-            span(m_amPm, &shortest, &longest);
+        } else if (t.form->how == How::Number) {
+            shortest = t.form->fixed ? t.form->digits : 1;
+            longest = t.form->digits;
+        } else {
+            shortest = INT_MAX / 4;
+            for (const QString& word : t.words) {
+                if (word.isEmpty())
+                    continue;
+                shortest = std::min(shortest, int(word.size()));
+                longest = std::max(longest, int(word.size()));
+            }
+        }
         m_shortest += shortest;
         m_longest += longest;
     }
 }
 
-ReadingFormat::Token ReadingFormat::token(const Part& part) const
+ReadingFormat::Token ReadingFormat::token(const Form& form) const
 {
-    const bool two = part.count == 2;
-    const auto names = [&](bool months) {
-        const QLocale::FormatType type = part.count == 4 ? QLocale::LongFormat : QLocale::ShortFormat;
-        QStringList all;
-        for (const QLocale& l : {QLocale::c(), m_locale})
-            for (int i = 1; i <= (months ? 12 : 7); ++i)
-                all << (months ? l.monthName(i, type) : l.dayName(i, type));
-        return all;
-    };
-    switch (part.letter.unicode()) {
-    case 'd':
-        return part.count >= 3 ? Token{Field::DayName, 0, false, {}, names(false)}
-                               : Token{Field::Day, 2, two, {}, {}};
-    case 'M':
-        return part.count >= 3 ? Token{Field::MonthName, 0, false, {}, names(true)}
-                               : Token{Field::Month, 2, two, {}, {}};
-    case 'y':
-        return two ? Token{Field::Year2, 2, true, {}, {}} : Token{Field::Year4, 4, true, {}, {}};
-    case 'h':
-        return {Field::Hour12, 2, two, {}, {}};
-    case 'H':
-        return {Field::Hour24, 2, two, {}, {}};
-    case 'm':
-        return {Field::Minute, 2, two, {}, {}};
-    case 's':
-        return {Field::Second, 2, two, {}, {}};
-    case 'z':
-        return {Field::Msec, 3, part.count == 3, {}, {}};
-    default:
-        return {Field::AmPm, 0, false, {}, {}};
-    }
+    // A word for each value the field holds, in each language.
+    Token t{&form, QString(), {}};
+    if (form.how == How::Number)
+        return t;
+    for (const QLocale& l : {QLocale::c(), m_locale})
+        for (int v = form.least; v <= form.most; ++v)
+            t.words << (form.how == How::MonthName ? l.monthName(v, form.names)
+                        : form.how == How::DayName ? l.dayName(v, form.names)
+                        : v == 0                   ? l.amText()
+                                                   : l.pmText());
+    return t;
 }
 
-// The values a text shows, by field; -1 where it shows none.
-struct ReadingFormat::Shown {
-    int value[int(Field::AmPm) + 1];
-    Shown() { std::fill(std::begin(value), std::end(value), -1); }
-    // A field written twice must show one value.
-    bool set(Field field, int v)
-    {
-        int& held = value[int(field)];
-        if (held >= 0 && held != v)
-            return false;
-        held = v;
-        return true;
-    }
-    int operator[](Field field) const { return value[int(field)]; }
-};
-
-int ReadingFormat::digitAt(QStringView text, int at) const
+bool ReadingFormat::readNumber(const Form& form, QStringView text, int* at, int* value) const
 {
-    const ushort c = text[at].unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    // The toolkit reads the digits of the locale's own numbers too.
-    const int fromZero = int(c) - int(m_locale.zeroDigit().unicode());
-    return fromZero >= 0 && fromZero <= 9 && c >= 0x80 ? fromZero : -1;
-}
-
-bool ReadingFormat::readNumber(const Token& t, QStringView text, int* at, int* value) const
-{
-    // As many digits as the field takes, the most that give a value in its
-    // range (the toolkit's division of digits that touch).
-    static const int most[] = {0, 31, 0, 12, 0, 99, 9999, 23, 12, 59, 59, 999, 0};
-    const int largest = most[int(t.field)];
     int read = 0, used = 0;
-    for (int digits = 1, v = 0; digits <= t.maxDigits && *at + digits <= text.size(); ++digits) {
-        const int d = digitAt(text, *at + digits - 1);
-        if (d < 0)
+    const int end = std::min(int(text.size()), *at + form.digits);
+    for (int i = *at, v = 0; i < end; ++i) {
+        const ushort c = text[i].unicode();
+        int d = int(c) - '0';
+        // The toolkit reads the digits of the locale's own numbers too.
+        if ((d < 0 || d > 9) && c >= 0x80)
+            d = int(c) - int(m_zeroDigit);
+        if (d < 0 || d > 9)
             break;
         v = v * 10 + d;
-        if (v <= largest) {
+        if (v <= form.most) {
             read = v;
-            used = digits;
+            used = i - *at + 1;
         }
     }
-    if (used == 0 || (t.fixed && used < t.maxDigits))
+    if (used == 0 || (form.fixed && used < form.digits) || read < form.least)
         return false;
     *at += used;
-    if (t.field == Field::Msec) // a fraction of a second: "5" is 500 ms
+    if (form.shows == &Shown::msec)
         for (int i = used; i < 3; ++i)
             read *= 10;
-    if (t.field == Field::Hour12 && read == 12)
+    if (form.shows == &Shown::hour12 && read == 12)
         read = 0;
     *value = read;
-    return (t.field != Field::Day && t.field != Field::Month) || read > 0;
+    return true;
 }
 
-int ReadingFormat::nameAt(const Token& t, QStringView text, int at, int* used)
+int ReadingFormat::wordsAt(const Token& t, QStringView text, int at, Word* words)
 {
-    // The longest name that the text holds here, in any case.
-    int found = -1;
-    *used = 0;
-    const int count = t.field == Field::MonthName ? 12 : 7;
+    // Every word the text starts with here, in any case, the longest first.
+    const int cycle = t.form->most - t.form->least + 1; // the words of one language
     const QStringView rest = text.mid(at);
-    for (int i = 0; i < t.names.size(); ++i) {
-        const QString& name = t.names.at(i);
-        if (name.size() > *used && rest.startsWith(QStringView(name), Qt::CaseInsensitive)) {
-            found = i % count + 1;
-            *used = name.size();
-        }
+    int found = 0;
+    for (int i = 0; i < t.words.size(); ++i) {
+        const QString& word = t.words.at(i);
+        if (word.isEmpty() || !rest.startsWith(QStringView(word), Qt::CaseInsensitive))
+            continue;
+        const Word w{int(word.size()), i % cycle + t.form->least};
+        if (std::any_of(words, words + found,
+                        [&w](const Word& k) { return k.size == w.size && k.value == w.value; }))
+            continue; // the same in both languages
+        int to = found++;
+        for (; to > 0 && words[to - 1].size < w.size; --to)
+            words[to] = words[to - 1];
+        words[to] = w;
     }
     return found;
-}
-
-bool ReadingFormat::ampmAt(QStringView text, int at, bool* pm, int* used) const
-{
-    *used = 0;
-    const QStringView rest = text.mid(at);
-    for (int i = 0; i < m_amPm.size(); ++i) {
-        const QString& word = m_amPm.at(i);
-        if (!word.isEmpty() && word.size() > *used &&
-            rest.startsWith(QStringView(word), Qt::CaseInsensitive)) {
-            *pm = i % 2 == 1;
-            *used = word.size();
-        }
-    }
-    return *used > 0;
-}
-
-bool ReadingFormat::readToken(const Token& t, QStringView text, int* at, Shown* shown) const
-{
-    int used = 0;
-    switch (t.field) {
-    case Field::Literal:
-        if (!text.mid(*at).startsWith(QStringView(t.literal)))
-            return false;
-        *at += t.literal.size();
-        return true;
-    case Field::MonthName:
-    case Field::DayName: {
-        const int value = nameAt(t, text, *at, &used);
-        *at += used;
-        return value > 0 && shown->set(t.field == Field::MonthName ? Field::Month : Field::DayName, value);
-    }
-    case Field::AmPm: {
-        bool pm = false;
-        *at += ampmAt(text, *at, &pm, &used) ? used : 0;
-        return used > 0 && shown->set(Field::AmPm, pm ? 1 : 0);
-    }
-    default: {
-        int value = 0;
-        return readNumber(t, text, at, &value) && shown->set(t.field, value);
-    }
-    }
 }
 
 bool ReadingFormat::readCompiled(QStringView text, QDate* date, QTime* time) const
 {
     if (!m_compiled || text.size() < m_shortest || text.size() > m_longest)
         return false;
-    Shown shown;
-    int at = 0;
-    for (const Token& t : m_tokens)
-        if (!readToken(t, text, &at, &shown))
+    // Going back at names costs at most this many steps over the tokens:
+    // a format of many names that start alike reads in linear time.
+    int steps = 64 * (m_tokens.size() + 1);
+    return readFrom(0, text, 0, Shown(), &steps, date, time);
+}
+
+bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, int* steps, QDate* date,
+                             QTime* time) const
+{
+    for (int i = first; i < m_tokens.size(); ++i) {
+        if (--*steps < 0)
             return false;
+        const Token& t = m_tokens.at(i);
+        if (!t.form) {
+            const int size = t.literal.size();
+            if (at + size > text.size())
+                return false;
+            for (int k = 0; k < size; ++k)
+                if (text[at + k] != t.literal.at(k))
+                    return false;
+            at += size;
+            continue;
+        }
+        if (t.form->how == How::Number) {
+            int value = 0;
+            if (!readNumber(*t.form, text, &at, &value) || !shown.set(t.form->shows, value))
+                return false;
+            continue;
+        }
+        // A name or an AM/PM word: where several start the text (the German
+        // "Jan." and the English "Jan"), the one that lets the rest be read
+        // wins. Only here does the reader go back.
+        QVarLengthArray<Word, 8> words(t.words.size());
+        const int found = wordsAt(t, text, at, words.data());
+        for (int w = 0; w < found; ++w) {
+            Shown next = shown;
+            if (next.set(t.form->shows, words[w].value) &&
+                readFrom(i + 1, text, at + words[w].size, next, steps, date, time))
+                return true;
+        }
+        return false;
+    }
     return at == text.size() && finish(shown, date, time);
 }
 
 bool ReadingFormat::finish(const Shown& shown, QDate* date, QTime* time) const
 {
-    const auto orDefault = [&shown](Field field, int value) {
-        return shown[field] >= 0 ? shown[field] : value;
-    };
-    int year = shown[Field::Year2] >= 0 ? 1900 + shown[Field::Year2] : 1900;
-    if (shown[Field::Year4] >= 0) {
-        if (shown[Field::Year2] >= 0 && shown[Field::Year4] % 100 != shown[Field::Year2])
+    const auto orDefault = [](int value, int otherwise) { return value >= 0 ? value : otherwise; };
+    // A two-digit year is the year it stands for before anything is checked
+    // against it; a year written in four digits too must agree with it.
+    int year = 1900;
+    if (shown.year2 >= 0)
+        year = shown.year2 < 50 ? 2000 + shown.year2 : 1900 + shown.year2;
+    if (shown.year4 >= 0) {
+        if (shown.year2 >= 0 && shown.year4 % 100 != shown.year2)
             return false;
-        year = shown[Field::Year4];
+        year = shown.year4;
     }
-    const int month = orDefault(Field::Month, 1);
-    int day = orDefault(Field::Day, 1);
-    const int weekday = shown[Field::DayName];
-    if (weekday > 0 && shown[Field::Day] < 0 && QDate::isValid(year, month, 1))
+    const int month = orDefault(shown.month, 1);
+    int day = orDefault(shown.day, 1);
+    const int weekday = shown.weekday;
+    if (weekday > 0 && shown.day < 0 && QDate::isValid(year, month, 1))
         day = 1 + (weekday - QDate(year, month, 1).dayOfWeek() + 7) % 7; // the first such day
-    if (!QDate::isValid(year, month, day) || (weekday > 0 && QDate(year, month, day).dayOfWeek() != weekday))
+    const QDate shownDate(year, month, day);
+    if (!shownDate.isValid() || (weekday > 0 && shownDate.dayOfWeek() != weekday))
         return false;
     // An hour of AM or PM, and one of the whole day, must name one hour.
-    const int pm = shown[Field::AmPm];
-    int hour = orDefault(Field::Hour24, 0);
-    if (shown[Field::Hour12] >= 0) {
-        hour = shown[Field::Hour12] + (pm == 1 ? 12 : 0);
-        if (shown[Field::Hour24] >= 0 && shown[Field::Hour24] != hour)
+    const int pm = shown.pm;
+    int hour = orDefault(shown.hour24, 0);
+    if (shown.hour12 >= 0) {
+        hour = shown.hour12 + (pm == 1 ? 12 : 0);
+        if (shown.hour24 >= 0 && shown.hour24 != hour)
             return false;
-    } else if (shown[Field::Hour24] < 0)
+    } else if (shown.hour24 < 0)
         hour = pm == 1 ? 12 : 0;
     else if (pm >= 0 && (hour >= 12) != (pm == 1))
         return false;
     if (m_kind != Kind::Time)
-        *date = QDate(year, month, day);
+        *date = shownDate;
     if (m_kind != Kind::Date)
-        *time =
-            QTime(hour, orDefault(Field::Minute, 0), orDefault(Field::Second, 0), orDefault(Field::Msec, 0));
+        *time = QTime(hour, orDefault(shown.minute, 0), orDefault(shown.second, 0), orDefault(shown.msec, 0));
     return true;
 }
 

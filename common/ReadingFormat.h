@@ -56,11 +56,16 @@ public:
     bool isCompiled() const { return m_compiled; }
 
     // The date and time the text shows (one of them for a Date or a Time
-    // reader); false where it is no whole reading in the format.
+    // reader); false where it is no whole reading in the format. A year
+    // written in two digits is the one it stands for, 00 to 49 2000 to 2049
+    // and 50 to 99 1950 to 1999, before the date is checked, a day name
+    // matched or a day chosen from one; a four-digit year is never moved.
+    // Where several names (or AM/PM words) of either language start the text
+    // at a field, the one that lets the whole text be read is taken, the
+    // longest first.
     bool readCompiled(QStringView text, QDate* date, QTime* time) const;
 
-    // The date and time of day the text shows, held as UTC (the year as
-    // written: two-digit years as the toolkit reads them); invalid when it
+    // The date and time of day the text shows, held as UTC; invalid when it
     // does not parse, or where the format holds a zone.
     QDateTime reading(QStringView text) const;
     // The same for a format used once, in `locale` (none: the system's).
@@ -87,38 +92,33 @@ public:
     static bool readsAsField(const Part& part, Kind kind);
 
 private:
-    enum class Field : char {
-        Literal,
-        Day,
-        DayName,
-        Month,
-        MonthName,
-        Year2,
-        Year4,
-        Hour24,
-        Hour12,
-        Minute,
-        Second,
-        Msec,
-        AmPm
-    };
-    struct Token {
-        Field field;
-        char maxDigits;
-        bool fixed;        // all of maxDigits written
-        QString literal;   // the text of a literal
-        QStringList names; // of a month or day, in the C locale and the reader's
-    };
+    // What a run of one format letter is (the table in ReadingFormat.cpp).
+    struct Form;
     // What a text shows, as far as it has been read.
     struct Shown;
+    // A field of the format, or literal text (no form).
+    struct Token {
+        const Form* form;
+        QString literal;   // the text of a literal
+        QStringList words; // a name's or AM/PM word's spellings, in the C locale and the reader's
+    };
+    // A word of a token the text holds at some place: its length and value.
+    struct Word {
+        int size;
+        int value;
+    };
 
+    static const Form Forms[];
+    static const Form* formOf(QChar letter, int run);
     bool compile();
-    Token token(const Part& part) const;
-    bool readToken(const Token& t, QStringView text, int* at, Shown* shown) const;
-    bool readNumber(const Token& t, QStringView text, int* at, int* value) const;
-    static int nameAt(const Token& t, QStringView text, int at, int* used);
-    bool ampmAt(QStringView text, int at, bool* pm, int* used) const;
-    int digitAt(QStringView text, int at) const;
+    Token token(const Form& form) const;
+    // Reads the text from `at` on with the tokens from `first` on, `shown`
+    // what the text before showed; goes back only at a name (or AM/PM word),
+    // within `steps` tokens in all.
+    bool readFrom(int first, QStringView text, int at, Shown shown, int* steps, QDate* date,
+                  QTime* time) const;
+    bool readNumber(const Form& form, QStringView text, int* at, int* value) const;
+    static int wordsAt(const Token& t, QStringView text, int at, Word* words);
     bool finish(const Shown& shown, QDate* date, QTime* time) const;
     void noteLengths();
 
@@ -131,5 +131,5 @@ private:
     // another length is refused without a look at its characters.
     int m_shortest = 0;
     int m_longest = 0;
-    QStringList m_amPm; // AM and PM words, in the C locale and the reader's
+    ushort m_zeroDigit = '0'; // of the reader's locale, whose digits are read too
 };

@@ -59,14 +59,9 @@ bool StoredDateTime::twoDigitYear(const QString& format)
     return ReadingFormat::twoDigitYear(format);
 }
 
-QDate StoredDateTime::inCentury(const QDate& date, const QString& format)
-{
-    return date.isValid() && date.year() <= 1949 && twoDigitYear(format) ? date.addYears(100) : date;
-}
-
 QDate StoredDateTime::date(const QString& text, const QString& format, const QLocale& fallback)
 {
-    return inCentury(shown(text, format, ReadingFormat::Kind::Date, QLocale::c(), fallback).date(), format);
+    return shown(text, format, ReadingFormat::Kind::Date, QLocale::c(), fallback).date();
 }
 
 QTime StoredDateTime::time(const QString& text, const QString& format, const QLocale& fallback)
@@ -85,7 +80,7 @@ QDate StoredDateTime::typedDate(const QString& text, const QString& format, cons
         if (typed.isValid())
             return typed;
     }
-    return inCentury(shown(text, format, date, locale).date(), format);
+    return shown(text, format, date, locale).date();
 }
 
 QDateTime StoredDateTime::read(const QString& text, const QString& format, int pass, const QLocale& fallback)
@@ -93,7 +88,7 @@ QDateTime StoredDateTime::read(const QString& text, const QString& format, int p
     const QDateTime reading = storedReading(text, format, fallback);
     if (!reading.isValid())
         return QDateTime();
-    const QDate date = inCentury(reading.date(), format);
+    const QDate date = reading.date();
     const QTime time = reading.time();
     qint64 instant = ReadingPlacement().instantOf(date, time);
     if (pass == 2) {
@@ -148,7 +143,7 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, const 
     const QDateTime reading = storedReading(stored.reading, format, fallback);
     if (!reading.isValid())
         return QDateTime();
-    const qint64 at = TimeLineClock::reading(inCentury(reading.date(), format), reading.time());
+    const qint64 at = TimeLineClock::reading(reading.date(), reading.time());
     return LocalClock::at(at - offset);
 }
 

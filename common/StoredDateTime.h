@@ -62,16 +62,12 @@ public:
     // Whether a format of the toolkit's kind gives the year in two digits
     // ("yy", not "yyyy").
     static bool twoDigitYear(const QString& format);
-    // The year a date read in `format` stands for: a two-digit year of 00 to
-    // 49 (which the toolkit reads as 1900 to 1949) is 2000 to 2049, one of 50
-    // to 99 is 1950 to 1999. A four-digit year is kept as it is.
-    static QDate inCentury(const QDate& date, const QString& format);
 
     // The date a stored text gives in `format`: read in the C locale and,
     // when that fails, in `fallback` (the system's, whose month and day names
     // and AM/PM words a file written by a localised system may hold; the
-    // toolkit reads western digits only, in either); the year as inCentury
-    // says. Invalid when the text does not parse.
+    // toolkit reads western digits only, in either); a two-digit year as
+    // ReadingFormat reads it. Invalid when the text does not parse.
     static QDate date(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
     // The time of day a stored text gives in `format`, read as date() reads
@@ -80,8 +76,8 @@ public:
     static QTime time(const QString& text, const QString& format,
                       const QLocale& fallback = QLocale::system());
     // A date the user typed where `format` shows dates (a list of days that
-    // takes typing), not a stored one: read in `locale` only; the year as
-    // inCentury says, but where `format` gives the year in two digits a text
+    // takes typing), not a stored one: read in `locale` only; a two-digit
+    // year as ReadingFormat reads it, but where `format` gives one a text
     // with four year digits in their place is read too, and its year kept as
     // typed.
     static QDate typedDate(const QString& text, const QString& format, const QLocale& locale);

@@ -1,6 +1,5 @@
 #include "DateTimeFormatReader.h"
 
-#include "StoredDateTime.h"
 #include "TextRules.h"
 
 #include <QLocale>
@@ -28,7 +27,7 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     QTime time;
     m_unknownZone.clear();
     if (m_reading.readCompiled(text, &date, &time))
-        return clockReading(StoredDateTime::inCentury(date, m_reading.format()), time, msecsSinceEpoch);
+        return clockReading(date, time, msecsSinceEpoch);
     // Only a format with a zone needs the clock module's reading of it.
     if (m_reading.isCompiled()) {
         m_lastPlacedOnAClock = false;

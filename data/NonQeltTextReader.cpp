@@ -219,9 +219,8 @@ public:
         case NonQeltTimeFormat::DatesOnly: {
             const QDate date = m_reader.date(simplified(cells[m_columns[0]], &m_text));
             if (date.isValid())
-                result =
-                    m_reader.clockReading(StoredDateTime::inCentury(date, m_reader.format()),
-                                          s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0), msecs);
+                result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
+                                               msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {

@@ -2,7 +2,6 @@
 
 #include "ReadingFormat.h"
 #include "ReadingPlacement.h"
-#include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
 #include "ZoneStampReader.h"
@@ -275,10 +274,8 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     // A stamp's zone is read by the clock module alone, wherever the format
     // places it; the toolkit's parser reads the rest, which holds no zone.
     QDateTime reading;
-    const auto readRest = [&reading, &format](const QString& rest, const QString& restFormat) {
+    const auto readRest = [&reading](const QString& rest, const QString& restFormat) {
         reading = shownReading(rest, restFormat);
-        if (reading.isValid())
-            reading = QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
         return reading;
     };
     QString zoneText;
@@ -295,13 +292,9 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
         return QDateTime();
     // Only the date and time of day are the text's: the toolkit's local time
     // knows less of the zone's changes than the local clock (LocalClock).
-    // The day moves before the clock is read: the skipped hours of 1921 are
-    // not those of 2021.
     reading = shownReading(text, format);
-    if (!reading.isValid())
-        return QDateTime();
-    *onLocalClock = true;
-    return QDateTime(StoredDateTime::inCentury(reading.date(), format), reading.time(), Qt::UTC);
+    *onLocalClock = reading.isValid();
+    return reading;
 }
 
 QDate TextRules::parseDate(QStringView text)

@@ -545,6 +545,38 @@ private slots:
         QCOMPARE(g_projectFileName, QString());
     }
 
+    // A stored two-digit year is the year it stands for before its date is
+    // checked: 29/02/00 is a day of 2000 (1900 had none), and a project that
+    // stores it opens with it.
+    void storedTwoDigitYear()
+    {
+        const QString dataPath = m_folder + "/twodigits.csv";
+        QFile::remove(dataPath);
+        QVERIFY(QFile::copy(m_samples + "/sample1.csv", dataPath));
+        const QString projectPath = m_folder + "/twodigits.jxw";
+        {
+            ScriptedPrompts prompts;
+            QVERIFY(Files::instance()->add(dataPath)->load());
+            QVERIFY(m_window->saveProject(projectPath));
+            m_window->clearProject();
+        }
+        QString project = QString::fromUtf8(withDateFormats(readAll(projectPath), "dd/MM/yy", "HH:mm:ss"));
+        const QRegularExpression begin("BeginDateTime=\"[^\"]*\"");
+        QVERIFY(project.contains(begin));
+        project.replace(project.indexOf(begin), begin.match(project).capturedLength(),
+                        "BeginDateTime=\"29/02/00 12:00:00\"");
+        write(projectPath, project.toUtf8());
+
+        ScriptedPrompts prompts;
+        m_window->openProject(projectPath);
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(g_projectFileName, projectPath);
+        const File* file = Files::instance()->file(dataPath);
+        QVERIFY(file);
+        const QString stored = file->sensorSettings(file->sensorNames.value(0))->stream();
+        QVERIFY2(stored.contains("BeginDateTime=\"29/02/2000 12:00:00\""), qPrintable(stored));
+    }
+
     // A stored format's quotes are walked as the toolkit walks them, so a
     // zone section hidden behind a backslashed quote is found: opening the
     // project reads no file named by the text of a stored date-time, and

@@ -9,8 +9,13 @@
 // toolkit's own parser has no skipped hour, so there it is the oracle: over
 // seeded random formats and texts, both read the same date and time, or
 // both refuse the text. The deliberate differences are few: "''" is an
-// apostrophe (as the toolkit writes it; its parser reads nothing), and a
-// sign before a number is no digit (the toolkit reads "+5" as a day).
+// apostrophe (as the toolkit writes it; its parser reads nothing), a sign
+// before a number is no digit (the toolkit reads "+5" as a day), a
+// two-digit year of 00 to 49 is 2000 to 2049 (the toolkit's 1900 to 1949),
+// and under a locale other than C the reader reads the C locale's names
+// too (the toolkit only the locale's). The test runs under C, German and
+// British English, whose names start like each other ("Jan." and "Jan",
+// "Sept" and "Sep").
 class TestReadingFormat : public QObject
 {
     Q_OBJECT
@@ -65,13 +70,27 @@ class TestReadingFormat : public QObject
         return text;
     }
 
+    // The toolkit's reading, in the machine's locale, its two-digit years as
+    // the reader reads them.
+    static QDateTime toolkitReading(const QString& text, const QString& format)
+    {
+        return toolkitReadingInCentury(text, format, [](const QString& t, const QString& f) {
+            const QDateTime shown = QDateTime::fromString(t, f);
+            return QDateTime(shown.date(), shown.time(), Qt::UTC);
+        });
+    }
+
     // Both read the text alike; "why" says where they do not.
     static bool alike(const QString& text, const QString& format, QString* why)
     {
         const QDateTime ours = ReadingFormat(format).reading(text);
-        const QDateTime toolkit = QDateTime::fromString(text, toolkitFormat(format));
-        const QDateTime theirs(toolkit.date(), toolkit.time(), Qt::UTC);
-        if (ours.isValid() == toolkit.isValid() && (!ours.isValid() || ours == theirs))
+        QDateTime theirs = toolkitReading(text, format);
+        if (ours.isValid() && !theirs.isValid()) // the C locale's names, as the reader reads them too
+            theirs = toolkitReadingInCentury(text, format, [](const QString& t, const QString& f) {
+                const QDateTime shown = QLocale::c().toDateTime(t, f);
+                return QDateTime(shown.date(), shown.time(), Qt::UTC);
+            });
+        if (ours.isValid() == theirs.isValid() && (!ours.isValid() || ours == theirs))
             return true;
         if (!ours.isValid() && text.contains(QLatin1Char('+')))
             return true; // a sign is no digit

@@ -144,15 +144,19 @@ class TestDateTimeFormatReader : public QObject
         bool onLocalClock = false;
         if (ReadingFormat::zoneField(format) != -1)
             return TextRules::stampReading(text, format, &onLocalClock);
-        QDateTime shown = QDateTime::fromString(text, toolkitFormat(format));
+        const bool compiled = ReadingFormat(format).isCompiled();
+        const auto read = [compiled](const QString& t, const QString& f) {
+            const QDateTime shown = QDateTime::fromString(t, f);
+            return shown.isValid() || !compiled ? shown : QDateTime::fromString(t + " UTC", f + " t");
+        };
+        // Its two-digit years as the program reads them.
+        const QDateTime shown = toolkitReadingInCentury(text, format, read);
         // The program reads the C locale's AM and PM beside the locale's own.
         if (!shown.isValid() && cWords && format.contains(QLatin1Char('A'), Qt::CaseInsensitive))
             return toolkitReading(inLocaleWords(text), format, false);
-        if (!shown.isValid() && ReadingFormat(format).isCompiled())
-            shown = QDateTime::fromString(text + " UTC", toolkitFormat(format) + " t");
         if (!shown.isValid())
             return QDateTime();
-        return ReadingPlacement().dateTimeOf(StoredDateTime::inCentury(shown.date(), format), shown.time());
+        return ReadingPlacement().dateTimeOf(shown.date(), shown.time());
     }
 
     static void compareClockReading(const QString& format, const QString& text)
@@ -270,8 +274,8 @@ private slots:
         compareClockReading(format, text);
     }
 
-    // Dates alone and times alone read as QDate::fromString and
-    // QTime::fromString do; a Date reader takes no time field and a Time
+    // Dates alone and times alone read as QDate::fromString (its two-digit
+    // years as the program reads them) and QTime::fromString do; a Date reader takes no time field and a Time
     // reader no date field into its compiled form.
     void datesAndTimes()
     {
@@ -284,7 +288,10 @@ private slots:
             for (const Fields& f : edges()) {
                 QString text = written(format, f, f.day % 2);
                 for (int k = 0; k < 20; ++k, text = mutated(text, &random))
-                    QCOMPARE(reader.date(text), QDate::fromString(text, format));
+                    QCOMPARE(reader.date(text),
+                             toolkitReadingInCentury(text, format, [](const QString& t, const QString& f) {
+                                 return QDateTime(QDate::fromString(t, f), QTime(0, 0));
+                             }).date());
             }
         }
         for (const QString& format : timeFormats) {

@@ -4,6 +4,7 @@
 #include "FileNonQeltDialog.h"
 #include "FileSplitBinaryDialog.h"
 #include "LocalClock.h"
+#include "ReadingFormat.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "TextRules.h"
@@ -378,6 +379,25 @@ private slots:
             const auto reading = [](const QDateTime& at) { return QDateTime(at.date(), at.time(), Qt::UTC); };
             QVERIFY2(onLocalClock && read >= reading(first) && read <= reading(last), qPrintable(text));
         }
+    }
+
+    // The example of a date with a day name and a two-digit year reads back
+    // as the day it shows: the day name is that of the year it stands for.
+    void dayNameExampleIsRead()
+    {
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        const QString format = "dddd d MMMM yy";
+        const QDate before = QDate::currentDate();
+        dialog.m_dateOnlyDateFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateOnlyDateFormatLineEdit, format);
+        const QString example = dialog.m_dateOnlyDatePreviewLabel->text();
+        QVERIFY(example.startsWith("E.g. "));
+        QDate date;
+        QTime time;
+        QVERIFY2(ReadingFormat(format, ReadingFormat::Kind::Date).readCompiled(example.mid(5), &date, &time),
+                 qPrintable(example));
+        QVERIFY2(date == before || date == QDate::currentDate(), qPrintable(example));
     }
 
     // A format the reader cannot read is refused where it is typed: OK

@@ -1,0 +1,141 @@
+#include "File.h"
+#include "ScriptedPrompts.h"
+#include "StampColumn.h"
+#include "TestMain.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Another logger's dates are read as they are written: a two-digit year is
+// the year it stands for (00 to 49: 2000 to 2049) before its date is
+// checked, a day name matched or a day chosen from one, and a month or day
+// name is read whatever other name, of the machine's language or English,
+// it starts like. The test runs under C, German and British English; each
+// row is for one of them.
+class TestWrittenDates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void otherLoggerRows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        // Each stamp's instant, in order; empty for a refused row.
+        QTest::addColumn<QStringList>("instants");
+        QTest::newRow("a day name of 2021")
+            << "C"
+            << "dddd d MMMM yy"
+            << "HH:mm" << QStringList{"Sunday 28 March 21 12:00", "Monday 29 March 21 12:00"}
+            << QStringList{"2021-03-28T12:00:00Z", "2021-03-29T12:00:00Z"};
+        QTest::newRow("the day name of 1921")
+            << "C"
+            << "dddd d MMMM yy"
+            << "HH:mm"
+            << QStringList{"Sunday 28 March 21 12:00", "Monday 28 March 21 13:00", "Monday 29 March 21 12:00"}
+            << QStringList{"2021-03-28T12:00:00Z", "", "2021-03-29T12:00:00Z"};
+        QTest::newRow("29 February 2000")
+            << "C"
+            << "dd/MM/yy"
+            << "HH:mm" << QStringList{"28/02/00 12:00", "29/02/00 12:00", "01/03/00 12:00"}
+            << QStringList{"2000-02-28T12:00:00Z", "2000-02-29T12:00:00Z", "2000-03-01T12:00:00Z"};
+        QTest::newRow("a day chosen from a day name")
+            << "C"
+            << "ddd MMM yy"
+            << "HH:mm" << QStringList{"Mon Jun 20 12:00", "Tue Jun 20 12:00"}
+            << QStringList{"2020-06-01T12:00:00Z", "2020-06-02T12:00:00Z"};
+        QTest::newRow("the century's edges")
+            << "C"
+            << "dd/MM/yy"
+            << "HH:mm" << QStringList{"01/01/50 12:00", "31/12/99 12:00", "01/01/00 12:00", "31/12/49 12:00"}
+            << QStringList{"1950-01-01T12:00:00Z", "1999-12-31T12:00:00Z", "2000-01-01T12:00:00Z",
+                           "2049-12-31T12:00:00Z"};
+        QTest::newRow("a four-digit year is never moved")
+            << "C"
+            << "dd/MM/yyyy"
+            << "HH:mm" << QStringList{"29/02/1920 12:00", "01/06/1921 12:00"}
+            << QStringList{"1920-02-29T12:00:00Z", "1921-06-01T12:00:00Z"};
+        // A two-digit year beside a four-digit one must be its last two digits;
+        // the four-digit year is the year. "yyy" is a two-digit year and a "y".
+        QTest::newRow("two years written")
+            << "C"
+            << "yyyy-MM-dd (yy)"
+            << "HH:mm"
+            << QStringList{"1921-06-01 (21) 12:00", "1921-06-02 (20) 12:00", "2021-06-01 (21) 12:00"}
+            << QStringList{"1921-06-01T12:00:00Z", "", "2021-06-01T12:00:00Z"};
+        QTest::newRow("yyy") << "C"
+                             << "dd/MM/yyy"
+                             << "HH:mm" << QStringList{"29/02/00y 12:00", "01/06/21y 12:00"}
+                             << QStringList{"2000-02-29T12:00:00Z", "2021-06-01T12:00:00Z"};
+        QTest::newRow("a two-digit year in a stamp with a zone")
+            << "C"
+            << "dd.MM.yy"
+            << "HH:mm:ss t" << QStringList{"01.06.21 08:00:00 UTC"} << QStringList{"2021-06-01T08:00:00Z"};
+        const QStringList englishAfterGerman = {"Jan. 5, 2020 12:00", "Feb. 5, 2020 12:00",
+                                                "Apr. 5, 2020 12:00", "Aug. 17, 2021 12:00",
+                                                "Nov. 5, 2021 12:00"};
+        QTest::newRow("English short months, German machine")
+            << "de_DE"
+            << "MMM. d, yyyy"
+            << "HH:mm" << englishAfterGerman
+            << QStringList{"2020-01-05T12:00:00Z", "2020-02-05T12:00:00Z", "2020-04-05T12:00:00Z",
+                           "2021-08-17T12:00:00Z", "2021-11-05T12:00:00Z"};
+        QTest::newRow("German short months, German machine")
+            << "de_DE"
+            << "MMM d, yyyy"
+            << "HH:mm" << QStringList{"Jan. 5, 2020 12:00", "Sept. 5, 2020 12:00", "Okt. 5, 2020 12:00"}
+            << QStringList{"2020-01-05T12:00:00Z", "2020-09-05T12:00:00Z", "2020-10-05T12:00:00Z"};
+        QTest::newRow("English long month before text")
+            << "de_DE"
+            << "MMMM'yyyy'"
+            << "HH:mm" << QStringList{"Januaryyyy 12:00"} << QStringList{"1900-01-01T12:00:00Z"};
+        QTest::newRow("British and English September")
+            << "en_GB"
+            << "d MMM yyyy"
+            << "HH:mm" << QStringList{"15 Sept 2021 12:00", "16 Sep 2021 12:00"}
+            << QStringList{"2021-09-15T12:00:00Z", "2021-09-16T12:00:00Z"};
+    }
+
+    void otherLoggerRows()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        if (QLocale::system().name() != QLocale(locale).name())
+            QSKIP("a row for another locale");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("stamped.txt");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toUtf8());
+        out.close();
+
+        ScriptedPrompts prompts;
+        const int refused = instants.count(QString());
+        if (refused > 0)
+            prompts.expect(Prompts::Kind::Warning, QString());
+        File file(path);
+        readStampsFromFirstColumn(file, dateFormat, timeFormat);
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QStringList read;
+        for (const QDateTime& t : qAsConst(file.dateTimes))
+            read << t.toUTC().toString(Qt::ISODate);
+        instants.removeAll(QString());
+        QCOMPARE(read, instants);
+        if (refused > 0) {
+            const QString details = prompts.records().first().details;
+            QVERIFY2(details.contains("Invalid date and/or time"), qPrintable(details));
+            QCOMPARE(details.count("Invalid date and/or time"), refused);
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestWrittenDates)
+#include "tsx_writtendates.moc"

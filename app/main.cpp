@@ -3,7 +3,6 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,7 +27,6 @@ void prepareWebEngine()
 
 int main(int argc, char* argv[])
 {
-    qDebug() << "main";
     // Plug-ins shipped beside the program: "../../PlugIns" from the executable
     // and "plugins" in its folder. A folder that does not exist is harmless.
     if (argc > 0)

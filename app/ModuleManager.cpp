@@ -99,6 +99,7 @@ void ModuleManager::reset(bool silent)
 {
     m_silent = silent;
     m_told = false;
+    m_tlsErrors.clear();
     m_ids.clear();
     m_majors.clear();
     m_minors.clear();
@@ -165,11 +166,14 @@ void ModuleManager::networkReplyFinished(QNetworkReply* reply)
     if (reply->property(OverLimitProperty).toBool()) {
         reportError(unreachable(), QStringLiteral("The answer was too long or too slow."));
     } else if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        QString details = reply->errorString();
+        if (m_silent && !m_tlsErrors.isEmpty())
+            details += QStringLiteral(" (") + m_tlsErrors.join(QStringLiteral("; ")) + QLatin1Char(')');
         reportError(
             QStringLiteral("The identity of the update server could not be verified, so its answer was "
                            "not read.") +
                 supportLine(),
-            reply->errorString());
+            details);
     } else if (!status.isValid()) {
         reportError(unreachable(), reply->errorString());
     } else {
@@ -197,10 +201,15 @@ void ModuleManager::readReply(int status, const QByteArray& body, bool silent)
 void ModuleManager::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
 {
     // The errors are not ignored: an answer from a server that cannot prove
-    // who it is could point the user at anything.
-    for (const QSslError& error : errors)
-        qWarning().noquote() << "Update check: TLS error:" << error.errorString() << "for"
-                             << reply->url().host();
+    // who it is could point the user at anything. The silent check names
+    // them in its one line when it fails.
+    for (const QSslError& error : errors) {
+        if (m_silent)
+            m_tlsErrors.append(error.errorString());
+        else
+            qWarning().noquote() << "Update check: TLS error:" << error.errorString() << "for"
+                                 << reply->url().host();
+    }
 }
 
 QString ModuleManager::stream()
@@ -266,9 +275,12 @@ void ModuleManager::showUpdatesDialog(QString message)
 
 void ModuleManager::reportError(const QString& text, const QString& details)
 {
-    // The silent start-up check never interrupts the user; its failures go to the log.
+    // The silent start-up check never interrupts the user; a failure is one
+    // line of the log, which a machine without a network shows at every
+    // start: the reason, without the advice the box gives.
     if (m_silent) {
-        qWarning().noquote() << "Update check:" << text << details;
+        const QString reason = details.isEmpty() ? text.section(QStringLiteral("\n\n"), 0, 0) : details;
+        qWarning().noquote() << "Update check failed:" << reason.simplified();
         return;
     }
     if (m_told)

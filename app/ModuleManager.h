@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QSslError>
+#include <QStringList>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -77,6 +78,8 @@ private:
     qint64 m_replyLimit = MaxReplyBytes;
     int m_checkLimitMs = MaxCheckMs;
     bool m_silent = true;
+    // Why the server's certificate was refused, for the silent check's one line.
+    QStringList m_tlsErrors;
     // Whether this check has shown (or queued) its one message box.
     bool m_told = false;
     QList<int> m_ids;

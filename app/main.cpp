@@ -4,7 +4,6 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,7 +28,6 @@ void prepareWebEngine()
 
 int main(int argc, char* argv[])
 {
-    qDebug() << "main";
     LocalClock::readCopiedZoneAsItself();
     // Plug-ins shipped beside the program: "../../PlugIns" from the executable
     // and "plugins" in its folder. A folder that does not exist is harmless.

@@ -89,3 +89,8 @@ QDateTime Days::shownAt(qint64 instant)
     }
     return m_shown->after(instant - (m_shown->start - m_shown->offset));
 }
+
+QDate Days::ofEntry(const QVariant& entry)
+{
+    return entry.userType() == QMetaType::QDate ? entry.toDate() : QDate();
+}

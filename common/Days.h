@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QVariant>
 #include <QVector>
 
 #include <unordered_map>
@@ -101,6 +102,10 @@ public:
     // however often the record runs back into a day.
     QList<QDate> listOf(const QDateTime* times, int count);
     QList<QDate> listOf(const QVector<QDateTime>& times) { return listOf(times.constData(), times.size()); }
+    // The day a list entry (a combo box item's data) carries: the date it
+    // was made from, never a text it may hold read as a date. Invalid where
+    // it holds no date.
+    static QDate ofEntry(const QVariant& entry);
 
 private:
     // Dates in a row that the clock never shows: a zone crossing the date

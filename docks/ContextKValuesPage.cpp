@@ -2,6 +2,7 @@
 
 #include "ContextDockWidget.h"
 #include "DataContainer.h"
+#include "Days.h"
 #include "Settings.h"
 #include "TypedNumber.h"
 
@@ -37,7 +38,7 @@ ContextKValuesPage::ContextKValuesPage(ContextDockWidget* window) : QObject(wind
 
 QDate ContextKValuesPage::shownDay() const
 {
-    return window->m_kValuesDayComboBox->currentData().toDate();
+    return Days::ofEntry(window->m_kValuesDayComboBox->currentData());
 }
 
 Period* ContextKValuesPage::currentPeriod() const

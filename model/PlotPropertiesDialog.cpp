@@ -1,5 +1,6 @@
 #include "PlotPropertiesDialog.h"
 
+#include "Days.h"
 #include "FormatWriter.h"
 #include "PlotProperties.h"
 #include "StoredDateTime.h"
@@ -94,7 +95,7 @@ QDate PlotPropertiesDialog::chosenDay(const QComboBox* combo)
     const int row = combo->currentIndex();
     const QVariant day = combo->itemData(row);
     if (row >= 0 && day.isValid() && combo->currentText() == combo->itemText(row))
-        return day.toDate();
+        return Days::ofEntry(day);
     return StoredDateTime::typedDate(combo->currentText(), dateFormat(), QLocale::system());
 }
 

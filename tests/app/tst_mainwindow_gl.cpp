@@ -75,10 +75,11 @@ private slots:
         // the one whose title names the project opened from the command
         // line, and the picture is of that window alone.
         const QString title = "Corvane - " + samples + "/sample1.jxw";
-        QRect at;
+        ShownWindow found;
         QImage shown;
         const auto drawn = [&] {
-            at = shownWindowTitled(title);
+            found = shownWindowTitled(title);
+            const QRect at = found.rect;
             shown = at.isEmpty() ? QImage()
                                  : QGuiApplication::primaryScreen()
                                        ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
@@ -93,8 +94,11 @@ private slots:
         QCOMPARE(process.state(), QProcess::Running);
         process.kill();
         process.waitForFinished();
-        QVERIFY2(!at.isEmpty(), qPrintable("no window titled \"" + title + "\" among \"" +
-                                           shownWindowTitles().join("\", \"") + '"'));
+        QVERIFY2(!found.rect.isEmpty(), qPrintable("no window titled \"" + title + "\" among \"" +
+                                                   shownWindowTitles().join("\", \"") + '"'));
+        // The picture is of the program's window, not of another one shown.
+        QVERIFY2(found.title.startsWith(title),
+                 qPrintable("the window found is titled \"" + found.title + "\", not \"" + title + "...\""));
         QVERIFY2(colourCount(shown) > 20,
                  qPrintable(QString("the window is not drawn after %1 s").arg(waited.elapsed() / 1000)));
         QVERIFY(QFile::exists(samples + "/sample8_tdp.jxw"));

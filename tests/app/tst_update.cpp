@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
 
 // A one-answer web server on 127.0.0.1: every request gets the same status
 // and body. With a certificate and key it speaks TLS. An endless server
@@ -104,6 +108,29 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
 
+// The lines written to the log while it lives (every kind of message, each
+// line of a message on its own), kept from the test's own output.
+class LoggedLines
+{
+public:
+    LoggedLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LoggedLines::keep);
+    }
+    ~LoggedLines() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        s_lines += text.split('\n');
+    }
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+QStringList LoggedLines::s_lines;
+
 class TestUpdate : public QObject
 {
     Q_OBJECT
@@ -143,6 +170,14 @@ class TestUpdate : public QObject
             prompts->expect(Prompts::Kind::Critical, "Error");
     }
 
+    // A port of 127.0.0.1 where nobody answers.
+    static quint16 closedPort()
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        return closed.serverPort();
+    }
+
     // What a message box shows for this text: rich text for the result box,
     // else the format guessed as Qt does.
     static QString shownText(const QString& text, bool rich = false)
@@ -169,6 +204,7 @@ private slots:
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("kind"); // "", "information" or "critical"
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("logged"); // the one line a failed start-up check logs
 
         const QString support =
             "\n\nIf you continue to experience problems, please contact support@corvane.example.";
@@ -178,41 +214,47 @@ private slots:
         const QByteArray error = "<Versions><Error Message=\"Service closed for maintenance\"/></Versions>";
 
         QTest::newRow("newer, silent") << 200 << firstNewerWins << true << "information"
-                                       << "A new version of Corvane is available (1.7).";
+                                       << "A new version of Corvane is available (1.7)." << QString();
         QTest::newRow("newer, asked") << 200 << firstNewerWins << false << "information"
-                                      << "A new version of Corvane is available (1.7).";
+                                      << "A new version of Corvane is available (1.7)." << QString();
         QTest::newRow("newer patch") << 200 << versions({{1, 6, 1}}) << true << "information"
-                                     << "available (1.6.1).";
+                                     << "available (1.6.1)." << QString();
         QTest::newRow("same and older, silent") << 200 << sameAndOlder << true << ""
-                                                << "";
-        QTest::newRow("same and older, asked") << 200 << sameAndOlder << false << "information" << latest;
+                                                << "" << QString();
+        QTest::newRow("same and older, asked")
+            << 200 << sameAndOlder << false << "information" << latest << QString();
         QTest::newRow("older only, asked")
-            << 200 << versions({{1, 5, 9}, {0, 9, 0}}) << false << "information" << latest;
+            << 200 << versions({{1, 5, 9}, {0, 9, 0}}) << false << "information" << latest << QString();
         QTest::newRow("unreadable numbers count as 0")
             << 200
             << QByteArray("<Versions><Version Id=\"x\" Major=\"two\" Minor=\"7\" Patch=\"\"/></Versions>")
-            << false << "information" << latest;
+            << false << "information" << latest << QString();
         QTest::newRow("empty list, asked") << 200 << QByteArray("<Versions/>") << false << ""
-                                           << "";
+                                           << "" << QString();
         QTest::newRow("error element 500") << 500 << error << false << "critical"
-                                           << "Service closed for maintenance" + support;
+                                           << "Service closed for maintenance" + support << QString();
         QTest::newRow("error element 400") << 400 << error << false << "critical"
-                                           << "Service closed for maintenance" + support;
+                                           << "Service closed for maintenance" + support << QString();
         QTest::newRow("error element, silent") << 500 << error << true << ""
-                                               << "";
+                                               << ""
+                                               << "Update check failed: Service closed for maintenance";
         QTest::newRow("status 404") << 404 << QByteArray("not here") << false << "critical"
-                                    << "Network error while accessing the server (404)." + support;
-        QTest::newRow("status 404, silent") << 404 << QByteArray("not here") << true << ""
-                                            << "";
+                                    << "Network error while accessing the server (404)." + support
+                                    << QString();
+        QTest::newRow("status 404, silent")
+            << 404 << QByteArray("not here") << true << ""
+            << ""
+            << "Update check failed: Network error while accessing the server (404).";
         QTest::newRow("status 500 not xml")
             << 500 << QByteArray("Internal error") << false << "critical"
-            << "The server returned data which could not be parsed properly." + support;
+            << "The server returned data which could not be parsed properly." + support << QString();
         QTest::newRow("malformed xml")
             << 200 << QByteArray("<Versions><Version Major=\"2\"") << false << "critical"
-            << "The server returned data which could not be parsed properly." + support;
+            << "The server returned data which could not be parsed properly." + support << QString();
         QTest::newRow("malformed xml, silent")
             << 200 << QByteArray("<Versions><Version Major=\"2\"") << true << ""
-            << "";
+            << ""
+            << "Update check failed: The server returned data which could not be parsed properly.";
         // However many lists or errors a reply holds, a check shows one box.
         QByteArray manyLists = "<Reply>";
         QByteArray manyErrors = "<Versions>";
@@ -221,25 +263,25 @@ private slots:
             manyErrors += "<Error Message=\"Service closed for maintenance\"/>";
         }
         QTest::newRow("many version lists") << 200 << manyLists + "</Reply>" << true << "information"
-                                            << "available (1.8).";
+                                            << "available (1.8)." << QString();
         QTest::newRow("many version lists, latest")
             << 200 << manyLists.replace("Minor=\"8\"", "Minor=\"2\"") + "</Reply>" << false << "information"
-            << latest;
+            << latest << QString();
         QTest::newRow("many errors") << 500 << manyErrors + "</Versions>" << false << "critical"
-                                     << "Service closed for maintenance" + support;
+                                     << "Service closed for maintenance" + support << QString();
         QTest::newRow("error, then cut off")
             << 500 << error.left(error.size() - 11) + "<Versions" << false << "critical"
-            << "Service closed for maintenance" + support;
+            << "Service closed for maintenance" + support << QString();
         QTest::newRow("result, then cut off")
             << 200 << QByteArray("<Reply><Versions><Version Major=\"1\" Minor=\"8\"/></Versions><Vers")
             << false << "information"
-            << "available (1.8).";
+            << "available (1.8)." << QString();
         QTest::newRow("other elements ignored")
             << 200
             << QByteArray("<Reply><Note Message=\"x\"/><Versions><Version Major=\"1\" Minor=\"8\"/>"
                           "</Versions></Reply>")
             << true << "information"
-            << "available (1.8).";
+            << "available (1.8)." << QString();
     }
 
     void replies()
@@ -249,6 +291,7 @@ private slots:
         QFETCH(bool, silent);
         QFETCH(QString, kind);
         QFETCH(QString, shown);
+        QFETCH(QString, logged);
 
         VersionServer server;
         server.status = status;
@@ -257,7 +300,11 @@ private slots:
         ScriptedPrompts prompts;
         expectBox(&prompts, kind);
 
-        runCheck(silent);
+        {
+            LoggedLines log;
+            runCheck(silent);
+            QCOMPARE(log.lines(), logged.isEmpty() ? QStringList() : QStringList(logged));
+        }
 
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
@@ -386,18 +433,16 @@ private slots:
     void noAnswer()
     {
         QFETCH(bool, silent);
-        quint16 port;
-        {
-            QTcpServer closed;
-            closed.listen(QHostAddress::LocalHost, 0);
-            port = closed.serverPort();
-        }
-        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(port));
+        m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(closedPort()));
         ScriptedPrompts prompts;
         if (!silent)
             prompts.expect(Prompts::Kind::Critical, "Error");
+        LoggedLines log;
         runCheck(silent);
         VERIFY_PROMPTS_DONE(prompts);
+        // A start without a network says so in one line.
+        QCOMPARE(log.lines(),
+                 silent ? QStringList("Update check failed: Connection refused") : QStringList());
         if (!silent) {
             const QString text = prompts.records().first().text;
             QVERIFY2(text.contains("cannot be reached") &&
@@ -405,6 +450,53 @@ private slots:
                          text.endsWith("please contact support@corvane.example."),
                      qPrintable(text));
         }
+    }
+
+    // The program started where the update service cannot be reached (as on
+    // a machine without a network) writes one line about it, and nothing
+    // else.
+    void offlineStartWritesOneLine()
+    {
+        QSettings("Qelt / Brenvik", "Corvane")
+            .setValue("UpdateCheck/Url", QString("http://127.0.0.1:%1").arg(closedPort()));
+        // The toolkit's folder of a desktop session, which a test run may lack.
+        QTemporaryDir runtime;
+        QVERIFY(
+            QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CORVANE_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        program.setReadChannel(QProcess::StandardError);
+        // The program built with the sanitizers starts in minutes on a busy
+        // machine: the wait ends once the check has written a line, or at
+        // once when the program exits.
+        QByteArray said;
+        const auto checked = [&] {
+            const int at = said.indexOf("Update check");
+            return at >= 0 && said.indexOf('\n', at) >= 0;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (program.state() == QProcess::Running && !checked() && waited.elapsed() < 480000) {
+            program.waitForReadyRead(250);
+            said += program.readAllStandardError();
+        }
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+        said += program.readAllStandardError();
+        // What the test's platform without a display says of the windows it
+        // cannot place is no line a user meets.
+        QStringList lines = QString::fromUtf8(said).split('\n', Qt::SkipEmptyParts);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& line) {
+                                       return line.startsWith(QLatin1String("This plugin does not support "));
+                                   }),
+                    lines.end());
+        QVERIFY2(lines == QStringList("Update check failed: Connection refused"), qPrintable(lines.join('\n')));
     }
 
     // A check keeps at most a megabyte of the answer and ends after a minute
@@ -446,13 +538,15 @@ private slots:
         m_platform.updateUrl = QUrl(QString("http://127.0.0.1:%1/Corvane/v1/Versions").arg(server.start()));
         ScriptedPrompts prompts;
         expectBox(&prompts, kind);
-        if (kind.isEmpty()) // the start-up check keeps its failure in the log
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression("^Update check: The update server cannot be reached"));
         if (checkMs > 0)
             ModuleManager::instance()->setLimits(PromisedReplyBytes, checkMs);
+        LoggedLines log;
         runCheck(silent);
         ModuleManager::instance()->restoreLimits();
+        // The start-up check keeps its failure in one line of the log.
+        QCOMPARE(log.lines(), kind.isEmpty()
+                                  ? QStringList("Update check failed: The answer was too long or too slow.")
+                                  : QStringList());
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
         const QString shown = kind.isEmpty() ? QString() : prompts.records().first().text;
@@ -552,6 +646,15 @@ private slots:
             VERIFY_PROMPTS_DONE(prompts);
             QVERIFY2(prompts.records().first().text.contains("could not be verified"),
                      qPrintable(prompts.records().first().text));
+            QVERIFY(server.requests.isEmpty());
+        }
+        {
+            // The start-up check says why in its one line.
+            LoggedLines log;
+            runCheck(true);
+            QVERIFY2(log.lines().size() == 1 && log.lines().first().startsWith("Update check failed: ") &&
+                         log.lines().first().contains("self-signed"),
+                     qPrintable(log.lines().join('\n')));
             QVERIFY(server.requests.isEmpty());
         }
 

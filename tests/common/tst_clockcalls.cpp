@@ -79,9 +79,17 @@ class TestClockCalls : public QObject
              "spec, the toolkit's local time for a default one: LocalClock::at(instant), or "
              "TimeLineClock::at on the time line's clock"},
             {"variantDateTime",
-             "QVariant::toDateTime reads a text it holds on the toolkit's local time: "
-             "StoredDateTime::read for a date-time the program stored, or hold the instant as a number "
-             "and place it with LocalClock::at or TimeLineClock::at"},
+             "QVariant::toDateTime, toDate and toTime (value<QDateTime>() and the like) read a text the "
+             "variant holds with the toolkit's parser, a date-time on its local time: Days::ofEntry for "
+             "the day a list entry carries, StoredDateTime::read for a date-time the program stored, or "
+             "hold the instant as a number and place it with LocalClock::at or TimeLineClock::at"},
+            {"dateParse",
+             "QDate::fromString and QTime::fromString are the toolkit's parsers, which read no text of the "
+             "program: ReadingFormat for a reading (StoredDateTime for a stored one)"},
+            {"parserPointer",
+             "a pointer to the toolkit's date-time parsers (fromString, QLocale's toDateTime, toDate and "
+             "toTime, QVariant's) hides the text and format it is called with: a lambda that calls "
+             "ReadingFormat, StoredDateTime or Days::ofEntry"},
             {"specDefault", "Qt::TimeSpec() and Qt::TimeSpec{} are 0, the toolkit's local time: name "
                             "Qt::UTC or Qt::OffsetFromUTC"},
             {"currentDate", "QDate::currentDate is the toolkit's local date: "
@@ -98,11 +106,13 @@ class TestClockCalls : public QObject
     static QString instead(const QString& key) { return advice().value(key); }
 
     // The matchers, one pass over the tree for the calls, one for the
-    // members a constructor sets and one for the toolkit's date-time
-    // parsers, which no code of the program calls. A default argument of
+    // members a constructor sets and two for the toolkit's date-time
+    // parsers, which no code of the program calls or points to. A default argument of
     // Qt::TimeSpec is always Qt::LocalTime, and so is a Qt::TimeSpec made of
     // nothing ("Qt::TimeSpec()", "{}"). A pointer to a function hides the
-    // time spec it is called with.
+    // time spec it is called with, and a pointer to a parser the text and
+    // format. A QVariant that holds a text reads it as a date-time with the
+    // toolkit's parser, whichever way a date-time is asked of it.
     static QByteArray query()
     {
         return R"(set output diag
@@ -116,11 +126,16 @@ let zoneGiven hasAnyParameter(hasType(references(cxxRecordDecl(hasName("::QTimeZ
 let specLeaf expr(hasType(isTimeSpec), unless(has(stmt())), unless(declRefExpr()), unless(cxxDefaultArgExpr()))
 let fromStringCall callExpr(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)))
 let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTimeEdit")))
+let isDateFormat hasUnqualifiedDesugaredType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat")))))
+let givesDateTime returns(hasUnqualifiedDesugaredType(recordType(hasDeclaration(cxxRecordDecl(hasAnyName("::QDateTime", "::QDate", "::QTime"))))))
+let variantParser functionDecl(anyOf(cxxMethodDecl(ofClass(hasName("::QVariant")), anyOf(hasAnyName("toDateTime", "toDate", "toTime"), allOf(hasName("value"), givesDateTime))), allOf(hasName("::qvariant_cast"), givesDateTime)))
+let parser functionDecl(anyOf(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime"))), cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))), variantParser))
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
-match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QVariant"))))).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
+match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(variantParser)).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDate", "::QTime")))), hasArgument(1, hasType(isDateFormat))).bind("dateParse"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
 match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
-let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime")))), callee(cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat"))))))))
+let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime")))), callee(cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(isDateFormat))))
 match callExpr(zoneParse).bind("zoneParse")
+match declRefExpr(unless(isExpansionInSystemHeader()), to(parser), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(parser))))))).bind("parserPointer")
 )";
     }
 
@@ -264,9 +279,11 @@ public:
             const QString at = it.key().section(':', 0, 2);
             const QString path = at.section(':', 0, 0);
             const QString key = it.value().first;
-            // A parse that may read a zone is found everywhere, and named so
-            // alone where the toolkit's local time would name it too.
-            if (key != QLatin1String("zoneParse") &&
+            // A parse that may read a zone, and a pointer to a parser (which
+            // hides the text and format it is given), are found everywhere;
+            // a parse is named so alone where the toolkit's local time would
+            // name it too.
+            if (key != QLatin1String("zoneParse") && key != QLatin1String("parserPointer") &&
                 std::any_of(clockModule.begin(), clockModule.end(),
                             [&](const QString& file) { return path.startsWith(file); }))
                 continue;
@@ -505,6 +522,71 @@ private slots:
             << 0;
         QTest::newRow("a local spec compared")
             << view << "bool f(const QDateTime& at) { return at.timeSpec() != Qt::LocalTime; }" << 0;
+        // The toolkit's parsers of a date or a time with a format it names.
+        QTest::newRow("QDate::fromString, ISO")
+            << view << "QDate f(const QString& text) { return QDate::fromString(text, Qt::ISODate); }" << 1;
+        QTest::newRow("QTime::fromString, its default format")
+            << view << "QTime f(const QString& text) { return QTime::fromString(text); }" << 1;
+        QTest::newRow("QDate::fromString, a format held")
+            << view
+            << "QDate f(const QString& text, Qt::DateFormat form) { return QDate::fromString(text, form); }"
+            << 1;
+        // What a QVariant gives as a date-time: a text it holds read by the
+        // toolkit's parser.
+        QTest::newRow("QVariant::toDate")
+            << view << "QDate f(const QVariant& entry) { return entry.toDate(); }" << 1;
+        QTest::newRow("QVariant::toTime")
+            << view << "QTime f(const QVariant& entry) { return entry.toTime(); }" << 1;
+        QTest::newRow("QVariant::value<QDateTime>")
+            << view << "QDateTime f(const QVariant& stored) { return stored.value<QDateTime>(); }" << 1;
+        QTest::newRow("QVariant::value<QDate> and value<QTime>")
+            << view
+            << "QDate f(const QVariant& entry) { return entry.value<QDate>(); }\n"
+               "QTime g(const QVariant& entry) { return entry.value<QTime>(); }"
+            << 2;
+        QTest::newRow("qvariant_cast")
+            << view
+            << "using Moment = QDateTime;\n"
+               "Moment f(const QVariant& stored) { return qvariant_cast<Moment>(stored); }"
+            << 1;
+        QTest::newRow("a variant's numbers and texts")
+            << view
+            << "QDate f(const QVariant& v) { return QDate::fromJulianDay(v.toLongLong() + v.value<int>() + "
+               "v.toString().size() + qvariant_cast<qint64>(v)); }"
+            << 0;
+        QTest::newRow("a variant made of a date")
+            << view << "QVariant f(const QDate& day) { return QVariant::fromValue(day); }" << 0;
+        // A pointer to a parser, whatever it is handed to: found everywhere.
+        QTest::newRow("a pointer to QDateTime::fromString")
+            << view
+            << "QVector<QDateTime> f(const QStringList& texts)\n{ QVector<QDateTime> at(texts.size());\n"
+               "  QDateTime (*read)(const QString&, Qt::DateFormat) = &QDateTime::fromString;\n"
+               "  std::transform(texts.begin(), texts.end(), at.begin(),\n"
+               "                 [read](const QString& t) { return read(t, Qt::ISODate); });\n"
+               "  return at; }"
+            << 1;
+        QTest::newRow("QDate::fromString in a std::function")
+            << view
+            << "std::function<QDate(const QString&, const QString&)> f() "
+               "{ return static_cast<QDate (*)(const QString&, const QString&)>(QDate::fromString); }"
+            << 1;
+        QTest::newRow("a pointer to QTime::fromString in the clock module")
+            << "common/StoredDateTime.cpp"
+            << "auto f() { return static_cast<QTime (*)(const QString&, "
+               "Qt::DateFormat)>(&QTime::fromString); }"
+            << 1;
+        QTest::newRow("a member pointer to QLocale::toDate")
+            << view
+            << "auto f() { return std::mem_fn(static_cast<QDate (QLocale::*)(const QString&, "
+               "QLocale::FormatType) const>(&QLocale::toDate)); }"
+            << 1;
+        QTest::newRow("a member pointer to QVariant::toDateTime")
+            << view << "auto f() { return std::mem_fn(&QVariant::toDateTime); }" << 1;
+        QTest::newRow("a member pointer to QDate::toString")
+            << view
+            << "auto f() { return std::mem_fn(static_cast<QString (QDate::*)(Qt::DateFormat) const>("
+               "&QDate::toString)); }"
+            << 0;
         // The toolkit's date-time parsers with a format, which may hold a
         // zone: found everywhere, in the program's reader too.
         const QString parse = QStringLiteral(

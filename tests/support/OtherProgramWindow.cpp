@@ -88,14 +88,14 @@ void visitShown(
 }
 } // namespace
 
-QRect shownWindowTitled(const QString& titleStart)
+ShownWindow shownWindowTitled(const QString& titleStart)
 {
-    QRect found;
+    ShownWindow found;
     visitShown(
         [&](xcb_connection_t* connection, xcb_window_t window, xcb_window_t root, const QString& title) {
             if (!title.startsWith(titleStart))
                 return false;
-            found = onScreen(connection, window, root);
+            found = {title, onScreen(connection, window, root)};
             return true;
         });
     return found;

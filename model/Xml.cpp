@@ -351,7 +351,8 @@ QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, 
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
-        format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat) : format,
+        ReadingFormat::withoutZone(
+            format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat) : format),
         t_recordClock ? *t_recordClock : TimeLineClock());
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
@@ -466,15 +467,15 @@ QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
 
 QString Xml::dateText(const QDate& date, const QString& format)
 {
-    return QLocale::c().toString(date, format);
+    return QLocale::c().toString(date, ReadingFormat::withoutZone(format));
 }
 
 QString Xml::timeText(const QTime& time, const QString& format)
 {
-    return QLocale::c().toString(time, format);
+    return QLocale::c().toString(time, ReadingFormat::withoutZone(format));
 }
 
 QString Xml::dateTimeText(const QDateTime& dateTime, const QString& format)
 {
-    return QLocale::c().toString(dateTime, format);
+    return QLocale::c().toString(dateTime, ReadingFormat::withoutZone(format));
 }

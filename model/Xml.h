@@ -145,7 +145,8 @@ public:
     static QString passAttribute(const QString& name, const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C
-    // locale (western digits, English AM/PM); StoredDateTime reads them back.
+    // locale (western digits, English AM/PM), without the format's zone
+    // section, as readStored() reads them back.
     static QString dateText(const QDate& date, const QString& format);
     static QString timeText(const QTime& time, const QString& format);
     static QString dateTimeText(const QDateTime& dateTime, const QString& format);

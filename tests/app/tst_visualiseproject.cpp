@@ -702,6 +702,8 @@ private slots:
         };
         if (instant.isValid()) {
             minimumRead(project);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(m_window->saveProject(folder + "/saved.jxw"));
             m_window->clearProject();
             minimumRead(folder + "/saved.jxw");

@@ -351,8 +351,9 @@ QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, 
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
-        ReadingFormat::withoutZone(
-            format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat) : format),
+        ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
+                                                         QLatin1String(ProjectTimeFormat)
+                                                   : format),
         t_recordClock ? *t_recordClock : TimeLineClock());
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)

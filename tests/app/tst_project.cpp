@@ -94,11 +94,11 @@ QByteArray inProgramFormats(const QByteArray& content, const QString& dateFormat
         const QString written =
             m.capturedLength(4) == 0
                 ? Xml::dateText(date, dateFormat)
-                : Xml::dateTimeText(QDateTime(date,
-                                              QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-                                                    m.captured(6).toInt()),
-                                              Qt::UTC),
-                                    dateFormat + ' ' + timeFormat);
+                : Xml::dateTimeText(
+                      QDateTime(date,
+                                QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()),
+                                Qt::UTC),
+                      dateFormat + ' ' + timeFormat);
         result += text.mid(from, m.capturedStart(0) - from) + "=\"" + written.toHtmlEscaped() + '"';
         from = m.capturedEnd(0);
     }
@@ -551,8 +551,9 @@ private slots:
                                                 << "BeginDateTimeOffset=\"+08:00:0\"";
         QTest::newRow("minutes of an offset past 59") << fixed << "${reading}\" BeginDateTimeOffset=\"+05:60"
                                                       << "BeginDateTimeOffset=\"+05:60\"";
-        QTest::newRow("seconds of an offset past 59") << fixed << "${reading}\" BeginDateTimeOffset=\"+09:18:60"
-                                                      << "BeginDateTimeOffset=\"+09:18:60\"";
+        QTest::newRow("seconds of an offset past 59")
+            << fixed << "${reading}\" BeginDateTimeOffset=\"+09:18:60"
+            << "BeginDateTimeOffset=\"+09:18:60\"";
         // A sound date with a time of day the clock never shows.
         for (const char* text : {"01/06/2021 24:00:00", "01/06/2021 12:60:00", "01/06/2021 12:00:60"})
             QTest::newRow(text) << fixed << text << QString("BeginDateTime=\"%1\"").arg(text);
@@ -735,7 +736,8 @@ private slots:
         const QByteArray saved = readAll(base);
         QVERIFY(saved.contains("XAxisMinimum=\"\""));
         axisMinimum.replace("${written}", Xml::dateText(QDate(2021, 3, 7), dateFormat));
-        const QByteArray project = withAxisMinimum(inProgramFormats(saved, dateFormat, timeFormat), axisMinimum);
+        const QByteArray project =
+            withAxisMinimum(inProgramFormats(saved, dateFormat, timeFormat), axisMinimum);
         QVERIFY(!project.isEmpty());
         write(path, project);
 
@@ -763,14 +765,16 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("axisMinimum");
         QTest::addColumn<QString>("named");
-        QTest::newRow("a K-value day's first date") << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994x\" "
-                                                       "EndDate=\"31/12/1994\"/>"
-                                                    << ""
-                                                    << "BeginDate=\"31/12/1994x\"";
-        QTest::newRow("a K-value day's last date") << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994\" "
-                                                      "EndDate=\"32/12/1994\"/>"
-                                                   << ""
-                                                   << "EndDate=\"32/12/1994\"";
+        QTest::newRow("a K-value day's first date")
+            << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994x\" "
+               "EndDate=\"31/12/1994\"/>"
+            << ""
+            << "BeginDate=\"31/12/1994x\"";
+        QTest::newRow("a K-value day's last date")
+            << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994\" "
+               "EndDate=\"32/12/1994\"/>"
+            << ""
+            << "EndDate=\"32/12/1994\"";
         QTest::newRow("a single day") << "<SingleDay Date=\"1/12/1994\"/>"
                                       << ""
                                       << "Date=\"1/12/1994\"";

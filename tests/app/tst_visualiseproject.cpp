@@ -672,10 +672,10 @@ private slots:
                 << true << QString("XAxisMinimum=\"%1\" XAxisMinimumOffset=\"%2\"").arg(row.first, row.second)
                 << midnight << "";
         for (const char* offset : {"+08:00x", "+08:00:0", "+24:00", "+05:60", "+09:18:60"})
-            QTest::newRow(offset) << true
-                                  << QString("XAxisMinimum=\"03/06/2021 08:00:00\" XAxisMinimumOffset=\"%1\"")
-                                         .arg(offset)
-                                  << QDateTime() << QString("XAxisMinimumOffset=\"%1\"").arg(offset);
+            QTest::newRow(offset)
+                << true
+                << QString("XAxisMinimum=\"03/06/2021 08:00:00\" XAxisMinimumOffset=\"%1\"").arg(offset)
+                << QDateTime() << QString("XAxisMinimumOffset=\"%1\"").arg(offset);
     }
     void storedAxisLimitReadOrRefused()
     {

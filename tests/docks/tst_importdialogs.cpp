@@ -318,7 +318,8 @@ private slots:
                                                    {"m_dateOnlyDateFormatLineEdit", 1},
                                                    {"m_timeOnlyTimeFormatLineEdit", 2}};
         for (const auto& field : fields) {
-            QTest::newRow(qPrintable(field.first + ", never closed")) << field.first << field.second << "HH:mm 'x";
+            QTest::newRow(qPrintable(field.first + ", never closed"))
+                << field.first << field.second << "HH:mm 'x";
             QTest::newRow(qPrintable(field.first + ", closed by a backslashed quote only"))
                 << field.first << field.second << "HH:mm:ss '\\'";
         }
@@ -347,8 +348,8 @@ private slots:
         dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const FileNonQeltSettings& taken = file.nonQeltSettings;
-        const QStringList formats = {taken.dateTimeDateFormat, taken.dateTimeTimeFormat, taken.dateOnlyDateFormat,
-                                     taken.timeOnlyTimeFormat};
+        const QStringList formats = {taken.dateTimeDateFormat, taken.dateTimeTimeFormat,
+                                     taken.dateOnlyDateFormat, taken.timeOnlyTimeFormat};
         QCOMPARE(formats.count(format + "'"), 1);
     }
 

@@ -284,28 +284,28 @@ Xml::StoredValue Xml::readStored(const QXmlStreamAttributes& attributes, const Q
     if (text.isEmpty())
         return value;
     value.isSet = true;
-    QString readFormat;
+    QString readingFormat;
     QString damage;
     switch (kind) {
     case Stored::Date:
-        readFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat : format);
-        value.date = StoredDateTime::date(text, readFormat);
+        readingFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat : format);
+        value.date = StoredDateTime::date(text, readingFormat);
         if (!value.date.isValid())
-            damage = QStringLiteral("is not a date in the format %1").arg(readFormat);
+            damage = QStringLiteral("is not a date in the format %1").arg(readingFormat);
         break;
     case Stored::Time:
-        readFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileTimeFormat : format);
-        value.time = StoredDateTime::time(text, readFormat);
+        readingFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileTimeFormat : format);
+        value.time = StoredDateTime::time(text, readingFormat);
         if (!value.time.isValid())
-            damage = QStringLiteral("is not a time of day in the format %1").arg(readFormat);
+            damage = QStringLiteral("is not a time of day in the format %1").arg(readingFormat);
         break;
     case Stored::DateTime:
-        readFormat =
+        readingFormat =
             ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format);
         stored.reading = text;
-        value.dateTime = StoredDateTime::read(stored, readFormat);
+        value.dateTime = StoredDateTime::read(stored, readingFormat);
         if (!value.dateTime.isValid())
-            damage = QStringLiteral("is not a date and time in the format %1").arg(readFormat);
+            damage = QStringLiteral("is not a date and time in the format %1").arg(readingFormat);
         break;
     case Stored::Offset:
         if (!StoredDateTime::offsetOf(text, &value.offsetMSecs))

@@ -11,7 +11,6 @@
 #include "ModuleManager.h"
 #include "OutputFile.h"
 #include "Prompts.h"
-#include "ReadingFormat.h"
 #include "RegularFile.h"
 #include "Settings.h"
 #include "SettingsDockWidget.h"
@@ -269,17 +268,10 @@ bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
         g_fileVersion = attributes.value("Version").toString();
         // Without its formats every date of the file would be lost; it is read
         // with the formats this program writes.
-        g_fileDateFormat = attributes.hasAttribute("DateFormat") ? attributes.value("DateFormat").toString()
-                                                                 : QString(ProjectDateFormat);
-        g_fileTimeFormat = attributes.hasAttribute("TimeFormat") ? attributes.value("TimeFormat").toString()
-                                                                 : QString(ProjectTimeFormat);
-        // A format no date could be read in makes every stored date damaged.
-        for (const auto& format : {qMakePair(QStringLiteral("DateFormat"), g_fileDateFormat),
-                                   qMakePair(QStringLiteral("TimeFormat"), g_fileTimeFormat)})
-            if (!ReadingFormat::readable(format.second))
-                noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it "
-                                           "is never closed")
-                                .arg(format.first, shownValue(format.second)));
+        g_fileDateFormat = ProjectDateFormat;
+        g_fileTimeFormat = ProjectTimeFormat;
+        readFormat(attributes, QStringLiteral("DateFormat"), &g_fileDateFormat);
+        readFormat(attributes, QStringLiteral("TimeFormat"), &g_fileTimeFormat);
         return true;
     }
     if (name == "Files" || name == "Settings") {

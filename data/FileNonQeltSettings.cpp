@@ -92,15 +92,15 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "NumHeaderRows", &numHeaderRows);
     readPresent(attributes, "TimeFormat", &timeFormat);
     readPresent(attributes, "DateTimeDateColumn", &dateTimeDateColumn);
-    readPresent(attributes, "DateTimeDateFormat", &dateTimeDateFormat);
+    readFormat(attributes, "DateTimeDateFormat", &dateTimeDateFormat);
     readPresent(attributes, "DateTimeTimeColumn", &dateTimeTimeColumn);
-    readPresent(attributes, "DateTimeTimeFormat", &dateTimeTimeFormat);
+    readFormat(attributes, "DateTimeTimeFormat", &dateTimeTimeFormat);
     readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
-    readPresent(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
+    readFormat(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
     if (attributes.hasAttribute("DateOnlyTime"))
         dateOnlyTime = readTime(attributes, "DateOnlyTime", TimeFormatText);
     readPresent(attributes, "TimeOnlyTimeColumn", &timeOnlyTimeColumn);
-    readPresent(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
+    readFormat(attributes, "TimeOnlyTimeFormat", &timeOnlyTimeFormat);
     if (attributes.hasAttribute("TimeOnlyDate"))
         timeOnlyDate = readDate(attributes, "TimeOnlyDate", DateFormatText);
     readPresent(attributes, "DecimalTimeColumn", &decimalTimeColumn);

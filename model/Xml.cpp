@@ -229,17 +229,12 @@ bool Xml::readBool(const QXmlStreamAttributes& attributes, const QString& name)
 
 QDate Xml::readDate(const QXmlStreamAttributes& attributes, const QString& name, const QString& format)
 {
-    const QString text = readText(attributes, name);
-    const QString readFormat = format.isNull() ? g_fileDateFormat : format;
-    noteUnlessWhole(name, text, readFormat);
-    return StoredDateTime::date(text, readFormat);
+    return readStored(attributes, name, Stored::Date, format).date;
 }
 
 QTime Xml::readTime(const QXmlStreamAttributes& attributes, const QString& name, const QString& format)
 {
-    const QString text = readText(attributes, name);
-    noteUnlessWhole(name, text, format);
-    return StoredDateTime::time(text, format);
+    return readStored(attributes, name, Stored::Time, format).time;
 }
 
 namespace
@@ -261,33 +256,88 @@ Xml::RecordClock::~RecordClock()
 QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                             const QString& format)
 {
-    StoredDateTime::Text stored;
-    stored.reading = readText(attributes, name);
-    stored.pass = readInt(attributes, name + QLatin1String("Pass"));
-    const QString readFormat = format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format;
-    noteUnlessWhole(name, stored.reading, readFormat);
-    qint64 offset = 0;
-    if (readOffset(attributes, name + QLatin1String("Offset"), &offset))
-        stored.offset = StoredDateTime::offsetText(offset);
-    return StoredDateTime::read(stored, readFormat);
+    return readStored(attributes, name, Stored::DateTime, format).dateTime;
 }
 
 bool Xml::readOffset(const QXmlStreamAttributes& attributes, const QString& name, qint64* offsetMSecs)
 {
-    const QString text = readText(attributes, name);
-    if (!StoredDateTime::isWholeOffset(text))
-        noteDamaged(
-            QStringLiteral("%1=\"%2\" is no offset from UTC such as +08:00").arg(name, shownValue(text)));
-    return !text.isEmpty() && StoredDateTime::offsetOf(text, offsetMSecs);
+    const StoredValue offset = readStored(attributes, name, Stored::Offset);
+    if (offset.isSet)
+        *offsetMSecs = offset.offsetMSecs;
+    return offset.isSet;
 }
 
-void Xml::noteUnlessWhole(const QString& name, const QString& text, const QString& format)
+Xml::StoredValue Xml::readStored(const QXmlStreamAttributes& attributes, const QString& name, Stored kind,
+                                 const QString& format)
 {
-    // Refused with the project, as a file cut off is, rather than dropped
-    // without a word; an empty text stays unset, as it always was.
-    if (!StoredDateTime::isWholeReading(text, format))
-        noteDamaged(QStringLiteral("%1=\"%2\" is not a date and time in the format %3")
-                        .arg(name, shownValue(text), ReadingFormat::withoutZone(format)));
+    StoredValue value;
+    StoredDateTime::Text stored;
+    if (kind == Stored::DateTime) {
+        // Read, and checked, whether or not a reading is stored with them.
+        const StoredValue pass = readStored(attributes, name + QLatin1String("Pass"), Stored::Pass);
+        const StoredValue offset = readStored(attributes, name + QLatin1String("Offset"), Stored::Offset);
+        stored.pass = pass.pass;
+        if (offset.isSet)
+            stored.offset = StoredDateTime::offsetText(offset.offsetMSecs);
+    }
+    const QString text = readText(attributes, name);
+    if (text.isEmpty())
+        return value;
+    value.isSet = true;
+    QString readingFormat;
+    QString damage;
+    switch (kind) {
+    case Stored::Date:
+        readingFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat : format);
+        value.date = StoredDateTime::date(text, readingFormat);
+        if (!value.date.isValid())
+            damage = QStringLiteral("is not a date in the format %1").arg(readingFormat);
+        break;
+    case Stored::Time:
+        readingFormat = ReadingFormat::withoutZone(format.isNull() ? g_fileTimeFormat : format);
+        value.time = StoredDateTime::time(text, readingFormat);
+        if (!value.time.isValid())
+            damage = QStringLiteral("is not a time of day in the format %1").arg(readingFormat);
+        break;
+    case Stored::DateTime:
+        readingFormat =
+            ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format);
+        stored.reading = text;
+        value.dateTime = StoredDateTime::read(stored, readingFormat);
+        if (!value.dateTime.isValid())
+            damage = QStringLiteral("is not a date and time in the format %1").arg(readingFormat);
+        break;
+    case Stored::Offset:
+        if (!StoredDateTime::offsetOf(text, &value.offsetMSecs))
+            damage = QStringLiteral("is no offset from UTC such as +08:00");
+        break;
+    case Stored::Pass:
+        // Written only for the second pass; "1" is the first, as a reading
+        // without a pass is.
+        if (text == QLatin1String("1") || text == QLatin1String("2"))
+            value.pass = text.toInt();
+        else
+            damage = QStringLiteral("is no pass of a reading the clock shows twice: a stored pass is 1 or 2");
+        break;
+    }
+    if (!damage.isEmpty()) {
+        // Refused with the project, as a file cut off is, rather than
+        // dropped or read as another value without a word.
+        noteDamaged(QStringLiteral("%1=\"%2\" %3").arg(name, shownValue(text), damage));
+        value = StoredValue();
+    }
+    return value;
+}
+
+bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member)
+{
+    if (!readPresent(attributes, name, member))
+        return false;
+    if (!ReadingFormat::readable(*member))
+        noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it is never "
+                                   "closed")
+                        .arg(name, shownValue(*member)));
+    return true;
 }
 
 QString Xml::shownValue(const QString& text)
@@ -301,7 +351,9 @@ QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, 
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
-        format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' + QLatin1String(ProjectTimeFormat) : format,
+        ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
+                                                         QLatin1String(ProjectTimeFormat)
+                                                   : format),
         t_recordClock ? *t_recordClock : TimeLineClock());
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
@@ -416,15 +468,15 @@ QString Xml::passAttribute(const QString& name, const QDateTime& dateTime)
 
 QString Xml::dateText(const QDate& date, const QString& format)
 {
-    return QLocale::c().toString(date, format);
+    return QLocale::c().toString(date, ReadingFormat::withoutZone(format));
 }
 
 QString Xml::timeText(const QTime& time, const QString& format)
 {
-    return QLocale::c().toString(time, format);
+    return QLocale::c().toString(time, ReadingFormat::withoutZone(format));
 }
 
 QString Xml::dateTimeText(const QDateTime& dateTime, const QString& format)
 {
-    return QLocale::c().toString(dateTime, format);
+    return QLocale::c().toString(dateTime, ReadingFormat::withoutZone(format));
 }

@@ -82,19 +82,16 @@ public:
     static double readDouble(const QXmlStreamAttributes& attributes, const QString& name);
     static bool readBool(const QXmlStreamAttributes& attributes, const QString& name);
     // The date of the attribute `name` in `format` (the date format of the
-    // file being read where none is given), and a time of day in `format`.
-    // Text that is not empty and not wholly a date (a time) is damaged, as
-    // readDateTime() says.
+    // file being read where none is given), and a time of day in `format`,
+    // as readStored() reads them.
     static QDate readDate(const QXmlStreamAttributes& attributes, const QString& name,
                           const QString& format = QString());
     static QTime readTime(const QXmlStreamAttributes& attributes, const QString& name, const QString& format);
     // The date-time of the attribute `name` in `format` (the formats of the
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
-    // its ` <name>Pass` attribute names (see dateTimeAttributes).
-    // A text that is not empty and not wholly a reading of the format, or
-    // an offset that is not wholly one (StoredDateTime::isWholeReading,
-    // isWholeOffset), is damaged: the parse stops with an error naming it.
+    // its ` <name>Pass` attribute names (see dateTimeAttributes). Damaged
+    // text in any of the three refuses the project (readStored).
     static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                                   const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being
@@ -123,6 +120,12 @@ public:
         const TimeLineClock* m_outer;
     };
 
+    // A date or time format the project stores (the project's own, a data
+    // file's layout): changes `member` only when the attribute is present. A
+    // format the reader cannot read (ReadingFormat::readable) would make every
+    // date read in it fail, far from its cause: it is damaged, naming it.
+    static bool readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member);
+
     // Dates in the project file: written in the project formats, read in the
     // formats of the file being read, on the local clock (StoredDateTime); a
     // two-digit year of 00 to 49 is 2000 to 2049, a four-digit year is kept.
@@ -142,7 +145,8 @@ public:
     static QString passAttribute(const QString& name, const QDateTime& dateTime);
 
     // Dates in a fixed format, the same under every locale: written in the C
-    // locale (western digits, English AM/PM); StoredDateTime reads them back.
+    // locale (western digits, English AM/PM), without the format's zone
+    // section, as readStored() reads them back.
     static QString dateText(const QDate& date, const QString& format);
     static QString timeText(const QTime& time, const QString& format);
     static QString dateTimeText(const QDateTime& dateTime, const QString& format);
@@ -160,15 +164,35 @@ protected:
     // false where none is stored or it is damaged.
     static bool readOffset(const QXmlStreamAttributes& attributes, const QString& name, qint64* offsetMSecs);
 
+    // What a stored value is read as.
+    enum class Stored { Date, Time, DateTime, Offset, Pass };
+    struct StoredValue {
+        bool isSet = false; // false for an empty or missing attribute (unset)
+        QDate date;
+        QTime time;
+        QDateTime dateTime;
+        qint64 offsetMSecs = 0;
+        int pass = 1;
+    };
+    // The one reader of every date, time, date-time, offset and pass a
+    // project stores: the value of the attribute `name` as a value of `kind`,
+    // read by the reader of that kind, so that what is checked is what is
+    // used. Empty text is unset, as every version writes an unset value. Any
+    // other text that reader does not read whole is damaged: the parse stops
+    // with an error naming it. Dates and times are read in `format` without
+    // its zone section (ReadingFormat::withoutZone): a stored value's clock
+    // is its pass or offset, never a zone text. A pass is 1 or 2, an offset
+    // as StoredDateTime::offsetOf() reads one; a date-time reads its
+    // ` <name>Pass` and ` <name>Offset` with it.
+    static StoredValue readStored(const QXmlStreamAttributes& attributes, const QString& name, Stored kind,
+                                  const QString& format = QString());
+
     QStringList elementStack;
     // The reader of the parse() running on this object; null between parses.
     QXmlStreamReader* reader = nullptr;
 
 private:
     bool readDocument(QIODevice* device);
-    // Notes `text` of the attribute `name` as damaged unless it is empty or
-    // wholly a reading of `format`.
-    static void noteUnlessWhole(const QString& name, const QString& text, const QString& format);
     bool stopOnDamage();
 
     QBuffer* extractBuffer = nullptr;

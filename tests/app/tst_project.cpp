@@ -13,6 +13,7 @@
 #include "SettingsDockWidget.h"
 #include "TestMain.h"
 #include "WatchedPipe.h"
+#include "Xml.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -71,6 +72,48 @@ QByteArray withDateFormats(const QByteArray& content, const QString& dateFormat,
         from = m.capturedEnd(0) - 1;
     }
     return (result + text.mid(from)).toUtf8();
+}
+
+// The project text with the formats its Project element names replaced and
+// every date and date-time rewritten in them, as the program writes a stored
+// value.
+QByteArray inProgramFormats(const QByteArray& content, const QString& dateFormat, const QString& timeFormat)
+{
+    QString text = QString::fromUtf8(content);
+    const QString named = " DateFormat=\"dd/MM/yyyy\" TimeFormat=\"HH:mm:ss\"";
+    if (!text.contains(named))
+        return QByteArray();
+    text.replace(named, QString(" DateFormat=\"%1\" TimeFormat=\"%2\"")
+                            .arg(dateFormat.toHtmlEscaped(), timeFormat.toHtmlEscaped()));
+    const QRegularExpression stamp("=\"(\\d\\d)/(\\d\\d)/(\\d{4})(?: (\\d\\d):(\\d\\d):(\\d\\d))?\"");
+    QString result;
+    int from = 0;
+    for (QRegularExpressionMatchIterator it = stamp.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        const QString written =
+            m.capturedLength(4) == 0
+                ? Xml::dateText(date, dateFormat)
+                : Xml::dateTimeText(
+                      QDateTime(date,
+                                QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()),
+                                Qt::UTC),
+                      dateFormat + ' ' + timeFormat);
+        result += text.mid(from, m.capturedStart(0) - from) + "=\"" + written.toHtmlEscaped() + '"';
+        from = m.capturedEnd(0);
+    }
+    return (result + text.mid(from)).toUtf8();
+}
+
+// `content` with its first unset axis minimum stored as `value`; null
+// where it has none.
+QByteArray withAxisMinimum(QByteArray content, const QString& value)
+{
+    const QByteArray unset = "XAxisMinimum=\"\"";
+    const int at = content.indexOf(unset);
+    if (at < 0)
+        return QByteArray();
+    return content.replace(at, unset.size(), "XAxisMinimum=\"" + value.toHtmlEscaped().toUtf8() + '"');
 }
 
 // Every stored setting of every sensor, keyed by file and sensor.
@@ -502,6 +545,23 @@ private slots:
                                      << "BeginDateTimeOffset=";
         QTest::newRow("text inside an offset") << fixed << "${reading}\" BeginDateTimeOffset=\"+08:00x00"
                                                << "BeginDateTimeOffset=\"+08:00x00\"";
+        QTest::newRow("offset of 7 characters") << fixed << "${reading}\" BeginDateTimeOffset=\"+08:00x"
+                                                << "BeginDateTimeOffset=\"+08:00x\"";
+        QTest::newRow("offset of 8 characters") << fixed << "${reading}\" BeginDateTimeOffset=\"+08:00:0"
+                                                << "BeginDateTimeOffset=\"+08:00:0\"";
+        QTest::newRow("minutes of an offset past 59") << fixed << "${reading}\" BeginDateTimeOffset=\"+05:60"
+                                                      << "BeginDateTimeOffset=\"+05:60\"";
+        QTest::newRow("seconds of an offset past 59")
+            << fixed << "${reading}\" BeginDateTimeOffset=\"+09:18:60"
+            << "BeginDateTimeOffset=\"+09:18:60\"";
+        // A sound date with a time of day the clock never shows.
+        for (const char* text : {"01/06/2021 24:00:00", "01/06/2021 12:60:00", "01/06/2021 12:00:60"})
+            QTest::newRow(text) << fixed << text << QString("BeginDateTime=\"%1\"").arg(text);
+        // A pass that is neither 1 nor 2 (nor empty) would be read as the first.
+        for (const char* pass : {"x", "3", "0", "-1", " 2", "2x"})
+            QTest::newRow(qPrintable(QString("pass %1").arg(pass)))
+                << fixed << QString("${reading}\" BeginDateTimePass=\"%1").arg(pass)
+                << QString("BeginDateTimePass=\"%1\"").arg(pass);
     }
 
     void damagedStoredDateTime()
@@ -648,6 +708,188 @@ private slots:
         QCOMPARE(refused, g_projectFileName.isEmpty());
         QVERIFY(readable || refused);
         m_window->clearProject();
+    }
+
+    // A stored date is checked and read by the date reader, in the
+    // project's DateFormat without its zone section (a stored value's clock
+    // is its pass or offset): a date with an hour where the format has hour
+    // letters (text to a date, as the toolkit's date writer leaves them), or
+    // with the text the toolkit writes for a zone, refuses the project,
+    // naming the value. What the program writes for a date in such a format
+    // opens and is saved back; so is every other stored value the program
+    // writes in the same formats. `axisMinimum` is stored as the first axis
+    // minimum (${written}: 7 March 2021 as the program writes it).
+    void storedDateReadAsADate_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("axisMinimum");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("hour letters, as written") << "dd/MM/yyyy HH"
+                                                  << "mm:ss"
+                                                  << "${written}" << true;
+        QTest::newRow("hour letters, with an hour") << "dd/MM/yyyy HH"
+                                                    << "mm:ss"
+                                                    << "07/03/2021 13" << false;
+        QTest::newRow("a zone, as written") << "dd/MM/yyyy t"
+                                            << "HH:mm:ss"
+                                            << "${written}" << true;
+        QTest::newRow("a zone, the reading alone") << "dd/MM/yyyy t"
+                                                   << "HH:mm:ss"
+                                                   << "07/03/2021" << true;
+        QTest::newRow("a zone, written as text") << "dd/MM/yyyy t"
+                                                 << "HH:mm:ss"
+                                                 << "07/03/2021 t" << false;
+        QTest::newRow("a zone in the time format") << "dd/MM/yyyy"
+                                                   << "HH:mm:ss t"
+                                                   << "${written}" << true;
+    }
+
+    void storedDateReadAsADate()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, axisMinimum);
+        QFETCH(bool, opens);
+        const QString base = m_samples + "/base.jxw";
+        const QString path = m_samples + "/formats.jxw";
+        const QString again = m_samples + "/again.jxw";
+        const auto removed = qScopeGuard([=] {
+            for (const QString& made : {base, path, again})
+                QFile::remove(made);
+        });
+        {
+            ScriptedPrompts prompts;
+            m_window->openProject(m_samples + "/sample1.jxw");
+            QVERIFY(m_window->saveProject(base));
+            m_window->clearProject();
+            VERIFY_PROMPTS_DONE(prompts);
+        }
+        const QByteArray saved = readAll(base);
+        QVERIFY(saved.contains("XAxisMinimum=\"\""));
+        axisMinimum.replace("${written}", Xml::dateText(QDate(2021, 3, 7), dateFormat));
+        const QByteArray project =
+            withAxisMinimum(inProgramFormats(saved, dateFormat, timeFormat), axisMinimum);
+        QVERIFY(!project.isEmpty());
+        write(path, project);
+
+        ScriptedPrompts prompts;
+        if (!opens)
+            prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        if (!opens) {
+            const QString text = prompts.records().first().text;
+            QVERIFY2(text.startsWith("Error parsing file: \n\"" + path + "\"\n"), qPrintable(text));
+            QVERIFY2(text.contains("XAxisMinimum=\"" + axisMinimum + '"'), qPrintable(text));
+            QCOMPARE(g_projectFileName, QString());
+            return;
+        }
+        QVERIFY(m_window->saveProject(again));
+        QCOMPARE(QString::fromUtf8(readAll(again)), QString::fromUtf8(withAxisMinimum(saved, "07/03/2021")));
+    }
+
+    // A stored date that is not wholly a date of the project's format (a K-
+    // value day's, an axis limit's) is damaged: the project is refused,
+    // naming it. `element` is put first in the first period.
+    void damagedStoredDateRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("axisMinimum");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a K-value day's first date")
+            << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994x\" "
+               "EndDate=\"31/12/1994\"/>"
+            << ""
+            << "BeginDate=\"31/12/1994x\"";
+        QTest::newRow("a K-value day's last date")
+            << "<KValuePeriod WindowSize=\"1\" BeginDate=\"31/12/1994\" "
+               "EndDate=\"32/12/1994\"/>"
+            << ""
+            << "EndDate=\"32/12/1994\"";
+        QTest::newRow("a single day") << "<SingleDay Date=\"1/12/1994\"/>"
+                                      << ""
+                                      << "Date=\"1/12/1994\"";
+        QTest::newRow("an axis limit") << ""
+                                       << "31/12/1994 00:00:00"
+                                       << "XAxisMinimum=\"31/12/1994 00:00:00\"";
+    }
+
+    void damagedStoredDateRefused()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, axisMinimum);
+        QFETCH(QString, named);
+        const QString path = m_samples + "/damaged.jxw";
+        const auto removed = qScopeGuard([path] { QFile::remove(path); });
+        {
+            ScriptedPrompts prompts;
+            m_window->openProject(m_samples + "/sample1.jxw");
+            QVERIFY(m_window->saveProject(path));
+            m_window->clearProject();
+            VERIFY_PROMPTS_DONE(prompts);
+        }
+        QByteArray project = withAxisMinimum(readAll(path), axisMinimum);
+        const int period = project.indexOf("<Period ");
+        QVERIFY(period > 0);
+        project.insert(project.indexOf('>', period) + 1, element.toUtf8());
+        write(path, project);
+
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("Error parsing file: \n\"" + path + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
+    }
+
+    // A format the project stores that the reader cannot read (a quote never
+    // closed), the project's own or a data file's layout, refuses the
+    // project, naming it, rather than opening with every date read in it
+    // refused. The format is the first `attribute` of the element that
+    // holds `within`, with a quote added.
+    void unreadableStoredFormatRefused_data()
+    {
+        QTest::addColumn<QString>("within");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("DateFormat") << "<Project "
+                                    << "DateFormat";
+        QTest::newRow("TimeFormat") << "<Project "
+                                    << "TimeFormat";
+        const QString layout = "DateTimeDateFormat=\"yyyy-MM-dd\"";
+        for (const char* attribute :
+             {"DateTimeDateFormat", "DateTimeTimeFormat", "DateOnlyDateFormat", "TimeOnlyTimeFormat"})
+            QTest::newRow(attribute) << layout << attribute;
+    }
+
+    void unreadableStoredFormatRefused()
+    {
+        QFETCH(QString, within);
+        QFETCH(QString, attribute);
+        QString project = QString::fromUtf8(readAll(m_samples + "/sample6.jxw"));
+        const int holder = project.indexOf(within);
+        QVERIFY(holder >= 0);
+        const int element = project.lastIndexOf('<', holder);
+        const QRegularExpressionMatch format =
+            QRegularExpression(' ' + attribute + "=\"([^\"]*)\"").match(project, element);
+        QVERIFY(format.hasMatch());
+        QVERIFY(format.capturedStart() < project.indexOf('>', element));
+        const QString unreadable = format.captured(1) + "'";
+        project.insert(format.capturedEnd(1), "&apos;");
+        const QString path = m_samples + "/unreadable.jxw";
+        write(path, project.toUtf8());
+
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        QFile::remove(path);
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("Error parsing file: \n\"" + path + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(attribute + "=\"" + unreadable + '"'), qPrintable(text));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
     }
 
     void missingProjectFile()

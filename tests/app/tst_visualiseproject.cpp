@@ -636,6 +636,90 @@ private slots:
         m_window->clearProject();
     }
 
+    // A graph's fixed axis minimum stored with a pass or an offset, opened
+    // on a Berlin machine. A pass that is empty, 1 or 2 picks that pass of
+    // 31/10/2021 02:30 (empty: the first); anything else refuses the project,
+    // naming it, rather than reading the first pass, an hour from a stored
+    // second. An offset at the limits of its fields (hours 23, minutes and
+    // seconds 59) is read; one of 7 or 8 characters, or past a limit,
+    // refuses the project. Each limit read is the same after a save and
+    // reopening. `stamped`: the graph's file is stamped UTC, else on the
+    // local clock.
+    void storedAxisLimitReadOrRefused_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("named");
+        const QString repeated = "XAxisMinimum=\"31/10/2021 02:30:00\"";
+        const QDateTime first(QDate(2021, 10, 31), QTime(0, 30), Qt::UTC);
+        QTest::newRow("no pass") << false << repeated << first << "";
+        QTest::newRow("empty pass") << false << repeated + " XAxisMinimumPass=\"\"" << first << "";
+        QTest::newRow("first pass") << false << repeated + " XAxisMinimumPass=\"1\"" << first << "";
+        QTest::newRow("second pass") << false << repeated + " XAxisMinimumPass=\"2\"" << first.addSecs(3600)
+                                     << "";
+        for (const char* pass : {"x", "3", "0", "-1"})
+            QTest::newRow(qPrintable(QString("pass %1").arg(pass)))
+                << false << repeated + QString(" XAxisMinimumPass=\"%1\"").arg(pass) << QDateTime()
+                << QString("XAxisMinimumPass=\"%1\"").arg(pass);
+        const QDateTime midnight(QDate(2021, 6, 3), QTime(0, 0), Qt::UTC);
+        const QList<QPair<QString, QString>> limits = {{"03/06/2021 05:59:00", "+05:59"},
+                                                       {"03/06/2021 09:18:59", "+09:18:59"},
+                                                       {"03/06/2021 23:59:00", "+23:59"},
+                                                       {"02/06/2021 00:01:00", "-23:59"}};
+        for (const auto& row : limits)
+            QTest::newRow(qPrintable(row.second))
+                << true << QString("XAxisMinimum=\"%1\" XAxisMinimumOffset=\"%2\"").arg(row.first, row.second)
+                << midnight << "";
+        for (const char* offset : {"+08:00x", "+08:00:0", "+24:00", "+05:60", "+09:18:60"})
+            QTest::newRow(offset)
+                << true
+                << QString("XAxisMinimum=\"03/06/2021 08:00:00\" XAxisMinimumOffset=\"%1\"").arg(offset)
+                << QDateTime() << QString("XAxisMinimumOffset=\"%1\"").arg(offset);
+    }
+    void storedAxisLimitReadOrRefused()
+    {
+        QFETCH(bool, stamped);
+        QFETCH(QString, limit);
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, named);
+        const QString folder = g_documentsFolder + "/limits";
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = stamped ? "utc.txt" : "local.txt";
+        QVERIFY(writeAll(folder + '/' + file, hourlyRows(stamped ? "UTC" : "", rowNumber)));
+        const QString project = folder + "/limits.jxw";
+        QVERIFY(writeAll(project, graphProject({{file, stamped}}, " XAxisAutoScale=\"0\" " + limit)));
+        const LocalZone berlin("Europe/Berlin");
+        auto* central = m_window->findChild<CentralWidget*>();
+        const auto minimumRead = [&](const QString& path) {
+            ScriptedPrompts prompts;
+            m_window->openProject(path);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            QCOMPARE(instantText(graph->xAxisMinimum), instantText(instant));
+        };
+        if (instant.isValid()) {
+            minimumRead(project);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(m_window->saveProject(folder + "/saved.jxw"));
+            m_window->clearProject();
+            minimumRead(folder + "/saved.jxw");
+            m_window->clearProject();
+            return;
+        }
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(project);
+        VERIFY_PROMPTS_DONE(prompts);
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("Error parsing file: \n\"" + project + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
+    }
+
     // A graph led by rows stamped America/Nuuk (UTC-2 in June), with a local
     // logger's curve, fixed limits and a Remove-data filter over both
     // curves, made on a Berlin machine. On a UTC, Los Angeles or Tokyo

@@ -402,30 +402,51 @@ private slots:
 
     // A format the reader cannot read is refused where it is typed: OK
     // warns and keeps the dialog open; closing the quote lets it close.
+    // A format whose quote is never closed, typed in any of the four format
+    // fields, is refused where it is typed, naming it; closed, it is taken.
     void unreadableFormatRefused_data()
     {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page"); // of the time format that uses the field
         QTest::addColumn<QString>("format");
-        QTest::newRow("never closed") << "HH:mm 'x";
-        QTest::newRow("closed by a backslashed quote only") << "HH:mm:ss '\\'";
+        const QList<QPair<QString, int>> fields = {{"m_dateTimeDateFormatLineEdit", 0},
+                                                   {"m_dateTimeTimeFormatLineEdit", 0},
+                                                   {"m_dateOnlyDateFormatLineEdit", 1},
+                                                   {"m_timeOnlyTimeFormatLineEdit", 2}};
+        for (const auto& field : fields) {
+            QTest::newRow(qPrintable(field.first + ", never closed"))
+                << field.first << field.second << "HH:mm 'x";
+            QTest::newRow(qPrintable(field.first + ", closed by a backslashed quote only"))
+                << field.first << field.second << "HH:mm:ss '\\'";
+        }
     }
 
     void unreadableFormatRefused()
     {
+        QFETCH(QString, field);
+        QFETCH(int, page);
         QFETCH(QString, format);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning);
         File file(m_text);
         FileNonQeltDialog dialog(nullptr, &file);
-        dialog.m_dateTimeTimeFormatLineEdit->clear();
-        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, format);
+        dialog.m_timeFormatComboBox->setCurrentIndex(page);
+        auto* edit = dialog.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, format);
+        QCOMPARE(edit->text(), format);
         dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY2(prompts.records().last().text.contains(format), qPrintable(prompts.records().last().text));
-        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, "'");
+        QTest::keyClicks(edit, "'");
         dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(file.nonQeltSettings.dateTimeTimeFormat, format + "'");
+        const FileNonQeltSettings& taken = file.nonQeltSettings;
+        const QStringList formats = {taken.dateTimeDateFormat, taken.dateTimeTimeFormat,
+                                     taken.dateOnlyDateFormat, taken.timeOnlyTimeFormat};
+        QCOMPARE(formats.count(format + "'"), 1);
     }
 
     void unreadableFile()

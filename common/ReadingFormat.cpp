@@ -225,13 +225,7 @@ bool ReadingFormat::compile()
         return false;
     // The field of a part, where the reader of this kind takes it as one.
     const auto formOfPart = [this](const Part& part) -> const Form* {
-        const Form* form = part.isField() ? formOf(part.letter, part.count) : nullptr;
-        if (!form)
-            return nullptr;
-        const bool taken = form->group == Group::Zone   ? m_kind == Kind::DateTime
-                           : form->group == Group::Date ? m_kind != Kind::Time
-                                                        : m_kind != Kind::Date;
-        return taken ? form : nullptr;
+        return readsAsField(part, m_kind) ? formOf(part.letter, part.count) : nullptr;
     };
     bool amPm = false;
     for (const Part& part : found) {
@@ -456,5 +450,10 @@ QDateTime ReadingFormat::reading(const QString& text, const QString& format, con
 
 bool ReadingFormat::readsAsField(const Part& part, Kind kind)
 {
-    return part.isField() && isFieldOf(part.letter, kind);
+    const Form* form = part.isField() ? formOf(part.letter, part.count) : nullptr;
+    if (!form)
+        return false;
+    return form->group == Group::Zone   ? kind == Kind::DateTime
+           : form->group == Group::Date ? kind != Kind::Time
+                                        : kind != Kind::Date;
 }

@@ -147,18 +147,6 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, const 
     return LocalClock::at(at - offset);
 }
 
-bool StoredDateTime::isWholeReading(const QString& text, const QString& format, const QLocale& fallback)
-{
-    // The reader takes a text only when the format reads all of it.
-    return text.isEmpty() || storedReading(text, format, fallback).isValid();
-}
-
-bool StoredDateTime::isWholeOffset(const QString& text)
-{
-    qint64 offset = 0;
-    return text.isEmpty() || offsetOf(text, &offset);
-}
-
 QString StoredDateTime::offsetText(qint64 offsetMSecs)
 {
     const qint64 seconds = qAbs(offsetMSecs) / 1000;

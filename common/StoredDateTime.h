@@ -40,15 +40,6 @@ public:
     // Invalid when the reading does not parse.
     static QDateTime read(const Text& stored, const QString& format,
                           const QLocale& fallback = QLocale::system());
-    // The rule every date, time or date-time a project stores is held to:
-    // empty (unset, as every version writes an unset one) or the whole of
-    // one reading of `format`, nothing before, after or inside it. Any other
-    // text is damaged or hostile, and refuses the project.
-    static bool isWholeReading(const QString& text, const QString& format,
-                               const QLocale& fallback = QLocale::system());
-    // The same rule for a stored offset: empty (none stored) or the whole of
-    // an offset offsetOf() reads.
-    static bool isWholeOffset(const QString& text);
     // An offset from UTC as a project stores it: "+08:00", "-03:30", and
     // with seconds where it has them, as a zone's local mean time may
     // ("+00:53:28"). Parts of a second are dropped.

@@ -84,6 +84,16 @@ function(corvane_add_test area name)
     endforeach()
 endfunction()
 
+# One more run of a registered test under `locale` (de_DE, fa_IR, ...), its
+# other settings kept: "<test>_<locale>".
+function(corvane_add_locale_run test locale)
+    get_test_property(${test} ENVIRONMENT env)
+    list(FILTER env EXCLUDE REGEX "^(LC_ALL|LANG)=")
+    add_test(NAME ${test}_${locale} COMMAND ${test})
+    set_tests_properties(${test}_${locale} PROPERTIES
+        ENVIRONMENT "${env};LC_ALL=${locale}.UTF-8;LANG=${locale}.UTF-8" TIMEOUT 300)
+endfunction()
+
 # Which tests the sanitizer build runs. AddressSanitizer and
 # UndefinedBehaviorSanitizer find faults of memory and arithmetic: the index
 # walks of the readers, the calculations, Visualise and the exports, the

@@ -58,10 +58,7 @@ QStringList hourlyStamps(const QStringList& days)
 Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps)
 {
     const QString path = dir.filePath("logger.txt");
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
-    out.close();
+    writeStampRows(path, stamps);
     ScriptedPrompts prompts;
     File file(path);
     readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");

@@ -70,10 +70,7 @@ Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps, cons
                        const QString& timeFormat)
 {
     const QString path = dir.filePath("stamped.txt");
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toLatin1());
-    out.close();
+    writeStampRows(path, stamps);
     ScriptedPrompts prompts;
     File file(path);
     readStampsFromFirstColumn(file, dateFormat, timeFormat);

@@ -111,10 +111,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("stamped.txt");
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toUtf8());
-        out.close();
+        QVERIFY(writeStampRows(path, stamps));
 
         ScriptedPrompts prompts;
         const int refused = instants.count(QString());

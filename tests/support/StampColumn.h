@@ -2,7 +2,9 @@
 
 #include "File.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 // Sets `file` up as another logger's text file whose first column holds each
 // row's date and time in the given formats, as a user sets one up before
@@ -14,4 +16,13 @@ inline void readStampsFromFirstColumn(File& file, const QString& dateFormat, con
     file.nonQeltSettings.dateTimeTimeColumn = 1;
     file.nonQeltSettings.dateTimeDateFormat = dateFormat;
     file.nonQeltSettings.dateTimeTimeFormat = timeFormat;
+}
+
+// Writes another logger's text file at `path`: a title row, then one row a
+// stamp with the value 1, in UTF-8 (ASCII stamps are Latin-1 alike).
+inline bool writeStampRows(const QString& path, const QStringList& stamps)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toUtf8()) >= 0 && out.flush();
 }

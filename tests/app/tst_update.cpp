@@ -98,8 +98,11 @@ private:
     void keepSending(QTcpSocket* socket)
     {
         auto* timer = new QTimer(socket);
+        // The program hangs up when it has had enough; the server then stops
+        // at once, so that the log holds the program's lines alone.
+        connect(socket, &QAbstractSocket::disconnected, timer, &QTimer::stop);
         connect(timer, &QTimer::timeout, socket, [this, socket] {
-            if (socket->bytesToWrite() < 256 * 1024)
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
                 socket->write(QByteArray(pauseMs > 0 ? 1 : 64 * 1024, ' '));
         });
         timer->start(pauseMs);
@@ -544,9 +547,9 @@ private slots:
         runCheck(silent);
         ModuleManager::instance()->restoreLimits();
         // The start-up check keeps its failure in one line of the log.
-        QCOMPARE(log.lines(), kind.isEmpty()
-                                  ? QStringList("Update check failed: The answer was too long or too slow.")
-                                  : QStringList());
+        const QStringList expected =
+            kind.isEmpty() ? QStringList("Update check failed: The answer was too long or too slow.") : QStringList();
+        QVERIFY2(log.lines() == expected, qPrintable(log.lines().join('\n')));
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(server.requests.size(), 1);
         const QString shown = kind.isEmpty() ? QString() : prompts.records().first().text;

@@ -21,7 +21,8 @@ class StoredDateTime
 public:
     // A date-time as it is stored for a record on some clock: the reading
     // that clock shows, as the user sees it on the record's graphs. On the
-    // local clock the reading's pass follows it, and the reading means what
+    // local clock of a logger that writes no zone
+    // (TimeLineClock::storesReadings) the reading's pass follows it, and the reading means what
     // the local clock of the machine that reads it shows (as every project
     // written before offsets were stored meant it); on any other clock the
     // reading's offset from UTC follows it, and the instant is the reading

@@ -136,12 +136,26 @@ TimeLineClock TimeLineClock::ofZoneTextAt(QStringView text, qint64 reading, cons
 
 bool TimeLineClock::namesLocalClock(QStringView text, qint64 reading, const TimeLineClock& read)
 {
+    if (!read.isFixed() || text == QLatin1String("UTC") || text == QLatin1String("Z"))
+        return false;
+    // The offset the text names, as an offset or as one of the machine
+    // zone's own abbreviations, is the one the row was placed at.
+    qint64 named = 0;
+    const ZoneRules* machine = ZoneRules::machineZone();
+    if (!stampOffset(text, &named) && (!machine || !machine->abbreviationOffset(text, reading, &named)))
+        return false;
+    return named == read.m_offset && LocalClock::offsetAt(reading - named) == named;
+}
+
+bool TimeLineClock::namesBothPasses(QStringView text, qint64 reading)
+{
     qint64 offset = 0;
     const ZoneRules* machine = ZoneRules::machineZone();
-    if (!read.isFixed() || text == QLatin1String("UTC") || text == QLatin1String("Z") ||
-        stampOffset(text, &offset) || !machine || !machine->abbreviationOffset(text, reading, &offset))
+    if (!machine || !startsAsZoneText(text) || text == QLatin1String("UTC") || text == QLatin1String("Z") ||
+        stampOffset(text, &offset) || standardAbbreviation(text, &offset))
         return false;
-    return LocalClock::offsetAt(reading - read.m_offset) == read.m_offset;
+    const Passes shown = TimeLineClock().passes(reading);
+    return shown.count == 2 && machine->goesBy(text, shown.first) && machine->goesBy(text, shown.second);
 }
 
 bool TimeLineClock::ofListedName(QStringView text, TimeLineClock* clock)
@@ -162,6 +176,13 @@ bool TimeLineClock::ofListedName(QStringView text, TimeLineClock* clock)
     return true;
 }
 
+TimeLineClock TimeLineClock::stampedLocal()
+{
+    TimeLineClock clock;
+    clock.m_stamped = true;
+    return clock;
+}
+
 TimeLineClock TimeLineClock::fixed(qint64 offsetMSecs)
 {
     TimeLineClock clock;
@@ -172,7 +193,7 @@ TimeLineClock TimeLineClock::fixed(qint64 offsetMSecs)
 
 bool TimeLineClock::operator==(const TimeLineClock& other) const
 {
-    if (m_kind != other.m_kind)
+    if (m_kind != other.m_kind || m_stamped != other.m_stamped)
         return false;
     return m_kind == Kind::Local || (m_kind == Kind::Fixed ? m_offset == other.m_offset : m_id == other.m_id);
 }

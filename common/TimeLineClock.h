@@ -79,19 +79,40 @@ public:
     static TimeLineClock ofZoneTextAt(QStringView text, qint64 reading, const TimeLineClock& read);
     // Whether a stamp's zone text, read as `read` for the reading it shows
     // (ofZoneTextAt), names the machine's local clock at the stamp's
-    // instant: an abbreviation the machine's zone has gone by since 1970,
-    // at the offset the local clock has then. A local logger writes "CET"
-    // in winter and "CEST" in summer; one kept on standard time all year
-    // writes "CET" in July too, an hour off the local clock. UTC and
-    // offsets name no abbreviation.
+    // instant: the offset the local clock has then, given by an
+    // abbreviation the machine's zone has gone by since 1970 or by an
+    // offset. A local logger writes "CET" in winter and "CEST" in summer, or
+    // "+01:00" and "+02:00" (Santiago's own names, "-03" and "-04", are
+    // offsets too); one kept on standard time all year writes "CET" or
+    // "+01:00" in July too, an hour off the local clock. "UTC" and "Z" name
+    // no machine's clock.
     static bool namesLocalClock(QStringView text, qint64 reading, const TimeLineClock& read);
+    // Whether a stamp's zone text is an abbreviation that the machine's zone
+    // goes by at both instants at which its local clock shows `reading`
+    // ("MSK" in Moscow through the hour repeated on 26 October 2014): the
+    // text cannot tell the passes apart, so the reading is placed as a local
+    // logger's reading is, from the rows around it. The names every machine
+    // reads at their standard offset (GMT, CET, EST, ...) keep that offset.
+    static bool namesBothPasses(QStringView text, qint64 reading);
     // A clock `offsetMSecs` ahead of UTC at every instant.
     static TimeLineClock fixed(qint64 offsetMSecs);
+    // The local clock of a record whose every stamp names it
+    // (namesLocalClock): its days, windows and labels are the local clock's,
+    // but its rows are instants that every machine reads alike, so what is
+    // stored for it is stored with its offset (storesReadings()).
+    static TimeLineClock stampedLocal();
 
     bool isLocal() const { return m_kind == Kind::Local; }
     // A named zone, with changes of its own.
     bool isZone() const { return m_kind == Kind::Zone; }
     bool isFixed() const { return m_kind == Kind::Fixed; }
+    // Whether a date-time stored for a record on this clock is the bare
+    // reading (with its pass) that the local clock of the machine reading
+    // it shows: the rows of a logger that writes no zone are readings of
+    // that machine's clock. A record on any other clock, or on the local
+    // clock by its stamps (stampedLocal()), stores instants with their
+    // offsets.
+    bool storesReadings() const { return m_kind == Kind::Local && !m_stamped; }
     bool operator==(const TimeLineClock& other) const;
     bool operator!=(const TimeLineClock& other) const { return !(*this == other); }
 
@@ -197,4 +218,5 @@ private:
     QByteArray m_id;                    // a named zone's, as the database lists it
     const ZoneRules* m_rules = nullptr; // a named zone's
     qint64 m_offset = 0;                // of a fixed offset, in milliseconds
+    bool m_stamped = false;             // the local clock, named by a record's stamps
 };

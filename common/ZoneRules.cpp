@@ -320,6 +320,7 @@ void ZoneRules::addYearlyRule(const Posix::time_zone& yearly, qint64 fromMSecs, 
 
 void ZoneRules::addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset)
 {
+    addName(from, abbreviation);
     // Uses that ended before 1970 name nothing: a logger's clock has not
     // gone by them.
     if (to <= 0)
@@ -439,17 +440,41 @@ const ZoneRules* ZoneRules::ofRule(const std::string& rule)
     return found->second;
 }
 
+void ZoneRules::addName(qint64 from, const std::string& abbreviation)
+{
+    if (!m_names.empty() && m_names.back() == abbreviation)
+        return;
+    m_nameChanges.push_back(from);
+    m_names.push_back(abbreviation);
+}
+
+qint64 ZoneRules::inTable(qint64 msecsSinceEpoch) const
+{
+    if (msecsSinceEpoch < m_tableEnd || !m_repeats)
+        return msecsSinceEpoch;
+    const qint64 repeatFrom = m_tableEnd - MSecsPer400Years;
+    return repeatFrom + (msecsSinceEpoch - repeatFrom) % MSecsPer400Years;
+}
+
+bool ZoneRules::goesBy(QStringView text, qint64 msecsSinceEpoch) const
+{
+    if (msecsSinceEpoch >= m_tableEnd && !m_repeats)
+        return false;
+    const qint64 at = inTable(msecsSinceEpoch);
+    const auto after = std::upper_bound(m_nameChanges.begin(), m_nameChanges.end(), at);
+    if (after == m_nameChanges.begin())
+        return false;
+    const std::string& name = m_names[size_t(after - m_nameChanges.begin()) - 1];
+    return text == QLatin1String(name.data(), int(name.size()));
+}
+
 qint64 ZoneRules::offsetAt(qint64 msecsSinceEpoch) const
 {
-    if (msecsSinceEpoch >= m_tableEnd) {
-        if (m_repeats) {
-            const qint64 repeatFrom = m_tableEnd - MSecsPer400Years;
-            msecsSinceEpoch = repeatFrom + (msecsSinceEpoch - repeatFrom) % MSecsPer400Years;
-        } else {
-            const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
-            return utc.isValid() ? qint64(m_toolkit.offsetFromUtc(utc)) * 1000 : m_offsets.back();
-        }
+    if (msecsSinceEpoch >= m_tableEnd && !m_repeats) {
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+        return utc.isValid() ? qint64(m_toolkit.offsetFromUtc(utc)) * 1000 : m_offsets.back();
     }
+    msecsSinceEpoch = inTable(msecsSinceEpoch);
     const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), msecsSinceEpoch);
     return m_offsets[size_t(after - m_changes.begin())];
 }

@@ -61,6 +61,11 @@ public:
     // Moscow's "MSK" is +04:00 in 2012 and +03:00 in 2020. False for a text
     // the zone has not gone by since 1970 (Honolulu's "HDT" of 1933).
     bool abbreviationOffset(QStringView text, qint64 reading, qint64* offsetMSecs) const;
+    // Whether the zone goes by the abbreviation `text` at an instant
+    // (milliseconds since 1970 UTC): Moscow's "MSK" on both sides of its
+    // change back of 26 October 2014. False where the zone's table ends
+    // without a yearly rule (the toolkit answers there, and names nothing).
+    bool goesBy(QStringView text, qint64 msecsSinceEpoch) const;
 
     // Whether the zone keeps one offset at every instant (UTC, Etc/GMT+3).
     bool keepsOneOffset() const { return m_changes.empty() && !m_toolkit.isValid(); }
@@ -103,5 +108,13 @@ private:
     };
     std::vector<AbbreviationUse> m_abbreviations;
     void addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset);
+    // The abbreviation the zone goes by from each of m_nameChanges on, in
+    // order; none before the first.
+    std::vector<qint64> m_nameChanges;
+    std::vector<std::string> m_names;
+    void addName(qint64 from, const std::string& abbreviation);
+    // An instant past the table's end as the instant the table repeats it
+    // at, where it repeats.
+    qint64 inTable(qint64 msecsSinceEpoch) const;
     QTimeZone m_toolkit;
 };

@@ -26,6 +26,7 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     QDate date;
     QTime time;
     m_unknownZone.clear();
+    m_lastStamped = false;
     if (m_reading.readCompiled(text, &date, &time))
         return clockReading(date, time, msecsSinceEpoch);
     // Only a format with a zone needs the clock module's reading of it.
@@ -43,14 +44,24 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     }
     // A text that names its own zone keeps it; a local reading is the
     // logger's clock, read as every other row is.
+    m_lastStamped = m_lastNamesLocalClock || !onLocalClock;
     if (onLocalClock)
         return clockReading(reading.date(), reading.time(), msecsSinceEpoch);
     if (zone.isZone())
         return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
-    m_lastPlacedOnAClock = false;
+    const qint64 msecs = reading.toMSecsSinceEpoch();
     m_lastClock = zone;
+    // A row stamped with the local clock's offset is a reading of that clock
+    // too: the rows around a reading it shows twice place that reading.
+    m_lastPlacedOnAClock = m_lastNamesLocalClock;
+    if (m_lastNamesLocalClock) {
+        m_lastReading = msecs + zone.offsetAt(msecs);
+        m_lastShownTwice = false;
+        m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
+        m_lastMSecs = msecs;
+    }
     if (msecsSinceEpoch)
-        *msecsSinceEpoch = reading.toMSecsSinceEpoch();
+        *msecsSinceEpoch = msecs;
     return reading;
 }
 

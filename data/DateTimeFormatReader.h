@@ -58,8 +58,10 @@ public:
     // the clock of the readings: a named zone the rows are stamped with.
     void setRepeats(RepeatedReadings* repeats) { m_repeats = repeats; }
     // Whether the last reading given was placed on a clock with changes (the
-    // local clock, or a named zone it is stamped with), its clock reading
-    // (TimeLineClock::reading), and whether that clock shows it twice.
+    // local clock, or a named zone it is stamped with) or stamped with the
+    // local clock's offset then (lastOnLocalClock()), its clock reading
+    // (TimeLineClock::reading), and whether that clock shows it twice (never
+    // for a stamp that tells its pass by its offset).
     bool lastPlacedOnAClock() const { return m_lastPlacedOnAClock; }
     qint64 lastReading() const { return m_lastReading; }
     bool lastShownTwice() const { return m_lastShownTwice; }
@@ -73,6 +75,10 @@ public:
     // instant (TimeLineClock::namesLocalClock), as a local logger's "CET"
     // and "CEST" do.
     bool lastOnLocalClock() const { return m_lastClock.isLocal() || m_lastNamesLocalClock; }
+    // Whether the last reading given came with a zone of its own (the
+    // format's "t"): a record on the local clock by its stamps stores its
+    // date-times with their offsets (TimeLineClock::stampedLocal).
+    bool lastStamped() const { return m_lastStamped; }
 
 private:
     // A reading of `zone`'s clock, a named zone a text is stamped with.
@@ -90,5 +96,6 @@ private:
     bool m_lastShownTwice = false;
     TimeLineClock m_lastClock;
     bool m_lastNamesLocalClock = false;
+    bool m_lastStamped = false;
     QString m_unknownZone;
 };

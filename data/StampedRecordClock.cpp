@@ -8,9 +8,12 @@ void StampedRecordClock::add(const DateTimeFormatReader& reader)
         m_first = reader.lastClock();
     m_any = true;
     m_allLocal = m_allLocal && reader.lastOnLocalClock();
+    m_stamped = m_stamped || reader.lastStamped();
 }
 
 TimeLineClock StampedRecordClock::clock() const
 {
-    return m_any && m_allLocal ? TimeLineClock() : m_first;
+    if (!m_any || !m_allLocal)
+        return m_first;
+    return m_stamped ? TimeLineClock::stampedLocal() : TimeLineClock();
 }

@@ -10,9 +10,10 @@ class DateTimeFormatReader;
 // offset): rows stamped with another zone later are placed by their own
 // stamps but take their days from it. A record every one of whose stamps
 // names the machine's local clock at its instant (a local logger writing
-// "CET" in winter and "CEST" in summer) is on the local clock, so its summer
-// days start at local midnight too; one kept on "CET" all year stays on a
-// fixed +01:00.
+// "CET" in winter and "CEST" in summer, or "+01:00" and "+02:00") is on the
+// local clock, so its summer days start at local midnight too, yet its rows
+// are instants every machine reads alike (TimeLineClock::stampedLocal); one
+// kept on "CET" all year stays on a fixed +01:00.
 class StampedRecordClock
 {
 public:
@@ -23,5 +24,6 @@ public:
 private:
     bool m_any = false;
     bool m_allLocal = true;
+    bool m_stamped = false; // a row came with a zone of its own
     TimeLineClock m_first;
 };

@@ -281,9 +281,18 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     QString zoneText;
     const ZoneStampReader::Stamp zone = ZoneStampReader::read(text, format, clock, readRest, &zoneText);
     if (zone == ZoneStampReader::Stamp::Read) {
+        const qint64 shown = TimeLineClock::reading(reading.date(), reading.time());
+        if (TimeLineClock::namesBothPasses(zoneText, shown)) {
+            // The stamp names the local clock without telling its passes
+            // apart: a local logger's reading, placed from the rows around it.
+            *onLocalClock = true;
+            *clock = TimeLineClock();
+            if (namesLocalClock)
+                *namesLocalClock = true;
+            return reading;
+        }
         if (namesLocalClock)
-            *namesLocalClock = TimeLineClock::namesLocalClock(
-                zoneText, TimeLineClock::reading(reading.date(), reading.time()), *clock);
+            *namesLocalClock = TimeLineClock::namesLocalClock(zoneText, shown, *clock);
         return clock->at(ReadingPlacement(*clock).instantOf(reading.date(), reading.time()));
     }
     if (zone == ZoneStampReader::Stamp::UnknownZone && unknownZone)

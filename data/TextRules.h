@@ -88,7 +88,9 @@ public:
     // then, the zone's clock (a named zone, or a fixed offset for a stamp
     // that names one or UTC) going to `clock`; or, with *onLocalClock set,
     // the local clock's date and time of day (two-digit years in their
-    // century) held as UTC for the caller to place on the clock. Invalid
+    // century) held as UTC for the caller to place on the clock, as for a
+    // stamp whose abbreviation the machine's zone goes by at both passes of
+    // the reading (TimeLineClock::namesBothPasses). Invalid
     // when the text does not parse; where that is because the text names no
     // zone the clock reads, *unknownZone gets the text standing for it.
     // *namesLocalClock tells whether the stamp's zone names the machine's

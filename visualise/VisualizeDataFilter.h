@@ -130,8 +130,11 @@ private:
     void applyWindows(DateTimes* t, Numbers* x, Numbers* y, int size, int unit, bool average);
     TimeLineClock m_clock; // of the series apply() runs on
 
-    // The two kinds of clock a range is stored for: the local clock, and a
-    // named zone's or a fixed offset's (a stamped series').
+    // The two kinds of clock a range is stored for: the local clock of a
+    // logger that writes no zone, stored as its readings, and every clock
+    // whose rows are instants, stored with offsets (a stamped series', the
+    // local clock named by its stamps among them:
+    // TimeLineClock::storesReadings).
     enum class ClockKind { Local, Stamped };
     static ClockKind kindOf(bool local) { return local ? ClockKind::Local : ClockKind::Stamped; }
     static ClockKind otherThan(ClockKind kind)

@@ -54,14 +54,15 @@ QStringList hourlyStamps(const QStringList& days)
 }
 
 // The stamps in another logger's text file, formats "yyyy-MM-dd" and
-// "HH:mm:ss t", loaded as the user loads it.
-Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps)
+// `timeFormat`, loaded as the user loads it.
+Loaded loadOtherLogger(const QTemporaryDir& dir, const QStringList& stamps,
+                       const QString& timeFormat = "HH:mm:ss t")
 {
     const QString path = dir.filePath("logger.txt");
     writeStampRows(path, stamps);
     ScriptedPrompts prompts;
     File file(path);
-    readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
+    readStampsFromFirstColumn(file, "yyyy-MM-dd", timeFormat);
     Loaded loaded;
     if (file.loadNonQelt()) {
         loaded.clock = file.clock;
@@ -153,6 +154,36 @@ private slots:
             << QByteArray("America/New_York") << QStringList{"2021-01-15 EST", "2021-07-15 EDT"}
             << QStringList{"2021-01-15: 2021-01-15 05:00Z, 24", "2021-01-16: 2021-01-16 05:00Z, none",
                            "2021-07-15: 2021-07-15 04:00Z, 24"};
+        // The rows next to a change: one more hour on either side of it, and
+        // the stamp no longer names the clock's offset.
+        QTest::newRow("Berlin, CET and CEST up to a change")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-03-27 CET", "2021-10-30 CEST"}
+            << QStringList{"2021-03-27: 2021-03-26 23:00Z, 24", "2021-03-28: 2021-03-27 23:00Z, none",
+                           "2021-10-30: 2021-10-29 22:00Z, 24"};
+        // A logger may name its clock's offset instead of its abbreviation.
+        QTest::newRow("Berlin, +01:00 and +02:00")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-01-15 +01:00", "2021-07-15 +02:00"}
+            << QStringList{"2021-01-15: 2021-01-14 23:00Z, 24", "2021-01-16: 2021-01-15 23:00Z, none",
+                           "2021-07-15: 2021-07-14 22:00Z, 24"};
+        QTest::newRow("Berlin, +01:00 all year")
+            << QByteArray("Europe/Berlin") << QStringList{"2021-01-15 +01:00", "2021-07-15 +01:00"}
+            << QStringList{"2021-01-15: 2021-01-14 23:00Z, 24", "2021-01-16: 2021-01-15 23:00Z, none",
+                           "2021-07-15: 2021-07-14 23:00Z, 24"};
+        QTest::newRow("New York, -05:00 and -04:00")
+            << QByteArray("America/New_York") << QStringList{"2021-01-15 -05:00", "2021-07-15 -04:00"}
+            << QStringList{"2021-01-15: 2021-01-15 05:00Z, 24", "2021-01-16: 2021-01-16 05:00Z, none",
+                           "2021-07-15: 2021-07-15 04:00Z, 24"};
+        // Santiago's own abbreviations are its offsets, as the C library
+        // writes them: summer in January.
+        QTest::newRow("Santiago, -03 and -04")
+            << QByteArray("America/Santiago") << QStringList{"2021-01-15 -03", "2021-07-15 -04"}
+            << QStringList{"2021-01-15: 2021-01-15 03:00Z, 24", "2021-01-16: 2021-01-16 03:00Z, none",
+                           "2021-07-15: 2021-07-15 04:00Z, 24"};
+        // UTC names no machine's clock, not even a UTC machine's.
+        QTest::newRow("London, UTC all year")
+            << QByteArray("Europe/London") << QStringList{"2021-01-15 UTC", "2021-07-15 UTC"}
+            << QStringList{"2021-01-15: 2021-01-15 00:00Z, 24", "2021-01-16: 2021-01-16 00:00Z, none",
+                           "2021-07-15: 2021-07-15 00:00Z, 24"};
     }
     void localLoggersDays()
     {
@@ -169,6 +200,84 @@ private slots:
         QVERIFY2(generic.warnings.isEmpty(), qPrintable(generic.warnings));
         QCOMPARE(generic.times.size(), stamps.size());
         QCOMPARE(daysOf(generic).join("; "), days.join("; "));
+    }
+
+    // A zone that goes by one abbreviation on both sides of a change back
+    // (MSK in Moscow on 26 October 2014, KST in Pyongyang at the midnight of
+    // 15 August 2015) stamps the repeated readings alike: they are placed as
+    // a local logger's are, from the rows around them, a missed reading and
+    // a file that starts in the second pass included, and the day of the
+    // change holds its 25 (24.5) hours.
+    void abbreviationKeptAcrossAChange_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QDateTime>("change"); // of the zone's offset, from `before` to `after` seconds
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("abbreviation"); // empty: a logger that writes no zone
+        QTest::addColumn<QDateTime>("from");       // the first row's instant
+        QTest::addColumn<int>("rows");             // every 10 minutes
+        QTest::addColumn<QVector<int>>("missed");  // rows the logger did not write
+        QTest::addColumn<QStringList>("days");
+        const QDateTime moscow(QDate(2014, 10, 24), QTime(20, 0), Qt::UTC);
+        const QDateTime moscowChange(QDate(2014, 10, 25), QTime(22, 0), Qt::UTC);
+        const QStringList moscowDays{"2014-10-25: 2014-10-24 20:00Z, 24",
+                                     "2014-10-26: 2014-10-25 20:00Z, 25"};
+        const int moscowRows = 49 * 6 + 1;
+        for (const QString& abbreviation : {QString("MSK"), QString()}) {
+            const QByteArray stamp = abbreviation.isEmpty() ? "no zone" : "MSK";
+            QTest::addRow("Moscow, %s", stamp.constData())
+                << QByteArray("Europe/Moscow") << moscowChange << 4 * 3600 << 3 * 3600 << abbreviation
+                << moscow << moscowRows << QVector<int>{} << moscowDays;
+            // 01:30 of the first pass (21:30Z), then of the second (22:30Z).
+            QTest::addRow("Moscow, %s, a first pass reading missed", stamp.constData())
+                << QByteArray("Europe/Moscow") << moscowChange << 4 * 3600 << 3 * 3600 << abbreviation
+                << moscow << moscowRows << QVector<int>{153} << moscowDays;
+            QTest::addRow("Moscow, %s, a second pass reading missed", stamp.constData())
+                << QByteArray("Europe/Moscow") << moscowChange << 4 * 3600 << 3 * 3600 << abbreviation
+                << moscow << moscowRows << QVector<int>{159} << moscowDays;
+        }
+        // From 01:20 of the second pass.
+        QTest::newRow("Moscow, MSK, starting in the second pass")
+            << QByteArray("Europe/Moscow") << moscowChange << 4 * 3600 << 3 * 3600 << QString("MSK")
+            << QDateTime(QDate(2014, 10, 25), QTime(22, 20), Qt::UTC) << 12 << QVector<int>{}
+            << QStringList{"2014-10-26: 2014-10-25 20:00Z, 1.83333"};
+        QTest::newRow("Pyongyang, KST at midnight")
+            << QByteArray("Asia/Pyongyang") << QDateTime(QDate(2015, 8, 14), QTime(15, 0), Qt::UTC)
+            << 9 * 3600 << 8 * 3600 + 1800 << QString("KST")
+            << QDateTime(QDate(2015, 8, 13), QTime(15, 0), Qt::UTC) << 48 * 6 + 3 + 1 << QVector<int>{145}
+            << QStringList{"2015-08-14: 2015-08-13 15:00Z, 24.5", "2015-08-15: 2015-08-14 15:30Z, 24"};
+    }
+    void abbreviationKeptAcrossAChange()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QDateTime, change);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QString, abbreviation);
+        QFETCH(QDateTime, from);
+        QFETCH(int, rows);
+        QFETCH(QVector<int>, missed);
+        QFETCH(QStringList, days);
+        const LocalZone local(system);
+        QStringList stamps, instants;
+        for (int row = 0; row < rows; ++row) {
+            if (missed.contains(row))
+                continue;
+            const QDateTime instant = from.addSecs(600LL * row);
+            stamps << instant.addSecs(instant < change ? before : after).toString("yyyy-MM-dd HH:mm:ss") +
+                          (abbreviation.isEmpty() ? QString() : ' ' + abbreviation);
+            instants << instant.toString("yyyy-MM-dd HH:mm'Z'");
+        }
+        const Loaded loaded =
+            loadOtherLogger(m_dir, stamps, abbreviation.isEmpty() ? "HH:mm:ss" : "HH:mm:ss t");
+        QVERIFY2(loaded.warnings.isEmpty(), qPrintable(loaded.warnings));
+        QVERIFY(loaded.clock.isLocal());
+        QStringList read;
+        for (const QDateTime& time : loaded.times)
+            read << time.toUTC().toString("yyyy-MM-dd HH:mm'Z'");
+        QCOMPARE(read, instants);
+        QCOMPARE(daysOf(loaded).join("; "), days.join("; "));
     }
 
     void daysOfTheStampsZone_data()

@@ -79,14 +79,14 @@ void dropText(QWidget* target, const QString& text)
     QCoreApplication::sendEvent(target, &drop);
 }
 
-// Hourly rows from 1 June 2021 00:00 to 8 June 23:00 as a logger writes them
-// (`zone` after each time, none for a logger on the local clock), the n-th
-// row holding value(n), n from 1.
-QByteArray hourlyRows(const QByteArray& zone, double (*value)(int))
+// 192 hourly rows from `first` (by default 1 June 2021 00:00 to 8 June
+// 23:00) as a logger writes them (`zone` after each time, none for a logger
+// on the local clock), the n-th row holding value(n), n from 1.
+QByteArray hourlyRows(const QByteArray& zone, double (*value)(int), const QDateTime& first = utc(0))
 {
     QByteArray rows = "Time\tValue\n";
     for (int n = 1; n <= 192; ++n)
-        rows += QLocale::c().toString(utc(0).addSecs(3600 * (n - 1)), "yyyy-MM-dd HH:mm:ss").toLatin1() +
+        rows += QLocale::c().toString(first.addSecs(3600 * (n - 1)), "yyyy-MM-dd HH:mm:ss").toLatin1() +
                 (zone.isEmpty() ? QByteArray() : ' ' + zone) + '\t' + QByteArray::number(value(n), 'g', 12) +
                 '\n';
     return rows;
@@ -164,6 +164,18 @@ class TestVisualiseProject : public QObject
     QString m_samples;
 
 private:
+    // The instants the current graph's time axis shows from and to.
+    QString shownRange() const
+    {
+        Plot* plot = m_window->findChild<CentralWidget*>()->currentVisualizePlotWidget()->plot;
+        const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
+        const auto at = [plot](double x) {
+            return instantText(
+                plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
+        };
+        return at(scale.lowerBound()) + " to " + at(scale.upperBound());
+    }
+
     // Opens `made` while the data file `away` of `folder` is away (the
     // prompt to locate it cancelled), calls `meanwhile`, saves it as `saved`
     // and puts the file back.
@@ -371,15 +383,6 @@ private slots:
                     values << QString::fromLatin1(lines.at(i).split('\t').value(3));
             return values;
         };
-        const auto shownRange = [&]() {
-            Plot* plot = central->currentVisualizePlotWidget()->plot;
-            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
-            const auto at = [plot](double x) {
-                return instantText(
-                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
-            };
-            return at(scale.lowerBound()) + " to " + at(scale.upperBound());
-        };
         // Every row but those shown 08:00 to 10:00 (numbers 12 to 24).
         QStringList kept;
         for (int i = 0; i < 42; ++i)
@@ -444,6 +447,81 @@ private slots:
             QCOMPARE(exported(), olderKept);
             QCOMPARE(shownRange(), instantText(utc(1).addSecs(-hours * 3600)) + " to " +
                                        instantText(utc(5).addSecs(-hours * 3600)));
+            m_window->clearProject();
+        }
+    }
+
+    // A local logger that stamps its rows with its zone's abbreviation or
+    // its offset is on the local clock of the machine it is read on there,
+    // yet its rows are instants: a filter span and fixed axis limits saved
+    // there stand for the same instants on a machine in another zone, and
+    // on the same machine again.
+    void localStampsKeepTheirInstantsOnEveryMachine_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<QList<QByteArray>>("machines");
+        QTest::newRow("Berlin, CET") << QByteArray("Europe/Berlin") << QByteArray("CET")
+                                     << QList<QByteArray>{"Europe/London", "America/New_York",
+                                                          "Europe/Berlin"};
+        QTest::newRow("Berlin, +01:00")
+            << QByteArray("Europe/Berlin") << QByteArray("+01:00") << QList<QByteArray>{"Europe/London"};
+        QTest::newRow("London, GMT") << QByteArray("Europe/London") << QByteArray("GMT")
+                                     << QList<QByteArray>{"Europe/Berlin"};
+        QTest::newRow("New York, EST")
+            << QByteArray("America/New_York") << QByteArray("EST") << QList<QByteArray>{"Asia/Tokyo"};
+    }
+    void localStampsKeepTheirInstantsOnEveryMachine()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QByteArray, stamp);
+        QFETCH(QList<QByteArray>, machines);
+        const QString folder = g_documentsFolder + "/localstamps";
+        QVERIFY(QDir().mkpath(folder));
+        // Winter rows from 15 January 2021 00:00 as the logger's clock shows it.
+        QVERIFY(writeAll(folder + "/logger.txt",
+                         hourlyRows(stamp, rowNumber, QDateTime(QDate(2021, 1, 15), QTime(0, 0), Qt::UTC))));
+        // Rows 33 to 35 show 16 January 08:00 to 10:00.
+        QStringList kept;
+        for (int n = 1; n <= 192; ++n)
+            if (n < 33 || n > 35)
+                kept << QString::number(n);
+        const QString drawn = "logger.txt: " + kept.join(' ');
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw";
+        QString range;
+        {
+            const LocalZone local(maker);
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", true}})));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const QDateTime first = graph->beginDateTime();
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1};
+            filter->beginDateTime = Xml::storedDateTime(first.addSecs(32 * 3600));
+            filter->endDateTime = Xml::storedDateTime(first.addSecs(34 * 3600));
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(first.addSecs(30 * 3600));
+            graph->xAxisMaximum = Xml::storedDateTime(first.addSecs(54 * 3600));
+            range = instantText(graph->xAxisMinimum) + " to " + instantText(graph->xAxisMaximum);
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), drawn);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        for (const QByteArray& machine : machines) {
+            const LocalZone local(machine);
+            m_window->openProject(saved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY2(drawnValues(central->currentVisualizeGraph()) == drawn, machine.constData());
+            QCOMPARE(shownRange(), range);
             m_window->clearProject();
         }
     }
@@ -743,15 +821,6 @@ private slots:
         QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowNumber)));
         const auto nuuk = [](int hour) { return QDateTime(QDate(2021, 6, 3), QTime(hour + 2, 0), Qt::UTC); };
         auto* central = m_window->findChild<CentralWidget*>();
-        const auto shownRange = [&]() {
-            Plot* plot = central->currentVisualizePlotWidget()->plot;
-            const QwtScaleDiv& scale = plot->axisScaleDiv(QwtPlot::xBottom);
-            const auto at = [plot](double x) {
-                return instantText(
-                    plot->tracker->dateTimeOrigin.addMSecs(qRound64((x - plot->tracker->offset) * 1000)));
-            };
-            return at(scale.lowerBound()) + " to " + at(scale.upperBound());
-        };
         const QString range = instantText(nuuk(7)) + " to " + instantText(nuuk(11));
         // Nuuk's 08:00 to 10:00 are its rows 57 to 59, and Berlin's 12:00 to 14:00.
         QStringList nuukKept, localKept;

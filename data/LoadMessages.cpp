@@ -57,16 +57,21 @@ QString LoadMessages::details() const
     return details;
 }
 
+QString LoadMessages::linesSummary(bool rowRead, const QString& noRowCause)
+{
+    const QString seeDetails = DataContainer::tr("(see details for more information)");
+    if (rowRead)
+        return DataContainer::tr("Some data lines could not be processed") + QLatin1Char('\n') + seeDetails;
+    const QString noRow = DataContainer::tr("No data line could be read");
+    return (noRowCause.isEmpty() ? noRow : noRow + QLatin1String(": ") + noRowCause) + QLatin1Char('\n') +
+           seeDetails;
+}
+
 void LoadMessages::show(const QString& dataFileName, const QString& summary) const
 {
     if (m_messages.isEmpty())
         return;
     Prompts::instance()->warning(
         DataContainer::tr("Load data file"),
-        DataContainer::tr("Problem loading data file\n%1\n%2.")
-            .arg(dataFileName, !summary.isEmpty() ? summary
-                                                  : DataContainer::tr("Some data lines could not be "
-                                                                      "processed\n(see details for more "
-                                                                      "information)")),
-        details());
+        DataContainer::tr("Problem loading data file\n%1\n%2.").arg(dataFileName, summary), details());
 }

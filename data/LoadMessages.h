@@ -31,10 +31,15 @@ public:
     // more lines had a problem, if any: the warning's details.
     QString details() const;
 
+    // What the warning says of a text file's lines: that some could not be
+    // processed or, where not one row was read, that no data line could be,
+    // with `noRowCause` where the reader knows the likely one (formats the
+    // user gave that do not fit the file).
+    static QString linesSummary(bool rowRead, const QString& noRowCause = QString());
+
     // The warning box listing every message in its details; nothing when
-    // empty. `summary` says what went wrong in the box itself (by default that
-    // some data lines could not be processed).
-    void show(const QString& dataFileName, const QString& summary = QString()) const;
+    // empty. `summary` says what went wrong in the box itself.
+    void show(const QString& dataFileName, const QString& summary) const;
 
 private:
     QStringList m_messages;

@@ -484,10 +484,13 @@ bool NonQeltTextReader::load(File* file)
     progress.finish();
 
     if (!messages.isEmpty()) {
+        // Where no row was read, the time settings of the import most likely do not fit the file.
+        const QString cause = s.timeFormat == NonQeltTimeFormat::DecimalTimes
+                                  ? QStringLiteral("the decimal time column may not fit the file")
+                                  : QStringLiteral("the date and time formats may not fit the file");
         Prompts::instance()->warning(QStringLiteral("Load data file"),
-                                     "Problem loading data file\n" + file->fileName +
-                                         "\nSome data lines could not be processed\n(see details for more "
-                                         "information)",
+                                     "Problem loading data file\n" + file->fileName + '\n' +
+                                         LoadMessages::linesSummary(!file->dateTimes.isEmpty(), cause),
                                      messages.details());
     }
     return true;

@@ -166,7 +166,7 @@ bool Sensor::load()
     m_dates = Days(m_clock).listOf(m_dateTimes);
     progress->setValue(lineCount);
     progress.finish();
-    pass.messages.show(m_fileName);
+    pass.messages.show(m_fileName, LoadMessages::linesSummary(!m_dateTimes.isEmpty()));
     return true;
 }
 

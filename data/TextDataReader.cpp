@@ -115,7 +115,7 @@ bool TextDataReader::read()
     context.placeRepeatedReadings();
     context.setProgress(lineCount);
     progress.finish();
-    messages.show(settings->dataFileName);
+    messages.show(settings->dataFileName, LoadMessages::linesSummary(!m_data->dateTimesAll.isEmpty()));
     if (m_data->dateTimesAll.size() < 2) {
         m_data->errorString = DataContainer::tr("Less than two lines of valid data found");
         return false;

@@ -324,33 +324,44 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("summary");
+        const QString some = "Some data lines could not be processed";
+        const QString formats = "No data line could be read: the date and time formats may not fit the file";
+        const QString decimal = "No data line could be read: the decimal time column may not fit the file";
         QTest::newRow("columns") << "T\tA\n1/1/2020 0:0:0\t1\n1/1/2020 0:1:0\t1\t2\n1/1/2020 0:2:0\n"
                                  << 0
                                  << "Line 3: Too many columns, line will be skipped\n"
-                                    "Line 4: Not enough columns, line will be skipped\n";
+                                    "Line 4: Not enough columns, line will be skipped\n"
+                                 << some;
         QTest::newRow("date and time") << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
-                                       << 0 << "Line 2: Invalid date and/or time, line will be skipped\n";
-        QTest::newRow("empty file") << "" << 0 << "Line 1: Invalid date and/or time, line will be skipped\n";
+                                       << 0 << "Line 2: Invalid date and/or time, line will be skipped\n"
+                                       << some;
+        QTest::newRow("empty file") << "" << 0 << "Line 1: Invalid date and/or time, line will be skipped\n"
+                                    << formats;
         QTest::newRow("decimal time")
             << "T\tA\nq\t1\n"
             << 3
             << "Line 2: Could not convert the decimal time to a number, line will be "
-               "skipped\n";
+               "skipped\n"
+            << decimal;
         QTest::newRow("decimal time that is no finite number")
             << "T\tA\nnan\t1\n-inf\t2\n1e300\t3\n"
             << 3
             << "Line 2: Could not convert the decimal time to a number, line will be skipped\n"
                "Line 3: Could not convert the decimal time to a number, line will be skipped\n"
-               "Line 4: Could not convert the decimal time to a number, line will be skipped\n";
+               "Line 4: Could not convert the decimal time to a number, line will be skipped\n"
+            << decimal;
         QTest::newRow("times without a date")
             << "T\tA\n0:1:0\t1\n"
-            << 2 << "Line 2: Invalid date and/or time, line will be skipped\n";
+            << 2 << "Line 2: Invalid date and/or time, line will be skipped\n"
+            << formats;
     }
 
     void skippedLines()
     {
         QFETCH(QString, text);
         QFETCH(int, layout);
+        QFETCH(QString, summary);
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(write(text));
@@ -359,9 +370,8 @@ private slots:
         file.nonQeltSettings.decimalTimeDateTime = at(2020, 1, 1, 0, 0);
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().text,
-                 "Problem loading data file\n" + file.fileName +
-                     "\nSome data lines could not be processed\n(see details for more information)");
+        QCOMPARE(prompts.records().first().text, "Problem loading data file\n" + file.fileName + '\n' +
+                                                     summary + "\n(see details for more information)");
         QTEST(prompts.records().first().details, "details");
         for (const QVector<double>& column : file.columns)
             QCOMPARE(column.size(), file.dateTimes.size());

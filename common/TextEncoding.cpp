@@ -9,20 +9,20 @@ constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 bool isAscii(const char* text, int length)
 {
     quint64 high = 0;
-    int i = 0;
-    for (; i + 32 <= length; i += 32) {
-        quint64 words[4];
-        std::memcpy(words, text + i, 32);
-        high |= words[0] | words[1] | words[2] | words[3];
+    if (length < 8) {
+        for (int i = 0; i < length; ++i)
+            high |= uchar(text[i]);
+        return high < 0x80;
     }
-    for (; i + 8 <= length; i += 8) {
-        quint64 word;
+    // Eight bytes at a time, the last eight read whole even where they
+    // overlap those before: most lines are a few dozen bytes.
+    quint64 word;
+    for (int i = 0; i + 8 < length; i += 8) {
         std::memcpy(&word, text + i, 8);
         high |= word;
     }
-    for (; i < length; ++i)
-        high |= quint64(uchar(text[i]));
-    return (high & 0x8080808080808080ULL) == 0;
+    std::memcpy(&word, text + length - 8, 8);
+    return ((high | word) & 0x8080808080808080ULL) == 0;
 }
 
 // Shortest forms only, no surrogates, nothing past U+10FFFF and no

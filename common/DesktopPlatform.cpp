@@ -92,15 +92,15 @@ int DesktopPlatform::copySamples(const QString& targetFolder)
 
 bool DesktopPlatform::showTextFile(const QString& path)
 {
-    return showFile(path, TextFileViewer::Encoding::Utf8);
+    return showFile(path);
 }
 
 bool DesktopPlatform::showDataFile(const QString& path)
 {
-    return showFile(path, TextFileViewer::Encoding::DataFile);
+    return showFile(path);
 }
 
-bool DesktopPlatform::showFile(const QString& path, TextFileViewer::Encoding encoding)
+bool DesktopPlatform::showFile(const QString& path)
 {
     // A desktop editor would wait on a pipe as the program would: only a
     // regular file goes to either.
@@ -110,7 +110,7 @@ bool DesktopPlatform::showFile(const QString& path, TextFileViewer::Encoding enc
     // nothing at all.
     if (openWithDesktop(QUrl::fromLocalFile(path)))
         return true;
-    return TextFileViewer::showFile(path, encoding) != nullptr;
+    return TextFileViewer::showFile(path) != nullptr;
 }
 
 bool DesktopPlatform::openUrl(const QUrl& url)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform.h"
-#include "TextFileViewer.h"
 
 #include <QStringList>
 
@@ -39,5 +38,5 @@ protected:
 private:
     // A regular file in the desktop's opener or the program's viewer; false,
     // without opening it, for anything else.
-    bool showFile(const QString& path, TextFileViewer::Encoding encoding);
+    bool showFile(const QString& path);
 };

@@ -24,8 +24,8 @@ public:
     // Shows a text file in the desktop's viewer or, when the desktop has none,
     // in a plain viewer of the program; false when neither could show it.
     virtual bool showTextFile(const QString& path) = 0;
-    // Shows a data file the same way, its bytes decoded as the data readers
-    // decode them (ISO 8859-1), so that a "°C" of a logger's header reads as such.
+    // Shows a data file the same way, its lines decoded as the data readers
+    // decode them, so that a "°C" of a logger's header reads as such.
     virtual bool showDataFile(const QString& path) = 0;
     // Opens an address outside the program (a web page) in the desktop's browser.
     virtual bool openUrl(const QUrl& url) = 0;

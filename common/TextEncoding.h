@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QtGlobal>
-
-class QIODevice;
+#include <QString>
 
 // The one rule by which a data file's text is decoded, wherever it is read
-// or shown: UTF-8 where the whole file is valid UTF-8, ISO 8859-1 (every
-// byte one character) otherwise. ASCII reads the same both ways, so only a
-// byte past ASCII needs the look through the file.
+// or shown: each line on its own, UTF-8 where the line is valid UTF-8 and
+// ISO 8859-1 (every byte one character) otherwise, so that one line an old
+// editor wrote in Latin-1 leaves the UTF-8 lines around it as written. A
+// byte-order mark that starts the file is dropped.
 class TextEncoding
 {
 public:
-    static bool isAscii(const char* text, qint64 length);
-    // Whether everything `device` holds from its start is valid UTF-8
-    // (shortest forms only, no surrogates, nothing past U+10FFFF), read in
-    // chunks and never held whole; its position is kept.
-    static bool isUtf8(QIODevice* device);
+    // The text of one line (with or without its line break).
+    static QString decodeLine(const char* line, int length);
+    static QString decodeLine(const QByteArray& line) { return decodeLine(line.constData(), line.size()); }
+    // The text of a file's first bytes, whole lines with their line breaks
+    // kept, each line decoded on its own.
+    static QString decodeFileStart(const QByteArray& bytes);
+    // How many of a file's first bytes are a byte-order mark: 3 or 0.
+    static int byteOrderMarkLength(const char* start, qint64 length);
 };

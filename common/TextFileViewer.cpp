@@ -73,7 +73,7 @@ void TextFileViewer::showCutNote()
     m_note->show();
 }
 
-TextFileViewer* TextFileViewer::showFile(const QString& path, Encoding encoding)
+TextFileViewer* TextFileViewer::showFile(const QString& path)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
@@ -86,8 +86,7 @@ TextFileViewer* TextFileViewer::showFile(const QString& path, Encoding encoding)
     const bool cut = !file.atEnd();
     if (cut && bytes.lastIndexOf('\n') >= 0)
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    const bool utf8 = encoding == Encoding::Utf8 || TextEncoding::isUtf8(&file);
-    const QString text = utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const QString text = TextEncoding::decodeFileStart(bytes);
     auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), text, QApplication::activeWindow());
     if (cut)
         viewer->showCutNote();

@@ -17,19 +17,16 @@ public:
 
     QString text() const;
 
-    // The program's own texts are UTF-8; a data file is shown as the
-    // readers decode it (TextEncoding).
-    enum class Encoding { Utf8, DataFile };
-
     // A file is shown up to this many bytes, cut at a line break, with a
     // note above the text that says so: a logger's download of years stays
     // readable, and memory is never spent on a file nobody scrolls through.
     static constexpr int MaxShownBytes = 4 * 1024 * 1024;
 
-    // Shows the file's text in a new viewer titled with the file's name; null
+    // Shows the file's text, decoded as the readers decode it (the program's
+    // own texts are UTF-8), in a new viewer titled with the file's name; null
     // when the file cannot be read, is not a regular file (or the process
     // has no widgets).
-    static TextFileViewer* showFile(const QString& path, Encoding encoding = Encoding::Utf8);
+    static TextFileViewer* showFile(const QString& path);
 
     // The note above the text; empty when the whole file is shown.
     QString note() const;

@@ -3,6 +3,7 @@
 #include "DataFilePath.h"
 #include "OutputFile.h"
 #include "RegularFile.h"
+#include "TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,8 +50,7 @@ public:
             const char* end = begin + n;
             if (first) {
                 first = false;
-                if (n >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
-                    begin += 3;
+                begin += TextEncoding::byteOrderMarkLength(begin, n);
             }
             m_out.resize(0);
             if (pendingCr) {

@@ -4,7 +4,6 @@
 #include "RegularFile.h"
 #include "TextEncoding.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -25,20 +24,11 @@ bool TextLineReader::fill()
         return true;
     if (m_chunk.size() != ChunkSize)
         m_chunk.resize(ChunkSize);
-    const qint64 start = m_file.pos();
+    const bool startsFile = m_file.pos() == 0;
     const qint64 read = m_file.read(m_chunk.data(), ChunkSize);
-    m_position = 0;
     m_filled = read > 0 ? int(read) : 0;
-    // Bytes past ASCII decide the encoding as soon as a chunk holds one; a
-    // chunk read again after a rewind is not looked through again.
-    if (m_encoding == Encoding::Undecided && start + m_filled > m_asciiUpTo) {
-        const qint64 from = std::max<qint64>(m_asciiUpTo - start, 0);
-        if (TextEncoding::isAscii(m_chunk.constData() + from, m_filled - from))
-            m_asciiUpTo = start + m_filled;
-        else
-            m_encoding = TextEncoding::isUtf8(&m_file) ? Encoding::Utf8 : Encoding::Latin1;
-    }
-    return m_filled > 0;
+    m_position = startsFile ? TextEncoding::byteOrderMarkLength(m_chunk.constData(), m_filled) : 0;
+    return m_position < m_filled;
 }
 
 bool TextLineReader::atEnd()
@@ -127,18 +117,7 @@ QString TextLineReader::readLine()
 {
     int length = 0;
     const char* line = nextLine(&length);
-    return decode(line, length);
-}
-
-QString TextLineReader::decode(const QByteArray& line)
-{
-    return decode(line.constData(), line.size());
-}
-
-QString TextLineReader::decode(const char* line, int length)
-{
-    // Undecided, every byte read so far is ASCII, which both read alike.
-    return m_encoding == Encoding::Utf8 ? QString::fromUtf8(line, length) : QString::fromLatin1(line, length);
+    return TextEncoding::decodeLine(line, length);
 }
 
 void TextLineReader::rewind()

@@ -4,16 +4,16 @@
 #include <QFile>
 #include <QString>
 
-// Reads a data file line by line as text, decoded as TextEncoding says: a
-// file written on a machine set to UTF-8 or to Latin-1 reads as written. The
-// whole file is looked through for that only once a chunk read holds a byte
-// past ASCII. Lines end at "\n"; neither it nor a "\r" right before it belongs
-// to the line. A file of zero bytes has no line; one line break is one empty
-// line. Keeps the 1-based number of the line last read. The file is read in
-// large chunks and never held whole. A line longer than MaxLineLength is
-// damaged (no logger writes one): it is skipped, never kept, and reported once
-// to the load messages when the reader has them; a file that ends in such a
-// line ends with the line before it.
+// Reads a data file line by line as text, each line decoded as TextEncoding
+// says: a file written on a machine set to UTF-8 or to Latin-1 reads as
+// written, and so does each line of a file that holds both. A byte-order mark
+// that starts the file belongs to no line. Lines end at "\n"; neither it nor a
+// "\r" right before it belongs to the line. A file of zero bytes has no line;
+// one line break is one empty line. Keeps the 1-based number of the line last
+// read. The file is read in large chunks and never held whole. A line longer
+// than MaxLineLength is damaged (no logger writes one): it is skipped, never
+// kept, and reported once to the load messages when the reader has them; a
+// file that ends in such a line ends with the line before it.
 class LoadMessages;
 
 class TextLineReader
@@ -36,10 +36,9 @@ public:
     // The next line; an empty string at the end of the file.
     QString readLine();
     // The same line as bytes, valid until the next read or atEnd(), for
-    // passes that look at few lines closely.
+    // passes that look at few lines closely (TextEncoding::decodeLine gives
+    // its text).
     QByteArray readRawLine();
-    // A line read by readRawLine as readLine gives it.
-    QString decode(const QByteArray& line);
     // Back to the start of the file, numbering lines from 1 again.
     void rewind();
 
@@ -61,14 +60,7 @@ private:
     // nothing kept) when it runs past MaxLineLength.
     const char* scanLine(int* length, bool* tooLong);
 
-    // The text of a line of `length` bytes.
-    QString decode(const char* line, int length);
-
-    enum class Encoding { Undecided, Utf8, Latin1 };
-
     QFile m_file;
-    Encoding m_encoding = Encoding::Undecided;
-    qint64 m_asciiUpTo = 0; // file bytes before this are all ASCII
     QByteArray m_chunk;
     int m_position = 0;   // next unread byte of the chunk
     int m_filled = 0;     // bytes of the chunk that hold file data

@@ -2,6 +2,7 @@
 
 #include "ReadingFormat.h"
 #include "ReadingPlacement.h"
+#include "TextEncoding.h"
 #include "TextLineReader.h"
 #include "TimeLineClock.h"
 #include "ZoneStampReader.h"
@@ -47,7 +48,7 @@ TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
         // Only a line without a comma can ask for the guess, and the guess
         // never gives ",", so it runs at most once.
         if (!guessed && !line.contains(',')) {
-            const QString text = reader->decode(line);
+            const QString text = TextEncoding::decodeLine(line);
             if (wantsDelimiterGuess(text, pass.delimiter)) {
                 pass.delimiter = guessDelimiter(text);
                 guessed = true;

@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "HelpCommands.h"
 #include "ManualDialog.h"
+#include "NoOpenerPlatform.h"
 #include "RecordingPlatform.h"
 #include "TempHome.h"
 #include "TestMain.h"
@@ -30,13 +31,6 @@
 
 namespace
 {
-
-// A desktop without a program to open text files with.
-class NoOpenerPlatform : public DesktopPlatform
-{
-protected:
-    bool openWithDesktop(const QUrl&) override { return false; }
-};
 
 // Runs a script in the page and waits for its result.
 QVariant evaluate(QWebEngineView* view, const QString& script)

@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "NoOpenerPlatform.h"
 #include "Platform.h"
 #include "Progress.h"
 #include "Prompts.h"
@@ -25,20 +26,6 @@
 
 namespace
 {
-// A desktop without a program to open text files with: the program's own viewer shows them.
-class NoOpenerPlatform : public DesktopPlatform
-{
-public:
-    QList<QUrl> asked; // what the desktop's opener was asked to open
-
-protected:
-    bool openWithDesktop(const QUrl& url) override
-    {
-        asked.append(url);
-        return false;
-    }
-};
-
 // Whether a dialog's driver armed in an earlier test function acted.
 bool leftDriverActed = false;
 

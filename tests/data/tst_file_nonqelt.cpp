@@ -32,15 +32,6 @@ class TestFileNonQelt : public QObject
         return path;
     }
 
-    QString writeBytes(const QByteArray& bytes, const QString& name = "logger.txt")
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(bytes);
-        return path;
-    }
-
     // Another logger's file with a comma between its cells and the date and
     // time in its first cell, read as the program reads it.
     static void readDateAndTime(File* file, const QString& dateFormat, const QString& timeFormat)
@@ -56,47 +47,6 @@ class TestFileNonQelt : public QObject
 
 private slots:
     void initTestCase() { RecordingProgress::install(); }
-
-    // A file written in UTF-8 is read as UTF-8, one in Latin-1 as before: a
-    // month name and a column title outside ASCII read right either way. A
-    // file is UTF-8 only when all of it is, however far in its first byte
-    // that is not lies.
-    void textInUtf8OrLatin1_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("title");
-        const QString text = QString::fromUtf8("Zeit,\u00b0C\n17. M\u00e4rz 2021 12:00,1.5\n");
-        QTest::newRow("UTF-8") << text.toUtf8() << QString::fromUtf8("\u00b0C");
-        QTest::newRow("Latin-1") << text.toLatin1() << QString::fromUtf8("\u00b0C");
-        // The title in UTF-8, a row far below in Latin-1: the file is not
-        // UTF-8, so its title reads as Latin-1.
-        QByteArray mixed = QString::fromUtf8("Zeit,\u00b0C\n").toUtf8();
-        for (int day = 0; mixed.size() < 200000; day = (day + 1) % 28)
-            mixed += QByteArray::number(day + 1) + ". Februar 2021 12:00,1.5\n";
-        mixed += QString::fromUtf8("17. M\u00e4rz 2021 12:00,1.5\n").toLatin1();
-        QTest::newRow("UTF-8 until a Latin-1 row past the first 64 KB")
-            << mixed << QString::fromUtf8("\u00c2\u00b0C");
-    }
-
-    void textInUtf8OrLatin1()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, title);
-        const QLocale before;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ScriptedPrompts prompts;
-        File file(writeBytes(bytes));
-        readDateAndTime(&file, "d. MMMM yyyy", "HH:mm");
-        const bool loaded = file.loadNonQelt();
-        QLocale::setDefault(before);
-        QVERIFY(loaded);
-        VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(file.dateTimes.last(), at(2021, 3, 17, 12, 0));
-        QCOMPARE(file.columns.value(0).last(), 1.5);
-        QCOMPARE(file.columnTitles, QStringList{title});
-        // The import dialog's preview shows the title as the load reads it.
-        QCOMPARE(NonQeltTextReader::preview(&file).value(0), (QStringList{"Zeit", title}));
-    }
 
     // Quotes around a cell are taken off; an apostrophe inside one is the
     // text's own, where a format's '' or 'o''clock' reads it.

@@ -21,7 +21,8 @@ public:
         data.settings = &settings;
     }
 
-    // Writes the bytes as they are (the readers decode ISO 8859-1).
+    // Writes the bytes as they are (the readers decode each line as
+    // TextEncoding says).
     QString write(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);

@@ -270,8 +270,8 @@ bool MainWindow::parseElement(QString name, QXmlStreamAttributes attributes)
         // with the formats this program writes.
         g_fileDateFormat = ProjectDateFormat;
         g_fileTimeFormat = ProjectTimeFormat;
-        readFormat(attributes, QStringLiteral("DateFormat"), &g_fileDateFormat);
-        readFormat(attributes, QStringLiteral("TimeFormat"), &g_fileTimeFormat);
+        readFormat(attributes, QStringLiteral("DateFormat"), &g_fileDateFormat, true);
+        readFormat(attributes, QStringLiteral("TimeFormat"), &g_fileTimeFormat, true);
         return true;
     }
     if (name == "Files" || name == "Settings") {

@@ -6,9 +6,7 @@ FormatWriter::FormatWriter(const QString& format, Kind kind, const QLocale& loca
     : m_format(format), m_kind(kind), m_locale(locale)
 {
     m_writable = ReadingFormat::parts(format, &m_parts);
-    for (const ReadingFormat::Part& part : qAsConst(m_parts))
-        if (ReadingFormat::readsAsField(part, kind) && part.letter.toLower() == QLatin1Char('a'))
-            m_twelveHours = true;
+    m_twelveHours = ReadingFormat::readsAmPm(m_parts, kind);
 }
 
 QString FormatWriter::written(const QString& format, Kind kind, const QDate& date, const QTime& time,
@@ -21,67 +19,77 @@ QString FormatWriter::text(const QDate& date, const QTime& time, const QString& 
 {
     QString text;
     for (const ReadingFormat::Part& part : m_parts) {
+        const ReadingFormat::Form* form = ReadingFormat::formOf(part, m_kind, m_twelveHours);
         if (!part.isField())
             text += part.text;
-        else if (!ReadingFormat::readsAsField(part, m_kind))
+        else if (!form)
             text += m_format.midRef(part.from, part.size);
         else
-            text += field(part, date, time, zoneText);
+            text += field(part, *form, date, time, zoneText);
     }
     return text;
 }
 
-QString FormatWriter::field(const ReadingFormat::Part& part, const QDate& date, const QTime& time,
-                            const QString& zoneText) const
+QString FormatWriter::field(const ReadingFormat::Part& part, const ReadingFormat::Form& form,
+                            const QDate& date, const QTime& time, const QString& zoneText) const
 {
-    const QLocale::FormatType nameType = part.count == 4 ? QLocale::LongFormat : QLocale::ShortFormat;
+    using How = ReadingFormat::How;
     // A name the locale lacks is written as the C locale's, which every
     // reader reads too.
-    const auto name = [this](QString own, const QString& c) { return own.isEmpty() ? c : own; };
-    switch (part.letter.unicode()) {
-    case 'd':
-        if (part.count >= 3)
-            return name(m_locale.dayName(date.dayOfWeek(), nameType),
-                        QLocale::c().dayName(date.dayOfWeek(), nameType));
-        return number(date.day(), part.count);
-    case 'M':
-        if (part.count >= 3)
-            return name(m_locale.monthName(date.month(), nameType),
-                        QLocale::c().monthName(date.month(), nameType));
-        return number(date.month(), part.count);
-    case 'y': {
-        const int year = date.year();
-        if (part.count == 2)
-            return number(std::abs(year) % 100, 2);
-        return year < 0 ? QLatin1Char('-') + number(-year, 4) : number(year, 4);
-    }
-    case 'h': {
-        const int hour = m_twelveHours && time.hour() % 12 == 0 ? 12
-                         : m_twelveHours                        ? time.hour() % 12
-                                                                : time.hour();
-        return number(hour, part.count);
-    }
-    case 'H':
-        return number(time.hour(), part.count);
-    case 'm':
-        return number(time.minute(), part.count);
-    case 's':
-        return number(time.second(), part.count);
-    case 'z': {
-        QString digits = number(time.msec(), 3);
-        // One "z" is a fraction of a second: its zeros at the end say nothing.
-        if (part.count == 1)
-            while (digits.size() > 1 && digits.endsWith(m_locale.zeroDigit()))
-                digits.chop(1);
-        return digits;
-    }
-    case 'a':
-    case 'A':
+    const auto name = [this, &form](QString (QLocale::*names)(int, QLocale::FormatType) const, int value) {
+        const QString own = (m_locale.*names)(value, form.names);
+        return own.isEmpty() ? (QLocale::c().*names)(value, form.names) : own;
+    };
+    switch (form.how) {
+    case How::MonthName:
+        return name(&QLocale::monthName, date.month());
+    case How::DayName:
+        return name(&QLocale::dayName, date.dayOfWeek());
+    case How::AmPm:
         return amPm(time.hour() >= 12, part.letter == QLatin1Char('A'));
-    case 't':
+    case How::Zone:
         return zoneText;
     default:
-        return m_format.mid(part.from, part.size);
+        break;
+    }
+    const int value = shown(form.shows, date, time);
+    if (form.shows == ReadingFormat::Value::Msec && !form.fixed) {
+        // A fraction of a second: its zeros at the end say nothing.
+        QString digits = number(value, form.digits);
+        while (digits.size() > 1 && digits.endsWith(m_locale.zeroDigit()))
+            digits.chop(1);
+        return digits;
+    }
+    const int width = form.fixed ? form.digits : 1;
+    return value < 0 ? QLatin1Char('-') + number(-value, width) : number(value, width);
+}
+
+int FormatWriter::shown(ReadingFormat::Value value, const QDate& date, const QTime& time)
+{
+    using Value = ReadingFormat::Value;
+    switch (value) {
+    case Value::Day:
+        return date.day();
+    case Value::Weekday:
+        return date.dayOfWeek();
+    case Value::Month:
+        return date.month();
+    case Value::Year2:
+        return std::abs(date.year()) % 100;
+    case Value::Year4:
+        return date.year();
+    case Value::Hour12:
+        return time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    case Value::Hour24:
+        return time.hour();
+    case Value::Minute:
+        return time.minute();
+    case Value::Second:
+        return time.second();
+    case Value::Msec:
+        return time.msec();
+    default: // a name or a word, written as such
+        return 0;
     }
 }
 

@@ -39,8 +39,11 @@ public:
                            const QLocale& locale = QLocale::c(), const QString& zoneText = QString());
 
 private:
-    QString field(const ReadingFormat::Part& part, const QDate& date, const QTime& time,
-                  const QString& zoneText) const;
+    // A field, written as the reader reads its form.
+    QString field(const ReadingFormat::Part& part, const ReadingFormat::Form& form, const QDate& date,
+                  const QTime& time, const QString& zoneText) const;
+    // The value a field shows of the date and time.
+    static int shown(ReadingFormat::Value value, const QDate& date, const QTime& time);
     QString number(int value, int width) const;
     QString amPm(bool pm, bool upper) const;
 

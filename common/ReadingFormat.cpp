@@ -9,12 +9,42 @@ namespace
 {
 const QChar Quote = QLatin1Char('\'');
 const QChar Backslash = QLatin1Char('\\');
+using Group = ReadingFormat::Group;
+using How = ReadingFormat::How;
+using Value = ReadingFormat::Value;
 
-// Which readers take a letter as a field: a date reader reads the letters of
-// a time as text, and the other way round; only a date-time has a zone.
-enum class Group : char { Date, Time, Zone };
-// How a field is read.
-enum class How : char { Number, MonthName, DayName, AmPm, Zone };
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The text with each run of blanks written as one space: the text itself
+// where it has nothing to change (as most rows), else a copy in *buffer.
+QStringView blanksAsOne(QStringView text, QString* buffer)
+{
+    bool plain = true;
+    for (int i = 0; plain && i < text.size(); ++i)
+        plain = text[i] != QLatin1Char('\t') &&
+                !(text[i] == QLatin1Char(' ') && i + 1 < text.size() && isBlank(text[i + 1]));
+    if (plain)
+        return text;
+    buffer->resize(0);
+    bool blank = false;
+    for (const QChar c : text) {
+        if (!isBlank(c))
+            buffer->append(c);
+        else if (!blank)
+            buffer->append(QLatin1Char(' '));
+        blank = isBlank(c);
+    }
+    return *buffer;
+}
+
+QString blanksAsOne(const QString& text)
+{
+    QString buffer;
+    return blanksAsOne(QStringView(text), &buffer).toString();
+}
 
 void appendText(QVector<ReadingFormat::Part>* parts, const QString& text, int from, int size)
 {
@@ -28,66 +58,49 @@ void appendText(QVector<ReadingFormat::Part>* parts, const QString& text, int fr
 
 // The values a text shows, by field; -1 where it shows none.
 struct ReadingFormat::Shown {
-    int day = -1, weekday = -1, month = -1, year2 = -1, year4 = -1;
-    int hour24 = -1, hour12 = -1, minute = -1, second = -1, msec = -1, pm = -1;
+    int values[int(Value::Zone)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int operator[](Value v) const { return values[int(v)]; }
     // A field written twice must show one value.
-    bool set(int Shown::*slot, int v)
+    bool set(Value v, int value)
     {
-        int& held = this->*slot;
-        if (held >= 0 && held != v)
+        int& held = values[int(v)];
+        if (held >= 0 && held != value)
             return false;
-        held = v;
+        held = value;
         return true;
     }
 };
 
-// What a run of `count` letters `letter` is, as the toolkit reads it: the
-// field it shows and how it is read. A number takes up to `digits` digits
-// (all of them where `fixed`), the most that give a value of `least` to
-// `most` (the toolkit's division of digits that touch); a name is a short or
-// a long one.
-struct ReadingFormat::Form {
-    char letter;
-    int count;
-    Group group;
-    How how;
-    int Shown::*shows;
-    int digits;
-    bool fixed;
-    int least, most;
-    QLocale::FormatType names = QLocale::ShortFormat;
-};
-
 const ReadingFormat::Form ReadingFormat::Forms[] = {
-    {'d', 1, Group::Date, How::Number, &Shown::day, 2, false, 1, 31},
-    {'d', 2, Group::Date, How::Number, &Shown::day, 2, true, 1, 31},
-    {'d', 3, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7},
-    {'d', 4, Group::Date, How::DayName, &Shown::weekday, 0, false, 1, 7, QLocale::LongFormat},
-    {'M', 1, Group::Date, How::Number, &Shown::month, 2, false, 1, 12},
-    {'M', 2, Group::Date, How::Number, &Shown::month, 2, true, 1, 12},
-    {'M', 3, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12},
-    {'M', 4, Group::Date, How::MonthName, &Shown::month, 0, false, 1, 12, QLocale::LongFormat},
-    {'y', 2, Group::Date, How::Number, &Shown::year2, 2, true, 0, 99},
-    {'y', 4, Group::Date, How::Number, &Shown::year4, 4, true, 0, 9999},
+    {'d', 1, Group::Date, How::Number, Value::Day, 2, false, 1, 31},
+    {'d', 2, Group::Date, How::Number, Value::Day, 2, true, 1, 31},
+    {'d', 3, Group::Date, How::DayName, Value::Weekday, 0, false, 1, 7},
+    {'d', 4, Group::Date, How::DayName, Value::Weekday, 0, false, 1, 7, QLocale::LongFormat},
+    {'M', 1, Group::Date, How::Number, Value::Month, 2, false, 1, 12},
+    {'M', 2, Group::Date, How::Number, Value::Month, 2, true, 1, 12},
+    {'M', 3, Group::Date, How::MonthName, Value::Month, 0, false, 1, 12},
+    {'M', 4, Group::Date, How::MonthName, Value::Month, 0, false, 1, 12, QLocale::LongFormat},
+    {'y', 2, Group::Date, How::Number, Value::Year2, 2, true, 0, 99},
+    {'y', 4, Group::Date, How::Number, Value::Year4, 4, true, 0, 9999},
     // An hour of AM or PM: 12 is 0 (an "h" without AM/PM in the format is "H").
-    {'h', 1, Group::Time, How::Number, &Shown::hour12, 2, false, 0, 12},
-    {'h', 2, Group::Time, How::Number, &Shown::hour12, 2, true, 0, 12},
-    {'H', 1, Group::Time, How::Number, &Shown::hour24, 2, false, 0, 23},
-    {'H', 2, Group::Time, How::Number, &Shown::hour24, 2, true, 0, 23},
-    {'m', 1, Group::Time, How::Number, &Shown::minute, 2, false, 0, 59},
-    {'m', 2, Group::Time, How::Number, &Shown::minute, 2, true, 0, 59},
-    {'s', 1, Group::Time, How::Number, &Shown::second, 2, false, 0, 59},
-    {'s', 2, Group::Time, How::Number, &Shown::second, 2, true, 0, 59},
+    {'h', 1, Group::Time, How::Number, Value::Hour12, 2, false, 0, 12},
+    {'h', 2, Group::Time, How::Number, Value::Hour12, 2, true, 0, 12},
+    {'H', 1, Group::Time, How::Number, Value::Hour24, 2, false, 0, 23},
+    {'H', 2, Group::Time, How::Number, Value::Hour24, 2, true, 0, 23},
+    {'m', 1, Group::Time, How::Number, Value::Minute, 2, false, 0, 59},
+    {'m', 2, Group::Time, How::Number, Value::Minute, 2, true, 0, 59},
+    {'s', 1, Group::Time, How::Number, Value::Second, 2, false, 0, 59},
+    {'s', 2, Group::Time, How::Number, Value::Second, 2, true, 0, 59},
     // A fraction of a second: "5" is 500 ms.
-    {'z', 1, Group::Time, How::Number, &Shown::msec, 3, false, 0, 999},
-    {'z', 3, Group::Time, How::Number, &Shown::msec, 3, true, 0, 999},
-    {'a', 1, Group::Time, How::AmPm, &Shown::pm, 0, false, 0, 1},
-    {'A', 1, Group::Time, How::AmPm, &Shown::pm, 0, false, 0, 1},
+    {'z', 1, Group::Time, How::Number, Value::Msec, 3, false, 0, 999},
+    {'z', 3, Group::Time, How::Number, Value::Msec, 3, true, 0, 999},
+    {'a', 1, Group::Time, How::AmPm, Value::Pm, 0, false, 0, 1},
+    {'A', 1, Group::Time, How::AmPm, Value::Pm, 0, false, 0, 1},
     // The clock module reads a zone (TextRules::readZoneStamp).
-    {'t', 1, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
-    {'t', 2, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
-    {'t', 3, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
-    {'t', 4, Group::Zone, How::Zone, nullptr, 0, false, 0, 0},
+    {'t', 1, Group::Zone, How::Zone, Value::Zone, 0, false, 0, 0},
+    {'t', 2, Group::Zone, How::Zone, Value::Zone, 0, false, 0, 0},
+    {'t', 3, Group::Zone, How::Zone, Value::Zone, 0, false, 0, 0},
+    {'t', 4, Group::Zone, How::Zone, Value::Zone, 0, false, 0, 0},
 };
 
 // The form of the longest field a run of `run` letters starts with; none
@@ -154,6 +167,18 @@ ReadingFormat::ReadingFormat(const QString& format, Kind kind, const QLocale* lo
     m_compiled = compile();
     if (!m_compiled)
         m_tokens.clear();
+}
+
+bool ReadingFormat::oneZoneAtMost(const QString& dateFormat, const QString& timeFormat)
+{
+    int zones = 0;
+    for (const QString& format : {dateFormat, timeFormat}) {
+        QVector<Part> found;
+        parts(format, &found);
+        zones += int(std::count_if(found.begin(), found.end(),
+                                   [](const Part& part) { return part.letter == QLatin1Char('t'); }));
+    }
+    return zones <= 1;
 }
 
 int ReadingFormat::zoneField(const QString& format)
@@ -223,23 +248,11 @@ bool ReadingFormat::compile()
     QVector<Part> found;
     if (!parts(m_format, &found))
         return false;
-    // The field of a part, where the reader of this kind takes it as one.
-    const auto formOfPart = [this](const Part& part) -> const Form* {
-        return readsAsField(part, m_kind) ? formOf(part.letter, part.count) : nullptr;
-    };
-    bool amPm = false;
+    const bool amPm = readsAmPm(found, m_kind);
     for (const Part& part : found) {
-        if (const Form* form = formOfPart(part)) {
-            if (form->how == How::Zone)
-                return false; // the clock module reads a zone
-            amPm = amPm || form->how == How::AmPm;
-        }
-    }
-    for (const Part& part : found) {
-        const Form* form = formOfPart(part);
-        // An "h" counts the hours of AM and PM only where the format says which.
-        if (form && form->shows == &Shown::hour12 && !amPm)
-            form = formOf(QLatin1Char('H'), form->count);
+        const Form* form = formOf(part, m_kind, amPm);
+        if (form && form->how == How::Zone)
+            return false; // the clock module reads a zone
         Token t = form ? token(*form)
                        : Token{nullptr, part.isField() ? m_format.mid(part.from, part.size) : part.text, {}};
         if (!t.form && !m_tokens.isEmpty() && !m_tokens.last().form)
@@ -247,6 +260,8 @@ bool ReadingFormat::compile()
         else if (t.form || !t.literal.isEmpty())
             m_tokens.append(t);
     }
+    for (Token& t : m_tokens)
+        t.literal = blanksAsOne(t.literal);
     m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();
     return true;
@@ -284,10 +299,10 @@ ReadingFormat::Token ReadingFormat::token(const Form& form) const
         return t;
     for (const QLocale& l : {QLocale::c(), m_locale})
         for (int v = form.least; v <= form.most; ++v)
-            t.words << (form.how == How::MonthName ? l.monthName(v, form.names)
-                        : form.how == How::DayName ? l.dayName(v, form.names)
-                        : v == 0                   ? l.amText()
-                                                   : l.pmText());
+            t.words << blanksAsOne(form.how == How::MonthName ? l.monthName(v, form.names)
+                                   : form.how == How::DayName ? l.dayName(v, form.names)
+                                   : v == 0                   ? l.amText()
+                                                              : l.pmText());
     return t;
 }
 
@@ -312,10 +327,10 @@ bool ReadingFormat::readNumber(const Form& form, QStringView text, int* at, int*
     if (used == 0 || (form.fixed && used < form.digits) || read < form.least)
         return false;
     *at += used;
-    if (form.shows == &Shown::msec)
+    if (form.shows == Value::Msec)
         for (int i = used; i < 3; ++i)
             read *= 10;
-    if (form.shows == &Shown::hour12 && read == 12)
+    if (form.shows == Value::Hour12 && read == 12)
         read = 0;
     *value = read;
     return true;
@@ -345,6 +360,8 @@ int ReadingFormat::wordsAt(const Token& t, QStringView text, int at, Word* words
 
 bool ReadingFormat::readCompiled(QStringView text, QDate* date, QTime* time) const
 {
+    QString buffer;
+    text = blanksAsOne(text, &buffer);
     if (!m_compiled || text.size() < m_shortest || text.size() > m_longest)
         return false;
     // Going back at names costs at most this many steps over the tokens:
@@ -397,37 +414,39 @@ bool ReadingFormat::finish(const Shown& shown, QDate* date, QTime* time) const
     const auto orDefault = [](int value, int otherwise) { return value >= 0 ? value : otherwise; };
     // A two-digit year is the year it stands for before anything is checked
     // against it; a year written in four digits too must agree with it.
+    const int year2 = shown[Value::Year2], year4 = shown[Value::Year4];
     int year = 1900;
-    if (shown.year2 >= 0)
-        year = shown.year2 < 50 ? 2000 + shown.year2 : 1900 + shown.year2;
-    if (shown.year4 >= 0) {
-        if (shown.year2 >= 0 && shown.year4 % 100 != shown.year2)
+    if (year2 >= 0)
+        year = year2 < 50 ? 2000 + year2 : 1900 + year2;
+    if (year4 >= 0) {
+        if (year2 >= 0 && year4 % 100 != year2)
             return false;
-        year = shown.year4;
+        year = year4;
     }
-    const int month = orDefault(shown.month, 1);
-    int day = orDefault(shown.day, 1);
-    const int weekday = shown.weekday;
-    if (weekday > 0 && shown.day < 0 && QDate::isValid(year, month, 1))
+    const int month = orDefault(shown[Value::Month], 1);
+    int day = orDefault(shown[Value::Day], 1);
+    const int weekday = shown[Value::Weekday];
+    if (weekday > 0 && shown[Value::Day] < 0 && QDate::isValid(year, month, 1))
         day = 1 + (weekday - QDate(year, month, 1).dayOfWeek() + 7) % 7; // the first such day
     const QDate shownDate(year, month, day);
     if (!shownDate.isValid() || (weekday > 0 && shownDate.dayOfWeek() != weekday))
         return false;
     // An hour of AM or PM, and one of the whole day, must name one hour.
-    const int pm = shown.pm;
-    int hour = orDefault(shown.hour24, 0);
-    if (shown.hour12 >= 0) {
-        hour = shown.hour12 + (pm == 1 ? 12 : 0);
-        if (shown.hour24 >= 0 && shown.hour24 != hour)
+    const int pm = shown[Value::Pm], hour12 = shown[Value::Hour12], hour24 = shown[Value::Hour24];
+    int hour = orDefault(hour24, 0);
+    if (hour12 >= 0) {
+        hour = hour12 + (pm == 1 ? 12 : 0);
+        if (hour24 >= 0 && hour24 != hour)
             return false;
-    } else if (shown.hour24 < 0)
+    } else if (hour24 < 0)
         hour = pm == 1 ? 12 : 0;
     else if (pm >= 0 && (hour >= 12) != (pm == 1))
         return false;
     if (m_kind != Kind::Time)
         *date = shownDate;
     if (m_kind != Kind::Date)
-        *time = QTime(hour, orDefault(shown.minute, 0), orDefault(shown.second, 0), orDefault(shown.msec, 0));
+        *time = QTime(hour, orDefault(shown[Value::Minute], 0), orDefault(shown[Value::Second], 0),
+                      orDefault(shown[Value::Msec], 0));
     return true;
 }
 
@@ -456,4 +475,19 @@ bool ReadingFormat::readsAsField(const Part& part, Kind kind)
     return form->group == Group::Zone   ? kind == Kind::DateTime
            : form->group == Group::Date ? kind != Kind::Time
                                         : kind != Kind::Date;
+}
+
+bool ReadingFormat::readsAmPm(const QVector<Part>& parts, Kind kind)
+{
+    return std::any_of(parts.begin(), parts.end(), [kind](const Part& part) {
+        return readsAsField(part, kind) && formOf(part.letter, part.count)->how == How::AmPm;
+    });
+}
+
+const ReadingFormat::Form* ReadingFormat::formOf(const Part& part, Kind kind, bool amPm)
+{
+    if (!readsAsField(part, kind))
+        return nullptr;
+    const Form* form = formOf(part.letter, part.count);
+    return form->shows == Value::Hour12 && !amPm ? formOf(QLatin1Char('H'), form->count) : form;
 }

@@ -18,7 +18,10 @@
 // database's folder. Every format of the toolkit's language is read here
 // with the toolkit's meaning (names in either case, in the C locale and the
 // reader's); a format with a zone reads nothing: the zone text is taken out
-// by the clock module first (ZoneStampReader::read).
+// by the clock module first (ZoneStampReader::read). A run of blanks (spaces
+// and tabs) is one blank, in the format and in the text alike; every other
+// character, the no-break space inside a locale's words among them, is read
+// as written.
 class ReadingFormat
 {
 public:
@@ -26,6 +29,44 @@ public:
     // QTime's (a date reader reads the letters of a time as text, and the
     // other way round).
     enum class Kind { DateTime, Date, Time };
+
+    // Which readers take a letter as a field: a date reader reads the
+    // letters of a time as text, and the other way round; only a date-time
+    // has a zone.
+    enum class Group : char { Date, Time, Zone };
+    // How a field is read, and written.
+    enum class How : char { Number, MonthName, DayName, AmPm, Zone };
+    // The value a field shows.
+    enum class Value : char {
+        Day,
+        Weekday,
+        Month,
+        Year2,
+        Year4,
+        Hour12,
+        Hour24,
+        Minute,
+        Second,
+        Msec,
+        Pm,
+        Zone
+    };
+    // What a run of `count` letters `letter` is, as the toolkit reads it: the
+    // value it shows and how it is read. A number takes up to `digits`
+    // digits (all of them where `fixed`), the most that give a value of
+    // `least` to `most` (the toolkit's division of digits that touch); a
+    // name is a short or a long one. The writer writes each field from it.
+    struct Form {
+        char letter;
+        int count;
+        Group group;
+        How how;
+        Value shows;
+        int digits;
+        bool fixed;
+        int least, most;
+        QLocale::FormatType names = QLocale::ShortFormat;
+    };
 
     // One part of a format, as the toolkit's parser walks it: a field (a
     // run of one letter, `count` long) or literal text (quotes taken out).
@@ -45,6 +86,10 @@ public:
     static bool parts(const QString& format, QVector<Part>* parts);
     // Whether the reader can read texts in the format: its quotes closed.
     static bool readable(const QString& format);
+    // Whether a date format and a time format read together (another
+    // logger's date and time) hold at most one zone section ("t" outside
+    // quotes) between them: a stamp names one zone.
+    static bool oneZoneAtMost(const QString& dateFormat, const QString& timeFormat);
 
     // `locale` is the one whose names and AM/PM words the text may hold
     // besides the C locale's; without one, the system's.
@@ -90,10 +135,14 @@ public:
     // reader of `kind` reads the part as a field. One it does not read as a
     // field stands for its letters as they are in the format.
     static bool readsAsField(const Part& part, Kind kind);
+    // Whether a reader of `kind` reads AM/PM in the parts of a format.
+    static bool readsAmPm(const QVector<Part>& parts, Kind kind);
+    // The form a reader of `kind` reads the part as, in a format that reads
+    // AM/PM or not (an "h" counts the hours of AM and PM only where the
+    // format says which); none where it reads the part as text.
+    static const Form* formOf(const Part& part, Kind kind, bool amPm);
 
 private:
-    // What a run of one format letter is (the table in ReadingFormat.cpp).
-    struct Form;
     // What a text shows, as far as it has been read.
     struct Shown;
     // A field of the format, or literal text (no form).

@@ -95,6 +95,7 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readFormat(attributes, "DateTimeDateFormat", &dateTimeDateFormat);
     readPresent(attributes, "DateTimeTimeColumn", &dateTimeTimeColumn);
     readFormat(attributes, "DateTimeTimeFormat", &dateTimeTimeFormat);
+    checkFormatPair("DateTimeDateFormat", dateTimeDateFormat, "DateTimeTimeFormat", dateTimeTimeFormat);
     readPresent(attributes, "DateOnlyDateColumn", &dateOnlyDateColumn);
     readFormat(attributes, "DateOnlyDateFormat", &dateOnlyDateFormat);
     if (attributes.hasAttribute("DateOnlyTime"))

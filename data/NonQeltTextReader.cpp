@@ -24,21 +24,7 @@ namespace
 {
 const QString Skipped = QStringLiteral(", line will be skipped");
 const double MaxOffset = 9007199254740992.0; // 2^53 milliseconds
-using Cells = QVector<QStringView>;
-
-// The text as QString::simplified gives it, without a copy when it is
-// already so (as cells mostly are).
-QStringView simplified(QStringView text, QString* buffer)
-{
-    bool plain = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
-    for (int i = 0; plain && i < text.size(); ++i)
-        if (text[i].isSpace() && (text[i] != QLatin1Char(' ') || text[i + 1] == QLatin1Char(' ')))
-            plain = false;
-    if (plain)
-        return text;
-    *buffer = text.toString().simplified();
-    return *buffer;
-}
+using Cells = TextRules::Fields;
 
 // The delimiter characters the settings choose, split at once: the same
 // cells as splitting at a character class of them.
@@ -91,7 +77,7 @@ public:
             for (const QString& part : qAsConst(m_parts))
                 cells->append(part);
         }
-        removeEnclosingQuotes(cells);
+        TextRules::removeEnclosingQuotes(cells);
     }
 
     QStringList split(const QString& line) const
@@ -107,44 +93,6 @@ public:
     }
 
 private:
-    static bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
-
-    // A quote (" or ') that opens a cell and the same quote that closes it
-    // are taken off; so are those of a quoted text that delimiters inside it
-    // split over several cells, as they always were. A quote anywhere else
-    // is the text's own, as the apostrophe of "07 Mar '21".
-    static void removeEnclosingQuotes(Cells* cells)
-    {
-        for (int i = 0; i < cells->size(); ++i) {
-            const QStringView cell = (*cells)[i];
-            if (cell.isEmpty() || (!isQuote(cell.front()) && !cell.front().isSpace()))
-                continue;
-            const QStringView first = cell.trimmed();
-            if (first.isEmpty() || !isQuote(first.front()))
-                continue;
-            const QChar quote = first.front();
-            int last = i;
-            if (first.size() < 2 || first.back() != quote) {
-                last = -1;
-                for (int j = i + 1; j < cells->size() && last < 0; ++j) {
-                    const QStringView cell = (*cells)[j].trimmed();
-                    if (!cell.isEmpty() && cell.back() == quote)
-                        last = j;
-                }
-                if (last < 0)
-                    continue;
-            }
-            if (last == i) {
-                (*cells)[i] = first.mid(1, first.size() - 2);
-                continue;
-            }
-            (*cells)[i] = first.mid(1);
-            const QStringView end = (*cells)[last].trimmed();
-            (*cells)[last] = end.left(end.size() - 1);
-            i = last;
-        }
-    }
-
     QString m_delimiters;
     bool m_ascii[128] = {};
     bool m_usePattern = false;
@@ -204,9 +152,10 @@ public:
         QDateTime result;
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
+            // Blanks are the reader's: a run of them is one (ReadingFormat).
             QStringView text;
             if (m_columns.size() == 1) {
-                text = simplified(cells[m_columns[0]], &m_text);
+                text = cells[m_columns[0]].trimmed();
             } else {
                 m_text.clear();
                 m_text.append(cells[m_columns[0]].trimmed()).append(QLatin1Char(' '));
@@ -217,14 +166,14 @@ public:
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            const QDate date = m_reader.date(simplified(cells[m_columns[0]], &m_text));
+            const QDate date = m_reader.date(cells[m_columns[0]].trimmed());
             if (date.isValid())
                 result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
                                                msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            const QTime time = m_reader.time(simplified(cells[m_columns[0]], &m_text));
+            const QTime time = m_reader.time(cells[m_columns[0]].trimmed());
             if (time.isValid())
                 result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
             break;
@@ -266,8 +215,7 @@ private:
     {
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes:
-            return QString(s.dateTimeDateFormat.trimmed() + ' ' + s.dateTimeTimeFormat.trimmed())
-                .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+            return s.dateTimeDateFormat.trimmed() + ' ' + s.dateTimeTimeFormat.trimmed();
         case NonQeltTimeFormat::DatesOnly:
             return s.dateOnlyDateFormat;
         case NonQeltTimeFormat::TimesOnly:

@@ -31,17 +31,35 @@ struct Sensor::Pass {
             repeats.add(index, clock.lastReading(), msecsSinceEpoch, clock.lastShownTwice());
     }
 
+    // The next line as written.
     bool next(QString* line)
     {
         if (reader->atEnd())
             return false;
-        *line = TextRules::removeQuotes(reader->readLine());
+        *line = reader->readLine();
         lineNumber = reader->lineNumber();
         // A progress dialog handles events at every new value: a hundred
         // steps show the progress as well as one per line.
         if (lineNumber % qMax(1, lineCount / 100) == 0)
             (*progress)->setValue(lineNumber);
         return true;
+    }
+
+    // The next line without its quotes, as headers and blocks are read.
+    bool nextWithoutQuotes(QString* line)
+    {
+        if (!next(line))
+            return false;
+        *line = TextRules::removeQuotes(*line);
+        return true;
+    }
+
+    // The cells of a format line or a row, without the quotes that enclose
+    // them: a quote inside one is the format's or the text's own.
+    void split(const QString& line, TextRules::Fields* fields) const
+    {
+        TextRules::splitInto(line, delimiter, fields);
+        TextRules::removeEnclosingQuotes(fields);
     }
 };
 
@@ -176,7 +194,7 @@ bool Sensor::readCombined(Pass* pass)
     int headerLine = 0;
     int dateColumn = -1;
     QList<int> channelColumns;
-    while (pass->next(&line)) {
+    while (pass->nextWithoutQuotes(&line)) {
         if (!line.contains(QLatin1String("date")) || !line.contains(QLatin1String("time")) ||
             !TextRules::containsDelimiter(line, pass->delimiter))
             continue;
@@ -205,11 +223,12 @@ bool Sensor::readCombined(Pass* pass)
     // The line after the header holds the date-time format and the channel labels.
     QString second;
     pass->next(&second);
-    const QStringList labels = TextRules::split(second, pass->delimiter);
+    TextRules::Fields labels;
+    pass->split(second, &labels);
     if (labels.size() <= dateColumn)
         return fail(QStringLiteral("Cannot extract the date/time format string from the header on line %1.")
                         .arg(headerLine + 1));
-    QString format = labels[dateColumn];
+    QString format = labels[dateColumn].toString();
     format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
     DateTimeFormatReader dateTimeReader(format);
     dateTimeReader.setRepeats(&pass->repeats);
@@ -218,7 +237,7 @@ bool Sensor::readCombined(Pass* pass)
             QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
                 .arg(headerLine + 1));
     for (int k = 0; k < channelColumns.size(); ++k)
-        m_channelNames.append(channelLabel(labels[channelColumns[k]], k));
+        m_channelNames.append(channelLabel(labels[channelColumns[k]].toString(), k));
     m_channelValues.resize(channelColumns.size());
     for (QVector<double>& values : m_channelValues)
         values.reserve(pass->lineCount);
@@ -230,7 +249,7 @@ bool Sensor::readCombined(Pass* pass)
     TextRules::Fields fields;
     StampedRecordClock recordClock;
     while (pass->next(&line)) {
-        TextRules::splitInto(line, pass->delimiter, &fields);
+        pass->split(line, &fields);
         const bool channelsFit = fields.size() - 1 > lastChannel;
         if (!channelsFit || fields.size() <= dateColumn) {
             pass->messages.addLine(pass->lineNumber,
@@ -276,7 +295,7 @@ bool Sensor::readSeparate(Pass* pass)
     // Spares the time-zone conversions of every reading of a day after its first.
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     clock.setRepeats(&pass->repeats);
-    while (pass->next(&line)) {
+    while (pass->nextWithoutQuotes(&line)) {
         if (line.contains(QLatin1String("Serial Number")))
             headerFound = false;
         if (!headerFound) {

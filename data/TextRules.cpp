@@ -66,6 +66,39 @@ QString TextRules::removeQuotes(QString line)
     return line;
 }
 
+void TextRules::removeEnclosingQuotes(Fields* cells)
+{
+    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
+    for (int i = 0; i < cells->size(); ++i) {
+        const QStringView cell = (*cells)[i];
+        if (cell.isEmpty() || (!isQuote(cell.front()) && !cell.front().isSpace()))
+            continue;
+        const QStringView first = cell.trimmed();
+        if (first.isEmpty() || !isQuote(first.front()))
+            continue;
+        const QChar quote = first.front();
+        int last = i;
+        if (first.size() < 2 || first.back() != quote) {
+            last = -1;
+            for (int j = i + 1; j < cells->size() && last < 0; ++j) {
+                const QStringView later = (*cells)[j].trimmed();
+                if (!later.isEmpty() && later.back() == quote)
+                    last = j;
+            }
+            if (last < 0)
+                continue;
+        }
+        if (last == i) {
+            (*cells)[i] = first.mid(1, first.size() - 2);
+            continue;
+        }
+        (*cells)[i] = first.mid(1);
+        const QStringView end = (*cells)[last].trimmed();
+        (*cells)[last] = end.left(end.size() - 1);
+        i = last;
+    }
+}
+
 bool TextRules::containsDelimiter(const QString& line, const QString& delimiter)
 {
     return delimiter.isEmpty() || line.contains(delimiter);

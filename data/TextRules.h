@@ -41,6 +41,14 @@ public:
 
     // Every double quote and apostrophe removed.
     static QString removeQuotes(QString line);
+    // The cells of a line without the quotes that enclose them, as the rows
+    // of another logger's text and a generic file's format line and rows are
+    // read: a quote (" or ') that opens a cell and the same quote that
+    // closes it are taken off; so are those of a quoted text that delimiters
+    // inside it split over several cells. A quote anywhere else is the
+    // text's own (the apostrophe of "07 Mar '21", one never closed), where a
+    // format's '' reads it.
+    static void removeEnclosingQuotes(Fields* cells);
     // Whether the line holds the delimiter; the empty delimiter is in every line.
     static bool containsDelimiter(const QString& line, const QString& delimiter);
     // Fields at every occurrence of the delimiter, empty fields kept. The

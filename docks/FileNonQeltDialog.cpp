@@ -130,7 +130,11 @@ void FileNonQeltDialog::keepPreviewRowsInView()
 
 void FileNonQeltDialog::updateExamples()
 {
-    const QDateTime now = LocalClock::at(QDateTime::currentMSecsSinceEpoch());
+    showExamples(LocalClock::at(QDateTime::currentMSecsSinceEpoch()));
+}
+
+void FileNonQeltDialog::showExamples(const QDateTime& now)
+{
     const QString e = tr("E.g. ");
     // Each example is a text the file's reader reads as this moment, written
     // by the reader's own mirror: a date and a time read together are one
@@ -289,6 +293,18 @@ void FileNonQeltDialog::accepted()
             windowTitle(),
             tr("The format \"%1\" cannot be read: a quote in it is never closed.").arg(edit->text()));
         edit->setFocus();
+        return;
+    }
+    // A stamp names one zone: a date and a time read together with a zone
+    // in each would read no row.
+    if (!ReadingFormat::oneZoneAtMost(m_dateTimeDateFormatLineEdit->text(),
+                                      m_dateTimeTimeFormatLineEdit->text())) {
+        Prompts::instance()->warning(
+            windowTitle(),
+            tr("The formats \"%1\" and \"%2\" cannot be read together: a row names one time "
+               "zone, and they hold more than one \"t\".")
+                .arg(m_dateTimeDateFormatLineEdit->text(), m_dateTimeTimeFormatLineEdit->text()));
+        m_dateTimeTimeFormatLineEdit->setFocus();
         return;
     }
     updateSettings();

@@ -22,6 +22,10 @@ class FileNonQeltDialog : public QDialog, public Ui::FileNonQeltDialog
 public:
     FileNonQeltDialog(QWidget* parent, File* file);
 
+    // Each format's example: a text the file's reader reads as `now` (the
+    // moment a format is edited, where the dialog shows them).
+    void showExamples(const QDateTime& now);
+
     // The preview shows at most this many columns; loading reads them all.
     static constexpr int MaxPreviewColumns = 200;
     // The preview shows at least this many rows without scrolling.

@@ -329,7 +329,8 @@ Xml::StoredValue Xml::readStored(const QXmlStreamAttributes& attributes, const Q
     return value;
 }
 
-bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member)
+bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member,
+                     bool needed)
 {
     if (!readPresent(attributes, name, member))
         return false;
@@ -337,7 +338,18 @@ bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name
         noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it is never "
                                    "closed")
                         .arg(name, shownValue(*member)));
+    else if (needed && member->isEmpty())
+        noteDamaged(QStringLiteral("%1=\"\" is no format a date or time is read in: it is empty").arg(name));
     return true;
+}
+
+void Xml::checkFormatPair(const QString& dateName, const QString& dateFormat, const QString& timeName,
+                          const QString& timeFormat)
+{
+    if (!ReadingFormat::oneZoneAtMost(dateFormat, timeFormat))
+        noteDamaged(QStringLiteral("%1=\"%2\" and %3=\"%4\" are no formats a date and time are read in "
+                                   "together: a row names one time zone, and they hold more than one \"t\"")
+                        .arg(dateName, shownValue(dateFormat), timeName, shownValue(timeFormat)));
 }
 
 QString Xml::shownValue(const QString& text)

@@ -123,8 +123,16 @@ public:
     // A date or time format the project stores (the project's own, a data
     // file's layout): changes `member` only when the attribute is present. A
     // format the reader cannot read (ReadingFormat::readable) would make every
-    // date read in it fail, far from its cause: it is damaged, naming it.
-    static bool readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member);
+    // date read in it fail, far from its cause: it is damaged, naming it; so
+    // is an empty one where `needed` (the project's own, which every stored
+    // date is read in).
+    static bool readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member,
+                           bool needed = false);
+    // A date format and a time format the project stores that are read
+    // together hold at most one zone between them (ReadingFormat::oneZoneAtMost);
+    // more would read no row: they are damaged, naming both.
+    static void checkFormatPair(const QString& dateName, const QString& dateFormat, const QString& timeName,
+                                const QString& timeFormat);
 
     // Dates in the project file: written in the project formats, read in the
     // formats of the file being read, on the local clock (StoredDateTime); a

@@ -137,6 +137,20 @@ class TestProject : public QObject
     RecordingPlatform m_platform;
     MainWindow* m_window = nullptr;
     QString m_samples;
+
+    // Opening the project at `path` refuses it as damaged, naming `named`,
+    // and leaves an empty project.
+    void refusedNaming(const QString& path, const QString& named)
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
+        m_window->openProject(path);
+        VERIFY_PROMPTS_DONE(prompts);
+        const QString text = prompts.records().first().text;
+        QVERIFY2(text.startsWith("Error parsing file: \n\"" + path + "\"\n"), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY(Files::instance()->fileNames().isEmpty());
+    }
     QString m_folder;
 
     bool invokeBool(const char* slot)
@@ -880,16 +894,74 @@ private slots:
         project.insert(format.capturedEnd(1), "&apos;");
         const QString path = m_samples + "/unreadable.jxw";
         write(path, project.toUtf8());
+        const auto removed = qScopeGuard([path] { QFile::remove(path); });
+        refusedNaming(path, attribute + "=\"" + unreadable + '"');
+    }
 
+    // A project that stores an empty date or time format of its own would
+    // read no stored date: it is refused, naming the empty format.
+    void emptyProjectFormatRefused_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("DateFormat") << "DateFormat";
+        QTest::newRow("TimeFormat") << "TimeFormat";
+    }
+
+    void emptyProjectFormatRefused()
+    {
+        QFETCH(QString, attribute);
+        QString project = QString::fromUtf8(readAll(m_samples + "/sample6.jxw"));
+        const QRegularExpression format(" " + attribute + "=\"[^\"]*\"");
+        QVERIFY(project.contains(format));
+        project.replace(format, " " + attribute + "=\"\"");
+        const QString path = m_samples + "/emptyformat.jxw";
+        write(path, project.toUtf8());
+        const auto removed = qScopeGuard([path] { QFile::remove(path); });
+        refusedNaming(path, attribute + "=\"\" is no format a date or time is read in: it is empty");
+    }
+
+    // A data file's date and time formats, read together, name one time
+    // zone: a project that stores them with more than one "t" between them
+    // is refused, naming both; one zone opens.
+    void twoZonesInALayoutRefused_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a zone in each") << "yyyy-MM-dd t"
+                                        << "HH:mm t" << true;
+        QTest::newRow("two in the date") << "t yyyy-MM-dd t"
+                                         << "HH:mm" << true;
+        QTest::newRow("one zone") << "yyyy-MM-dd"
+                                  << "HH:mm t" << false;
+    }
+
+    void twoZonesInALayoutRefused()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(bool, refused);
+        QString project = QString::fromUtf8(readAll(m_samples + "/sample6.jxw"));
+        const QString stored = "DateTimeDateFormat=\"yyyy-MM-dd\"";
+        const int at = project.indexOf(stored);
+        QVERIFY(at >= 0);
+        project.replace(at, stored.size(), "DateTimeDateFormat=\"" + dateFormat + '"');
+        const QString storedTime = "DateTimeTimeFormat=\"HH:mm\"";
+        const int timeAt = project.indexOf(storedTime, at);
+        QVERIFY(timeAt > at && timeAt < project.indexOf('>', at));
+        project.replace(timeAt, storedTime.size(), "DateTimeTimeFormat=\"" + timeFormat + '"');
+        const QString path = m_samples + "/twozones.jxw";
+        write(path, project.toUtf8());
+        const auto removed = qScopeGuard([path] { QFile::remove(path); });
+        if (refused) {
+            refusedNaming(path, QString("DateTimeDateFormat=\"%1\" and DateTimeTimeFormat=\"%2\"")
+                                    .arg(dateFormat, timeFormat));
+            return;
+        }
+        // Opened (its rows may be refused on loading: they name no zone).
         ScriptedPrompts prompts;
-        prompts.expect(Prompts::Kind::Warning, "Open JXW project");
         m_window->openProject(path);
-        VERIFY_PROMPTS_DONE(prompts);
-        QFile::remove(path);
-        const QString text = prompts.records().first().text;
-        QVERIFY2(text.startsWith("Error parsing file: \n\"" + path + "\"\n"), qPrintable(text));
-        QVERIFY2(text.contains(attribute + "=\"" + unreadable + '"'), qPrintable(text));
-        QVERIFY(Files::instance()->fileNames().isEmpty());
+        QCOMPARE(g_projectFileName, path);
     }
 
     void missingProjectFile()

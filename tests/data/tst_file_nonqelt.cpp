@@ -72,6 +72,10 @@ private slots:
             << "\"Time\",\"A\"\n\"07 Mar '21 13:04\",\"12.5\"\n"
             << "dd MMM ''yy"
             << "HH:mm" << at(2021, 3, 7, 13, 4);
+        // An apostrophe that opens a cell and is never closed is the text's.
+        QTest::newRow("apostrophe never closed") << "Time,A\n'21-03-07 13:04,12.5\n"
+                                                 << "''yy-MM-dd"
+                                                 << "HH:mm" << at(2021, 3, 7, 13, 4);
     }
 
     void quotesAroundCells()

@@ -117,6 +117,58 @@ private slots:
         QCOMPARE(sensor.endDateTime(), at(1950, 3, 2, 0, 30));
     }
 
+    // The format line and the rows lose only the quotes that enclose a
+    // whole field: a quote inside one is the format's or the text's own. A
+    // run of blanks is one blank, in the format and in the rows. A date and
+    // time name one zone: a format with two reads no row.
+    void formatLineAsWritten_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QVector<QDateTime>>("dateTimes"); // none: every row refused
+        QTest::newRow("quoted word in the format")
+            << "dd.MM.yyyy 'um' HH:mm" << QStringList{"07.03.2021 um 13:04"}
+            << QVector<QDateTime>{at(2021, 3, 7, 13, 4)};
+        QTest::newRow("quoted fields") << "\"dd.MM.yyyy HH:mm\"" << QStringList{"\"07.03.2021 13:04\""}
+                                       << QVector<QDateTime>{at(2021, 3, 7, 13, 4)};
+        QTest::newRow("apostrophe never closed")
+            << "''yy-MM-dd HH:mm" << QStringList{"'21-03-07 13:04", "21-03-07 13:05"}
+            << QVector<QDateTime>{at(2021, 3, 7, 13, 4)};
+        QTest::newRow("a day padded with a blank")
+            << "MMM d yyyy HH:mm" << QStringList{"Mar  7 2021 13:04", "Mar 17 2021  13:04"}
+            << QVector<QDateTime>{at(2021, 3, 7, 13, 4), at(2021, 3, 17, 13, 4)};
+        QTest::newRow("two zones") << "yyyy-MM-dd t HH:mm t"
+                                   << QStringList{"2021-03-07 UTC 13:04 UTC", "2021-03-07 13:04 UTC",
+                                                  "2021-03-07 UTC 13:04"}
+                                   << QVector<QDateTime>();
+    }
+
+    void formatLineAsWritten()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, stamps);
+        QFETCH(QVector<QDateTime>, dateTimes);
+        const QString path =
+            writeFile(dir, "date time;S1;\n" + format + ";S1 (u);\n" + stamps.join(";1;\n") + ";1;\n");
+        ScriptedPrompts prompts;
+        const int refused = stamps.size() - dateTimes.size();
+        if (refused > 0)
+            prompts.expect(Prompts::Kind::Warning, "Load data file");
+        Sensor sensor("S1", path, Sensor::CombinedDateTime);
+        QVERIFY(sensor.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(sensor.channelNames(), QStringList{"S1 (u)"});
+        QVector<qint64> loaded, expected;
+        for (const QDateTime& t : sensor.dateTimes())
+            loaded << t.toMSecsSinceEpoch();
+        for (const QDateTime& t : qAsConst(dateTimes))
+            expected << t.toMSecsSinceEpoch();
+        QCOMPARE(loaded, expected);
+        if (refused > 0)
+            QCOMPARE(prompts.records().first().details.count("does not contain a valid date and/or time"),
+                     refused);
+    }
+
     void failures_data()
     {
         QTest::addColumn<int>("type");

@@ -11,11 +11,64 @@
 // the year it stands for (00 to 49: 2000 to 2049) before its date is
 // checked, a day name matched or a day chosen from one, and a month or day
 // name is read whatever other name, of the machine's language or English,
-// it starts like. The test runs under C, German and British English; each
-// row is for one of them.
+// it starts like. The test runs under C, German, British English, Spanish
+// and Catalan; each row is for one of them.
 class TestWrittenDates : public QObject
 {
     Q_OBJECT
+
+    // The row's stamps, in a file of their own, read as a user sets it up
+    // with the row's formats in the row's locale: at the row's instants, in
+    // order, an empty one standing for a row refused with a warning. The
+    // stamps stand in the first column of a file whose cells a tab
+    // separates, or in the `layout` a semicolon separates: "one" column,
+    // "two" (the date, a semicolon, the time), or "times" of 1 January 2021.
+    static void readsRows(const QString& layout)
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        if (QLocale::system().name() != QLocale(locale).name())
+            QSKIP("a row for another locale");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("stamped.txt");
+        QVERIFY(writeStampRows(path, stamps, layout.isEmpty() ? '\t' : ';'));
+        File file(path);
+        readStampsFromFirstColumn(file, dateFormat, timeFormat);
+        FileNonQeltSettings& s = file.nonQeltSettings;
+        if (!layout.isEmpty()) {
+            s.delimiterTab = false;
+            s.delimiterSemicolon = true;
+            s.columnTitlesFromFile = false;
+            s.numHeaderRows = 1;
+        }
+        if (layout == "two")
+            s.dateTimeTimeColumn = 2;
+        if (layout == "times") {
+            s.timeFormat = NonQeltTimeFormat::TimesOnly;
+            s.timeOnlyTimeFormat = timeFormat;
+            s.timeOnlyDate = QDate(2021, 1, 1);
+        }
+        ScriptedPrompts prompts;
+        const int refused = instants.count(QString());
+        if (refused > 0)
+            prompts.expect(Prompts::Kind::Warning, QString());
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QStringList read;
+        for (const QDateTime& t : qAsConst(file.dateTimes))
+            read << t.toUTC().toString(Qt::ISODate);
+        instants.removeAll(QString());
+        QCOMPARE(read, instants);
+        if (refused > 0) {
+            const QString details = prompts.records().first().details;
+            QVERIFY2(details.contains("Invalid date and/or time"), qPrintable(details));
+            QCOMPARE(details.count("Invalid date and/or time"), refused);
+        }
+    }
 
 private slots:
     void otherLoggerRows_data()
@@ -83,6 +136,12 @@ private slots:
             << "HH:mm" << englishAfterGerman
             << QStringList{"2020-01-05T12:00:00Z", "2020-02-05T12:00:00Z", "2020-04-05T12:00:00Z",
                            "2021-08-17T12:00:00Z", "2021-11-05T12:00:00Z"};
+        // Where the German "Jan." fails, the English "Jan" is tried, at
+        // each of the two month names: the reader's back-up has room for it.
+        QTest::newRow("two English months after German, German machine")
+            << "de_DE"
+            << "MMM. d, yyyy - MMM. d"
+            << "HH:mm" << QStringList{"Jan. 5, 2020 - Jan. 5 12:00"} << QStringList{"2020-01-05T12:00:00Z"};
         QTest::newRow("German short months, German machine")
             << "de_DE"
             << "MMM d, yyyy"
@@ -99,38 +158,76 @@ private slots:
             << QStringList{"2021-09-15T12:00:00Z", "2021-09-16T12:00:00Z"};
     }
 
-    void otherLoggerRows()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QString, dateFormat);
-        QFETCH(QString, timeFormat);
-        QFETCH(QStringList, stamps);
-        QFETCH(QStringList, instants);
-        if (QLocale::system().name() != QLocale(locale).name())
-            QSKIP("a row for another locale");
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath("stamped.txt");
-        QVERIFY(writeStampRows(path, stamps));
+    void otherLoggerRows() { readsRows(QString()); }
 
-        ScriptedPrompts prompts;
-        const int refused = instants.count(QString());
-        if (refused > 0)
-            prompts.expect(Prompts::Kind::Warning, QString());
-        File file(path);
-        readStampsFromFirstColumn(file, dateFormat, timeFormat);
-        QVERIFY(file.loadNonQelt());
-        VERIFY_PROMPTS_DONE(prompts);
-        QStringList read;
-        for (const QDateTime& t : qAsConst(file.dateTimes))
-            read << t.toUTC().toString(Qt::ISODate);
-        instants.removeAll(QString());
-        QCOMPARE(read, instants);
-        if (refused > 0) {
-            const QString details = prompts.records().first().details;
-            QVERIFY2(details.contains("Invalid date and/or time"), qPrintable(details));
-            QCOMPARE(details.count("Invalid date and/or time"), refused);
+    // A run of blanks (spaces and tabs) is one blank, in the formats and in
+    // the rows alike, whether the date and the time share a column or not;
+    // every other character is read as written: the no-break space inside
+    // the Spanish and Catalan AM/PM words ("a.\u00a0m.") meets the same in the
+    // locale's words, and where the format has a blank it is no blank.
+    void blanksAndWordsAsWritten_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        // Each stamp's instant, in order; empty for a refused row.
+        QTest::addColumn<QStringList>("instants");
+        const QString nbsp(QChar(0x00a0));
+        const QStringList spanishTimes = {"3:04 a." + nbsp + "m.", "5:06 p." + nbsp + "m."};
+        const QStringList morningAndEvening = {"2021-01-01T03:04:00Z", "2021-01-01T17:06:00Z"};
+        for (const char* locale : {"es_ES", "ca_ES"}) {
+            const QString date = QLocale(locale).monthName(1, QLocale::ShortFormat).prepend("1 ") + " 2021";
+            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in one column"))
+                << locale << "one"
+                << "d MMM yyyy"
+                << "h:mm ap" << QStringList{date + ' ' + spanishTimes[0], date + ' ' + spanishTimes[1]}
+                << morningAndEvening;
+            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in two columns"))
+                << locale << "two"
+                << "d MMM yyyy"
+                << "h:mm ap" << QStringList{date + ';' + spanishTimes[0], date + ';' + spanishTimes[1]}
+                << morningAndEvening;
+            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words alone"))
+                << locale << "times" << QString() << "h:mm ap" << spanishTimes << morningAndEvening;
         }
+        QTest::newRow("a no-break space where the format has a blank")
+            << "es_ES"
+            << "two"
+            << "d MMM yyyy"
+            << "h:mm ap"
+            << QStringList{"1" + nbsp + "ene 2021;" + spanishTimes[0], "1 ene 2021;" + spanishTimes[1]}
+            << QStringList{"", morningAndEvening[1]};
+        // A day padded with a blank, as the C library writes dates.
+        const QStringList padded = {"Mar  7 2021", "Mar 17 2021", "Mar \t7 2021"};
+        const QStringList paddedInstants = {"2021-03-07T13:04:00Z", "2021-03-17T13:04:00Z",
+                                            "2021-03-07T13:04:00Z"};
+        const auto at1304 = [&padded](const QString& between) {
+            QStringList stamps;
+            for (const QString& date : padded)
+                stamps << date + between + "13:04";
+            return stamps;
+        };
+        for (const QString& dateFormat : {QString("MMM d yyyy"), QString("MMM  d  yyyy")}) {
+            QTest::newRow(qPrintable("a padded day in two columns, " + dateFormat))
+                << "C"
+                << "two" << dateFormat << "HH:mm" << at1304(";") << paddedInstants;
+            QTest::newRow(qPrintable("a padded day in one column, " + dateFormat))
+                << "C"
+                << "one" << dateFormat << "HH:mm" << at1304(" ") << paddedInstants;
+        }
+        QTest::newRow("blanks between the date and the time in two columns")
+            << "C"
+            << "two"
+            << " MMM d yyyy  "
+            << "\tHH:mm" << QStringList{"  Mar 7 2021 ; 13:04"} << QStringList{paddedInstants[0]};
+    }
+
+    void blanksAndWordsAsWritten()
+    {
+        QFETCH(QString, layout);
+        readsRows(layout);
     }
 };
 

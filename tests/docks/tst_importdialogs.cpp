@@ -381,6 +381,84 @@ private slots:
         }
     }
 
+    // A fraction of a second is written with a digit at a whole second too:
+    // the example reads back as the moment it shows.
+    void fractionExampleAtAWholeSecond_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<int>("msec");
+        QTest::addColumn<QString>("example");
+        QTest::newRow("a whole second") << "HH:mm:ss.z" << 0 << "13:04:05.0";
+        QTest::newRow("a tenth") << "HH:mm:ss.z" << 100 << "13:04:05.1";
+        QTest::newRow("milliseconds at a whole second") << "HH:mm:ss.zzz" << 0 << "13:04:05.000";
+    }
+
+    void fractionExampleAtAWholeSecond()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(int, msec);
+        QFETCH(QString, example);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.m_dateTimeTimeFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, timeFormat);
+        const QTime moment(13, 4, 5, msec);
+        dialog.showExamples(QDateTime(QDate(2021, 3, 7), moment));
+        QCOMPARE(dialog.m_dateTimeTimePreviewLabel->text(), "E.g. " + example);
+        QCOMPARE(DateTimeFormatReader(timeFormat, DateTimeFormatReader::Kind::Time).time(example), moment);
+    }
+
+    // A date and a time read together name one time zone: formats that hold
+    // more than one "t" between them are refused where they are typed,
+    // naming both; one zone, or a quoted "t", is taken.
+    void twoZonesRefused_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a zone in each") << "yyyy-MM-dd t"
+                                        << "HH:mm t" << true;
+        QTest::newRow("two in the date") << "t yyyy-MM-dd t"
+                                         << "HH:mm" << true;
+        QTest::newRow("two in the time") << "yyyy-MM-dd"
+                                         << "HH:mm t t" << true;
+        QTest::newRow("one in the time") << "yyyy-MM-dd"
+                                         << "HH:mm t" << false;
+        QTest::newRow("a quoted t beside a zone") << "yyyy-MM-dd 't'"
+                                                  << "HH:mm t" << false;
+    }
+
+    void twoZonesRefused()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(bool, refused);
+        ScriptedPrompts prompts;
+        if (refused)
+            prompts.expect(Prompts::Kind::Warning);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.m_dateTimeDateFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeDateFormatLineEdit, dateFormat);
+        dialog.m_dateTimeTimeFormatLineEdit->clear();
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, timeFormat);
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(dialog.result(), int(refused ? QDialog::Rejected : QDialog::Accepted));
+        if (!refused)
+            return;
+        QCOMPARE(prompts.records().last().text,
+                 QString("The formats \"%1\" and \"%2\" cannot be read together: a row names one time zone, "
+                         "and they hold more than one \"t\".")
+                     .arg(dateFormat, timeFormat));
+        // With the time's zone taken out, the dialog closes.
+        dialog.m_dateTimeTimeFormatLineEdit->setText("HH:mm");
+        if (dateFormat.count('t') > 1)
+            dialog.m_dateTimeDateFormatLineEdit->setText("yyyy-MM-dd t");
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // The example of a date with a day name and a two-digit year reads back
     // as the day it shows: the day name is that of the year it stands for.
     void dayNameExampleIsRead()

@@ -19,10 +19,14 @@ inline void readStampsFromFirstColumn(File& file, const QString& dateFormat, con
 }
 
 // Writes another logger's text file at `path`: a title row, then one row a
-// stamp with the value 1, in UTF-8 (ASCII stamps are Latin-1 alike).
-inline bool writeStampRows(const QString& path, const QStringList& stamps)
+// stamp with the value 1 after `delimiter`, in UTF-8 (ASCII stamps are
+// Latin-1 alike).
+inline bool writeStampRows(const QString& path, const QStringList& stamps,
+                           QChar delimiter = QLatin1Char('\t'))
 {
+    const QString end = delimiter + QStringLiteral("1\n");
+    const QByteArray text =
+        (QStringLiteral("Time") + delimiter + "Value\n" + stamps.join(end) + end).toUtf8();
     QFile out(path);
-    return out.open(QIODevice::WriteOnly) &&
-           out.write(("Time\tValue\n" + stamps.join("\t1\n") + "\t1\n").toUtf8()) >= 0 && out.flush();
+    return out.open(QIODevice::WriteOnly) && out.write(text) >= 0 && out.flush();
 }

@@ -3,6 +3,7 @@
 #include "ReadingFormat.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 
@@ -45,9 +46,14 @@ inline QString toolkitFormat(const QString& format)
 // reading is taken, moved on 100 years where it is before 1950: only a
 // format without a day name, whose dates 1900 to 1949 stand as they do a
 // century later (29 February 1900 never reads).
-template <typename Read>
-QDateTime toolkitReadingInCentury(const QString& text, const QString& format, Read read)
+// The toolkit reads blanks as written: it is handed the text and the format
+// with each run of blanks (spaces and tabs) as one blank, as the program reads
+// them.
+template <typename Read> QDateTime toolkitReadingInCentury(QString text, QString format, Read read)
 {
+    static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
+    text.replace(blanks, QStringLiteral(" "));
+    format.replace(blanks, QStringLiteral(" "));
     QVector<ReadingFormat::Part> parts;
     ReadingFormat::parts(format, &parts);
     QVector<int> twoDigits;

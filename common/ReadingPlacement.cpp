@@ -15,7 +15,12 @@ qint64 ReadingPlacement::instantOf(const QDate& date, const QTime& time, qint64 
     if (!date.isValid() || !time.isValid())
         return TimeLineClock::NoInstant;
     const qint64 given = TimeLineClock::reading(date, time);
-    const TimeLineClock::Passes shown = m_clock.passes(given);
+    return instantOf(given, m_clock.passes(given), lastMSecs, lastStep);
+}
+
+qint64 ReadingPlacement::instantOf(qint64 given, const TimeLineClock::Passes& shown, qint64 lastMSecs,
+                                   qint64 lastStep) const
+{
     if (shown.count == 0)
         return given - m_clock.offsetAt(given - MSecsPerDay);
     if (shown.count < 2 || lastMSecs == TimeLineClock::NoInstant)
@@ -109,8 +114,11 @@ void ReadingPlacement::placeRepeated(const qint64* readings, const bool* sameVal
     enum class Repeat { No, Duplicate, Either };
     std::vector<Repeat> repeat(rows, Repeat::No);
     int latest = count; // the last row that may still be on the first pass, plus one
+    TimeLineClock::Passes shown;
     for (int i = 0; i < count; ++i) {
-        const TimeLineClock::Passes shown = m_clock.passes(readings[i]);
+        // A run often repeats one reading: its passes are asked of the clock once.
+        if (i == 0 || readings[i] != readings[i - 1])
+            shown = m_clock.passes(readings[i]);
         first[size_t(i)] = shown.first;
         second[size_t(i)] = shown.second;
         if (i > 0 && readings[i] == readings[i - 1] && step < shown.second - shown.first)

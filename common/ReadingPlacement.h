@@ -40,6 +40,10 @@ public:
     // rows shown twice once the rows after them are known too.
     qint64 instantOf(const QDate& date, const QTime& time, qint64 lastMSecs = TimeLineClock::NoInstant,
                      qint64 lastStep = 0) const;
+    // The same for a reading (TimeLineClock::reading of a valid date and
+    // time) whose passes on this clock a reader has at hand.
+    qint64 instantOf(qint64 reading, const TimeLineClock::Passes& shown, qint64 lastMSecs,
+                     qint64 lastStep) const;
     // The clock's date-time at instantOf(...) (TimeLineClock::at); invalid
     // where that is NoInstant.
     QDateTime dateTimeOf(const QDate& date, const QTime& time, qint64 lastMSecs = TimeLineClock::NoInstant,

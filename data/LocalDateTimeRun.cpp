@@ -33,22 +33,40 @@ bool LocalDateTimeRun::isDirect(const QDateTime& start, qint64 step, int count,
 }
 
 QDateTime LocalDateTimeRun::onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
-                                  qint64 lastMSecs, qint64 lastStep, bool* shownTwice)
+                                  qint64 lastMSecs, qint64 lastStep, bool* shownTwice, ClockMemo* memo)
 {
     if (shownTwice)
-        *shownTwice = !day.plain && day.date.isValid() && time.isValid() &&
-                      TimeLineClock().passes(TimeLineClock::reading(day.date, time)).count == 2;
-    if (!day.plain || !time.isValid()) {
-        const qint64 instant = ReadingPlacement().instantOf(day.date, time, lastMSecs, lastStep);
-        *msecsSinceEpoch = instant == TimeLineClock::NoInstant ? 0 : instant;
-        return instant == TimeLineClock::NoInstant ? QDateTime() : LocalClock::at(instant);
+        *shownTwice = false;
+    if (day.plain && time.isValid()) {
+        *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
+        return day.after(time.msecsSinceStartOfDay());
     }
-    *msecsSinceEpoch = day.start + time.msecsSinceStartOfDay() - day.offset;
-    return day.after(time.msecsSinceStartOfDay());
+    if (!day.date.isValid() || !time.isValid()) {
+        *msecsSinceEpoch = 0;
+        return QDateTime();
+    }
+    ClockMemo once;
+    ClockMemo& clock = memo ? *memo : once;
+    // The passes are asked once, for whether the reading is shown twice and
+    // for its instant.
+    const qint64 given = TimeLineClock::reading(day.date, time);
+    const TimeLineClock::Passes shown = clock.passes(given);
+    if (shownTwice)
+        *shownTwice = shown.count == 2;
+    const qint64 instant = ReadingPlacement().instantOf(given, shown, lastMSecs, lastStep);
+    *msecsSinceEpoch = instant;
+    return clock.at(instant);
 }
 
 void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 step, int count,
                              const TimeLineClock::Day* known)
+{
+    ClockMemo memo;
+    write(times, start, start.isValid() ? start.toMSecsSinceEpoch() : 0, step, count, known, &memo);
+}
+
+void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 startMSecs, qint64 step,
+                             int count, const TimeLineClock::Day* known, ClockMemo* memo)
 {
     if (count < 1)
         return;
@@ -57,8 +75,10 @@ void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 st
             times[k] = QDateTime();
         return;
     }
-    const qint64 startMSecs = start.toMSecsSinceEpoch();
-    if (isDirect(start, step, count, known)) {
+    // A run that starts on a known day the clock changes on is not direct:
+    // isDirect's answer, without its conversions of a local start.
+    const bool changeDay = known && !known->plain && known->date == start.date();
+    if (!changeDay && isDirect(start, step, count, known)) {
         const QDateTime base = LocalClock::onOffset(startMSecs, qint64(start.offsetFromUtc()) * 1000);
         for (int k = 0; k < count; ++k)
             times[k] = base.addMSecs(k * step);
@@ -67,5 +87,5 @@ void LocalDateTimeRun::write(QDateTime* times, const QDateTime& start, qint64 st
     // Past a clock change the run goes on in local time, each time keeping
     // its instant.
     for (int k = 0; k < count; ++k)
-        times[k] = LocalClock::at(startMSecs + k * step);
+        times[k] = memo->at(startMSecs + k * step);
 }

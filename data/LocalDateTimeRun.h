@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClockMemo.h"
 #include "LocalClock.h"
 #include "TimeLineClock.h"
 
@@ -21,6 +22,10 @@ public:
     // `known`, when given, is a day looked up before, spared if the run lies in it.
     static void write(QDateTime* times, const QDateTime& start, qint64 step, int count,
                       const TimeLineClock::Day* known = nullptr);
+    // The same for a start whose instant, `startMSecs`, a reader has at
+    // hand, asking the local clock through its `memo`.
+    static void write(QDateTime* times, const QDateTime& start, qint64 startMSecs, qint64 step, int count,
+                      const TimeLineClock::Day* known, ClockMemo* memo);
 
     // The clock readings of one day: text layouts read their rows day by day.
     using Day = TimeLineClock::Day;
@@ -28,10 +33,11 @@ public:
     // The reading `time` of `day` after a row stored at `lastMSecs`, of a
     // logger whose usual step is `lastStep`, and its milliseconds since 1970
     // UTC; with `shownTwice`, whether the clock shows that reading twice
-    // (never on a plain day).
+    // (never on a plain day). Off a plain day the local clock is asked
+    // through `memo`, where the reader keeps one.
     static QDateTime onDay(const Day& day, const QTime& time, qint64* msecsSinceEpoch,
                            qint64 lastMSecs = TimeLineClock::NoInstant, qint64 lastStep = 0,
-                           bool* shownTwice = nullptr);
+                           bool* shownTwice = nullptr, ClockMemo* memo = nullptr);
     // The clock reading of `time` on `day` (TimeLineClock::reading), without a
     // conversion on a plain day.
     static qint64 reading(const Day& day, const QTime& time)

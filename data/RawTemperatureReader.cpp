@@ -57,10 +57,17 @@ QByteArray readAll(QFile* file)
     return bytes;
 }
 
-QDateTime blockTime(const RawTemperatureFormat::BlockHeader& header)
+// Whether a block's time is one a logger can have written. A valid reading
+// of a year inside the range is one, without placing it on the clock: its
+// instant shows a date at most a day from the reading's.
+bool heldTime(const RawTemperatureFormat::BlockHeader& header)
 {
-    return ReadingPlacement().dateTimeOf(QDate(header.year, header.month, header.day),
-                                         QTime(header.hour, header.minute, header.second));
+    const QDate date(header.year, header.month, header.day);
+    const QTime time(header.hour, header.minute, header.second);
+    if (date.isValid() && time.isValid() && date.year() > LoggerDateRange::FirstYear &&
+        date.year() < LoggerDateRange::LastYear)
+        return true;
+    return LoggerDateRange::holds(ReadingPlacement().dateTimeOf(date, time));
 }
 
 } // namespace
@@ -201,7 +208,7 @@ RawTemperatureReader::soundBlocks(const QByteArray& file, RawTemperatureFormat::
             continue;
         }
         const RawTemperatureFormat::BlockHeader header = RawTemperatureFormat::readHeader(data, revision);
-        if (!LoggerDateRange::holds(blockTime(header))) {
+        if (!heldTime(header)) {
             ++m_damaged;
             continue;
         }
@@ -226,7 +233,7 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
     const QTime clock(header.hour, header.minute, header.second);
     const QDateTime time = LocalDateTimeRun::onDay(
         m_day, clock, &msecs, firstBlock ? TimeLineClock::NoInstant : m_lastBlockMSecs,
-        firstBlock || m_day.plain ? 0 : m_repeats.recentStep(), &shownTwice);
+        firstBlock || m_day.plain ? 0 : m_repeats.recentStep(), &shownTwice, &m_clock);
     m_repeats.add(data->dateTimesAll.size(), LocalDateTimeRun::reading(m_day, clock), msecs, shownTwice);
     m_lastBlockMSecs = msecs;
     if (data->dateTimesAll.isEmpty()) {
@@ -241,8 +248,8 @@ void RawTemperatureReader::readBlock(const char* block, RawTemperatureFormat::Re
 
     const qint64 step = sampleInterval(revision, header.rate);
     const int first = m_written;
-    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, step, header.count,
-                            &m_day);
+    LocalDateTimeRun::write(data->rawTemperaturesDateTimesAll.data() + first, time, msecs, step, header.count,
+                            &m_day, &m_clock);
     double* seconds = data->rawTemperaturesSecondsTimeLineAll.data() + first;
     double* downstream0 = data->rawTemperaturesDownstreamAll[0].data() + first;
     double* downstream1 = data->rawTemperaturesDownstreamAll[1].data() + first;
@@ -286,7 +293,7 @@ void RawTemperatureReader::placeRepeatedBlocks()
         for (int k = sample; k < sample + data->rawTemperaturesSampleCountsAll.at(block); ++k) {
             const qint64 instant = m_firstRecordMSecs + std::llround(seconds[k] * 1000.0) + delta;
             seconds[k] = double(instant - m_firstRecordMSecs) / 1000.0;
-            times[k] = LocalClock::at(instant);
+            times[k] = m_clock.at(instant);
         }
     }
 }
@@ -330,7 +337,9 @@ void RawTemperatureReader::listDays()
     int first = 0;
     for (int count : data->rawTemperaturesSampleCountsAll) {
         const int end = std::min(first + std::max(count, 0), m_written);
-        if (end > first && seconds[end - 1] - seconds[first] < shortSpan)
+        if (end == first + 1)
+            shown << times[first];
+        else if (end > first && seconds[end - 1] - seconds[first] < shortSpan)
             shown << times[first] << times[end - 1];
         else
             for (int k = first; k < end; ++k)

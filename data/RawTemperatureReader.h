@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClockMemo.h"
 #include "LocalDateTimeRun.h"
 #include "RepeatedReadings.h"
 
@@ -49,6 +50,7 @@ private:
     qint64 m_firstBlockMSecs = 0;
     qint64 m_lastBlockMSecs = 0;
     RepeatedReadings m_repeats;
+    ClockMemo m_clock;           // the local clock's, asked again and again for readings it shows twice
     LocalDateTimeRun::Day m_day; // of the last block, as blocks mostly come day by day
     qint64 m_firstRecordMSecs = 0;
     int m_written = 0;       // raw samples filled so far

@@ -1,5 +1,6 @@
 #include "RepeatedReadings.h"
 
+#include "ClockMemo.h"
 #include "ReadingPlacement.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* da
 {
     QVector<Move> made;
     for (const Run& run : m_runs) {
+        ClockMemo clock(run.clock);
         const int from = made.size();
         addMoves(run, sameValues, &made);
         for (int k = from; k < made.size(); ++k) {
@@ -100,7 +102,7 @@ QVector<RepeatedReadings::Move> RepeatedReadings::placeOn(QVector<QDateTime>* da
                 recount(seconds, *firstMSecs - move.instant);
                 *firstMSecs = move.instant;
             }
-            (*dateTimes)[move.index] = run.clock.at(move.instant);
+            (*dateTimes)[move.index] = clock.at(move.instant);
             (*seconds)[move.index] = double(move.instant - *firstMSecs) / 1000.0;
         }
     }

@@ -12,6 +12,13 @@ class TimeLineClock;
 // stamp holds its zone text and hands that text to the clock module
 // (TimeLineClock::ofZoneText) and nowhere else; a text that names no zone is
 // named back to the user. TextRules::stampReading reads a stamp through it.
+//
+// A file's rows share one format and repeat their stray text, so between
+// calls each thread remembers where the last format met holds its zone (its
+// quotes walked once, until another format comes) and the last few runs of
+// a text that named no zone (not looked up again). What names a zone hangs
+// on the machine's zone, whose abbreviations count: those runs are
+// forgotten when the machine's zone changes.
 class ZoneStampReader
 {
 public:

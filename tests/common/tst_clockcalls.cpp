@@ -79,8 +79,9 @@ class TestClockCalls : public QObject
              "spec, the toolkit's local time for a default one: LocalClock::at(instant), or "
              "TimeLineClock::at on the time line's clock"},
             {"variantDateTime",
-             "QVariant::toDateTime, toDate and toTime (value<QDateTime>() and the like) read a text the "
-             "variant holds with the toolkit's parser, a date-time on its local time: Days::ofEntry for "
+             "QVariant::toDateTime, toDate and toTime (value<QDateTime>() and the like), and QVariant's and "
+             "QMetaType's convert to a date, a time or a date-time, read a text the variant holds with the "
+             "toolkit's parser, a date-time on its local time: Days::ofEntry for "
              "the day a list entry carries, StoredDateTime::read for a date-time the program stored, or "
              "hold the instant as a number and place it with LocalClock::at or TimeLineClock::at"},
             {"dateParse",
@@ -112,7 +113,9 @@ class TestClockCalls : public QObject
     // nothing ("Qt::TimeSpec()", "{}"). A pointer to a function hides the
     // time spec it is called with, and a pointer to a parser the text and
     // format. A QVariant that holds a text reads it as a date-time with the
-    // toolkit's parser, whichever way a date-time is asked of it.
+    // toolkit's parser, whichever way a date-time is asked of it: a
+    // conversion to a date-time's type (QVariant's or QMetaType's convert)
+    // too, however the type is named.
     static QByteArray query()
     {
         return R"(set output diag
@@ -127,11 +130,14 @@ let specLeaf expr(hasType(isTimeSpec), unless(has(stmt())), unless(declRefExpr()
 let fromStringCall callExpr(callee(cxxMethodDecl(hasName("fromString"), ofDateTime)))
 let editDateTime cxxMethodDecl(hasName("dateTime"), ofClass(hasName("::QDateTimeEdit")))
 let isDateFormat hasUnqualifiedDesugaredType(enumType(hasDeclaration(enumDecl(hasName("::Qt::DateFormat")))))
-let givesDateTime returns(hasUnqualifiedDesugaredType(recordType(hasDeclaration(cxxRecordDecl(hasAnyName("::QDateTime", "::QDate", "::QTime"))))))
+let dateTimeType hasUnqualifiedDesugaredType(recordType(hasDeclaration(cxxRecordDecl(hasAnyName("::QDateTime", "::QDate", "::QTime")))))
+let givesDateTime returns(dateTimeType)
+let dateTypeId ignoringParenCasts(anyOf(declRefExpr(to(enumConstantDecl(hasAnyName("::QMetaType::QDate", "::QMetaType::QTime", "::QMetaType::QDateTime", "::QVariant::Date", "::QVariant::Time", "::QVariant::DateTime")))), callExpr(callee(functionDecl(hasName("::qMetaTypeId"), hasTemplateArgument(0, refersToType(dateTimeType))))), integerLiteral(anyOf(equals(14), equals(15), equals(16)))))
+let variantConvert callExpr(anyOf(allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QVariant")))), hasArgument(0, dateTypeId)), allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QMetaType")))), hasArgument(3, dateTypeId))))
 let variantParser functionDecl(anyOf(cxxMethodDecl(ofClass(hasName("::QVariant")), anyOf(hasAnyName("toDateTime", "toDate", "toTime"), allOf(hasName("value"), givesDateTime))), allOf(hasName("::qvariant_cast"), givesDateTime)))
 let parser functionDecl(anyOf(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime"))), cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))), variantParser))
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
-match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(variantParser)).bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDate", "::QTime")))), hasArgument(1, hasType(isDateFormat))).bind("dateParse"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
+match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(variantParser)).bind("variantDateTime"), variantConvert.bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDate", "::QTime")))), hasArgument(1, hasType(isDateFormat))).bind("dateParse"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
 match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
 let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime")))), callee(cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(isDateFormat))))
 match callExpr(zoneParse).bind("zoneParse")
@@ -553,6 +559,30 @@ private slots:
             << view
             << "QDate f(const QVariant& v) { return QDate::fromJulianDay(v.toLongLong() + v.value<int>() + "
                "v.toString().size() + qvariant_cast<qint64>(v)); }"
+            << 0;
+        // A conversion to a date, a time or a date-time, however its type is
+        // named, reads a text the same way.
+        QTest::newRow("QVariant::convert to QMetaType::QDate")
+            << view << "bool f(QVariant& entry) { return entry.convert(QMetaType::QDate); }" << 1;
+        QTest::newRow("QVariant::convert to QVariant::Date, Time and DateTime")
+            << view
+            << "bool f(QVariant& v) { return v.convert(QVariant::Date) || v.convert(QVariant::Time) ||\n"
+               "                              v.convert(int(QVariant::DateTime)); }"
+            << 2;
+        QTest::newRow("QVariant::convert to a date-time's type id")
+            << view << "bool f(QVariant& v) { return v.convert(qMetaTypeId<QDateTime>()); }" << 1;
+        QTest::newRow("QMetaType::convert to QDate, QTime and QDateTime")
+            << view
+            << "void f(const QString& t, QDate* d, QTime* h, QDateTime* at)\n"
+               "{ QMetaType::convert(&t, QMetaType::QString, d, QMetaType::QDate);\n"
+               "  QMetaType::convert(&t, QMetaType::QString, h, QMetaType::QTime);\n"
+               "  QMetaType::convert(&t, QMetaType::QString, at, QMetaType::QDateTime); }"
+            << 3;
+        QTest::newRow("a convert to int, or from a date")
+            << view
+            << "int f(QVariant v, const QDate& d) { QString s; v.convert(QMetaType::Int);\n"
+               "  QMetaType::convert(&d, QMetaType::QDate, &s, QMetaType::QString);\n"
+               "  int n = 0; QMetaType::convert(&s, QMetaType::QString, &n, QVariant::Int); return n; }"
             << 0;
         QTest::newRow("a variant made of a date")
             << view << "QVariant f(const QDate& day) { return QVariant::fromValue(day); }" << 0;

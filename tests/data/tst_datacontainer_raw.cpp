@@ -1,6 +1,7 @@
 #include "BinFileWriter.h"
 #include "DataContainer.h"
 #include "LocalDateTimeRun.h"
+#include "LocalZone.h"
 #include "RawTemperatureReader.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
@@ -8,8 +9,22 @@
 #include "TestMain.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
+
+Q_DECLARE_METATYPE(BinFileWriter::Block)
+
+namespace
+{
+// A half-hourly logger in Berlin on 25 October 2020, from 00:00 CEST to
+// 04:00 CET, that missed the second pass's 02:00: the clock readings it
+// wrote, and the instants it wrote them at, in minutes after 00:00 CEST.
+const int AutumnShown[] = {0, 30, 60, 90, 120, 150, 150, 180, 210, 240};
+const int AutumnWritten[] = {0, 30, 60, 90, 120, 150, 210, 240, 270, 300};
+const int AutumnRecords = 10;
+const QDateTime AutumnMidnight(QDate(2020, 10, 24), QTime(22, 0), Qt::UTC);
+} // namespace
 
 // Binary raw-temperature files, written by the independent test writer.
 class TestDataContainerRaw : public QObject
@@ -26,6 +41,20 @@ class TestDataContainerRaw : public QObject
         b.serialNumber = "R123";
         for (int k = 0; k < records; ++k)
             b.records.append({20.0f + k, 21.0f + k, 19.0f - k, 18.5f - k});
+        return b;
+    }
+
+    // Block `index` of the autumn logger, its samples warming by the block.
+    static BinFileWriter::Block autumnBlock(int index)
+    {
+        BinFileWriter::Block b = block(AutumnRecords);
+        b.month = 10;
+        b.day = 25;
+        b.hour = AutumnShown[index] / 60;
+        b.minute = AutumnShown[index] % 60;
+        for (auto& record : b.records)
+            for (float& value : record)
+                value += 0.25f * float(index);
         return b;
     }
 
@@ -238,6 +267,61 @@ private slots:
         QVERIFY(f.data.errorString.contains("No such file", Qt::CaseInsensitive));
         QCOMPARE(f.data.numPositions, 0);
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // The autumn logger's second 02:30 (CET) follows its first (CEST): it is
+    // the first block written twice only where it holds all of that block's
+    // values, as many samples, each of them, and every header value. A
+    // block that holds only some of them is the other pass's, an hour
+    // later, its samples with it.
+    void blockShowingTheReadingBefore_data()
+    {
+        QTest::addColumn<BinFileWriter::Block>("second");
+        QTest::addColumn<bool>("writtenTwice");
+        const BinFileWriter::Block first = autumnBlock(5);
+        QTest::newRow("every value alike") << first << true;
+        BinFileWriter::Block differs = first;
+        for (int k = 1; k < AutumnRecords; ++k)
+            differs.records[k][3] += 1.0f;
+        QTest::newRow("the first sample alike, the later ones not") << differs << false;
+        differs = first;
+        differs.records[0][0] += 1.0f;
+        QTest::newRow("the later samples alike, the first not") << differs << false;
+        differs = first;
+        differs.extras[4] += 1.0f;
+        QTest::newRow("every sample alike, a header value not") << differs << false;
+        differs = first;
+        differs.records.resize(AutumnRecords / 2);
+        QTest::newRow("the leading samples alike, fewer of them") << differs << false;
+    }
+
+    void blockShowingTheReadingBefore()
+    {
+        QFETCH(BinFileWriter::Block, second);
+        QFETCH(bool, writtenTwice);
+        const LocalZone berlin("Europe/Berlin");
+        const int repeat = 6;
+        QByteArray bytes;
+        for (int i = 0; i < int(std::size(AutumnShown)); ++i)
+            bytes += BinFileWriter::block(BinFileWriter::R1_6, i == repeat ? second : autumnBlock(i));
+        ScriptedPrompts prompts;
+        StoreFixture f(2);
+        QVERIFY(load(&f, bytes));
+        VERIFY_PROMPTS_DONE(prompts);
+        QVector<qint64> expected, read;
+        for (int i = 0; i < int(std::size(AutumnWritten)); ++i)
+            expected << AutumnMidnight.addSecs(60 * AutumnWritten[writtenTwice && i == repeat ? i - 1 : i])
+                            .toMSecsSinceEpoch();
+        for (const QDateTime& time : qAsConst(f.data.dateTimesAll))
+            read << time.toMSecsSinceEpoch();
+        QCOMPARE(read, expected);
+        QCOMPARE(f.data.dateTimesAll.at(repeat).time(), QTime(2, 30));
+        // The block's samples, a tenth of a second apart from its instant.
+        const int firstSample = repeat * AutumnRecords;
+        for (int k = 0; k < second.records.size(); ++k)
+            QCOMPARE(f.data.rawTemperaturesDateTimesAll.at(firstSample + k).toMSecsSinceEpoch(),
+                     expected.at(repeat) + 100 * k);
+        verifyShapes(f.data);
     }
 
     void recordsRunPastMidnight()

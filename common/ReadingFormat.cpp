@@ -20,24 +20,38 @@ bool isBlank(QChar c)
 
 // The text with each run of blanks written as one space: the text itself
 // where it has nothing to change (as most rows), else a copy in *buffer.
-QStringView blanksAsOne(QStringView text, QString* buffer)
+// A copy ends once it runs past `limit` characters, which the caller refuses
+// anyway.
+QStringView blanksAsOne(QStringView text, QString* buffer, int limit = INT_MAX)
 {
-    bool plain = true;
-    for (int i = 0; plain && i < text.size(); ++i)
-        plain = text[i] != QLatin1Char('\t') &&
-                !(text[i] == QLatin1Char(' ') && i + 1 < text.size() && isBlank(text[i + 1]));
-    if (plain)
-        return text;
-    buffer->resize(0);
-    bool blank = false;
-    for (const QChar c : text) {
-        if (!isBlank(c))
-            buffer->append(c);
-        else if (!blank)
-            buffer->append(QLatin1Char(' '));
-        blank = isBlank(c);
+    // Rows are read at every place a zone may stand: most characters are
+    // past the blanks and cost one comparison.
+    const QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    const QChar* at = begin;
+    for (; at < end; ++at) {
+        const ushort c = at->unicode();
+        if (c <= ' ' && (c == '\t' || (c == ' ' && at + 1 < end && isBlank(at[1]))))
+            break;
     }
-    return *buffer;
+    int n = int(at - begin);
+    if (at == end || n > limit)
+        return at == end ? text : text.left(n);
+    // Written in place after the part that needs no change: a row read many
+    // times over must not grow a string a character at a time.
+    buffer->resize(text.size());
+    QChar* out = buffer->data();
+    std::copy(begin, at, out);
+    bool blank = false;
+    for (; at < end && n <= limit; ++at) {
+        const bool isBlankChar = isBlank(*at);
+        if (!isBlankChar)
+            out[n++] = *at;
+        else if (!blank)
+            out[n++] = QLatin1Char(' ');
+        blank = isBlankChar;
+    }
+    return QStringView(buffer->constData(), n);
 }
 
 QString blanksAsOne(const QString& text)
@@ -360,9 +374,13 @@ int ReadingFormat::wordsAt(const Token& t, QStringView text, int at, Word* words
 
 bool ReadingFormat::readCompiled(QStringView text, QDate* date, QTime* time) const
 {
-    QString buffer;
-    text = blanksAsOne(text, &buffer);
-    if (!m_compiled || text.size() < m_shortest || text.size() > m_longest)
+    // Blanks made one only shorten a text.
+    if (!m_compiled || text.size() < m_shortest)
+        return false;
+    // Kept between calls: a row is read at each place a zone may stand.
+    thread_local QString buffer;
+    text = blanksAsOne(text, &buffer, m_longest);
+    if (text.size() < m_shortest || text.size() > m_longest)
         return false;
     // Going back at names costs at most this many steps over the tokens:
     // a format of many names that start alike reads in linear time.

@@ -152,9 +152,15 @@ bool TimeLineClock::namesBothPasses(QStringView text, qint64 reading)
     qint64 offset = 0;
     const ZoneRules* machine = ZoneRules::machineZone();
     if (!machine || !startsAsZoneText(text) || text == QLatin1String("UTC") || text == QLatin1String("Z") ||
-        stampOffset(text, &offset) || standardAbbreviation(text, &offset))
+        stampOffset(text, &offset) || standardAbbreviation(text, &offset) ||
+        !machine->abbreviationOffset(text, reading, &offset))
         return false;
-    const Passes shown = TimeLineClock().passes(reading);
+    // The machine zone's own table shows the local clock's passes without a
+    // call into the C library for every stamped row.
+    TimeLineClock local;
+    local.m_kind = Kind::Zone;
+    local.m_rules = machine;
+    const Passes shown = local.passes(reading);
     return shown.count == 2 && machine->goesBy(text, shown.first) && machine->goesBy(text, shown.second);
 }
 

@@ -98,3 +98,8 @@ int TextEncoding::byteOrderMarkLength(const char* start, qint64 length)
 {
     return length >= 3 && std::memcmp(start, ByteOrderMark, 3) == 0 ? 3 : 0;
 }
+
+bool TextEncoding::readsBackFromLatin1(const QString& text)
+{
+    return decodeLine(text.toLatin1()) == text;
+}

@@ -2,12 +2,19 @@
 
 #include "ExportStream.h"
 #include "Progress.h"
+#include "Settings.h"
+#include "TextEncoding.h"
 
 #include <QCoreApplication>
 
 CsvExport::CsvExport(Settings* settings, DataContainer* data) : m_settings(settings), m_data(data) {}
 
 CsvExport::~CsvExport() = default;
+
+bool CsvExport::writesUtf8() const
+{
+    return m_settings && !TextEncoding::readsBackFromLatin1(m_settings->sensorName);
+}
 
 void CsvExport::adaptReloaded(Settings* target) const
 {

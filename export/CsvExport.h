@@ -39,8 +39,10 @@ public:
     virtual bool progressOnEveryRow() const { return false; }
 
     // Reports are written in UTF-8, so that every character of the locale's
-    // dates and times survives; files that are read back keep ISO 8859-1.
-    virtual bool writesUtf8() const { return false; }
+    // dates and times survives; files that are read back keep ISO 8859-1,
+    // unless the sensor's name would not come back from it: the readers take
+    // a line that is valid UTF-8 as UTF-8 (TextEncoding).
+    virtual bool writesUtf8() const;
 
     // Whether the written file can be loaded back; a non-empty refusal is
     // shown in place of the reload.

@@ -401,8 +401,12 @@ void TestSignalFiles::reloadKeepsSensor_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("autumn");
     QTest::addColumn<int>("positions");
-    const QStringList parts{"Pine 4, north",      "Pine 4; north", "Pine \"4\" north", "O'Brien's oak",
-                            "Instrument Name: 7", "Serial # 7",    "Vine#DATA_START 7"};
+    const QStringList parts{"Pine 4, north", "Pine 4; north", "Pine \"4\" north", "O'Brien's oak",
+                            "Instrument Name: 7", "Serial # 7", "Vine#DATA_START 7",
+                            // Past Latin-1, and Latin-1 letters whose bytes spell UTF-8.
+                            QString::fromUtf8("\xc5\x81\xc3\xb3"
+                                              "d\xc5\xba oak \xef\xbb\xbf"),
+                            QString::fromUtf8("Eiche \xc3\x83\xc2\xbc")};
     for (const QString& layout : layouts().keys()) {
         for (const QString& part : parts)
             QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;

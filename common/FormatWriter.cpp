@@ -21,7 +21,7 @@ QString FormatWriter::text(const QDate& date, const QTime& time, const QString& 
     for (const ReadingFormat::Part& part : m_parts) {
         const ReadingFormat::Form* form = ReadingFormat::formOf(part, m_kind, m_twelveHours);
         if (!part.isField())
-            text += part.text;
+            text += QString(part.text).replace(ReadingFormat::Join, QLatin1Char(' '));
         else if (!form)
             text += m_format.midRef(part.from, part.size);
         else

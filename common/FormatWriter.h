@@ -13,10 +13,11 @@
 // the reader does, so quoted text, "''" and a quoted "\'" come out as the
 // apostrophes the reader looks for, and letters a reader of its kind takes
 // as text (a date's reader the letters of a time and "t", a time's reader
-// those of a date and "t") come out as those letters. A reader of the same
-// format, kind and locale reads what it writes as the same value, wherever
-// the format can be read at all: a field of one or two digits written
-// against a digit cannot be told from it.
+// those of a date and "t") come out as those letters; where a joined format
+// lets a blank stand between a date and a time, a blank does. A reader of
+// the same format, kind and locale reads what it writes as the same value,
+// wherever the format can be read at all: a field of one or two digits
+// written against a digit cannot be told from it.
 class FormatWriter
 {
 public:

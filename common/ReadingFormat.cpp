@@ -183,6 +183,27 @@ ReadingFormat::ReadingFormat(const QString& format, Kind kind, const QLocale* lo
         m_tokens.clear();
 }
 
+const QChar ReadingFormat::Join = QChar(0xFDD0);
+
+bool ReadingFormat::isEmpty(const QString& format)
+{
+    return std::all_of(format.begin(), format.end(), isBlank);
+}
+
+QString ReadingFormat::joined(const QString& dateFormat, const QString& timeFormat)
+{
+    const auto withoutBlanksAround = [](const QString& format) {
+        int from = 0, to = format.size();
+        while (from < to && isBlank(format.at(from)))
+            ++from;
+        while (to > from && isBlank(format.at(to - 1)))
+            --to;
+        return format.mid(from, to - from);
+    };
+    const QString time = withoutBlanksAround(timeFormat);
+    return time.isEmpty() ? withoutBlanksAround(dateFormat) : withoutBlanksAround(dateFormat) + Join + time;
+}
+
 bool ReadingFormat::oneZoneAtMost(const QString& dateFormat, const QString& timeFormat)
 {
     int zones = 0;
@@ -274,8 +295,17 @@ bool ReadingFormat::compile()
         else if (t.form || !t.literal.isEmpty())
             m_tokens.append(t);
     }
-    for (Token& t : m_tokens)
+    for (Token& t : m_tokens) {
         t.literal = blanksAsOne(t.literal);
+        // Beside a blank of the format's own, the join is that blank.
+        for (int at = t.literal.indexOf(Join); at >= 0; at = t.literal.indexOf(Join, at)) {
+            if ((at > 0 && t.literal.at(at - 1) == QLatin1Char(' ')) ||
+                (at + 1 < t.literal.size() && t.literal.at(at + 1) == QLatin1Char(' ')))
+                t.literal.remove(at, 1);
+            else
+                ++at;
+        }
+    }
     m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();
     return true;
@@ -287,7 +317,8 @@ void ReadingFormat::noteLengths()
     for (const Token& t : qAsConst(m_tokens)) {
         int shortest = 0, longest = 0;
         if (!t.form) {
-            shortest = longest = t.literal.size();
+            longest = t.literal.size();
+            shortest = longest - int(t.literal.count(Join));
         } else if (t.form->how == How::Number) {
             shortest = t.form->fixed ? t.form->digits : 1;
             longest = t.form->digits;
@@ -396,13 +427,16 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, i
             return false;
         const Token& t = m_tokens.at(i);
         if (!t.form) {
-            const int size = t.literal.size();
-            if (at + size > text.size())
-                return false;
-            for (int k = 0; k < size; ++k)
-                if (text[at + k] != t.literal.at(k))
+            for (const QChar c : t.literal) {
+                if (c == Join) { // a blank or none
+                    if (at < text.size() && isBlank(text[at]))
+                        ++at;
+                } else if (at == text.size() || text[at] != c) {
                     return false;
-            at += size;
+                } else {
+                    ++at;
+                }
+            }
             continue;
         }
         if (t.form->how == How::Number) {

@@ -90,6 +90,17 @@ public:
     // logger's date and time) hold at most one zone section ("t" outside
     // quotes) between them: a stamp names one zone.
     static bool oneZoneAtMost(const QString& dateFormat, const QString& timeFormat);
+    // Whether a format reads nothing: it is empty or holds only blanks.
+    static bool isEmpty(const QString& format);
+    // The format of a text that holds a date and a time: the date's, then
+    // the time's, with blanks between them or none ("2021-03-07T10:00:00"
+    // with "yyyy-MM-dd'T'" and "HH:mm:ss", "20210307100000" with "yyyyMMdd"
+    // and "HHmmss"). Blanks around either format are none of it; an empty
+    // time format leaves the whole reading to the date format.
+    static QString joined(const QString& dateFormat, const QString& timeFormat);
+    // Where a joined format lets a blank stand or none: a noncharacter, which
+    // no text a program exchanges holds. A writer writes a blank there.
+    static const QChar Join;
 
     // `locale` is the one whose names and AM/PM words the text may hold
     // besides the C locale's; without one, the system's.

@@ -215,7 +215,7 @@ private:
     {
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes:
-            return s.dateTimeDateFormat.trimmed() + ' ' + s.dateTimeTimeFormat.trimmed();
+            return ReadingFormat::joined(s.dateTimeDateFormat, s.dateTimeTimeFormat);
         case NonQeltTimeFormat::DatesOnly:
             return s.dateOnlyDateFormat;
         case NonQeltTimeFormat::TimesOnly:

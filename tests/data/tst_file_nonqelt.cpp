@@ -109,6 +109,57 @@ private slots:
         QCOMPARE(file.columns, QVector<QVector<double>>{{12.5}});
     }
 
+    // In one cell the date and the time follow each other with blanks
+    // between them or none (ISO 8601 stamps among them); an empty time
+    // format leaves the whole stamp to the date format. A stamp with a zone
+    // is at its instant, one without on the local clock.
+    void dateAndTimeWithoutBlanks_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QVector<QDateTime>>("read");
+        const QVector<QDateTime> local{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 10)};
+        const QVector<QDateTime> utc{QDateTime(QDate(2021, 3, 7), QTime(10, 0), Qt::UTC),
+                                     QDateTime(QDate(2021, 3, 7), QTime(10, 10), Qt::UTC)};
+        const QStringList iso{"2021-03-07T10:00:00", "2021-03-07T10:10:00"};
+        const QStringList zoned{"2021-03-07T10:00:00Z", "2021-03-07T11:10:00+01:00"};
+        QTest::newRow("T with the date") << "yyyy-MM-dd'T'"
+                                         << "HH:mm:ss" << iso << local;
+        QTest::newRow("T with the time") << "yyyy-MM-dd"
+                                         << "'T'HH:mm:ss" << iso << local;
+        QTest::newRow("a blank after the T")
+            << "yyyy-MM-dd'T'"
+            << "HH:mm:ss" << QStringList{"2021-03-07T 10:00:00", "2021-03-07T  10:10:00"} << local;
+        QTest::newRow("the whole stamp in the date format") << "yyyy-MM-dd'T'HH:mm:ss"
+                                                            << "" << iso << local;
+        QTest::newRow("a blank time format") << "yyyy-MM-dd'T'HH:mm:ss"
+                                             << "  " << iso << local;
+        QTest::newRow("zones, the whole stamp in the date format") << "yyyy-MM-dd'T'HH:mm:sst"
+                                                                   << "" << zoned << utc;
+        QTest::newRow("zones, T with the date") << "yyyy-MM-dd'T'"
+                                                << "HH:mm:sst" << zoned << utc;
+        QTest::newRow("digits only") << "yyyyMMdd"
+                                     << "HHmmss" << QStringList{"20210307100000", "20210307101000"} << local;
+        QTest::newRow("a blank between")
+            << "yyyy-MM-dd"
+            << "HH:mm:ss" << QStringList{"2021-03-07 10:00:00", "2021-03-0710:10:00"} << local;
+    }
+
+    void dateAndTimeWithoutBlanks()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QStringList, stamps);
+        ScriptedPrompts prompts;
+        File file(write("Time,A\n" + stamps[0] + ",1\n" + stamps[1] + ",2\n"));
+        readDateAndTime(&file, dateFormat, timeFormat);
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QTEST(file.dateTimes, "read");
+        QCOMPARE(file.columns, (QVector<QVector<double>>{{1, 2}}));
+    }
+
     // A file read with a format that fits none of its rows: the warning
     // lists the first lines and says how many more there were.
     void manyRefusedRowsAreCounted()

@@ -108,5 +108,24 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
         decimalTimeDateTime = readDateTime(attributes, "DecimalTimeDateTime", DateTimeFormatText);
+    for (const auto& format : formatsReadWith())
+        checkNotEmpty(format.first, format.second);
     return true;
+}
+
+QVector<QPair<QString, QString>> FileNonQeltSettings::formatsReadWith() const
+{
+    switch (timeFormat) {
+    case NonQeltTimeFormat::DatesAndTimes:
+        if (dateTimeTimeColumn == dateTimeDateColumn)
+            return {{QStringLiteral("DateTimeDateFormat"), dateTimeDateFormat}};
+        return {{QStringLiteral("DateTimeDateFormat"), dateTimeDateFormat},
+                {QStringLiteral("DateTimeTimeFormat"), dateTimeTimeFormat}};
+    case NonQeltTimeFormat::DatesOnly:
+        return {{QStringLiteral("DateOnlyDateFormat"), dateOnlyDateFormat}};
+    case NonQeltTimeFormat::TimesOnly:
+        return {{QStringLiteral("TimeOnlyTimeFormat"), timeOnlyTimeFormat}};
+    default:
+        return {};
+    }
 }

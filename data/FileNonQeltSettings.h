@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QTime>
+#include <QVector>
 
 // How the time stamp of a row of another logger's text file is formed.
 namespace NonQeltTimeFormat
@@ -34,6 +36,12 @@ public:
 
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
+
+    // The formats the chosen layout reads its rows with, each by the name it
+    // is stored under: none of them may be empty, except the time format of
+    // a date and time in one column, which leaves the whole stamp to the
+    // date format. A format no layout reads with is kept as it is.
+    QVector<QPair<QString, QString>> formatsReadWith() const;
 
     bool delimiterTab;
     bool delimiterSemicolon;

@@ -308,6 +308,30 @@ void FileNonQeltDialog::accepted()
         return;
     }
     updateSettings();
+    // An empty format the chosen layout reads every row with reads no row.
+    const struct {
+        QString name;
+        QLineEdit* edit;
+        QString what;
+    } fields[] = {{QStringLiteral("DateTimeDateFormat"), m_dateTimeDateFormatLineEdit, tr("date")},
+                  {QStringLiteral("DateTimeTimeFormat"), m_dateTimeTimeFormatLineEdit, tr("time")},
+                  {QStringLiteral("DateOnlyDateFormat"), m_dateOnlyDateFormatLineEdit, tr("date")},
+                  {QStringLiteral("TimeOnlyTimeFormat"), m_timeOnlyTimeFormatLineEdit, tr("time")}};
+    for (const auto& format : m_settings->formatsReadWith()) {
+        if (!ReadingFormat::isEmpty(format.second))
+            continue;
+        for (const auto& field : fields) {
+            if (field.name != format.first)
+                continue;
+            QString text = tr("The %1 format is empty: the %1 of every row is read in it.").arg(field.what);
+            if (field.edit == m_dateTimeTimeFormatLineEdit)
+                text += tr(" Only where the date and the time are in one column may the time format be "
+                           "empty: the date format then reads both.");
+            Prompts::instance()->warning(windowTitle(), text);
+            field.edit->setFocus();
+            return;
+        }
+    }
     accept();
 }
 

@@ -338,9 +338,16 @@ bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name
         noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it is never "
                                    "closed")
                         .arg(name, shownValue(*member)));
-    else if (needed && member->isEmpty())
-        noteDamaged(QStringLiteral("%1=\"\" is no format a date or time is read in: it is empty").arg(name));
+    else if (needed)
+        checkNotEmpty(name, *member);
     return true;
+}
+
+void Xml::checkNotEmpty(const QString& name, const QString& format)
+{
+    if (ReadingFormat::isEmpty(format))
+        noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: it is empty")
+                        .arg(name, shownValue(format)));
 }
 
 void Xml::checkFormatPair(const QString& dateName, const QString& dateFormat, const QString& timeName,

@@ -125,7 +125,7 @@ public:
     // format the reader cannot read (ReadingFormat::readable) would make every
     // date read in it fail, far from its cause: it is damaged, naming it; so
     // is an empty one where `needed` (the project's own, which every stored
-    // date is read in).
+    // date is read in; see checkNotEmpty).
     static bool readFormat(const QXmlStreamAttributes& attributes, const QString& name, QString* member,
                            bool needed = false);
     // A date format and a time format the project stores that are read
@@ -133,6 +133,10 @@ public:
     // more would read no row: they are damaged, naming both.
     static void checkFormatPair(const QString& dateName, const QString& dateFormat, const QString& timeName,
                                 const QString& timeFormat);
+    // A format the project stores that dates or times are read in reads
+    // nothing where it is empty or holds only blanks (ReadingFormat::isEmpty):
+    // it is damaged, naming it.
+    static void checkNotEmpty(const QString& name, const QString& format);
 
     // Dates in the project file: written in the project formats, read in the
     // formats of the file being read, on the local clock (StoredDateTime); a

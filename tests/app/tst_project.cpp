@@ -898,26 +898,99 @@ private slots:
         refusedNaming(path, attribute + "=\"" + unreadable + '"');
     }
 
-    // A project that stores an empty date or time format of its own would
-    // read no stored date: it is refused, naming the empty format.
+    // A project that stores an empty date or time format of its own, or one
+    // of blanks only, would read no stored date: it is refused, naming the
+    // empty format.
     void emptyProjectFormatRefused_data()
     {
         QTest::addColumn<QString>("attribute");
-        QTest::newRow("DateFormat") << "DateFormat";
-        QTest::newRow("TimeFormat") << "TimeFormat";
+        QTest::addColumn<QString>("format");
+        QTest::newRow("DateFormat") << "DateFormat"
+                                    << "";
+        QTest::newRow("TimeFormat") << "TimeFormat"
+                                    << "";
+        QTest::newRow("DateFormat of blanks") << "DateFormat"
+                                              << "  ";
+        QTest::newRow("TimeFormat of a blank") << "TimeFormat"
+                                               << " ";
     }
 
     void emptyProjectFormatRefused()
     {
         QFETCH(QString, attribute);
+        QFETCH(QString, format);
         QString project = QString::fromUtf8(readAll(m_samples + "/sample6.jxw"));
-        const QRegularExpression format(" " + attribute + "=\"[^\"]*\"");
-        QVERIFY(project.contains(format));
-        project.replace(format, " " + attribute + "=\"\"");
+        const QRegularExpression stored("<Project [^>]*\\K " + attribute + "=\"[^\"]*\"");
+        QVERIFY(project.contains(stored));
+        project.replace(stored, " " + attribute + "=\"" + format + '"');
         const QString path = m_samples + "/emptyformat.jxw";
         write(path, project.toUtf8());
         const auto removed = qScopeGuard([path] { QFile::remove(path); });
-        refusedNaming(path, attribute + "=\"\" is no format a date or time is read in: it is empty");
+        refusedNaming(path,
+                      attribute + "=\"" + format + "\" is no format a date or time is read in: it is empty");
+    }
+
+    // A data file's layout stored with an empty format (or one of blanks
+    // only) that it reads every row with is refused, naming it: in one
+    // column only the time format may be empty, the date format then
+    // holding the whole stamp. A format no layout reads with is kept as it
+    // is, and the project opens with its rows. The changes are made to the
+    // layout of the sample's weather file (dates and times in two columns).
+    void emptyLayoutFormat_data()
+    {
+        QTest::addColumn<QStringList>("changes"); // attribute, value, attribute, value...
+        QTest::addColumn<QString>("refused");     // the attribute named; empty: opens
+        QTest::addColumn<bool>("rowsRead");
+        QTest::newRow("unused date-only format") << QStringList{"DateOnlyDateFormat", ""} << "" << true;
+        QTest::newRow("unused time-only format of blanks")
+            << QStringList{"TimeOnlyTimeFormat", "  "} << "" << true;
+        QTest::newRow("two columns, the time")
+            << QStringList{"DateTimeTimeFormat", ""} << "DateTimeTimeFormat" << false;
+        QTest::newRow("two columns, the date of blanks")
+            << QStringList{"DateTimeDateFormat", "  "} << "DateTimeDateFormat" << false;
+        QTest::newRow("one column, the time")
+            << QStringList{"DateTimeTimeColumn", "1", "DateTimeTimeFormat", ""} << "" << false;
+        QTest::newRow("dates only") << QStringList{"TimeFormat", "1", "DateOnlyDateFormat", ""}
+                                    << "DateOnlyDateFormat" << false;
+        QTest::newRow("times only") << QStringList{"TimeFormat", "2", "TimeOnlyTimeFormat", ""}
+                                    << "TimeOnlyTimeFormat" << false;
+    }
+
+    void emptyLayoutFormat()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, refused);
+        QFETCH(bool, rowsRead);
+        QString project = QString::fromUtf8(readAll(m_samples + "/sample6.jxw"));
+        const int element = project.lastIndexOf('<', project.indexOf("DateTimeDateFormat=\"yyyy-MM-dd\""));
+        QVERIFY(element >= 0);
+        const int end = project.indexOf('>', element);
+        QString layout = project.mid(element, end - element);
+        for (int i = 0; i + 1 < changes.size(); i += 2) {
+            const QRegularExpression attribute(' ' + changes[i] + "=\"[^\"]*\"");
+            QVERIFY2(layout.contains(attribute), qPrintable(changes[i]));
+            layout.replace(attribute, ' ' + changes[i] + "=\"" + changes[i + 1] + '"');
+        }
+        project.replace(element, end - element, layout);
+        const QString path = m_samples + "/emptylayoutformat.jxw";
+        write(path, project.toUtf8());
+        const auto removed = qScopeGuard([path] { QFile::remove(path); });
+        if (!refused.isEmpty()) {
+            const int named = changes.indexOf(refused);
+            refusedNaming(path, refused + "=\"" + changes[named + 1] +
+                                    "\" is no format a date or time is read in: it is empty");
+            return;
+        }
+        // Opened (in one column the weather file's rows are refused on loading).
+        ScriptedPrompts prompts;
+        m_window->openProject(path);
+        QCOMPARE(g_projectFileName, path);
+        if (!rowsRead)
+            return;
+        VERIFY_PROMPTS_DONE(prompts);
+        File* weather = Files::instance()->file(m_samples + "/sample6_nonqelt.txt");
+        QVERIFY(weather);
+        QVERIFY(!weather->dateTimes.isEmpty());
     }
 
     // A data file's date and time formats, read together, name one time
@@ -934,6 +1007,8 @@ private slots:
                                          << "HH:mm" << true;
         QTest::newRow("one zone") << "yyyy-MM-dd"
                                   << "HH:mm t" << false;
+        QTest::newRow("one zone of four letters") << "yyyy-MM-dd"
+                                                  << "HH:mm tttt" << false;
     }
 
     void twoZonesInALayoutRefused()

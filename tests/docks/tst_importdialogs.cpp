@@ -381,6 +381,134 @@ private slots:
         }
     }
 
+    // In one column the date and the time follow each other with blanks
+    // between them or none, and an empty time format leaves the whole stamp
+    // to the date format: the examples show the stamp, and a row written as
+    // they show it loads as the moment shown, its zone written as the local
+    // clock's offset.
+    void stampExampleIsLoaded_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("dateExample");
+        QTest::addColumn<QString>("timeExample");
+        QTest::newRow("the whole stamp in the date format, a zone") << "yyyy-MM-dd'T'HH:mm:sst"
+                                                                    << ""
+                                                                    << "2021-03-07T10:00:00+01:00"
+                                                                    << "";
+        QTest::newRow("the whole stamp in the date format") << "yyyy-MM-dd'T'HH:mm:ss"
+                                                            << ""
+                                                            << "2021-03-07T10:00:00"
+                                                            << "";
+        QTest::newRow("T with the date, a zone") << "yyyy-MM-dd'T'"
+                                                 << "HH:mm:sst"
+                                                 << "2021-03-07T"
+                                                 << "10:00:00+01:00";
+        QTest::newRow("T with the time") << "yyyy-MM-dd"
+                                         << "'T'HH:mm:ss"
+                                         << "2021-03-07"
+                                         << "T10:00:00";
+        QTest::newRow("digits only") << "yyyyMMdd"
+                                     << "HHmmss"
+                                     << "20210307"
+                                     << "100000";
+    }
+
+    void stampExampleIsLoaded()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, dateExample);
+        QFETCH(QString, timeExample);
+        ScriptedPrompts prompts;
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        for (QLineEdit* edit : {dialog.m_dateTimeDateFormatLineEdit, dialog.m_dateTimeTimeFormatLineEdit})
+            edit->clear();
+        QTest::keyClicks(dialog.m_dateTimeDateFormatLineEdit, dateFormat);
+        QTest::keyClicks(dialog.m_dateTimeTimeFormatLineEdit, timeFormat);
+        const QDateTime shown(QDate(2021, 3, 7), QTime(10, 0));
+        dialog.showExamples(shown);
+        QCOMPARE(dialog.m_dateTimeDatePreviewLabel->text(), "E.g. " + dateExample);
+        QCOMPARE(dialog.m_dateTimeTimePreviewLabel->text(), "E.g. " + timeExample);
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTemporaryDir dir;
+        file.fileName =
+            writeFile(dir, "stamps.txt", "Time\tA\n" + (dateExample + timeExample).toUtf8() + "\t1\n");
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.dateTimes, QVector<QDateTime>{shown});
+    }
+
+    // A format the chosen layout reads every row with is refused where it is
+    // typed when it is empty or holds only blanks, naming it: in one column
+    // only the time format may be empty. A format no layout reads with may.
+    void emptyFormatRefused_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("timeColumn");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("refusal");
+        const QString date = "The date format is empty: the date of every row is read in it.";
+        const QString time = "The time format is empty: the time of every row is read in it. Only where the "
+                             "date and the time are in one column may the time format be empty: the date "
+                             "format then reads both.";
+        const QString timeAlone = "The time format is empty: the time of every row is read in it.";
+        const int dates = NonQeltTimeFormat::DatesOnly, times = NonQeltTimeFormat::TimesOnly;
+        QTest::newRow("two columns, the time") << 0 << 2 << "m_dateTimeTimeFormatLineEdit"
+                                               << "" << time;
+        QTest::newRow("two columns, the date in blanks") << 0 << 2 << "m_dateTimeDateFormatLineEdit"
+                                                         << "  " << date;
+        QTest::newRow("one column, the date") << 0 << 1 << "m_dateTimeDateFormatLineEdit"
+                                              << "" << date;
+        QTest::newRow("one column, the time") << 0 << 1 << "m_dateTimeTimeFormatLineEdit"
+                                              << ""
+                                              << "";
+        QTest::newRow("dates only") << dates << 1 << "m_dateOnlyDateFormatLineEdit"
+                                    << "" << date;
+        QTest::newRow("times only, blanks") << times << 1 << "m_timeOnlyTimeFormatLineEdit"
+                                            << "  " << timeAlone;
+        QTest::newRow("dates only, the unused time") << dates << 1 << "m_timeOnlyTimeFormatLineEdit"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("decimal times, the unused date")
+            << int(NonQeltTimeFormat::DecimalTimes) << 1 << "m_dateTimeDateFormatLineEdit"
+            << ""
+            << "";
+    }
+
+    void emptyFormatRefused()
+    {
+        QFETCH(int, page);
+        QFETCH(int, timeColumn);
+        QFETCH(QString, field);
+        QFETCH(QString, format);
+        QFETCH(QString, refusal);
+        ScriptedPrompts prompts;
+        if (!refusal.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
+        File file(m_text);
+        FileNonQeltDialog dialog(nullptr, &file);
+        dialog.m_timeFormatComboBox->setCurrentIndex(page);
+        dialog.m_dateTimeTimeColumnSpinBox->setValue(timeColumn);
+        auto* edit = dialog.findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, format);
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(dialog.result(), int(refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+        if (refusal.isEmpty())
+            return;
+        QCOMPARE(prompts.records().last().text, refusal);
+        // Given a format, the dialog closes.
+        QTest::keyClicks(edit, "HH");
+        dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     // A fraction of a second is written with a digit at a whole second too:
     // the example reads back as the moment it shows.
     void fractionExampleAtAWholeSecond_data()
@@ -424,6 +552,8 @@ private slots:
                                          << "HH:mm t t" << true;
         QTest::newRow("one in the time") << "yyyy-MM-dd"
                                          << "HH:mm t" << false;
+        QTest::newRow("one of four letters") << "yyyy-MM-dd"
+                                             << "HH:mm:ss tttt" << false;
         QTest::newRow("a quoted t beside a zone") << "yyyy-MM-dd 't'"
                                                   << "HH:mm t" << false;
     }

@@ -18,10 +18,9 @@
 // database's folder. Every format of the toolkit's language is read here
 // with the toolkit's meaning (names in either case, in the C locale and the
 // reader's); a format with a zone reads nothing: the zone text is taken out
-// by the clock module first (ZoneStampReader::read). A run of blanks (spaces
-// and tabs) is one blank, in the format and in the text alike; every other
-// character, the no-break space inside a locale's words among them, is read
-// as written.
+// by the clock module first (ZoneStampReader::read). A run of blanks (see
+// isBlank) is one blank, in the format, in the locale's words and in the
+// text alike; every other character is read as written.
 class ReadingFormat
 {
 public:
@@ -90,6 +89,16 @@ public:
     // logger's date and time) hold at most one zone section ("t" outside
     // quotes) between them: a stamp names one zone.
     static bool oneZoneAtMost(const QString& dateFormat, const QString& timeFormat);
+
+    // Whether a character is a blank: a space, a tab or any other of
+    // Unicode's space separators (the no-break space U+00A0, the narrow one
+    // U+202F that software writes before AM and PM, the figure space U+2007
+    // ...). Every reader of dates, times and cells asks this one rule.
+    static bool isBlank(QChar c)
+    {
+        const ushort u = c.unicode();
+        return u < 0x80 ? u == ' ' || u == '\t' : c.category() == QChar::Separator_Space;
+    }
 
     // `locale` is the one whose names and AM/PM words the text may hold
     // besides the C locale's; without one, the system's.

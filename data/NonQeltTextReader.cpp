@@ -150,6 +150,7 @@ public:
         }
         const FileNonQeltSettings& s = m_settings;
         QDateTime result;
+        QStringView read; // the text of the date and the time, which a refusal quotes
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
             // Blanks are the reader's: a run of them is one (ReadingFormat).
@@ -162,24 +163,28 @@ public:
                 m_text.append(cells[m_columns[1]].trimmed());
                 text = m_text;
             }
+            read = text;
             result = m_reader.clockReading(text, msecs);
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            const QDate date = m_reader.date(cells[m_columns[0]].trimmed());
+            read = cells[m_columns[0]].trimmed();
+            const QDate date = m_reader.date(read);
             if (date.isValid())
                 result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
                                                msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            const QTime time = m_reader.time(cells[m_columns[0]].trimmed());
+            read = cells[m_columns[0]].trimmed();
+            const QTime time = m_reader.time(read);
             if (time.isValid())
                 result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
             break;
         }
         case NonQeltTimeFormat::DecimalTimes: {
-            QString text = cells[m_columns[0]].toString();
+            read = cells[m_columns[0]];
+            QString text = read.toString();
             if (!s.separatorPoint)
                 text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
@@ -204,7 +209,7 @@ public:
             return QDateTime();
         }
         if (!LoggerDateRange::holds(result)) {
-            *message = QStringLiteral(": Invalid date and/or time") + Skipped;
+            *message = QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
             return QDateTime();
         }
         return result;

@@ -268,7 +268,8 @@ bool Sensor::readCombined(Pass* pass)
         }
         if (!LoggerDateRange::holds(dateTime)) {
             pass->messages.addLine(pass->lineNumber,
-                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+                                   QStringLiteral(" skipped: %1 does not contain a valid date and/or time.")
+                                       .arg(LoadMessages::quoted(fields[dateColumn])));
             continue;
         }
         recordClock.add(dateTimeReader);
@@ -353,8 +354,11 @@ bool Sensor::readSeparate(Pass* pass)
         qint64 msecs = 0;
         const QDateTime dateTime = clock.clockReading(date, time, &msecs);
         if (!LoggerDateRange::holds(dateTime)) {
-            pass->messages.addLine(pass->lineNumber,
-                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+            pass->messages.addLine(
+                pass->lineNumber,
+                QStringLiteral(" skipped: %1 does not contain a valid date and/or time.")
+                    .arg(LoadMessages::quoted(fields[dateColumn].toString() + QLatin1Char(' ') +
+                                              fields[timeColumn].toString())));
             continue;
         }
         pass->add(m_dateTimes.size(), clock, msecs);

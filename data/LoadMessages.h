@@ -31,6 +31,9 @@ public:
     static QString quoted(QStringView text);
     static constexpr int MaxQuoted = 80;
 
+    // Whether the next line's message is listed; one that is not only counts.
+    bool listsNextLine() const { return m_listedLines < MaxListedLines; }
+
     bool isEmpty() const { return m_messages.isEmpty(); }
     // The messages kept, in order.
     const QStringList& messages() const { return m_messages; }

@@ -139,8 +139,10 @@ public:
     int count() const { return m_columns.size(); }
 
     // The time stamp of a line and its milliseconds since 1970 UTC, or an
-    // empty result with the skip message's ending in *message.
-    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message)
+    // empty result with the skip message's ending in *message. A message
+    // that quotes the line is worded only where it is `listed`: a file read
+    // with the wrong formats refuses every row, and only the first few are.
+    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message, bool listed)
     {
         for (int column : m_columns) {
             if (column < 0 || column >= cells.size()) {
@@ -205,11 +207,14 @@ public:
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
         if (!m_reader.unknownZone().isEmpty()) {
-            *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
+            if (listed)
+                *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
             return QDateTime();
         }
         if (!LoggerDateRange::holds(result)) {
-            *message = QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
+            if (listed)
+                *message =
+                    QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
             return QDateTime();
         }
         return result;
@@ -388,7 +393,7 @@ bool NonQeltTextReader::load(File* file)
             continue;
         QString message;
         qint64 msecs = 0;
-        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message);
+        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message, messages.listsNextLine());
         if (!stamp.isValid()) {
             messages.addLine(n, message);
             continue;

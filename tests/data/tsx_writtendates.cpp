@@ -278,6 +278,13 @@ private slots:
                 << "M/d/yyyy"
                 << "h:mm:ss AP" << QStringList{date + blank + "1:04:05 AM", date + blank + "1:04:05 PM"}
                 << onDate;
+            QTest::newRow(qPrintable(written + " before the zone"))
+                << QString() << "one"
+                << "M/d/yyyy"
+                << "h:mm:ss AP t"
+                << QStringList{date + " 1:04:05 AM" + blank + "UTC",
+                               date + " 1:04:05" + blank + "PM" + blank + "Z"}
+                << onDate;
             rows(written + " in the format", " ", "M/d/yyyy", "h:mm:ss" + blank + "AP",
                  {"1:04:05 AM", "1:04:05  PM"});
             QString am = machine.amText(), pm = machine.pmText();

@@ -37,7 +37,12 @@ QStringList words(const QString& text)
 
 QString withoutBlanks(QString text)
 {
-    text.truncate(int(std::remove_if(text.begin(), text.end(), ReadingFormat::isBlank) - text.begin()));
+    // Most fields hold none: they are not copied.
+    const int first = int(std::find_if(text.cbegin(), text.cend(), ReadingFormat::isBlank) - text.cbegin());
+    if (first == text.size())
+        return text;
+    text.truncate(
+        int(std::remove_if(text.begin() + first, text.end(), ReadingFormat::isBlank) - text.begin()));
     return text;
 }
 

@@ -93,7 +93,8 @@ public:
     // Whether a character is a blank: a space, a tab or any other of
     // Unicode's space separators (the no-break space U+00A0, the narrow one
     // U+202F that software writes before AM and PM, the figure space U+2007
-    // ...). Every reader of dates, times and cells asks this one rule.
+    // ...): the one rule of what a blank is, for every reader of dates and
+    // times and whatever else reads a text's blanks as they do.
     static bool isBlank(QChar c)
     {
         const ushort u = c.unicode();

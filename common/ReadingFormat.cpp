@@ -13,11 +13,6 @@ using Group = ReadingFormat::Group;
 using How = ReadingFormat::How;
 using Value = ReadingFormat::Value;
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
 // The text with each run of blanks written as one space: the text itself
 // where it has nothing to change (as most rows), else a copy in *buffer.
 // A copy ends once it runs past `limit` characters, which the caller refuses
@@ -25,13 +20,15 @@ bool isBlank(QChar c)
 QStringView blanksAsOne(QStringView text, QString* buffer, int limit = INT_MAX)
 {
     // Rows are read at every place a zone may stand: most characters are
-    // past the blanks and cost one comparison.
+    // printable ASCII, past the blanks, and cost one comparison.
     const QChar* const begin = text.data();
     const QChar* const end = begin + text.size();
     const QChar* at = begin;
     for (; at < end; ++at) {
         const ushort c = at->unicode();
-        if (c <= ' ' && (c == '\t' || (c == ' ' && at + 1 < end && isBlank(at[1]))))
+        if (ushort(c - 0x21) < 0x7f - 0x21)
+            continue;
+        if (c == ' ' ? at + 1 < end && ReadingFormat::isBlank(at[1]) : ReadingFormat::isBlank(*at))
             break;
     }
     int n = int(at - begin);
@@ -44,7 +41,7 @@ QStringView blanksAsOne(QStringView text, QString* buffer, int limit = INT_MAX)
     std::copy(begin, at, out);
     bool blank = false;
     for (; at < end && n <= limit; ++at) {
-        const bool isBlankChar = isBlank(*at);
+        const bool isBlankChar = ReadingFormat::isBlank(*at);
         if (!isBlankChar)
             out[n++] = *at;
         else if (!blank)
@@ -241,7 +238,7 @@ QString ReadingFormat::withoutZone(const QString& format)
     for (const Part& part : found) {
         if (part.letter != QLatin1Char('t'))
             rest += format.midRef(part.from, part.size);
-        else if (rest.endsWith(QLatin1Char(' ')))
+        else if (!rest.isEmpty() && isBlank(rest.back()))
             rest.chop(1);
     }
     return rest;

@@ -18,10 +18,9 @@
 // database's folder. Every format of the toolkit's language is read here
 // with the toolkit's meaning (names in either case, in the C locale and the
 // reader's); a format with a zone reads nothing: the zone text is taken out
-// by the clock module first (ZoneStampReader::read). A run of blanks (spaces
-// and tabs) is one blank, in the format and in the text alike; every other
-// character, the no-break space inside a locale's words among them, is read
-// as written.
+// by the clock module first (ZoneStampReader::read). A run of blanks (see
+// isBlank) is one blank, in the format, in the locale's words and in the
+// text alike; every other character is read as written.
 class ReadingFormat
 {
 public:
@@ -101,6 +100,17 @@ public:
     // Where a joined format lets a blank stand or none: a noncharacter, which
     // no text a program exchanges holds. A writer writes a blank there.
     static const QChar Join;
+
+    // Whether a character is a blank: a space, a tab or any other of
+    // Unicode's space separators (the no-break space U+00A0, the narrow one
+    // U+202F that software writes before AM and PM, the figure space U+2007
+    // ...): the one rule of what a blank is, for every reader of dates and
+    // times and whatever else reads a text's blanks as they do.
+    static bool isBlank(QChar c)
+    {
+        const ushort u = c.unicode();
+        return u < 0x80 ? u == ' ' || u == '\t' : c.category() == QChar::Separator_Space;
+    }
 
     // `locale` is the one whose names and AM/PM words the text may hold
     // besides the C locale's; without one, the system's.

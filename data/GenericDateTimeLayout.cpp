@@ -4,6 +4,7 @@
 #include "DataContainer.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
+#include "ReadingFormat.h"
 #include "RepeatedReadings.h"
 #include "SelectSensorDialog.h"
 #include "Settings.h"
@@ -12,24 +13,36 @@
 #include "TextRules.h"
 #include "ValueFields.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
 
-// Words separated by blanks or tabs.
+// Words separated by blanks (ReadingFormat::isBlank).
 QStringList words(const QString& text)
 {
-    static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
+    QStringList found;
+    for (int at = 0; at < text.size();) {
+        const int from = at;
+        while (at < text.size() && !ReadingFormat::isBlank(text.at(at)))
+            ++at;
+        if (at > from)
+            found.append(text.mid(from, at - from));
+        while (at < text.size() && ReadingFormat::isBlank(text.at(at)))
+            ++at;
+    }
+    return found;
 }
 
 QString withoutBlanks(QString text)
 {
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\t'));
+    // Most fields hold none: they are not copied.
+    const int first = int(std::find_if(text.cbegin(), text.cend(), ReadingFormat::isBlank) - text.cbegin());
+    if (first == text.size())
+        return text;
+    text.truncate(
+        int(std::remove_if(text.begin() + first, text.end(), ReadingFormat::isBlank) - text.begin()));
     return text;
 }
 

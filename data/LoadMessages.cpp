@@ -3,6 +3,57 @@
 #include "DataContainer.h"
 #include "Prompts.h"
 
+namespace
+{
+// Whether a character shows no mark where it stands: a space character
+// other than the plain space, a line or paragraph separator, a control, a
+// format character or half of a character left alone.
+bool showsNoMark(uint c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+        return c != ' ';
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QString LoadMessages::quoted(QStringView text)
+{
+    // A line's width; a cut never parts the two halves of a character.
+    int shown = text.size();
+    if (shown > MaxQuoted)
+        shown = text.at(MaxQuoted - 1).isHighSurrogate() ? MaxQuoted - 1 : MaxQuoted;
+    QString quoted;
+    quoted.reserve(shown + 5);
+    quoted += QLatin1Char('"');
+    for (int at = 0; at < shown; ++at) {
+        const QChar c = text.at(at);
+        // Most rows are printable ASCII.
+        if (c.unicode() > ' ' && c.unicode() < 0x7f) {
+            quoted += c;
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && at + 1 < shown && text.at(at + 1).isLowSurrogate();
+        const uint code = pair ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        if (showsNoMark(code))
+            quoted += QStringLiteral("<U+%1>").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+        else
+            quoted += text.mid(at, pair ? 2 : 1);
+        at += pair ? 1 : 0;
+    }
+    if (shown < text.size())
+        quoted += QLatin1String("...");
+    return quoted + QLatin1Char('"');
+}
+
 void LoadMessages::addLine(int lineNumber, const QString& text)
 {
     if (m_listedLines == MaxListedLines) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 // The problems a text reader met in single lines, collected while it reads
@@ -21,6 +22,17 @@ public:
     void insertLine(int lineNumber, const QString& text);
     // A message about the whole file, without a line number.
     void add(const QString& text);
+
+    // A text a line could not be read by, as the line's message quotes it:
+    // in double quotes, its first MaxQuoted characters and then "..." where
+    // it is longer, every character that shows no mark (a space character
+    // other than the plain space, a control such as the tab, a format
+    // character such as U+200B or U+FEFF) written as its code, "<U+202F>".
+    static QString quoted(QStringView text);
+    static constexpr int MaxQuoted = 80;
+
+    // Whether the next line's message is listed; one that is not only counts.
+    bool listsNextLine() const { return m_listedLines < MaxListedLines; }
 
     bool isEmpty() const { return m_messages.isEmpty(); }
     // The messages kept, in order.

@@ -139,8 +139,10 @@ public:
     int count() const { return m_columns.size(); }
 
     // The time stamp of a line and its milliseconds since 1970 UTC, or an
-    // empty result with the skip message's ending in *message.
-    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message)
+    // empty result with the skip message's ending in *message. A message
+    // that quotes the line is worded only where it is `listed`: a file read
+    // with the wrong formats refuses every row, and only the first few are.
+    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message, bool listed)
     {
         for (int column : m_columns) {
             if (column < 0 || column >= cells.size()) {
@@ -150,6 +152,7 @@ public:
         }
         const FileNonQeltSettings& s = m_settings;
         QDateTime result;
+        QStringView read; // the text of the date and the time, which a refusal quotes
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
             // Blanks are the reader's: a run of them is one (ReadingFormat).
@@ -162,24 +165,28 @@ public:
                 m_text.append(cells[m_columns[1]].trimmed());
                 text = m_text;
             }
+            read = text;
             result = m_reader.clockReading(text, msecs);
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            const QDate date = m_reader.date(cells[m_columns[0]].trimmed());
+            read = cells[m_columns[0]].trimmed();
+            const QDate date = m_reader.date(read);
             if (date.isValid())
                 result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
                                                msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            const QTime time = m_reader.time(cells[m_columns[0]].trimmed());
+            read = cells[m_columns[0]].trimmed();
+            const QTime time = m_reader.time(read);
             if (time.isValid())
                 result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
             break;
         }
         case NonQeltTimeFormat::DecimalTimes: {
-            QString text = cells[m_columns[0]].toString();
+            read = cells[m_columns[0]];
+            QString text = read.toString();
             if (!s.separatorPoint)
                 text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
@@ -200,11 +207,14 @@ public:
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
         if (!m_reader.unknownZone().isEmpty()) {
-            *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
+            if (listed)
+                *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
             return QDateTime();
         }
         if (!LoggerDateRange::holds(result)) {
-            *message = QStringLiteral(": Invalid date and/or time") + Skipped;
+            if (listed)
+                *message =
+                    QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
             return QDateTime();
         }
         return result;
@@ -383,7 +393,7 @@ bool NonQeltTextReader::load(File* file)
             continue;
         QString message;
         qint64 msecs = 0;
-        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message);
+        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message, messages.listsNextLine());
         if (!stamp.isValid()) {
             messages.addLine(n, message);
             continue;

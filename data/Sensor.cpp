@@ -72,6 +72,16 @@ QString withoutBlanks(QString text)
     return text;
 }
 
+// The message of a row whose date and time cannot be read, quoting them
+// where the line is listed (a file of the wrong format refuses every row).
+QString refusedDateTime(const LoadMessages& messages, QStringView text)
+{
+    return messages.listsNextLine()
+               ? QStringLiteral(" skipped: %1 does not contain a valid date and/or time.")
+                     .arg(LoadMessages::quoted(text))
+               : QString();
+}
+
 QString channelLabel(const QString& label, int index)
 {
     static const QRegularExpression separators(QStringLiteral("[ \t()]"));
@@ -267,8 +277,7 @@ bool Sensor::readCombined(Pass* pass)
             continue;
         }
         if (!LoggerDateRange::holds(dateTime)) {
-            pass->messages.addLine(pass->lineNumber,
-                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+            pass->messages.addLine(pass->lineNumber, refusedDateTime(pass->messages, fields[dateColumn]));
             continue;
         }
         recordClock.add(dateTimeReader);
@@ -354,7 +363,9 @@ bool Sensor::readSeparate(Pass* pass)
         const QDateTime dateTime = clock.clockReading(date, time, &msecs);
         if (!LoggerDateRange::holds(dateTime)) {
             pass->messages.addLine(pass->lineNumber,
-                                   QStringLiteral(" skipped: does not contain a valid date and/or time."));
+                                   refusedDateTime(pass->messages, fields[dateColumn].toString() +
+                                                                       QLatin1Char(' ') +
+                                                                       fields[timeColumn].toString()));
             continue;
         }
         pass->add(m_dateTimes.size(), clock, msecs);

@@ -1,5 +1,6 @@
 #include "ZoneStampReader.h"
 
+#include "LoadMessages.h"
 #include "ReadingFormat.h"
 #include "TimeLineClock.h"
 #include "ZoneRules.h"
@@ -272,8 +273,6 @@ ZoneStampReader::Stamp ZoneStampReader::read(const QString& text, const QString&
 
 QString ZoneStampReader::unknownZoneMessage(const QString& text)
 {
-    // A text past a line's width is named by its start.
-    const int Shown = 80;
-    const QString shown = text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("...");
-    return QStringLiteral(": \"%1\" names no time zone of the system's time-zone database").arg(shown);
+    return QStringLiteral(": %1 names no time zone of the system's time-zone database")
+        .arg(LoadMessages::quoted(text));
 }

@@ -174,7 +174,9 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QString details;
         for (int line = 2; line <= 101; ++line)
-            details += QString("Line %1: Invalid date and/or time, line will be skipped\n").arg(line);
+            details +=
+                QString("Line %1: Invalid date and/or time \"2021-03-07 13:04\", line will be skipped\n")
+                    .arg(line);
         details += "150 more lines with a problem are not listed.\n";
         QCOMPARE(prompts.records().first().details, details);
         QVERIFY(file.dateTimes.isEmpty());
@@ -338,10 +340,12 @@ private slots:
                                  << "Line 3: Too many columns, line will be skipped\n"
                                     "Line 4: Not enough columns, line will be skipped\n"
                                  << some;
-        QTest::newRow("date and time") << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
-                                       << 0 << "Line 2: Invalid date and/or time, line will be skipped\n"
-                                       << some;
-        QTest::newRow("empty file") << "" << 0 << "Line 1: Invalid date and/or time, line will be skipped\n"
+        QTest::newRow("date and time")
+            << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
+            << 0 << "Line 2: Invalid date and/or time \"x\", line will be skipped\n"
+            << some;
+        QTest::newRow("empty file") << "" << 0
+                                    << "Line 1: Invalid date and/or time \"\", line will be skipped\n"
                                     << formats;
         QTest::newRow("decimal time")
             << "T\tA\nq\t1\n"
@@ -358,7 +362,7 @@ private slots:
             << decimal;
         QTest::newRow("times without a date")
             << "T\tA\n0:1:0\t1\n"
-            << 2 << "Line 2: Invalid date and/or time, line will be skipped\n"
+            << 2 << "Line 2: Invalid date and/or time \"0:1:0\", line will be skipped\n"
             << formats;
     }
 

@@ -54,6 +54,13 @@ private slots:
             << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
                           "3/4/21 10:15,93,1,2,3,4\n3/4/21 10:16,93,1,2,3,4\n")
             << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
+        // Every space character is a blank: a narrow no-break space, a
+        // no-break space and a tab part the date from the time.
+        QTest::newRow("one column, space characters between the date and the time")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
+                          "3/4/21\xE2\x80\xAF\t10:15,93,1,2,3,4\n3/4/21\xC2\xA0"
+                          "10:16,93,1,2,3,4\n")
+            << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
         // A clock that was not put forward: 02:30 is read at the offset before the change.
         QTest::newRow("in the hour the clocks skip")
             << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy,t,S C,A C,S C,A C\n"

@@ -1,5 +1,6 @@
 #include "DataContainer.h"
 #include "File.h"
+#include "LoadMessages.h"
 #include "NoOpenerPlatform.h"
 #include "NonQeltTextReader.h"
 #include "RecordingProgress.h"
@@ -190,8 +191,9 @@ private slots:
         readMonthNames(&file);
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().details,
-                 QString("Line 3: Invalid date and/or time, line will be skipped\n"));
+        QCOMPARE(prompts.records().first().details, "Line 3: Invalid date and/or time " +
+                                                        LoadMessages::quoted(text) +
+                                                        ", line will be skipped\n");
         QCOMPARE(file.dateTimes, QVector<QDateTime>{QDateTime(QDate(2021, 3, 17), QTime(12, 0))});
         QCOMPARE(file.columnTitles, QStringList{"\u00b0C"});
         const QVector<QStringList> preview = NonQeltTextReader::preview(&file);
@@ -256,7 +258,8 @@ private slots:
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().details,
-                 QString("Line 722: Invalid date and/or time, line will be skipped\n"));
+                 QString("Line 722: Invalid date and/or time \"Sensor 2 getauscht bei 25 \u00b0C\", line "
+                         "will be skipped\n"));
         QCOMPARE(file.dateTimes.size(), 720);
         QCOMPARE(file.dateTimes.first(), start);
         QCOMPARE(file.dateTimes.last(), start.addSecs(600 * 719));

@@ -114,6 +114,51 @@ private slots:
         QCOMPARE(file.dateTimes.size(), 2);
     }
 
+    // A row whose date and time cannot be read is quoted in its line's
+    // message as written, cut where it runs past 80 characters (never
+    // between the halves of a character), and each character that shows no
+    // mark is written as its code, so a user sees what kept it from being read.
+    void refusedTextQuoted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString x79(79, QLatin1Char('x'));
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("80 characters") << x79 + 'Q' << x79 + 'Q';
+        QTest::newRow("81 characters") << x79 + "xQ" << x79 + "x...";
+        QTest::newRow("a character of two halves at the cut") << x79 + face << x79 + "...";
+        QTest::newRow("a code past the cut") << x79 + QChar(0x202f) + 'Q' << x79 + "<U+202F>...";
+        QTest::newRow("a narrow no-break space") << "2021-06-01 12:00:00" + QString(QChar(0x202f)) + "h"
+                                                 << "2021-06-01 12:00:00<U+202F>h";
+        QTest::newRow("a tab") << "2021-06-01\t12:00:0x"
+                               << "2021-06-01<U+0009>12:00:0x";
+        QTest::newRow("a zero-width space and a byte-order mark")
+            << "2021-06-01" + QString(QChar(0x200b)) + "12:00:00" + QChar(0xfeff)
+            << "2021-06-01<U+200B>12:00:00<U+FEFF>";
+        QTest::newRow("letters, signs and plain spaces as written")
+            << "1 M\u00e4rz 2021 12:00 \"" + face + "\""
+            << "1 M\u00e4rz 2021 12:00 \"" + face + "\"";
+    }
+
+    void refusedTextQuoted()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QString path = dir.filePath("quoted.txt");
+        QVERIFY(writeStampRows(path, {"2021-06-01 11:00:00", text, "2021-06-01 13:00:00"}, ';'));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(path);
+        readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss");
+        file.nonQeltSettings.delimiterTab = false;
+        file.nonQeltSettings.delimiterSemicolon = true;
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 "Line 3: Invalid date and/or time \"" + shown + "\", line will be skipped\n");
+        QCOMPARE(file.dateTimes.size(), 2);
+    }
+
     // Where not one row could be read, the warning says so; where one was,
     // that some lines could not be processed. (Another logger's file, whose
     // formats the user gives, is tested with its reader.)

@@ -93,12 +93,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("year 99999") << QByteArray("Time\tT\n1/1/2020 0:00:00\t1\n1/1/2020 0:10:00\t2\n"
-                                                  "1/1/99999 0:00:00\t3\n")
-                                    << "Line 4: Invalid date and/or time, line will be skipped";
-        QTest::newRow("year 1") << QByteArray("Time\tT\n1/1/2020 0:00:00\t1\n1/1/2020 0:10:00\t2\n"
-                                              "1/1/0001 0:00:00\t3\n")
-                                << "Line 4: Invalid date and/or time, line will be skipped";
+        QTest::newRow("year 99999")
+            << QByteArray("Time\tT\n1/1/2020 0:00:00\t1\n1/1/2020 0:10:00\t2\n"
+                          "1/1/99999 0:00:00\t3\n")
+            << "Line 4: Invalid date and/or time \"1/1/99999 0:00:00\", line will be skipped";
+        QTest::newRow("year 1")
+            << QByteArray("Time\tT\n1/1/2020 0:00:00\t1\n1/1/2020 0:10:00\t2\n"
+                          "1/1/0001 0:00:00\t3\n")
+            << "Line 4: Invalid date and/or time \"1/1/0001 0:00:00\", line will be skipped";
     }
 
     void otherLoggersText()
@@ -125,7 +127,8 @@ private slots:
                       Sensor::CombinedDateTime);
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(details(prompts), QStringList{"Line 5 skipped: does not contain a valid date and/or time."});
+        QCOMPARE(details(prompts),
+                 QStringList{"Line 5 skipped: \"1/1/5020 0:0\" does not contain a valid date and/or time."});
         QCOMPARE(sensor.dateTimes().size(), 2);
     }
 

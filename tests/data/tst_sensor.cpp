@@ -224,7 +224,7 @@ private slots:
                "1/1/2020 0:20,1,2\n13/13/2020 1:1,1,2,\n"
             << "Line 4: skipped, 1 column(s) on this line, expected 3.\n"
                "Line 5: skipped, 2 column(s) on this line, expected 3.\n"
-               "Line 6 skipped: does not contain a valid date and/or time.\n"
+               "Line 6 skipped: \"13/13/2020 1:1\" does not contain a valid date and/or time.\n"
             << 1;
         // The date-time is the last column: a line without the closing
         // delimiter still holds it, one that stops after the channels does not.
@@ -233,15 +233,16 @@ private slots:
                                            "3;4\n5;6;1/3/2021 10:10;\n"
                                         << "Line 4: skipped, 1 column(s) on this line, expected 2.\n"
                                         << 2;
-        QTest::newRow("L2, L3 and L4") << 1
-                                       << "Serial Number:,X-1\nDate,Time,A,B, A "
-                                          "\n1/1/2020,0:0:0,1,2,3\n1/1/2020,0:0\n1/1/2020,25:0:0,1,2,3\n"
-                                       << "Line 3: Problem adding additional data, I needed to remove some "
-                                          "data to get the column sizes in "
-                                          "sync.\n"
-                                          "Line 4: 2 column(s) on this line, expected 5.\n"
-                                          "Line 5 skipped: does not contain a valid date and/or time.\n"
-                                       << 1;
+        QTest::newRow("L2, L3 and L4")
+            << 1
+            << "Serial Number:,X-1\nDate,Time,A,B, A "
+               "\n1/1/2020,0:0:0,1,2,3\n1/1/2020,0:0\n1/1/2020,25:0:0,1,2,3\n"
+            << "Line 3: Problem adding additional data, I needed to remove some "
+               "data to get the column sizes in "
+               "sync.\n"
+               "Line 4: 2 column(s) on this line, expected 5.\n"
+               "Line 5 skipped: \"1/1/2020 25:0:0\" does not contain a valid date and/or time.\n"
+            << 1;
     }
 
     void lineMessages()

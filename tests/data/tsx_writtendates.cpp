@@ -30,7 +30,8 @@ class TestWrittenDates : public QObject
         QFETCH(QString, timeFormat);
         QFETCH(QStringList, stamps);
         QFETCH(QStringList, instants);
-        if (QLocale::system().name() != QLocale(locale).name())
+        // A row without a locale is read under every locale the test runs under.
+        if (!locale.isEmpty() && QLocale::system().name() != QLocale(locale).name())
             QSKIP("a row for another locale");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -160,11 +161,11 @@ private slots:
 
     void otherLoggerRows() { readsRows(QString()); }
 
-    // A run of blanks (spaces and tabs) is one blank, in the formats and in
-    // the rows alike, whether the date and the time share a column or not;
-    // every other character is read as written: the no-break space inside
-    // the Spanish and Catalan AM/PM words ("a.\u00a0m.") meets the same in the
-    // locale's words, and where the format has a blank it is no blank.
+    // A run of blanks (spaces, tabs and every other space character) is one
+    // blank, in the formats, the locale's words and the rows alike, whether
+    // the date and the time share a column or not: the Spanish and Catalan
+    // AM/PM words ("a.\u00a0m.") are read with the no-break space the locale
+    // writes, a plain space and a narrow one alike.
     void blanksAndWordsAsWritten_data()
     {
         QTest::addColumn<QString>("locale");
@@ -175,30 +176,35 @@ private slots:
         // Each stamp's instant, in order; empty for a refused row.
         QTest::addColumn<QStringList>("instants");
         const QString nbsp(QChar(0x00a0));
-        const QStringList spanishTimes = {"3:04 a." + nbsp + "m.", "5:06 p." + nbsp + "m."};
         const QStringList morningAndEvening = {"2021-01-01T03:04:00Z", "2021-01-01T17:06:00Z"};
         for (const char* locale : {"es_ES", "ca_ES"}) {
             const QString date = QLocale(locale).monthName(1, QLocale::ShortFormat).prepend("1 ") + " 2021";
-            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in one column"))
-                << locale << "one"
-                << "d MMM yyyy"
-                << "h:mm ap" << QStringList{date + ' ' + spanishTimes[0], date + ' ' + spanishTimes[1]}
-                << morningAndEvening;
-            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in two columns"))
-                << locale << "two"
-                << "d MMM yyyy"
-                << "h:mm ap" << QStringList{date + ';' + spanishTimes[0], date + ';' + spanishTimes[1]}
-                << morningAndEvening;
-            QTest::newRow(qPrintable(QString(locale) + ", AM/PM words alone"))
-                << locale << "times" << QString() << "h:mm ap" << spanishTimes << morningAndEvening;
+            // The no-break space the locale's words hold, the plain space
+            // editors leave and the narrow one.
+            for (const QString& blank : {nbsp, QString(' '), QString(QChar(0x202f))}) {
+                const QStringList times = {"3:04 a." + blank + "m.", "5:06 p." + blank + "m."};
+                const QString written = QString(", U+%1").arg(blank.at(0).unicode(), 4, 16, QChar('0'));
+                QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in one column" + written))
+                    << locale << "one"
+                    << "d MMM yyyy"
+                    << "h:mm ap" << QStringList{date + ' ' + times[0], date + ' ' + times[1]}
+                    << morningAndEvening;
+                QTest::newRow(qPrintable(QString(locale) + ", AM/PM words in two columns" + written))
+                    << locale << "two"
+                    << "d MMM yyyy"
+                    << "h:mm ap" << QStringList{date + ';' + times[0], date + ';' + times[1]}
+                    << morningAndEvening;
+                QTest::newRow(qPrintable(QString(locale) + ", AM/PM words alone" + written))
+                    << locale << "times" << QString() << "h:mm ap" << times << morningAndEvening;
+            }
         }
         QTest::newRow("a no-break space where the format has a blank")
             << "es_ES"
             << "two"
             << "d MMM yyyy"
             << "h:mm ap"
-            << QStringList{"1" + nbsp + "ene 2021;" + spanishTimes[0], "1 ene 2021;" + spanishTimes[1]}
-            << QStringList{"", morningAndEvening[1]};
+            << QStringList{"1" + nbsp + "ene 2021;3:04 a. m.", "1 ene 2021;5:06 p." + nbsp + "m."}
+            << morningAndEvening;
         // A day padded with a blank, as the C library writes dates.
         const QStringList padded = {"Mar  7 2021", "Mar 17 2021", "Mar \t7 2021"};
         const QStringList paddedInstants = {"2021-03-07T13:04:00Z", "2021-03-17T13:04:00Z",
@@ -225,6 +231,73 @@ private slots:
     }
 
     void blanksAndWordsAsWritten()
+    {
+        QFETCH(QString, layout);
+        readsRows(layout);
+    }
+
+    // Every space character is a blank, under every locale: the narrow
+    // no-break space that software built on current locale data writes
+    // before AM and PM, the no-break space between a date and a time, and
+    // the blanks inside the machine's own AM/PM words written as any of them.
+    void everySpaceCharacterIsABlank_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        const QString date = "3/7/2021";
+        const QStringList onDate = {"2021-03-07T01:04:05Z", "2021-03-07T13:04:05Z"};
+        const QStringList alone = {"2021-01-01T01:04:05Z", "2021-01-01T13:04:05Z"};
+        const auto rows = [&](const QString& name, const QString& between, const QString& dateFormat,
+                              const QString& timeFormat, const QStringList& times) {
+            QTest::newRow(qPrintable(name + ", one column"))
+                << QString() << "one" << dateFormat << timeFormat
+                << QStringList{date + between + times[0], date + between + times[1]} << onDate;
+            QTest::newRow(qPrintable(name + ", two columns"))
+                << QString() << "two" << dateFormat << timeFormat
+                << QStringList{date + ';' + times[0], date + ';' + times[1]} << onDate;
+            QTest::newRow(qPrintable(name + ", times only"))
+                << QString() << "times" << QString() << timeFormat << times << alone;
+        };
+        const QLocale machine;
+        const QStringList blanks = {QString(QChar(0x202f)),
+                                    QString(QChar(0x00a0)),
+                                    QString(QChar(0x2007)),
+                                    QString(QChar(0x3000)),
+                                    "\t",
+                                    QString(QChar(0x2009)) + "\t "};
+        for (const QString& blank : blanks) {
+            const QString written = QString("U+%1").arg(blank.at(0).unicode(), 4, 16, QChar('0'));
+            rows(written + " before AM/PM", " ", "M/d/yyyy", "h:mm:ss AP",
+                 {"1:04:05" + blank + "AM", "1:04:05" + blank + "PM"});
+            QTest::newRow(qPrintable(written + " between the date and the time"))
+                << QString() << "one"
+                << "M/d/yyyy"
+                << "h:mm:ss AP" << QStringList{date + blank + "1:04:05 AM", date + blank + "1:04:05 PM"}
+                << onDate;
+            QTest::newRow(qPrintable(written + " before the zone"))
+                << QString() << "one"
+                << "M/d/yyyy"
+                << "h:mm:ss AP t"
+                << QStringList{date + " 1:04:05 AM" + blank + "UTC",
+                               date + " 1:04:05" + blank + "PM" + blank + "Z"}
+                << onDate;
+            rows(written + " in the format", " ", "M/d/yyyy", "h:mm:ss" + blank + "AP",
+                 {"1:04:05 AM", "1:04:05  PM"});
+            QString am = machine.amText(), pm = machine.pmText();
+            for (QString* word : {&am, &pm})
+                for (QChar& c : *word)
+                    if (c.category() == QChar::Separator_Space)
+                        c = blank.at(0);
+            rows(written + " in the machine's AM/PM words", " ", "M/d/yyyy", "h:mm:ss ap",
+                 {"1:04:05 " + am, "1:04:05" + blank + pm});
+        }
+    }
+
+    void everySpaceCharacterIsABlank()
     {
         QFETCH(QString, layout);
         readsRows(layout);

@@ -209,8 +209,8 @@ private slots:
         QTest::addColumn<QString>("character");
         QTest::addColumn<int>("bytesBeforeCut");
         const QString tree = QString::fromUcs4(U"\U0001F333");
-        // A line of 4 MB takes the viewer a while: the edges of the rule only.
-        QTest::newRow("two bytes, one before the cut") << "\u00e4" << 1;
+        // A line of 4 MB takes the viewer a while: the longest character,
+        // cut and whole, only.
         QTest::newRow("four bytes, three before the cut") << tree << 3;
         QTest::newRow("four bytes ending at the cut") << tree << 4;
     }

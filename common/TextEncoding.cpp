@@ -94,6 +94,19 @@ QString TextEncoding::decodeFileStart(const QByteArray& bytes)
     return text;
 }
 
+int TextEncoding::wholeCharactersLength(const char* bytes, int length)
+{
+    // A character's lead byte lies at most three continuation bytes back.
+    int lead = length - 1;
+    while (lead > 0 && length - lead < 4 && (uchar(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return length;
+    const uchar c = uchar(bytes[lead]);
+    const int size = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+    return lead + size > length ? lead : length;
+}
+
 int TextEncoding::byteOrderMarkLength(const char* start, qint64 length)
 {
     return length >= 3 && std::memcmp(start, ByteOrderMark, 3) == 0 ? 3 : 0;

@@ -20,6 +20,10 @@ public:
     // false for a character past Latin-1, and for Latin-1 letters whose bytes
     // spell UTF-8 ("Ã¼" would come back as "ü").
     static bool readsBackFromLatin1(const QString& text);
+    // How many of `length` bytes end at a character's start: a UTF-8
+    // character whose last bytes lie past the end is left out whole, so that
+    // a cut inside a line leaves the line valid UTF-8.
+    static int wholeCharactersLength(const char* bytes, int length);
     // How many of a file's first bytes are a byte-order mark: 3 or 0.
     static int byteOrderMarkLength(const char* start, qint64 length);
 };

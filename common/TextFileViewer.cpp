@@ -82,10 +82,14 @@ TextFileViewer* TextFileViewer::showFile(const QString& path)
     if (!RegularFile::open(&file, &error, QIODevice::Text))
         return nullptr;
     QByteArray bytes = file.read(MaxShownBytes);
-    // Cut after the last whole line, so that no record shows half.
+    // Cut after the last whole line, so that no record shows half; a line
+    // longer than all that is shown is cut at a character's start, so that
+    // it still reads as the UTF-8 it is.
     const bool cut = !file.atEnd();
     if (cut && bytes.lastIndexOf('\n') >= 0)
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    else if (cut)
+        bytes.truncate(TextEncoding::wholeCharactersLength(bytes.constData(), bytes.size()));
     const QString text = TextEncoding::decodeFileStart(bytes);
     auto* viewer = new TextFileViewer(QFileInfo(path).fileName(), text, QApplication::activeWindow());
     if (cut)

@@ -80,9 +80,10 @@ class TestClockCalls : public QObject
              "TimeLineClock::at on the time line's clock"},
             {"variantDateTime",
              "QVariant::toDateTime, toDate and toTime (value<QDateTime>() and the like), and QVariant's and "
-             "QMetaType's convert to a date, a time or a date-time, read a text the variant holds with the "
-             "toolkit's parser, a date-time on its local time: Days::ofEntry for "
-             "the day a list entry carries, StoredDateTime::read for a date-time the program stored, or "
+             "QMetaType's convert to a date, a time or a date-time (or to a type held or looked up, which "
+             "may be one), read a text the variant holds with the toolkit's parser, a date-time on its local "
+             "time: Days::ofEntry for the day a list entry carries, StoredDateTime::read for a date-time the "
+             "program stored, or "
              "hold the instant as a number and place it with LocalClock::at or TimeLineClock::at"},
             {"dateParse",
              "QDate::fromString and QTime::fromString are the toolkit's parsers, which read no text of the "
@@ -91,6 +92,10 @@ class TestClockCalls : public QObject
              "a pointer to the toolkit's date-time parsers (fromString, QLocale's toDateTime, toDate and "
              "toTime, QVariant's) hides the text and format it is called with: a lambda that calls "
              "ReadingFormat, StoredDateTime or Days::ofEntry"},
+            {"typeByName",
+             "QMetaType::type and QVariant::nameToType look a type up by its name, which may be a date's, a "
+             "time's or a date-time's, and a convert to it reads a text with the toolkit's parser: name the "
+             "type (QMetaType::Int, qMetaTypeId<T>())"},
             {"specDefault", "Qt::TimeSpec() and Qt::TimeSpec{} are 0, the toolkit's local time: name "
                             "Qt::UTC or Qt::OffsetFromUTC"},
             {"currentDate", "QDate::currentDate is the toolkit's local date: "
@@ -115,7 +120,10 @@ class TestClockCalls : public QObject
     // format. A QVariant that holds a text reads it as a date-time with the
     // toolkit's parser, whichever way a date-time is asked of it: a
     // conversion to a date-time's type (QVariant's or QMetaType's convert)
-    // too, however the type is named.
+    // too, however the type is named. A convert's type that is not named
+    // outright as another (an enumerator, qMetaTypeId, a number) may be a
+    // date-time's wherever it came from, and a type looked up by its name
+    // may be one: both are found.
     static QByteArray query()
     {
         return R"(set output diag
@@ -133,11 +141,14 @@ let isDateFormat hasUnqualifiedDesugaredType(enumType(hasDeclaration(enumDecl(ha
 let dateTimeType hasUnqualifiedDesugaredType(recordType(hasDeclaration(cxxRecordDecl(hasAnyName("::QDateTime", "::QDate", "::QTime")))))
 let givesDateTime returns(dateTimeType)
 let dateTypeId ignoringParenCasts(anyOf(declRefExpr(to(enumConstantDecl(hasAnyName("::QMetaType::QDate", "::QMetaType::QTime", "::QMetaType::QDateTime", "::QVariant::Date", "::QVariant::Time", "::QVariant::DateTime")))), callExpr(callee(functionDecl(hasName("::qMetaTypeId"), hasTemplateArgument(0, refersToType(dateTimeType))))), integerLiteral(anyOf(equals(14), equals(15), equals(16)))))
-let variantConvert callExpr(anyOf(allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QVariant")))), hasArgument(0, dateTypeId)), allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QMetaType")))), hasArgument(3, dateTypeId))))
+let typeIdNamed ignoringParenCasts(anyOf(declRefExpr(to(enumConstantDecl(hasType(enumDecl(hasAnyName("::QMetaType::Type", "::QVariant::Type")))))), callExpr(callee(functionDecl(hasName("::qMetaTypeId")))), integerLiteral()))
+let otherTypeId expr(typeIdNamed, unless(dateTypeId))
+let variantConvert callExpr(anyOf(allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QVariant")))), unless(hasArgument(0, otherTypeId))), allOf(callee(cxxMethodDecl(hasName("convert"), ofClass(hasName("::QMetaType")))), unless(hasArgument(3, otherTypeId)))))
+let typeByName callExpr(callee(cxxMethodDecl(anyOf(allOf(hasName("type"), ofClass(hasName("::QMetaType")), parameterCountIs(1)), allOf(hasName("nameToType"), ofClass(hasName("::QVariant")))))))
 let variantParser functionDecl(anyOf(cxxMethodDecl(ofClass(hasName("::QVariant")), anyOf(hasAnyName("toDateTime", "toDate", "toTime"), allOf(hasName("value"), givesDateTime))), allOf(hasName("::qvariant_cast"), givesDateTime)))
 let parser functionDecl(anyOf(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime"))), cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))), variantParser))
 let compared anyOf(hasParent(binaryOperator(isComparisonOperator())), hasParent(implicitCastExpr(hasParent(binaryOperator(isComparisonOperator())))), hasParent(constantExpr(hasParent(caseStmt()))))
-match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(variantParser)).bind("variantDateTime"), variantConvert.bind("variantDateTime"), callExpr(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDate", "::QTime")))), hasArgument(1, hasType(isDateFormat))).bind("dateParse"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
+match expr(unless(isExpansionInSystemHeader()), eachOf(cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofDateTime, anyOf(parameterCountIs(1), parameterCountIs(3)), unless(hasParameter(0, hasType(references(cxxRecordDecl(hasName("::QDateTime")))))))), anyOf(defaultSpec, argumentCountIs(1))).bind("construction"), callExpr(callee(sinceEpochMethod), anyOf(argumentCountIs(1), defaultSpec)).bind("sinceEpoch"), declRefExpr(to(cxxMethodDecl(sinceEpochMethod, unless(zoneGiven))), unless(hasParent(implicitCastExpr(hasParent(callExpr(callee(sinceEpochMethod))))))).bind("sinceEpochPointer"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toLocalTime", "toTimeSpec", "setTimeSpec"))), anyOf(argumentCountIs(0), hasArgument(0, localTimeRef))).bind("toLocalTime"), declRefExpr(to(enumConstantDecl(hasName("::Qt::LocalTime"))), unless(compared), unless(hasParent(callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("toTimeSpec", "setTimeSpec"))))))).bind("localTime"), explicitCastExpr(hasDestinationType(isTimeSpec), unless(has(specLeaf))).bind("specCast"), expr(specLeaf, unless(hasParent(cxxConstructorDecl()))).bind("specDefault"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setDate", "setTime")))).bind("setDate"), callExpr(callee(cxxMethodDecl(ofDateTime, hasAnyName("setMSecsSinceEpoch", "setSecsSinceEpoch", "setTime_t")))).bind("setSinceEpoch"), callExpr(callee(cxxMethodDecl(hasAnyName("startOfDay", "endOfDay"), ofClass(hasName("::QDate"))))).bind("startOfDay"), callExpr(callee(editDateTime)).bind("editDateTime"), declRefExpr(to(editDateTime)).bind("editDateTime"), callExpr(callee(cxxMethodDecl(hasName("toDateTime"), ofClass(hasName("::QLocale"))))).bind("localeDateTime"), callExpr(callee(variantParser)).bind("variantDateTime"), variantConvert.bind("variantDateTime"), typeByName.bind("typeByName"), callExpr(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDate", "::QTime")))), hasArgument(1, hasType(isDateFormat))).bind("dateParse"), callExpr(callee(cxxMethodDecl(hasName("currentDateTime"), ofDateTime))).bind("currentDateTime"), callExpr(callee(cxxMethodDecl(hasName("currentDate"), ofClass(hasName("::QDate"))))).bind("currentDate"), callExpr(callee(cxxMethodDecl(hasAnyName("systemTimeZone", "systemTimeZoneId"), ofClass(hasName("::QTimeZone"))))).bind("systemZone"), fromStringCall.bind("fromString")))
 match cxxConstructorDecl(unless(isExpansionInSystemHeader()), forEachConstructorInitializer(cxxCtorInitializer(isWritten(), withInitializer(ignoringParenImpCasts(specLeaf))).bind("specDefault")))
 let zoneParse callExpr(unless(isExpansionInSystemHeader()), anyOf(callee(cxxMethodDecl(hasName("fromString"), ofClass(hasAnyName("::QDateTime", "::QDate", "::QTime")))), callee(cxxMethodDecl(hasAnyName("toDateTime", "toDate", "toTime"), ofClass(hasName("::QLocale"))))), unless(hasArgument(1, hasType(isDateFormat))))
 match callExpr(zoneParse).bind("zoneParse")
@@ -583,6 +594,30 @@ private slots:
             << "int f(QVariant v, const QDate& d) { QString s; v.convert(QMetaType::Int);\n"
                "  QMetaType::convert(&d, QMetaType::QDate, &s, QMetaType::QString);\n"
                "  int n = 0; QMetaType::convert(&s, QMetaType::QString, &n, QVariant::Int); return n; }"
+            << 0;
+        // A type held or looked up may be a date-time's: only a type named
+        // outright as another is left alone.
+        QTest::newRow("QVariant::convert to a type held")
+            << view
+            << "bool f(QVariant& v) { const int type = QMetaType::QDateTime; return v.convert(type); }" << 1;
+        QTest::newRow("QMetaType::convert to a type handed in")
+            << view
+            << "bool f(const QString& t, void* out, int type)\n"
+               "{ return QMetaType::convert(&t, QMetaType::QString, out, type); }"
+            << 1;
+        QTest::newRow("QVariant::convert to a type looked up by name")
+            << view << "bool f(QVariant& v) { return v.convert(QMetaType::type(\"QDateTime\")); }" << 2;
+        QTest::newRow("a date's and a time's type looked up by name")
+            << view
+            << "int f() { return QMetaType::type(QByteArray(\"QDate\")); }\n"
+               "QVariant::Type g() { return QVariant::nameToType(\"QTime\"); }"
+            << 2;
+        QTest::newRow("a convert to other types named outright")
+            << view
+            << "bool f(QVariant& v, const QString& t, double* out)\n"
+               "{ return v.convert(qMetaTypeId<qint64>()) && v.convert(int(QMetaType::Double)) &&\n"
+               "         v.convert(2) && QMetaType::convert(&t, QMetaType::QString, out, "
+               "qMetaTypeId<double>()); }"
             << 0;
         QTest::newRow("a variant made of a date")
             << view << "QVariant f(const QDate& day) { return QVariant::fromValue(day); }" << 0;

@@ -203,6 +203,39 @@ private slots:
                  (QStringList{"Zeit,\u00b0C", QString::fromUtf8(MarchRow).trimmed(), text}));
     }
 
+    // A file with no line break in all that the viewer shows: the viewer cuts
+    // it at a character's start, so the line reads as the UTF-8 it is, its
+    // title's degree sign included, and no half of a character shows.
+    void longLineCutAtACharacter_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("bytesBeforeCut");
+        const QString tree = QString::fromUcs4(U"\U0001F333");
+        // A line of 4 MB takes the viewer a while: the longest character,
+        // cut and whole, only.
+        QTest::newRow("four bytes, three before the cut") << tree << 3;
+        QTest::newRow("four bytes ending at the cut") << tree << 4;
+    }
+
+    void longLineCutAtACharacter()
+    {
+        QFETCH(QString, character);
+        QFETCH(int, bytesBeforeCut);
+        const QByteArray title = QString::fromUtf8("Zeit,\u00b0C,").toUtf8();
+        const QByteArray bytes = character.toUtf8();
+        const int cut = TextFileViewer::MaxShownBytes;
+        const QByteArray line =
+            title + QByteArray(cut - bytesBeforeCut - title.size(), '0') + bytes + ",1.5,2.5\n";
+        const QStringList shown = viewerLines(writeBytes(line));
+        const bool whole = bytesBeforeCut == bytes.size();
+        const QString expected = QString::fromUtf8(line.left(whole ? cut : cut - bytesBeforeCut));
+        // Parts of a line of 4 MB, so that a failure prints what matters.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().left(10), "Zeit,\u00b0C,00");
+        QCOMPARE(shown.first().right(4), expected.right(4));
+        QCOMPARE(shown.first().size(), expected.size());
+    }
+
     // Instruments' text files, each line read on its own: the sensor's name
     // made of the instrument's, and the program's own export, known by its
     // first line after a byte-order mark an editor put there, keeps each of

@@ -46,10 +46,9 @@ public:
     // the readers take a line that is valid UTF-8 as UTF-8 (TextEncoding).
     // Its rows hold numbers and fixed-form dates alone.
     virtual bool writesUtf8(const QString& header) const;
-    // The header as the file holds it (after the fetch), written once.
-    QString headerText();
     // Writes the header to a stream that holds nothing yet and sets the
-    // stream's encoding for the whole file by writesUtf8().
+    // stream's encoding for the whole file by writesUtf8(); the merge writes
+    // its header with it too.
     void writeFileStart(ExportStream& out);
 
     // Whether the written file can be loaded back; a non-empty refusal is
@@ -70,6 +69,9 @@ public:
     static bool progressStep(int row, int rows, bool everyRow);
 
 private:
+    // The header as the file holds it, made once.
+    QString headerText();
+
     Settings* m_settings;
     DataContainer* m_data;
 };

@@ -24,7 +24,9 @@ QString CsvExport::headerText()
         ExportStream text(&buffer, ExportStream::Encoding::Utf8);
         writeHeader(text);
     }
-    return QString::fromUtf8(buffer.data());
+    // With its length: a name may hold a NUL, where the array's own form stops.
+    const QByteArray& bytes = buffer.data();
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 void CsvExport::writeFileStart(ExportStream& out)

@@ -411,7 +411,9 @@ void TestSignalFiles::reloadKeepsSensor_data()
                             // Past Latin-1, and Latin-1 letters whose bytes spell UTF-8.
                             QString::fromUtf8("\xc5\x81\xc3\xb3"
                                               "d\xc5\xba oak \xef\xbb\xbf"),
-                            QString::fromUtf8("Eiche \xc3\x83\xc2\xbc")};
+                            QString::fromUtf8("Eiche \xc3\x83\xc2\xbc"),
+                            // A control character the readers keep.
+                            QString("Pine") + QChar(0) + "4"};
     for (const QString& layout : layouts().keys()) {
         for (const QString& part : parts)
             QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;

@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include <QVector>
+
 #include <cstring>
 
 namespace
@@ -114,5 +116,10 @@ int TextEncoding::byteOrderMarkLength(const char* start, qint64 length)
 
 bool TextEncoding::readsBackFromLatin1(const QString& text)
 {
-    return decodeLine(text.toLatin1()) == text;
+    // The readers decode each line alone: one line that is no UTF-8 does not
+    // keep the next one from being taken as UTF-8.
+    for (const QStringRef& line : text.splitRef('\n'))
+        if (decodeLine(line.toLatin1()) != line)
+            return false;
+    return true;
 }

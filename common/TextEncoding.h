@@ -16,9 +16,10 @@ public:
     // The text of a file's first bytes, whole lines with their line breaks
     // kept, each line decoded on its own.
     static QString decodeFileStart(const QByteArray& bytes);
-    // Whether a text written in ISO 8859-1 reads back as itself by this rule:
-    // false for a character past Latin-1, and for Latin-1 letters whose bytes
-    // spell UTF-8 ("Ã¼" would come back as "ü").
+    // Whether a text written in ISO 8859-1 reads back as itself by this rule,
+    // each of its lines on its own: false for a character past Latin-1, and
+    // for a line whose Latin-1 letters spell UTF-8 ("Ã¼" would come back as
+    // "ü"), even where another line of the text would not.
     static bool readsBackFromLatin1(const QString& text);
     // How many of `length` bytes end at a character's start: a UTF-8
     // character whose last bytes lie past the end is left out whole, so that

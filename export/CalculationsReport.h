@@ -24,7 +24,7 @@ public:
     int rowCount() const override { return m_dateTimes.size(); }
     void writeRow(ExportStream& out, int row) override;
     bool progressOnEveryRow() const override { return true; }
-    bool writesUtf8() const override { return true; }
+    bool writesUtf8(const QString&) const override { return true; }
 
     // One line per filter of the list: its span, its kind and parameters,
     // thresholds and offsets in the unit the filter dialog shows.

@@ -38,11 +38,18 @@ public:
     // hundredth of their rows.
     virtual bool progressOnEveryRow() const { return false; }
 
-    // Reports are written in UTF-8, so that every character of the locale's
-    // dates and times survives; files that are read back keep ISO 8859-1,
-    // unless the sensor's name would not come back from it: the readers take
-    // a line that is valid UTF-8 as UTF-8 (TextEncoding).
-    virtual bool writesUtf8() const;
+    // Whether a file that starts with `header` is written in UTF-8. Reports
+    // are, so that every character of the locale's dates and times survives.
+    // A file that is read back (every signal file, merged ones too) is
+    // written in ISO 8859-1 where each line of its header reads back from it
+    // as written, so that it stays as it always was, and in UTF-8 otherwise:
+    // the readers take a line that is valid UTF-8 as UTF-8 (TextEncoding).
+    // Its rows hold numbers and fixed-form dates alone.
+    virtual bool writesUtf8(const QString& header) const;
+    // Writes the header to a stream that holds nothing yet and sets the
+    // stream's encoding for the whole file by writesUtf8(); the merge writes
+    // its header with it too.
+    void writeFileStart(ExportStream& out);
 
     // Whether the written file can be loaded back; a non-empty refusal is
     // shown in place of the reload.
@@ -62,6 +69,9 @@ public:
     static bool progressStep(int row, int rows, bool everyRow);
 
 private:
+    // The header as the file holds it, made once.
+    QString headerText();
+
     Settings* m_settings;
     DataContainer* m_data;
 };

@@ -7,15 +7,12 @@ class QDate;
 class QIODevice;
 class QTime;
 
-// The text writer every comma-separated export shares. Signal files go out as
-// ISO 8859-1, the encoding the data-file readers decode, so a sensor name comes
-// back from a reload as it was written; the reports, which are never read
-// back, go out as UTF-8 (without a byte-order mark) so that the dates, digits
-// and AM/PM words of any locale survive. Real numbers carry ten significant
-// digits in the general notation ("nan" and "inf" for the special values, "0"
-// for a negative zero) with "." as the decimal point whatever the locale.
-// Output is buffered, and the first refusal of the device is remembered so
-// that the caller can report it.
+// The text writer every comma-separated export shares, in ISO 8859-1 or in
+// UTF-8 (without a byte-order mark), as CsvExport chooses for the file. Real
+// numbers carry ten significant digits in the general notation ("nan" and
+// "inf" for the special values, "0" for a negative zero) with "." as the
+// decimal point whatever the locale. Output is buffered, and the first
+// refusal of the device is remembered so that the caller can report it.
 class ExportStream
 {
 public:
@@ -36,6 +33,9 @@ public:
     void writeDate(const QDate& date);
     void writeTime(const QTime& time);
     void writeMilliseconds(const QTime& time);
+
+    // The encoding of the texts written from now on.
+    void setEncoding(Encoding encoding) { m_encoding = encoding; }
 
     // Hands the buffer to the device; false once any write failed.
     bool flush();

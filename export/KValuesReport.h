@@ -20,7 +20,7 @@ public:
     int rowCount() const override { return m_days.size(); }
     void writeRow(ExportStream& out, int row) override;
     bool progressOnEveryRow() const override { return true; }
-    bool writesUtf8() const override { return true; }
+    bool writesUtf8(const QString&) const override { return true; }
 
 private:
     QList<QDate> m_days;

@@ -168,8 +168,10 @@ bool MergedSignalsExport::write(QIODevice* device, int chosen, Progress* progres
     const int positions = header.data->positionsStringList().size();
     ExportStream out(device);
     {
+        // The header carries the chosen source's name: it decides the
+        // encoding of the whole file, as in the single export.
         std::unique_ptr<CsvExport> csv(writerFor(header, positions));
-        csv->writeHeader(out);
+        csv->writeFileStart(out);
     }
     if (progress) {
         progress->begin(tr("Export signals"), 0, m_order.size());

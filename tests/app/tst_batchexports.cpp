@@ -41,11 +41,11 @@ QDateTime at(const QDate& day, int hour)
     return QDateTime(day, QTime(hour, 0));
 }
 
-// A meter file of one HRM-velocity sensor, a row every six hours for `days` days.
+// A meter file of one HRM-velocity sensor, a row every six hours for `days` days (UTF-8).
 QByteArray meterFile(const QString& serial, const QString& instrument, const QDate& first, int days)
 {
-    QByteArray text = "#WZK_R1-3\nCFMT_2E2C\nSerial Number:," + serial.toLatin1() + "\nInstrument Name:," +
-                      instrument.toLatin1() +
+    QByteArray text = "#WZK_R1-3\nCFMT_2E2C\nSerial Number:," + serial.toUtf8() + "\nInstrument Name:," +
+                      instrument.toUtf8() +
                       "\n#DATA_START_416\nDate,DOY,Time,Uncorrected Out (cm/hr),Uncorrected In (cm/hr)\n";
     for (int d = 0; d < days; ++d)
         for (int hour = 0; hour < 24; hour += 6) {
@@ -61,13 +61,13 @@ QByteArray meterFile(const QString& serial, const QString& instrument, const QDa
     return text;
 }
 
-// A generic file of the HFD sensor "HFD1", a row every three hours.
-QByteArray hfdFile(const QDate& first, int days, int positions)
+// A generic file of one HFD sensor, a row every three hours (UTF-8).
+QByteArray hfdFile(const QDate& first, int days, int positions, const QString& name = "HFD1")
 {
     QByteArray text = "date time,DOY,";
     QByteArray units = "dd/MM/yyyy hh:mm:ss,DOY,";
     for (int p = 0; p < positions; ++p) {
-        text += "HFD1,HFD1,";
+        text += name.toUtf8() + ',' + name.toUtf8() + ',';
         units += QByteArray::number(2 * p) + " (DegC)," + QByteArray::number(2 * p + 1) + " (DegC),";
     }
     text += "\n" + units + "\n";
@@ -449,6 +449,71 @@ private slots:
         const Period* period = reloaded->sensorSettings("HFD1")->periods.current();
         QCOMPARE(period->beginDateTime, times.first());
         QCOMPARE(period->endDateTime, times.last());
+    }
+
+    void mergeKeepsName_data()
+    {
+        QTest::addColumn<bool>("meter");
+        QTest::addColumn<QString>("serial"); // of a meter
+        QTest::addColumn<QString>("instrument");
+        QTest::addColumn<QString>("name");
+        const QStringList beyondLatin1{QString::fromUtf8("\xc5\x81\xc3\xb3\x64\xc5\xba"),     // Łódź
+                                       QString::fromUtf8("\xce\x95\xce\xbb\xce\xb9\xce\xac"), // Ελιά
+                                       QString::fromUtf8("\xe6\xa9\xa1\xe6\xa0\x91")};        // 橡树
+        for (const QString& word : beyondLatin1) {
+            QTest::newRow(qPrintable("generic: " + word)) << false << QString() << QString() << word + " HFD";
+            QTest::newRow(qPrintable("meter: " + word)) << true << "4711" << word << word + " (4711)";
+        }
+        // Latin-1 letters whose bytes spell UTF-8, and beside them on their
+        // own line a serial whose bytes do not.
+        const QString spellsUtf8 = QStringLiteral("\u00c3\u00bc"); // Ã¼
+        const QString serial = QStringLiteral("\u00d67");          // Ö7
+        QTest::newRow("generic: Latin-1 letters that spell UTF-8")
+            << false << QString() << QString() << "HFD " + spellsUtf8;
+        QTest::newRow("meter: Latin-1 letters that spell UTF-8, the serial apart")
+            << true << serial << spellsUtf8 << spellsUtf8 + " (" + serial + ")";
+    }
+
+    // Two downloads of a sensor whose name leaves Latin-1, merged in either
+    // layout with Yes and the later one chosen: the reload is that sensor,
+    // under its own name, with the chosen source's properties over the span.
+    void mergeKeepsName()
+    {
+        QFETCH(bool, meter);
+        QFETCH(QString, serial);
+        QFETCH(QString, instrument);
+        QFETCH(QString, name);
+        const QDate april(2021, 4, 1), may(2021, 5, 1);
+        const QString first = addFile("april.csv", meter ? meterFile(serial, instrument, april, 3)
+                                                         : hfdFile(april, 3, 2, name));
+        const QString second =
+            addFile("may.csv", meter ? meterFile(serial, instrument, may, 2) : hfdFile(may, 2, 2, name));
+        QCOMPARE(sensorName(first), name);
+        QCOMPARE(sensorName(second), name);
+        Settings* chosen = Files::instance()->file(second)->sensorSettings(name);
+        chosen->sapWoodDepth = 2.75;
+        select({sensorItem(first), sensorItem(second)});
+
+        const QString out = m_folder->filePath("merged.csv");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
+            .expectText(Prompts::Kind::Item, label(second, may, may.addDays(1)))
+            .expectFile(Prompts::Kind::SaveFile, out);
+        run("exportSignalsMerge");
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(contents(out).startsWith(meter ? "#WZK_R1-3\n" : "Exported from Corvane ("));
+
+        File* reloaded = Files::instance()->file(out);
+        QVERIFY(reloaded);
+        QCOMPARE(reloaded->sensorNames, QStringList{name});
+        Settings* target = reloaded->sensorSettings(name);
+        QVERIFY(target);
+        QCOMPARE(target->sapWoodDepth, 2.75);
+        QCOMPARE(target->periods.periods.size(), 1);
+        const int last = meter ? 18 : 21;
+        QCOMPARE(target->periods.current()->beginDateTime, at(april, 0));
+        QCOMPARE(target->periods.current()->endDateTime, at(may.addDays(1), last));
+        QCOMPARE(reloaded->sensorData(name)->dateTimesAll.size(), (meter ? 4 : 8) * 5);
     }
 
     void mergeLayoutFollowsPositions_data()

@@ -3,6 +3,7 @@
 #include "CsvExport.h"
 #include "DataContainer.h"
 #include "Settings.h"
+#include "TextEncoding.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -25,15 +26,15 @@ struct ExportPair {
     DataContainer data;
 };
 
-// The file an export writes (decoded as the export encodes it), its program line replaced by "<program line>"
-// once its form is checked (the date and time in it are now's).
+// The file an export writes (decoded line by line as the program reads a file), its program line replaced by
+// "<program line>" once its form is checked (the date and time in it are now's).
 inline QString writtenText(CsvExport& csv)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!csv.write(&buffer))
         return QStringLiteral("<write failed>");
-    QString text = csv.writesUtf8() ? QString::fromUtf8(buffer.data()) : QString::fromLatin1(buffer.data());
+    QString text = TextEncoding::decodeFileStart(buffer.data());
     static const QRegularExpression programLine(
         QStringLiteral("^Exported from Corvane \\(1\\.6\\.0\\) on .+ at .+\n"));
     return text.replace(programLine, QStringLiteral("<program line>\n"));

@@ -18,12 +18,15 @@
 #include "ScriptedPrompts.h"
 #include "Settings.h"
 #include "TestMain.h"
+#include "TextEncoding.h"
 #include "UncorrectedVelocitiesExport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -166,6 +169,8 @@ private slots:
     void reloadAsVelocitySensor();
     void reloadKeepsSensor_data();
     void reloadKeepsSensor();
+    void fileEncoding_data();
+    void fileEncoding();
     void reloadRefusals_data();
     void reloadRefusals();
     void tooFewRowsNotReloaded_data();
@@ -406,7 +411,9 @@ void TestSignalFiles::reloadKeepsSensor_data()
                             // Past Latin-1, and Latin-1 letters whose bytes spell UTF-8.
                             QString::fromUtf8("\xc5\x81\xc3\xb3"
                                               "d\xc5\xba oak \xef\xbb\xbf"),
-                            QString::fromUtf8("Eiche \xc3\x83\xc2\xbc")};
+                            QString::fromUtf8("Eiche \xc3\x83\xc2\xbc"),
+                            // A control character the readers keep.
+                            QString("Pine") + QChar(0) + "4"};
     for (const QString& layout : layouts().keys()) {
         for (const QString& part : parts)
             QTest::newRow(qPrintable(layout + ": " + part)) << layout << nameWith(layout, part) << false << 0;
@@ -418,6 +425,13 @@ void TestSignalFiles::reloadKeepsSensor_data()
         QTest::newRow(qPrintable(layout + ": two blanks in a row"))
             << layout << nameWith(layout, "Pine  4") << false << 0;
     }
+    // The instrument layouts write the instrument name and the serial on
+    // lines of their own, and each line is read back alone: Latin-1 letters
+    // that spell UTF-8 beside a serial whose bytes do not.
+    for (const char* layout :
+         {"instrument HRM velocities", "instrument Dynagage", "instrument TDP", "uncorrected velocities"})
+        QTest::newRow(qPrintable(QString(layout) + ": a name that spells UTF-8 and a serial that does not"))
+            << layout << QStringLiteral("\u00c3\u00bc (\u00d67)") << false << 0;
     QTest::newRow("instrument HRM velocities: a serial with a comma and a label")
         << "instrument HRM velocities"
         << "Meter 12 (Serial Number:, 5)" << false << 0;
@@ -494,6 +508,59 @@ void TestSignalFiles::reloadKeepsSensor()
             QVERIFY(sameTo10Digits(reloaded.at(row).at(i), expected.at(row).at(i)));
     }
     Files::instance()->remove(path);
+}
+
+void TestSignalFiles::fileEncoding_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("held"); // a text of the name that a line of the file holds
+    QTest::addColumn<bool>("utf8");
+    const QString latin1 = QString::fromUtf8("Eiche \xc3\xbc");               // Eiche ü
+    const QString beyond = QString::fromUtf8("\xc5\x81\xc3\xb3\x64\xc5\xba"); // Łódź
+    const QString spellsUtf8 = QStringLiteral("\u00c3\u00bc");                // Ã¼
+    const QString serial = QStringLiteral("\u00d67");                         // Ö7
+    for (const QString& layout : layouts().keys()) {
+        QTest::newRow(qPrintable(layout + ": Latin-1 letters"))
+            << layout << nameWith(layout, latin1) << latin1 << false;
+        QTest::newRow(qPrintable(layout + ": past Latin-1"))
+            << layout << nameWith(layout, beyond) << beyond << true;
+        QTest::newRow(qPrintable(layout + ": Latin-1 letters that spell UTF-8"))
+            << layout << nameWith(layout, spellsUtf8) << spellsUtf8 << true;
+        const bool ownLines = !layout.startsWith("generic");
+        const QString name =
+            ownLines ? spellsUtf8 + " (" + serial + ")" : nameWith(layout, spellsUtf8 + " " + serial);
+        QTest::newRow(qPrintable(layout + ": letters that spell UTF-8 and a serial that does not"))
+            << layout << name << spellsUtf8 << ownLines;
+    }
+}
+
+// A signal file is ISO 8859-1 where each of its lines reads back from it as
+// written, as it always was, and UTF-8 otherwise: a name whose fields stand
+// on one line in one layout and on two in another. The generic layout's
+// program line carries the locale's date: where that leaves Latin-1, the
+// file is UTF-8 whatever the name.
+void TestSignalFiles::fileEncoding()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, name);
+    QFETCH(QString, held);
+    QFETCH(bool, utf8);
+    const Layout l = layouts().value(layout);
+    std::unique_ptr<ExportPair> pair(l.make());
+    pair->settings.sensorName = name;
+    std::unique_ptr<CsvExport> csv(l.writer(pair.get()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(csv->write(&buffer));
+    const QByteArray bytes = buffer.data();
+    const QString text = TextEncoding::decodeFileStart(bytes);
+    QVERIFY2(text.contains(held), qPrintable(text));
+    const QString programLine = ExportText::programLine();
+    if (layout.startsWith("generic") &&
+        std::any_of(programLine.begin(), programLine.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        utf8 = true;
+    QCOMPARE(bytes, utf8 ? text.toUtf8() : text.toLatin1());
 }
 
 void TestSignalFiles::reloadRefusals_data()

@@ -195,6 +195,38 @@ bool ReadingFormat::oneZoneAtMost(const QString& dateFormat, const QString& time
     return zones <= 1;
 }
 
+QString ReadingFormat::whyNotReadable(const QString& format)
+{
+    if (format.isEmpty())
+        return QStringLiteral("it is empty");
+    if (!readable(format))
+        return QStringLiteral("a quote in it is never closed");
+    if (!oneZoneAtMost(format, QString()))
+        return QStringLiteral("a row names one time zone, and it holds more than one \"t\"");
+    return QString();
+}
+
+QString ReadingFormat::refusal(const QString& named, const QString& why)
+{
+    return named + QStringLiteral(" is no format a date or time is read in: ") + why;
+}
+
+bool ReadingFormat::isBlank(QChar c)
+{
+    return ::isBlank(c);
+}
+
+QStringView ReadingFormat::withoutBlanksAround(QStringView text)
+{
+    int from = 0;
+    int to = text.size();
+    while (from < to && ::isBlank(text[from]))
+        ++from;
+    while (to > from && ::isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
 int ReadingFormat::zoneField(const QString& format)
 {
     QVector<Part> found;

@@ -8,6 +8,7 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "ReadingFormat.h"
 #include "StampedRecordClock.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
@@ -152,28 +153,30 @@ public:
         QDateTime result;
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
-            // Blanks are the reader's: a run of them is one (ReadingFormat).
+            // Blanks are the reader's: a run of them is one, and those around
+            // a cell are none of its text (ReadingFormat).
             QStringView text;
             if (m_columns.size() == 1) {
-                text = cells[m_columns[0]].trimmed();
+                text = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
             } else {
                 m_text.clear();
-                m_text.append(cells[m_columns[0]].trimmed()).append(QLatin1Char(' '));
-                m_text.append(cells[m_columns[1]].trimmed());
+                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]))
+                    .append(QLatin1Char(' '));
+                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[1]]));
                 text = m_text;
             }
             result = m_reader.clockReading(text, msecs);
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            const QDate date = m_reader.date(cells[m_columns[0]].trimmed());
+            const QDate date = m_reader.date(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]));
             if (date.isValid())
                 result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
                                                msecs);
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            const QTime time = m_reader.time(cells[m_columns[0]].trimmed());
+            const QTime time = m_reader.time(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]));
             if (time.isValid())
                 result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
             break;

@@ -334,12 +334,9 @@ bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name
 {
     if (!readPresent(attributes, name, member))
         return false;
-    if (!ReadingFormat::readable(*member))
-        noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it is never "
-                                   "closed")
-                        .arg(name, shownValue(*member)));
-    else if (needed && member->isEmpty())
-        noteDamaged(QStringLiteral("%1=\"\" is no format a date or time is read in: it is empty").arg(name));
+    if (!ReadingFormat::readable(*member) || (needed && member->isEmpty()))
+        noteDamaged(ReadingFormat::refusal(QStringLiteral("%1=\"%2\"").arg(name, shownValue(*member)),
+                                           ReadingFormat::whyNotReadable(*member)));
     return true;
 }
 

@@ -189,16 +189,9 @@ bool ReadingFormat::isEmpty(const QString& format)
 
 QString ReadingFormat::joined(const QString& dateFormat, const QString& timeFormat)
 {
-    const auto withoutBlanksAround = [](const QString& format) {
-        int from = 0, to = format.size();
-        while (from < to && isBlank(format.at(from)))
-            ++from;
-        while (to > from && isBlank(format.at(to - 1)))
-            --to;
-        return format.mid(from, to - from);
-    };
-    const QString time = withoutBlanksAround(timeFormat);
-    return time.isEmpty() ? withoutBlanksAround(dateFormat) : withoutBlanksAround(dateFormat) + Join + time;
+    const QString date = withoutBlanksAround(dateFormat).toString();
+    const QString time = withoutBlanksAround(timeFormat).toString();
+    return time.isEmpty() ? date : date + Join + time;
 }
 
 bool ReadingFormat::oneZoneAtMost(const QString& dateFormat, const QString& timeFormat)
@@ -211,6 +204,33 @@ bool ReadingFormat::oneZoneAtMost(const QString& dateFormat, const QString& time
                                    [](const Part& part) { return part.letter == QLatin1Char('t'); }));
     }
     return zones <= 1;
+}
+
+QString ReadingFormat::whyNotReadable(const QString& format)
+{
+    if (isEmpty(format))
+        return QStringLiteral("it is empty");
+    if (!readable(format))
+        return QStringLiteral("a quote in it is never closed");
+    if (!oneZoneAtMost(format, QString()))
+        return QStringLiteral("a row names one time zone, and it holds more than one \"t\"");
+    return QString();
+}
+
+QString ReadingFormat::refusal(const QString& named, const QString& why)
+{
+    return named + QStringLiteral(" is no format a date or time is read in: ") + why;
+}
+
+QStringView ReadingFormat::withoutBlanksAround(QStringView text)
+{
+    int from = 0;
+    int to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
 }
 
 int ReadingFormat::zoneField(const QString& format)

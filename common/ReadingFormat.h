@@ -112,6 +112,18 @@ public:
         return u < 0x80 ? u == ' ' || u == '\t' : c.category() == QChar::Separator_Space;
     }
 
+    // Why texts in the format cannot be read, in the words every place
+    // that refuses a format gives: "it is empty", "a quote in it is never
+    // closed" or that it holds more than one zone; empty where it is read.
+    static QString whyNotReadable(const QString& format);
+    // What a place that refuses a format says of it: `named` (the format as
+    // that place names it) is no format a date or time is read in, `why`.
+    static QString refusal(const QString& named, const QString& why);
+
+    // The text without the blanks around it: those of a cell are none of
+    // its text.
+    static QStringView withoutBlanksAround(QStringView text);
+
     // `locale` is the one whose names and AM/PM words the text may hold
     // besides the C locale's; without one, the system's.
     explicit ReadingFormat(const QString& format = QString(), Kind kind = Kind::DateTime,

@@ -8,6 +8,7 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
+#include "ReadingFormat.h"
 #include "StampedRecordClock.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
@@ -155,14 +156,16 @@ public:
         QStringView read; // the text of the date and the time, which a refusal quotes
         switch (s.timeFormat) {
         case NonQeltTimeFormat::DatesAndTimes: {
-            // Blanks are the reader's: a run of them is one (ReadingFormat).
+            // Blanks are the reader's: a run of them is one, and those around
+            // a cell are none of its text (ReadingFormat).
             QStringView text;
             if (m_columns.size() == 1) {
-                text = cells[m_columns[0]].trimmed();
+                text = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
             } else {
                 m_text.clear();
-                m_text.append(cells[m_columns[0]].trimmed()).append(QLatin1Char(' '));
-                m_text.append(cells[m_columns[1]].trimmed());
+                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]))
+                    .append(QLatin1Char(' '));
+                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[1]]));
                 text = m_text;
             }
             read = text;
@@ -170,7 +173,7 @@ public:
             break;
         }
         case NonQeltTimeFormat::DatesOnly: {
-            read = cells[m_columns[0]].trimmed();
+            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
             const QDate date = m_reader.date(read);
             if (date.isValid())
                 result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
@@ -178,7 +181,7 @@ public:
             break;
         }
         case NonQeltTimeFormat::TimesOnly: {
-            read = cells[m_columns[0]].trimmed();
+            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
             const QTime time = m_reader.time(read);
             if (time.isValid())
                 result = m_reader.clockReading(s.timeOnlyDate, time, msecs);

@@ -5,6 +5,7 @@
 #include "Days.h"
 #include "LoadMessages.h"
 #include "Progress.h"
+#include "ReadingFormat.h"
 #include "StampedRecordClock.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -45,17 +46,8 @@ struct Sensor::Pass {
         return true;
     }
 
-    // The next line without its quotes, as headers and blocks are read.
-    bool nextWithoutQuotes(QString* line)
-    {
-        if (!next(line))
-            return false;
-        *line = TextRules::removeQuotes(*line);
-        return true;
-    }
-
-    // The cells of a format line or a row, without the quotes that enclose
-    // them: a quote inside one is the format's or the text's own.
+    // The cells of a line, without the quotes that enclose them: a quote
+    // inside one is the title's, the format's or the text's own.
     void split(const QString& line, TextRules::Fields* fields) const
     {
         TextRules::splitInto(line, delimiter, fields);
@@ -80,6 +72,22 @@ QString refusedDateTime(const LoadMessages& messages, QStringView text)
                ? QStringLiteral(" skipped: %1 does not contain a valid date and/or time.")
                      .arg(LoadMessages::quoted(text))
                : QString();
+}
+
+// Whether a title names the sensor: the file's header gives a sensor its
+// name without blanks or quotes (DataFileHeader).
+bool namesSensor(QStringView title, const QString& wanted)
+{
+    return withoutBlanks(TextRules::removeQuotes(title.toString())) == wanted;
+}
+
+QStringList texts(const TextRules::Fields& cells)
+{
+    QStringList list;
+    list.reserve(cells.size());
+    for (const QStringView cell : cells)
+        list.append(cell.toString());
+    return list;
 }
 
 QString channelLabel(const QString& label, int index)
@@ -201,15 +209,17 @@ bool Sensor::load()
 bool Sensor::readCombined(Pass* pass)
 {
     QString line;
+    TextRules::Fields cells;
     int headerLine = 0;
     int dateColumn = -1;
     QList<int> channelColumns;
-    while (pass->nextWithoutQuotes(&line)) {
+    while (pass->next(&line)) {
         if (!line.contains(QLatin1String("date")) || !line.contains(QLatin1String("time")) ||
             !TextRules::containsDelimiter(line, pass->delimiter))
             continue;
         headerLine = pass->lineNumber;
-        const QStringList titles = TextRules::split(line, pass->delimiter);
+        pass->split(line, &cells);
+        const QStringList titles = texts(cells);
         for (int i = 0; i < titles.size() && dateColumn < 0; ++i)
             if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
                 dateColumn = i;
@@ -219,7 +229,7 @@ bool Sensor::readCombined(Pass* pass)
                     .arg(headerLine));
         const QString wanted = withoutBlanks(m_name);
         for (int i = 0; i < titles.size(); ++i)
-            if (i != dateColumn && withoutBlanks(titles[i]) == wanted)
+            if (i != dateColumn && namesSensor(titles[i], wanted))
                 channelColumns.append(i);
         if (channelColumns.isEmpty())
             return fail(QStringLiteral("Didn't find sensor %1 in the header on line %2.")
@@ -227,8 +237,12 @@ bool Sensor::readCombined(Pass* pass)
                             .arg(headerLine));
         break;
     }
+    // The sensor was named by a header of this file: where none is found
+    // the load says so, rather than leaving the sensor without a row.
     if (headerLine == 0)
-        return true; // no header: nothing to read, nothing to report
+        return fail(QStringLiteral("Did not find a header line with a combined 'date' and 'time' column and "
+                                   "sensor %1 in it.")
+                        .arg(m_name));
 
     // The line after the header holds the date-time format and the channel labels.
     QString second;
@@ -238,7 +252,16 @@ bool Sensor::readCombined(Pass* pass)
     if (labels.size() <= dateColumn)
         return fail(QStringLiteral("Cannot extract the date/time format string from the header on line %1.")
                         .arg(headerLine + 1));
-    QString format = labels[dateColumn].toString();
+    // A format no row can be read in is refused here, naming it, rather than
+    // refusing every row.
+    const QString written = ReadingFormat::withoutBlanksAround(labels[dateColumn]).toString();
+    const QString refused = ReadingFormat::whyNotReadable(written);
+    if (!refused.isEmpty()) {
+        const QString named =
+            QStringLiteral("The date/time format \"%1\" on line %2").arg(written).arg(headerLine + 1);
+        return fail(ReadingFormat::refusal(named, refused) + QLatin1Char('.'));
+    }
+    QString format = written;
     format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
     DateTimeFormatReader dateTimeReader(format);
     dateTimeReader.setRepeats(&pass->repeats);
@@ -269,7 +292,8 @@ bool Sensor::readCombined(Pass* pass)
             continue;
         }
         qint64 msecs = 0;
-        const QDateTime dateTime = dateTimeReader.clockReading(fields[dateColumn], &msecs);
+        const QDateTime dateTime =
+            dateTimeReader.clockReading(ReadingFormat::withoutBlanksAround(fields[dateColumn]), &msecs);
         if (!dateTimeReader.unknownZone().isEmpty()) {
             pass->messages.addLine(pass->lineNumber,
                                    ZoneStampReader::unknownZoneMessage(dateTimeReader.unknownZone()) +
@@ -304,14 +328,15 @@ bool Sensor::readSeparate(Pass* pass)
     // Spares the time-zone conversions of every reading of a day after its first.
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     clock.setRepeats(&pass->repeats);
-    while (pass->nextWithoutQuotes(&line)) {
+    while (pass->next(&line)) {
         if (line.contains(QLatin1String("Serial Number")))
             headerFound = false;
         if (!headerFound) {
             if (!line.contains(QLatin1String("Date")) || !line.contains(QLatin1String("Time")) ||
                 !TextRules::containsDelimiter(line, pass->delimiter))
                 continue;
-            QStringList titles = TextRules::split(line, pass->delimiter);
+            pass->split(line, &fields);
+            QStringList titles = texts(fields);
             dateColumn = timeColumn = -1;
             for (int i = 0; i < titles.size(); ++i) {
                 if (titles[i].contains(QLatin1String("Date")))
@@ -349,7 +374,7 @@ bool Sensor::readSeparate(Pass* pass)
             continue;
         }
 
-        TextRules::splitInto(line, pass->delimiter, &fields);
+        pass->split(line, &fields);
         const int expected = qMax(columns.size() + 2, lastNeeded + 1);
         if (fields.size() < expected) {
             pass->messages.addLine(
@@ -357,8 +382,8 @@ bool Sensor::readSeparate(Pass* pass)
                 QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
             continue;
         }
-        const QDate date = TextRules::parseDate(fields[dateColumn]);
-        const QTime time = TextRules::parseTime(fields[timeColumn]);
+        const QDate date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields[dateColumn]));
+        const QTime time = TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields[timeColumn]));
         qint64 msecs = 0;
         const QDateTime dateTime = clock.clockReading(date, time, &msecs);
         if (!LoggerDateRange::holds(dateTime)) {

@@ -20,11 +20,25 @@ bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimite
 
 QString TextRules::guessDelimiter(const QString& line)
 {
+    // A quoted title may hold any character, and the quotes around titles
+    // often outnumber the delimiters between them: only the text outside
+    // quotes counts, and a quote is never the delimiter. A quote opens
+    // quoted text where no letter or digit comes before it (an apostrophe
+    // inside a word does not) and the same quote closes it later on.
+    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
     QHash<QChar, int> counts;
     int best = 0;
     QString candidate;
-    for (const QChar c : line) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c.isLetter() || c.isDigit())
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (isQuote(c)) {
+            const bool opens = i == 0 || !line.at(i - 1).isLetterOrNumber();
+            const int close = opens ? line.indexOf(c, i + 1) : -1;
+            if (close > 0)
+                i = close;
+            continue;
+        }
+        if (ReadingFormat::isBlank(c) || c.isLetter() || c.isDigit())
             continue;
         const int count = counts.value(c);
         // A character takes over only by exceeding the best count so far.
@@ -71,9 +85,9 @@ void TextRules::removeEnclosingQuotes(Fields* cells)
     const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
     for (int i = 0; i < cells->size(); ++i) {
         const QStringView cell = (*cells)[i];
-        if (cell.isEmpty() || (!isQuote(cell.front()) && !cell.front().isSpace()))
+        if (cell.isEmpty() || (!isQuote(cell.front()) && !ReadingFormat::isBlank(cell.front())))
             continue;
-        const QStringView first = cell.trimmed();
+        const QStringView first = ReadingFormat::withoutBlanksAround(cell);
         if (first.isEmpty() || !isQuote(first.front()))
             continue;
         const QChar quote = first.front();
@@ -81,7 +95,7 @@ void TextRules::removeEnclosingQuotes(Fields* cells)
         if (first.size() < 2 || first.back() != quote) {
             last = -1;
             for (int j = i + 1; j < cells->size() && last < 0; ++j) {
-                const QStringView later = (*cells)[j].trimmed();
+                const QStringView later = ReadingFormat::withoutBlanksAround((*cells)[j]);
                 if (!later.isEmpty() && later.back() == quote)
                     last = j;
             }
@@ -93,7 +107,7 @@ void TextRules::removeEnclosingQuotes(Fields* cells)
             continue;
         }
         (*cells)[i] = first.mid(1);
-        const QStringView end = (*cells)[last].trimmed();
+        const QStringView end = ReadingFormat::withoutBlanksAround((*cells)[last]);
         (*cells)[last] = end.left(end.size() - 1);
         i = last;
     }

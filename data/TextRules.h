@@ -26,8 +26,9 @@ public:
     // The guess runs on a line with "date" and "time" (any case) and no comma
     // while the delimiter is still ",".
     static bool wantsDelimiterGuess(const QString& line, const QString& delimiter);
-    // The most frequent character that is neither a letter, a digit, a blank
-    // nor a tab; the first to reach that count wins; empty when none.
+    // The most frequent character outside quoted text that is neither a
+    // letter, a digit, a blank nor a quote; the first to reach that count
+    // wins; empty when none.
     static QString guessDelimiter(const QString& line);
 
     // The first pass over a text file that every reader makes: counts its

@@ -289,9 +289,9 @@ void FileNonQeltDialog::accepted()
                             m_dateOnlyDateFormatLineEdit, m_timeOnlyTimeFormatLineEdit}) {
         if (ReadingFormat::readable(edit->text()))
             continue;
-        Prompts::instance()->warning(
-            windowTitle(),
-            tr("The format \"%1\" cannot be read: a quote in it is never closed.").arg(edit->text()));
+        Prompts::instance()->warning(windowTitle(),
+                                     tr("The format \"%1\" cannot be read: %2.")
+                                         .arg(edit->text(), ReadingFormat::whyNotReadable(edit->text())));
         edit->setFocus();
         return;
     }

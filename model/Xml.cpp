@@ -335,9 +335,8 @@ bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name
     if (!readPresent(attributes, name, member))
         return false;
     if (!ReadingFormat::readable(*member))
-        noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: a quote in it is never "
-                                   "closed")
-                        .arg(name, shownValue(*member)));
+        noteDamaged(ReadingFormat::refusal(QStringLiteral("%1=\"%2\"").arg(name, shownValue(*member)),
+                                           ReadingFormat::whyNotReadable(*member)));
     else if (needed)
         checkNotEmpty(name, *member);
     return true;
@@ -346,8 +345,8 @@ bool Xml::readFormat(const QXmlStreamAttributes& attributes, const QString& name
 void Xml::checkNotEmpty(const QString& name, const QString& format)
 {
     if (ReadingFormat::isEmpty(format))
-        noteDamaged(QStringLiteral("%1=\"%2\" is no format a date or time is read in: it is empty")
-                        .arg(name, shownValue(format)));
+        noteDamaged(ReadingFormat::refusal(QStringLiteral("%1=\"%2\"").arg(name, shownValue(format)),
+                                           ReadingFormat::whyNotReadable(format)));
 }
 
 void Xml::checkFormatPair(const QString& dateName, const QString& dateFormat, const QString& timeName,

@@ -94,6 +94,57 @@ private slots:
         QCOMPARE(file.columns, QVector<QVector<double>>{{12.5}});
     }
 
+    // Blanks around a cell are none of its text, inside its quotes too, in
+    // every layout that reads a date or a time from a cell.
+    void blanksAroundCells_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("timeColumn"); // of a date and time read apart; 1 where read together
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stamps");
+        const QString oneColumn =
+            "Time,A\n07.03.2021 13:05  ,2\n 07.03.2021 13:06,3\n\"07.03.2021 13:07 \",4\n"
+            "\t07.03.2021 13:08,5\n";
+        QTest::newRow("date and time in one column")
+            << int(NonQeltTimeFormat::DatesAndTimes) << 1 << oneColumn
+            << "07.03. 13:05|07.03. 13:06|07.03. 13:07|07.03. 13:08";
+        QTest::newRow("date and time apart")
+            << int(NonQeltTimeFormat::DatesAndTimes) << 2
+            << "Date,Time,A\n 07.03.2021 , 13:05 ,2\n\"07.03.2021 \",\" 13:06\",3\n"
+            << "07.03. 13:05|07.03. 13:06";
+        QTest::newRow("dates only") << int(NonQeltTimeFormat::DatesOnly) << 1
+                                    << "Date,A\n 07.03.2021,2\n08.03.2021 ,3\n\" 09.03.2021\",4\n"
+                                    << "07.03. 06:30|08.03. 06:30|09.03. 06:30";
+        QTest::newRow("times only") << int(NonQeltTimeFormat::TimesOnly) << 1
+                                    << "Time,A\n 13:05,2\n13:06 ,3\n\" 13:07 \",4\n"
+                                    << "07.03. 13:05|07.03. 13:06|07.03. 13:07";
+    }
+
+    void blanksAroundCells()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, timeColumn);
+        QFETCH(QString, text);
+        ScriptedPrompts prompts;
+        File file(write(text));
+        readDateAndTime(&file, "dd.MM.yyyy", "HH:mm");
+        FileNonQeltSettings& s = file.nonQeltSettings;
+        s.timeFormat = layout;
+        s.dateTimeTimeColumn = timeColumn;
+        s.dateOnlyDateColumn = 1;
+        s.dateOnlyDateFormat = "dd.MM.yyyy";
+        s.dateOnlyTime = QTime(6, 30);
+        s.timeOnlyTimeColumn = 1;
+        s.timeOnlyTimeFormat = "HH:mm";
+        s.timeOnlyDate = QDate(2021, 3, 7);
+        QVERIFY2(file.loadNonQelt(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QStringList stamps;
+        for (const QDateTime& stamp : qAsConst(file.dateTimes))
+            stamps << stamp.toString("dd.MM. HH:mm");
+        QTEST(stamps.join('|'), "stamps");
+    }
+
     // A quoted date and time that the delimiter splits into its two cells
     // reads as it always did.
     void quotedTextSplitOverCells()

@@ -1,3 +1,5 @@
+#include "DataContainer.h"
+#include "File.h"
 #include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
@@ -42,8 +44,16 @@ private slots:
                                     << ";";
         QTest::newRow("tie keeps the first to get there") << "date time-A/B/C-"
                                                           << "/";
-        QTest::newRow("quotes count") << "\"date time\";\"S1\";\"X\""
-                                      << "\"";
+        QTest::newRow("quoted titles") << "\"date time\";\"S1\";\"X\""
+                                       << ";";
+        QTest::newRow("titles in apostrophes") << "'date time';'S1';'X'"
+                                               << ";";
+        QTest::newRow("a quoted title holds any character") << "\"date/time\";\"S/1\";\"X/Y\";\"Z\""
+                                                            << ";";
+        QTest::newRow("an apostrophe inside a word") << "Tree's date time;S1;X"
+                                                     << ";";
+        QTest::newRow("a quote never closed") << "date time;\"S1;X"
+                                              << ";";
         QTest::newRow("blanks only") << "Date Time"
                                      << "";
         QTest::newRow("degree sign is a candidate")
@@ -120,7 +130,7 @@ private slots:
     // The format line and the rows lose only the quotes that enclose a
     // whole field: a quote inside one is the format's or the text's own. A
     // run of blanks is one blank, in the format and in the rows. A date and
-    // time name one zone: a format with two reads no row.
+    // time name one zone: a format with two is refused (refusedFormatLine).
     void formatLineAsWritten_data()
     {
         QTest::addColumn<QString>("format");
@@ -137,10 +147,6 @@ private slots:
         QTest::newRow("a day padded with a blank")
             << "MMM d yyyy HH:mm" << QStringList{"Mar  7 2021 13:04", "Mar 17 2021  13:04"}
             << QVector<QDateTime>{at(2021, 3, 7, 13, 4), at(2021, 3, 17, 13, 4)};
-        QTest::newRow("two zones") << "yyyy-MM-dd t HH:mm t"
-                                   << QStringList{"2021-03-07 UTC 13:04 UTC", "2021-03-07 13:04 UTC",
-                                                  "2021-03-07 UTC 13:04"}
-                                   << QVector<QDateTime>();
     }
 
     void formatLineAsWritten()
@@ -167,6 +173,129 @@ private slots:
         if (refused > 0)
             QCOMPARE(prompts.records().first().details.count("does not contain a valid date and/or time"),
                      refused);
+    }
+
+    // A generic file whose titles are quoted, as loggers export them: the
+    // quotes around the titles outnumber the delimiters between them.
+    void quotedTitles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QVector<double>>("values"); // of each channel's one row
+        QTest::newRow("quoted titles") << "\"Logger export\"\n\"date time\";\"S1\";\n"
+                                          "yyyy-MM-dd HH:mm:ss;S1 (u);\n2021-03-07 10:00:00;1.5;\n"
+                                       << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<double>{1.5};
+        QTest::newRow("every field quoted")
+            << "\"Logger export\"\n\"date time\";\"S1\";\n\"yyyy-MM-dd HH:mm:ss\";\"S1 (u)\";\n"
+               "\"2021-03-07 10:00:00\";\"1.5\";\n"
+            << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<double>{1.5};
+        QTest::newRow("quoted rows under a plain format line")
+            << "\"date time\";\"S1\";\nyyyy-MM-dd HH:mm:ss;S1 (u);\n\"2021-03-07 10:00:00\";\"1.5\";\n"
+            << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<double>{1.5};
+        QTest::newRow("two sensors") << "\"Logger export\"\n\"date time\";\"S1\";\"S2\";\n"
+                                        "yyyy-MM-dd HH:mm:ss;S1 (u);S2 (v);\n2021-03-07 10:00:00;1.5;2.5;\n"
+                                     << QStringList{"S1", "S2"} << QStringList{"S1 (u)", "S2 (v)"}
+                                     << QVector<double>{1.5, 2.5};
+        QTest::newRow("titles in apostrophes")
+            << "'date time';'S1';\nyyyy-MM-dd HH:mm:ss;S1 (u);\n"
+               "2021-03-07 10:00:00;1.5;\n"
+            << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<double>{1.5};
+    }
+
+    void quotedTitles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, sensors);
+        QFETCH(QStringList, channels);
+        QFETCH(QVector<double>, values);
+        ScriptedPrompts prompts;
+        File file(writeFile(dir, text));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.nonSapFlowSensorNames, sensors);
+        for (int i = 0; i < sensors.size(); ++i) {
+            const Sensor* sensor = file.nonSapFlowSensor(sensors[i]);
+            QVERIFY(sensor);
+            QCOMPARE(sensor->channelNames(), QStringList{channels[i]});
+            QCOMPARE(sensor->dateTimes(), QVector<QDateTime>{at(2021, 3, 7, 10, 0)});
+            QCOMPARE(sensor->channelData(channels[i]), QVector<double>{values[i]});
+        }
+    }
+
+    // The delimiter guessed outside quotes serves every reader of the file:
+    // a sap-flow sensor beside the channel group reads its rows too.
+    void quotedTitlesBesideASapFlowSensor()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile(dir, "\"date time\";\"HFD1\";\"HFD1\";\"S1\";\n"
+                                 "dd/mm/yyyy hh:mm:ss;S C;A C;S1 (u);\n"
+                                 "07/03/2021 10:00:00;0.1;0.2;1.5;\n07/03/2021 10:10:00;0.3;0.4;2.5;\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.sensorNames, QStringList{"HFD1"});
+        QCOMPARE(file.sensorData("HFD1")->dateTimesAll,
+                 (QVector<QDateTime>{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 10)}));
+        QCOMPARE(file.sensorData("HFD1")->symmetricDegreesAll, (DataContainer::Series{{0.1, 0.3}}));
+        QCOMPARE(file.nonSapFlowSensorNames, QStringList{"S1"});
+        QCOMPARE(file.nonSapFlowSensor("S1")->channelData("S1 (u)"), (QVector<double>{1.5, 2.5}));
+    }
+
+    // Blanks around a cell are none of its text, inside its quotes too, in
+    // the channel group's rows as in another logger's.
+    void blanksAroundCells()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile(dir,
+                            "date time;S1;\ndd.MM.yyyy HH:mm;S1 (u);\n07.03.2021 13:05  ;2;\n"
+                            " 07.03.2021 13:06;3;\n\"07.03.2021 13:07 \";4;\n\t07.03.2021 13:08\t;5;\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Sensor* sensor = file.nonSapFlowSensor("S1");
+        QVERIFY(sensor);
+        QCOMPARE(sensor->dateTimes(), (QVector<QDateTime>{at(2021, 3, 7, 13, 5), at(2021, 3, 7, 13, 6),
+                                                          at(2021, 3, 7, 13, 7), at(2021, 3, 7, 13, 8)}));
+        QCOMPARE(sensor->channelData("S1 (u)"), (QVector<double>{2, 3, 4, 5}));
+    }
+
+    // A format line no row can be read in refuses the file where it is
+    // read, naming the format as the import dialog and a project do.
+    void refusedFormatLine_data()
+    {
+        QTest::addColumn<QString>("formatCell");
+        QTest::addColumn<QString>("reason");
+        const QString words = "is no format a date or time is read in: ";
+        QTest::newRow("empty") << ""
+                               << "\"\" on line 2 " + words + "it is empty.";
+        QTest::newRow("blanks only") << "  "
+                                     << "\"\" on line 2 " + words + "it is empty.";
+        QTest::newRow("empty quoted") << "\"\""
+                                      << "\"\" on line 2 " + words + "it is empty.";
+        QTest::newRow("quote never closed")
+            << "dd.MM.yyyy 'um HH:mm"
+            << "\"dd.MM.yyyy 'um HH:mm\" on line 2 " + words + "a quote in it is never closed.";
+        QTest::newRow("two zones") << "yyyy-MM-dd t HH:mm t"
+                                   << "\"yyyy-MM-dd t HH:mm t\" on line 2 " + words +
+                                          "a row names one time zone, and it holds more than one \"t\".";
+    }
+
+    void refusedFormatLine()
+    {
+        QFETCH(QString, formatCell);
+        QFETCH(QString, reason);
+        const QString path =
+            writeFile(dir, "date time;S1;\n" + formatCell +
+                               ";S1 (u);\n2021-03-07 UTC 13:04 UTC;1;\n07.03.2021 um 13:04;2;\n");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
+        File file(path);
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(
+            prompts.records().first().text,
+            "Unable to load data file: \n" + path + " (S1)\nThe date/time format " + reason +
+                "\n\nFiles edited using Excel might not be readable in Corvane. Only use original data "
+                "files.\n\nIf you want to load non-Qelt data files, please change their extension to .txt");
     }
 
     void failures_data()
@@ -385,12 +514,18 @@ private slots:
         QCOMPARE(sensor.channelData("Empty"), QVector<double>{7});
     }
 
-    void noHeaderLoadsNothing()
+    // A channel group's header names it: a file without one is refused,
+    // saying so, never loaded as a group without rows.
+    void noHeaderIsRefused()
     {
         ScriptedPrompts prompts;
         Sensor sensor("S1", writeFile(dir, "just\nsome,lines\n"), Sensor::CombinedDateTime);
-        QVERIFY(sensor.load());
+        QVERIFY(!sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(
+            sensor.errorString(),
+            QString(
+                "Did not find a header line with a combined 'date' and 'time' column and sensor S1 in it."));
         QVERIFY(sensor.channelNames().isEmpty());
         QVERIFY(sensor.dateTimes().isEmpty());
         QVERIFY(!sensor.beginDateTime().isValid());

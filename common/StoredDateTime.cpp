@@ -121,7 +121,7 @@ StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QStr
     Text stored;
     if (!dateTime.isValid())
         return stored;
-    if (clock.storesReadings()) {
+    if (clock.holdsLocalReadings()) {
         stored.reading = QLocale::c().toString(dateTime, format);
         stored.pass = pass(dateTime);
         return stored;

@@ -20,13 +20,13 @@ class StoredDateTime
 {
 public:
     // A date-time as it is stored for a record on some clock: the reading
-    // that clock shows, as the user sees it on the record's graphs. On the
-    // local clock of a logger that writes no zone
-    // (TimeLineClock::storesReadings) the reading's pass follows it, and the reading means what
-    // the local clock of the machine that reads it shows (as every project
-    // written before offsets were stored meant it); on any other clock the
-    // reading's offset from UTC follows it, and the instant is the reading
-    // less that offset on every machine.
+    // that clock shows, as the user sees it on the record's graphs. For a
+    // record of local readings (a logger that writes no zone:
+    // TimeLineClock::holdsLocalReadings) the reading's pass follows it, and
+    // the reading means what the local clock of the machine that reads it
+    // shows (as every project written before offsets were stored meant it);
+    // on any other clock the reading's offset from UTC follows it, and the
+    // instant is the reading less that offset on every machine.
     struct Text {
         QString reading;
         int pass = 1;   // 2 for the second pass of a reading the local clock shows twice

@@ -526,6 +526,98 @@ private slots:
         }
     }
 
+    // A logger on the local clock writes the hour its clock repeats twice;
+    // a filter over the two rows of the second pass and fixed axis limits
+    // there are saved on the logger's machine with their passes. Opened
+    // and saved, untouched, on machines whose clocks show those readings
+    // once, and opened at home again: the same rows go, the axis shows the
+    // same instants, and the file is the one first saved.
+    void storedPassKeptWhereTheClockShowsItOnce_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QDateTime>("repeated"); // the first reading of the repeated hour
+        QTest::addColumn<QList<QByteArray>>("machines");
+        QTest::newRow("Berlin, saved in New York and under UTC")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"America/New_York", "UTC"};
+        QTest::newRow("New York, saved in Berlin")
+            << QByteArray("America/New_York") << QDateTime(QDate(2021, 11, 7), QTime(1, 0), Qt::UTC)
+            << QList<QByteArray>{"Europe/Berlin"};
+        QTest::newRow("Sydney, saved in Tokyo")
+            << QByteArray("Australia/Sydney") << QDateTime(QDate(2021, 4, 4), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"Asia/Tokyo"};
+    }
+    void storedPassKeptWhereTheClockShowsItOnce()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QDateTime, repeated);
+        QFETCH(QList<QByteArray>, machines);
+        const QString folder = g_documentsFolder + "/storedpass";
+        QVERIFY(QDir().mkpath(folder));
+        // Half-hourly readings around the repeated hour, each pass of it
+        // written once: rows 2 and 3 are the first pass, 4 and 5 the second.
+        QByteArray rows = "Time\tValue\n";
+        const int minutes[] = {-30, 0, 30, 0, 30, 60};
+        for (int n = 1; n <= 6; ++n) {
+            const QDateTime reading = repeated.addSecs(60 * minutes[n - 1]);
+            rows += QLocale::c().toString(reading, "yyyy-MM-dd HH:mm:ss").toLatin1() + '\t' +
+                    QByteArray::number(n) + '\n';
+        }
+        QVERIFY(writeAll(folder + "/logger.txt", rows));
+        const QString drawn = "logger.txt: 1 2 3 6";
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw", resaved = folder + "/resaved.jxw",
+                      home = folder + "/home.jxw";
+        QString range;
+        {
+            const LocalZone local(maker);
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", false}})));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const QDateTime first = graph->beginDateTime();
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1};
+            filter->beginDateTime = Xml::storedDateTime(first.addSecs(90 * 60));
+            filter->endDateTime = Xml::storedDateTime(first.addSecs(120 * 60));
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(first.addSecs(90 * 60));
+            graph->xAxisMaximum = Xml::storedDateTime(first.addSecs(150 * 60));
+            range = instantText(graph->xAxisMinimum) + " to " + instantText(graph->xAxisMaximum);
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), drawn);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        const QByteArray written = readAll(saved);
+        QVERIFY(written.contains("BeginDateTimePass=\"2\"") && written.contains("EndDateTimePass=\"2\""));
+        for (const QByteArray& machine : machines) {
+            QVERIFY(QFile::copy(saved, resaved) || (QFile::remove(resaved) && QFile::copy(saved, resaved)));
+            {
+                const LocalZone elsewhere(machine);
+                m_window->openProject(resaved);
+                central->setCurrentModule("visualize");
+                VERIFY_PROMPTS_DONE(prompts);
+                QVERIFY(m_window->saveProject(resaved));
+                m_window->clearProject();
+            }
+            const LocalZone local(maker);
+            m_window->openProject(resaved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY2(drawnValues(central->currentVisualizeGraph()) == drawn, machine.constData());
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(home));
+            m_window->clearProject();
+            QVERIFY2(readAll(home) == written, machine.constData());
+        }
+    }
+
     // A graph of a logger on the local clock and one stamping its rows UTC,
     // whose filter spans both curves, made on a Berlin machine: on a UTC, a
     // Los Angeles and a Tokyo machine each curve draws the rows it drew in

@@ -618,37 +618,49 @@ private slots:
         }
     }
 
-    // A graph of a logger on the local clock and one stamping its rows UTC,
-    // whose filter spans both curves, made on a Berlin machine: on a UTC, a
-    // Los Angeles and a Tokyo machine each curve draws the rows it drew in
-    // Berlin, whichever curve leads the graph: Remove data led by the local
-    // curve, Interpolate led by the stamped one.
+    // A graph of a logger on the local clock and one stamping its rows UTC
+    // (or +02:00, which names the Berlin machine's own clock in summer, and
+    // a fixed offset elsewhere), whose filter spans both curves, made on a
+    // Berlin machine: on a UTC, a Los Angeles and a Tokyo machine each curve
+    // draws the rows it drew in Berlin, whichever curve leads the graph:
+    // Remove data led by the local curve, Interpolate led by the stamped one.
     void spanKeepsEachCurvesRowsOnEveryMachine_data()
     {
         QTest::addColumn<QByteArray>("machine");
         QTest::addColumn<bool>("stampedFirst");
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<int>("stampHours"); // the stamp's offset from UTC
         for (const char* machine : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
-            QTest::addRow("%s, Remove data, led by the local curve", machine) << QByteArray(machine) << false;
+            QTest::addRow("%s, Remove data, led by the local curve", machine)
+                << QByteArray(machine) << false << QByteArray("UTC") << 0;
             QTest::addRow("%s, Interpolate, led by the stamped curve", machine)
-                << QByteArray(machine) << true;
+                << QByteArray(machine) << true << QByteArray("UTC") << 0;
         }
+        QTest::newRow("Asia/Tokyo, Remove data, led by the local curve, stamped +02:00")
+            << QByteArray("Asia/Tokyo") << false << QByteArray("+02:00") << 2;
+        QTest::newRow("Asia/Tokyo, Interpolate, led by the stamped curve, stamped +02:00")
+            << QByteArray("Asia/Tokyo") << true << QByteArray("+02:00") << 2;
     }
     void spanKeepsEachCurvesRowsOnEveryMachine()
     {
         QFETCH(QByteArray, machine);
         QFETCH(bool, stampedFirst);
+        QFETCH(QByteArray, stamp);
+        QFETCH(int, stampHours);
         const QString folder = g_documentsFolder + "/clocks";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowSquare)));
-        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowSquare)));
-        const QPair<QString, bool> local("local.txt", false), stamped("utc.txt", true);
+        QVERIFY(writeAll(folder + "/stamped.txt", hourlyRows(stamp, rowSquare)));
+        const QPair<QString, bool> local("local.txt", false), stamped("stamped.txt", true);
         const auto files = stampedFirst ? QList<QPair<QString, bool>>{stamped, local}
                                         : QList<QPair<QString, bool>>{local, stamped};
         const int type =
             stampedFirst ? VisualizeDataFilterType::Interpolate : VisualizeDataFilterType::RemoveData;
         // The rows of each curve the span holds in Berlin (summer time,
-        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock.
-        const int localFirst = stampedFirst ? 59 : 57, stampedFirstRow = stampedFirst ? 57 : 55;
+        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock,
+        // `offset` hours ahead of UTC.
+        const int offset = stampedFirst ? stampHours : 2;
+        const int localFirst = 59 - offset, stampedFirstRow = 57 - offset + stampHours;
         const auto expected = [type](int first, int last) {
             QStringList values;
             for (int n = 1; n <= 192; ++n) {
@@ -665,7 +677,7 @@ private slots:
         // Each curve's values where the span holds its rows first to last.
         const auto drawn = [&](int localFrom, int localTo, int stampedFrom, int stampedTo) {
             const QString localDrawn = "local.txt: " + expected(localFrom, localTo).join(' ');
-            const QString stampedDrawn = "utc.txt: " + expected(stampedFrom, stampedTo).join(' ');
+            const QString stampedDrawn = "stamped.txt: " + expected(stampedFrom, stampedTo).join(' ');
             return stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
         };
         const QString berlinDrawn = drawn(localFirst, localFirst + 2, stampedFirstRow, stampedFirstRow + 2);
@@ -684,7 +696,6 @@ private slots:
             VisualizeDataFilter* filter = graph->addDataFilter();
             filter->type = type;
             filter->curveIds = {1, 2};
-            const int offset = stampedFirst ? 0 : 2;
             filter->beginDateTime =
                 Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(8 - offset, 0), Qt::UTC));
             filter->endDateTime =
@@ -706,7 +717,7 @@ private slots:
             // Saved here while the curve on the other clock is away, and
             // opened with it back: the span still holds that curve's rows.
             const QString resaved = folder + "/resaved.jxw";
-            saveWhileAway(prompts, folder, stampedFirst ? "local.txt" : "utc.txt", saved, resaved);
+            saveWhileAway(prompts, folder, stampedFirst ? "local.txt" : "stamped.txt", saved, resaved);
             if (QTest::currentTestFailed())
                 return;
             m_window->openProject(resaved);
@@ -737,7 +748,7 @@ private slots:
                     }
                 return held;
             };
-            const QPair<int, int> localRows = rows("local.txt"), stampedRows = rows("utc.txt");
+            const QPair<int, int> localRows = rows("local.txt"), stampedRows = rows("stamped.txt");
             QCOMPARE(localRows.second - localRows.first, 3);
             QCOMPARE(stampedRows.second - stampedRows.first, 3);
             QCOMPARE(drawnValues(graph),

@@ -531,27 +531,34 @@ private slots:
     // there are saved on the logger's machine with their passes. Opened
     // and saved, untouched, on machines whose clocks show those readings
     // once, and opened at home again: the same rows go, the axis shows the
-    // same instants, and the file is the one first saved.
+    // same instants, and the file is the one first saved. So too where a
+    // curve stamped UTC at the same instants leads the graph, and the
+    // passes are those of the filter's ends for the other clocks.
     void storedPassKeptWhereTheClockShowsItOnce_data()
     {
         QTest::addColumn<QByteArray>("maker");
         QTest::addColumn<QDateTime>("repeated"); // the first reading of the repeated hour
         QTest::addColumn<QList<QByteArray>>("machines");
+        QTest::addColumn<bool>("stampedLead");
         QTest::newRow("Berlin, saved in New York and under UTC")
             << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC)
-            << QList<QByteArray>{"America/New_York", "UTC"};
+            << QList<QByteArray>{"America/New_York", "UTC"} << false;
+        QTest::newRow("Berlin, led by a UTC curve, saved in New York")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"America/New_York"} << true;
         QTest::newRow("New York, saved in Berlin")
             << QByteArray("America/New_York") << QDateTime(QDate(2021, 11, 7), QTime(1, 0), Qt::UTC)
-            << QList<QByteArray>{"Europe/Berlin"};
+            << QList<QByteArray>{"Europe/Berlin"} << false;
         QTest::newRow("Sydney, saved in Tokyo")
             << QByteArray("Australia/Sydney") << QDateTime(QDate(2021, 4, 4), QTime(2, 0), Qt::UTC)
-            << QList<QByteArray>{"Asia/Tokyo"};
+            << QList<QByteArray>{"Asia/Tokyo"} << false;
     }
     void storedPassKeptWhereTheClockShowsItOnce()
     {
         QFETCH(QByteArray, maker);
         QFETCH(QDateTime, repeated);
         QFETCH(QList<QByteArray>, machines);
+        QFETCH(bool, stampedLead);
         const QString folder = g_documentsFolder + "/storedpass";
         QVERIFY(QDir().mkpath(folder));
         // Half-hourly readings around the repeated hour, each pass of it
@@ -564,7 +571,26 @@ private slots:
                     QByteArray::number(n) + '\n';
         }
         QVERIFY(writeAll(folder + "/logger.txt", rows));
-        const QString drawn = "logger.txt: 1 2 3 6";
+        QString drawn = "logger.txt: 1 2 3 6";
+        QList<QPair<QString, bool>> files{{"logger.txt", false}};
+        if (stampedLead) {
+            // The same six instants stamped UTC, half an hour apart from the
+            // first reading, which the logger's clock shows once.
+            QDateTime first;
+            {
+                const LocalZone local(maker);
+                first = QDateTime(repeated.date(), repeated.time().addSecs(-1800), Qt::LocalTime).toUTC();
+            }
+            QByteArray stamped = "Time\tValue\n";
+            for (int n = 1; n <= 6; ++n)
+                stamped +=
+                    QLocale::c().toString(first.addSecs(1800 * (n - 1)), "yyyy-MM-dd HH:mm:ss").toLatin1() +
+                    " UTC\t" + QByteArray::number(n) + '\n';
+            QVERIFY(writeAll(folder + "/utc.txt", stamped));
+            files.prepend({"utc.txt", true});
+            drawn.prepend("utc.txt: 1 2 3 6\n");
+        }
+        const QString passed = stampedLead ? "DateTimeOtherClocksPass=\"2\"" : "DateTimePass=\"2\"";
         auto* central = m_window->findChild<CentralWidget*>();
         ScriptedPrompts prompts;
         const QString saved = folder + "/saved.jxw", resaved = folder + "/resaved.jxw",
@@ -572,7 +598,7 @@ private slots:
         QString range;
         {
             const LocalZone local(maker);
-            QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", false}})));
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject(files)));
             m_window->openProject(folder + "/made.jxw");
             VERIFY_PROMPTS_DONE(prompts);
             central->setCurrentModule("visualize");
@@ -580,7 +606,7 @@ private slots:
             QVERIFY(graph);
             const QDateTime first = graph->beginDateTime();
             VisualizeDataFilter* filter = graph->addDataFilter();
-            filter->curveIds = {1};
+            filter->curveIds = stampedLead ? QList<int>{1, 2} : QList<int>{1};
             filter->beginDateTime = Xml::storedDateTime(first.addSecs(90 * 60));
             filter->endDateTime = Xml::storedDateTime(first.addSecs(120 * 60));
             graph->xAxisAutoScale = false;
@@ -595,9 +621,10 @@ private slots:
             m_window->clearProject();
         }
         const QByteArray written = readAll(saved);
-        QVERIFY(written.contains("BeginDateTimePass=\"2\"") && written.contains("EndDateTimePass=\"2\""));
+        QVERIFY(written.contains(" Begin" + passed.toUtf8()) && written.contains(" End" + passed.toUtf8()));
         for (const QByteArray& machine : machines) {
-            QVERIFY(QFile::copy(saved, resaved) || (QFile::remove(resaved) && QFile::copy(saved, resaved)));
+            QFile::remove(resaved);
+            QVERIFY(QFile::copy(saved, resaved));
             {
                 const LocalZone elsewhere(machine);
                 m_window->openProject(resaved);

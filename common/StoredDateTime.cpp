@@ -115,15 +115,27 @@ qint64 StoredDateTime::instant(const QDateTime& dateTime)
     return ReadingPlacement().instantOf(dateTime.date(), dateTime.time());
 }
 
+namespace
+{
+// Whether this machine's clock shows the reading of `dateTime` at its
+// instant only.
+bool shownOnce(const QDateTime& dateTime)
+{
+    return TimeLineClock().passes(TimeLineClock::reading(dateTime.date(), dateTime.time())).count == 1;
+}
+} // namespace
+
 StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QString& format,
-                                           const TimeLineClock& clock)
+                                           const TimeLineClock& clock, const Kept& kept)
 {
     Text stored;
     if (!dateTime.isValid())
         return stored;
-    if (clock.storesReadings()) {
+    if (clock.holdsLocalReadings()) {
         stored.reading = QLocale::c().toString(dateTime, format);
         stored.pass = pass(dateTime);
+        if (kept.pass != 1 && kept.instant == dateTime.toMSecsSinceEpoch() && shownOnce(dateTime))
+            stored.pass = kept.pass;
         return stored;
     }
     const qint64 instant = dateTime.toMSecsSinceEpoch();
@@ -133,6 +145,15 @@ StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QStr
     stored.reading = QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(instant + offset, Qt::UTC), format);
     stored.offset = offsetText(offset);
     return stored;
+}
+
+QDateTime StoredDateTime::read(const Text& stored, const QString& format, Kept* kept, const QLocale& fallback)
+{
+    const QDateTime dateTime = read(stored, format, fallback);
+    *kept = Kept();
+    if (dateTime.isValid() && stored.pass != 1 && stored.offset.isEmpty() && shownOnce(dateTime))
+        *kept = Kept{dateTime.toMSecsSinceEpoch(), stored.pass};
+    return dateTime;
 }
 
 QDateTime StoredDateTime::read(const Text& stored, const QString& format, const QLocale& fallback)

@@ -20,26 +20,44 @@ class StoredDateTime
 {
 public:
     // A date-time as it is stored for a record on some clock: the reading
-    // that clock shows, as the user sees it on the record's graphs. On the
-    // local clock of a logger that writes no zone
-    // (TimeLineClock::storesReadings) the reading's pass follows it, and the reading means what
-    // the local clock of the machine that reads it shows (as every project
-    // written before offsets were stored meant it); on any other clock the
-    // reading's offset from UTC follows it, and the instant is the reading
-    // less that offset on every machine.
+    // that clock shows, as the user sees it on the record's graphs. For a
+    // record of local readings (a logger that writes no zone:
+    // TimeLineClock::holdsLocalReadings) the reading's pass follows it, and
+    // the reading means what the local clock of the machine that reads it
+    // shows (as every project written before offsets were stored meant it);
+    // on any other clock the reading's offset from UTC follows it, and the
+    // instant is the reading less that offset on every machine.
     struct Text {
         QString reading;
         int pass = 1;   // 2 for the second pass of a reading the local clock shows twice
         QString offset; // empty on the local clock, else as offsetText() writes it
     };
+    // What a stored date-time holds that this machine's clock cannot: the
+    // second pass of a reading it shows once (Berlin's second 02:00 of 31
+    // October 2021 read in New York), and the one instant here that shows
+    // the reading, which the date-time was read as. Written back while the
+    // date-time stays at that instant, the pass keeps the project's meaning
+    // on the machine that shows the reading twice, as a stored entry for a
+    // date this clock never shows is kept. Nothing is kept (pass 1) for any
+    // other date-time: this clock's own instant gives its pass.
+    struct Kept {
+        qint64 instant = 0;
+        int pass = 1;
+    };
     // `dateTime` stored for a record on `clock`, its reading in `format` (in
-    // the C locale). An invalid date-time gives an empty reading.
-    static Text write(const QDateTime& dateTime, const QString& format, const TimeLineClock& clock);
+    // the C locale), with the pass `kept` holds where it was read as
+    // `dateTime`'s instant. An invalid date-time gives an empty reading.
+    static Text write(const QDateTime& dateTime, const QString& format, const TimeLineClock& clock,
+                      const Kept& kept);
     // The instant a stored date-time stands for: with an offset, the reading
     // less the offset; without one (or with one that is no offset, which only
     // a damaged file holds), as read() reads the reading and its pass.
     // Invalid when the reading does not parse.
     static QDateTime read(const Text& stored, const QString& format,
+                          const QLocale& fallback = QLocale::system());
+    // The same, setting `kept` to what the date-time keeps for writing it
+    // back (Kept).
+    static QDateTime read(const Text& stored, const QString& format, Kept* kept,
                           const QLocale& fallback = QLocale::system());
     // An offset from UTC as a project stores it: "+08:00", "-03:30", and
     // with seconds where it has them, as a zone's local mean time may

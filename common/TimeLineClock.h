@@ -99,20 +99,20 @@ public:
     // The local clock of a record whose every stamp names it
     // (namesLocalClock): its days, windows and labels are the local clock's,
     // but its rows are instants that every machine reads alike, so what is
-    // stored for it is stored with its offset (storesReadings()).
+    // stored for it is stored with its offset (holdsLocalReadings()).
     static TimeLineClock stampedLocal();
 
     bool isLocal() const { return m_kind == Kind::Local; }
     // A named zone, with changes of its own.
     bool isZone() const { return m_kind == Kind::Zone; }
     bool isFixed() const { return m_kind == Kind::Fixed; }
-    // Whether a date-time stored for a record on this clock is the bare
-    // reading (with its pass) that the local clock of the machine reading
-    // it shows: the rows of a logger that writes no zone are readings of
-    // that machine's clock. A record on any other clock, or on the local
-    // clock by its stamps (stampedLocal()), stores instants with their
-    // offsets.
-    bool storesReadings() const { return m_kind == Kind::Local && !m_stamped; }
+    // Whether the rows on this clock are readings of the local clock of the
+    // machine that reads them, not instants: those of a logger that writes
+    // no zone. A date-time stored for such a record is the bare reading
+    // (with its pass) that machine's clock shows. A record on any other
+    // clock, or on the local clock by its stamps (stampedLocal()), holds
+    // instants and stores them with their offsets.
+    bool holdsLocalReadings() const { return m_kind == Kind::Local && !m_stamped; }
     bool operator==(const TimeLineClock& other) const;
     bool operator!=(const TimeLineClock& other) const { return !(*this == other); }
 

@@ -16,10 +16,15 @@
 
 Xml::Xml() = default;
 
-// Nothing of a parse is copied: a copy starts between parses.
-Xml::Xml(const Xml&) {}
+// Nothing of a parse is copied: a copy starts between parses. What its
+// stored date-times keep is theirs, so the copy's too.
+Xml::Xml(const Xml& other) : m_kept(other.m_kept) {}
 
-Xml& Xml::operator=(const Xml&) { return *this; }
+Xml& Xml::operator=(const Xml& other)
+{
+    m_kept = other.m_kept;
+    return *this;
+}
 
 Xml::~Xml() = default;
 
@@ -256,7 +261,12 @@ Xml::RecordClock::~RecordClock()
 QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                             const QString& format)
 {
-    return readStored(attributes, name, Stored::DateTime, format).dateTime;
+    const StoredValue value = readStored(attributes, name, Stored::DateTime, format);
+    if (value.kept.pass != 1)
+        m_kept.insert(name, value.kept);
+    else
+        m_kept.remove(name);
+    return value.dateTime;
 }
 
 bool Xml::readOffset(const QXmlStreamAttributes& attributes, const QString& name, qint64* offsetMSecs)
@@ -303,7 +313,7 @@ Xml::StoredValue Xml::readStored(const QXmlStreamAttributes& attributes, const Q
         readingFormat =
             ReadingFormat::withoutZone(format.isNull() ? g_fileDateFormat + ' ' + g_fileTimeFormat : format);
         stored.reading = text;
-        value.dateTime = StoredDateTime::read(stored, readingFormat);
+        value.dateTime = StoredDateTime::read(stored, readingFormat, &value.kept);
         if (!value.dateTime.isValid())
             damage = QStringLiteral("is not a date and time in the format %1").arg(readingFormat);
         break;
@@ -365,14 +375,14 @@ QString Xml::shownValue(const QString& text)
     return text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("...");
 }
 
-QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format)
+QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format) const
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
         ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
                                                          QLatin1String(ProjectTimeFormat)
                                                    : format),
-        t_recordClock ? *t_recordClock : TimeLineClock());
+        t_recordClock ? *t_recordClock : TimeLineClock(), m_kept.value(name));
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
         text += attribute(name + QLatin1String("Pass"), stored.pass);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "StoredDateTime.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamAttributes>
@@ -68,7 +71,7 @@ public:
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, double* member);
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, bool* member);
     static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDate* member);
-    static bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDateTime* member);
+    bool readPresent(const QXmlStreamAttributes& attributes, const QString& name, QDateTime* member);
     // A font size is held to the range the properties dialogs offer; one
     // outside it is read as the nearest bound. Qt lays out every label at the
     // size it is given, and a size of thousands takes minutes and gigabytes.
@@ -91,18 +94,21 @@ public:
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
     // its ` <name>Pass` attribute names (see dateTimeAttributes). Damaged
-    // text in any of the three refuses the project (readStored).
-    static QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
-                                  const QString& format = QString());
+    // text in any of the three refuses the project (readStored). What the
+    // value keeps beyond its instant (StoredDateTime::Kept) is kept under
+    // `name`, for dateTimeAttributes() to write back.
+    QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
+                           const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being
     // written (RecordClock): ` <name>="reading"` in `format` (the project's
     // formats where none is given), the reading that clock shows. On the
     // local clock ` <name>Pass="2"` follows it for the second pass of a
     // reading the clock shows twice (see passAttribute); on any other clock
     // ` <name>Offset="+08:00"` follows it, the reading's offset from UTC, so
-    // that it names the same instant on every machine.
-    static QString dateTimeAttributes(const QString& name, const QDateTime& dateTime,
-                                      const QString& format = QString());
+    // that it names the same instant on every machine. A pass the value
+    // read under `name` kept (readDateTime) is written back with it.
+    QString dateTimeAttributes(const QString& name, const QDateTime& dateTime,
+                               const QString& format = QString()) const;
     // The clock of the record whose settings are being written, while this
     // lives: dateTimeAttributes() writes on the innermost one living, on the
     // local clock where none does. An object that knows its record's clock
@@ -185,6 +191,7 @@ protected:
         QDateTime dateTime;
         qint64 offsetMSecs = 0;
         int pass = 1;
+        StoredDateTime::Kept kept; // of a date-time
     };
     // The one reader of every date, time, date-time, offset and pass a
     // project stores: the value of the attribute `name` as a value of `kind`,
@@ -209,6 +216,9 @@ private:
 
     QBuffer* extractBuffer = nullptr;
     QString m_errorString;
+    // What the date-times read into this object keep beyond their instants,
+    // by attribute name: they belong to the values, so a copy has them.
+    QHash<QString, StoredDateTime::Kept> m_kept;
     qint64 m_errorLine = 0;
     qint64 m_errorColumn = 0;
 };

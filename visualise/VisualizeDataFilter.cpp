@@ -106,7 +106,7 @@ QDateTime VisualizeDataFilter::endFor(ClockKind kind, const QDateTime& end, cons
 
 void VisualizeDataFilter::spanFor(const TimeLineClock& clock, QDateTime* begin, QDateTime* end) const
 {
-    const ClockKind kind = kindOf(clock.storesReadings());
+    const ClockKind kind = kindOf(clock.holdsLocalReadings());
     *begin = endFor(kind, beginDateTime, m_otherBegin);
     *end = endFor(kind, endDateTime, m_otherEnd);
 }

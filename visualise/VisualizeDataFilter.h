@@ -134,7 +134,7 @@ private:
     // logger that writes no zone, stored as its readings, and every clock
     // whose rows are instants, stored with offsets (a stamped series', the
     // local clock named by its stamps among them:
-    // TimeLineClock::storesReadings).
+    // TimeLineClock::holdsLocalReadings).
     enum class ClockKind { Local, Stamped };
     static ClockKind kindOf(bool local) { return local ? ClockKind::Local : ClockKind::Stamped; }
     static ClockKind otherThan(ClockKind kind)

@@ -221,7 +221,7 @@ QString VisualizeGraph::stream()
         text += curve.streamIndented("    ");
     text += "  </VisualizeGraphCurves>\n  <VisualizeDataFilters>\n";
     for (VisualizeDataFilter& filter : dataFilters) {
-        filter.graphOnLocalClock = clock.storesReadings();
+        filter.graphOnLocalClock = clock.holdsLocalReadings();
         filter.beginClock = clockOf(filter.beginDateTime, CurvesLooked::FirstOnly);
         filter.endClock = clockOf(filter.endDateTime, CurvesLooked::FirstOnly);
         filter.namesOtherClock = false;
@@ -231,7 +231,7 @@ QString VisualizeGraph::stream()
             QVector<QDateTime> dateTimes;
             QVector<double> values, seconds;
             if (curve && lookupSeries(curve->path, &dateTimes, &values, &seconds, &curveClock) &&
-                curveClock.storesReadings() != clock.storesReadings())
+                curveClock.holdsLocalReadings() != clock.holdsLocalReadings())
                 filter.namesOtherClock = true;
         }
         text += filter.streamIndented("    ");

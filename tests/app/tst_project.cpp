@@ -1,5 +1,6 @@
 #include "CentralWidget.h"
 #include "DataContainer.h"
+#include "DataFilterRemoveData.h"
 #include "File.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
@@ -1276,23 +1277,30 @@ private slots:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDateTime>("firstReading");
         QTest::addColumn<QString>("firstInstant");
+        // A machine the project is opened and saved on in between, untouched.
+        QTest::addColumn<QByteArray>("savedOn");
         QTest::newRow("London 1960, summer time")
             << QByteArray("Europe/London") << QDateTime(QDate(1960, 7, 1), QTime(0, 0), Qt::UTC)
-            << "1960-06-30T23:00:00Z";
+            << "1960-06-30T23:00:00Z" << QByteArray();
         QTest::newRow("Berlin, from the second pass of the repeated hour")
             << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 27), QTime(2, 30), Qt::UTC)
-            << "2024-10-27T01:30:00Z";
+            << "2024-10-27T01:30:00Z" << QByteArray();
+        for (const char* machine : {"America/New_York", "UTC"})
+            QTest::addRow("Berlin, from the second pass, saved in %s", machine)
+                << QByteArray("Europe/Berlin") << QDateTime(QDate(2024, 10, 27), QTime(2, 30), Qt::UTC)
+                << "2024-10-27T01:30:00Z" << QByteArray(machine);
         QTest::newRow("1916 under UTC")
             << QByteArray("UTC") << QDateTime(QDate(1916, 6, 1), QTime(0, 0), Qt::UTC)
-            << "1916-06-01T00:00:00Z";
+            << "1916-06-01T00:00:00Z" << QByteArray();
         QTest::newRow("London 2021") << QByteArray("Europe/London")
                                      << QDateTime(QDate(2021, 7, 1), QTime(0, 0), Qt::UTC)
-                                     << "2021-06-30T23:00:00Z";
+                                     << "2021-06-30T23:00:00Z" << QByteArray();
     }
     void periodsAndKValuesSurviveReopening()
     {
         QFETCH(QByteArray, zone);
         QFETCH(QDateTime, firstReading);
+        QFETCH(QByteArray, savedOn);
         const LocalZone local(zone);
         // sample1's logger and readings, every 10 minutes for two days from
         // `firstReading` (the clock's reading, held as UTC).
@@ -1328,10 +1336,19 @@ private slots:
             QVERIFY(day);
             day->kValue(1)->type = KValueType::Manual;
             day->kValue(1)->manualValue = 1.5;
+            // A filter over the record's first 20 minutes.
+            file->sensorSettings(sensor)->dataFilters.append(new DataFilterRemoveData(
+                period->beginDateTime, period->beginDateTime.addSecs(1200), DataFilterRemoveData::All));
         }
         const QString projectPath = dataPath + ".jxw";
         QVERIFY(m_window->saveProject(projectPath));
         m_window->clearProject();
+        if (!savedOn.isEmpty()) {
+            const LocalZone elsewhere(savedOn);
+            m_window->openProject(projectPath);
+            QVERIFY(m_window->saveProject(projectPath));
+            m_window->clearProject();
+        }
         m_window->openProject(projectPath);
         VERIFY_PROMPTS_DONE(prompts);
 
@@ -1343,6 +1360,10 @@ private slots:
         QVERIFY(period);
         QTEST(instant(period->beginDateTime), "firstInstant");
         QCOMPARE(instant(period->endDateTime), instant(file->sensorData(sensor)->dateTimes().last()));
+        QCOMPARE(settings->dataFilters.size(), 1);
+        const DataFilter* filter = settings->dataFilters.first();
+        QTEST(instant(filter->beginDateTime), "firstInstant");
+        QCOMPARE(filter->beginDateTime.secsTo(filter->endDateTime), 1200);
         QCOMPARE(period->kValue(0)->type, int(KValueType::Manual));
         QCOMPARE(period->kValue(0)->manualValue, 0.75);
         QCOMPARE(period->kValuesBasedOn, int(KValuesBasis::MovingWindow));

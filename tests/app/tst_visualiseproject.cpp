@@ -526,37 +526,168 @@ private slots:
         }
     }
 
-    // A graph of a logger on the local clock and one stamping its rows UTC,
-    // whose filter spans both curves, made on a Berlin machine: on a UTC, a
-    // Los Angeles and a Tokyo machine each curve draws the rows it drew in
-    // Berlin, whichever curve leads the graph: Remove data led by the local
-    // curve, Interpolate led by the stamped one.
+    // A logger on the local clock writes the hour its clock repeats twice;
+    // a filter over the two rows of the second pass and fixed axis limits
+    // there are saved on the logger's machine with their passes. Opened
+    // and saved, untouched, on machines whose clocks show those readings
+    // once, and opened at home again: the same rows go, the axis shows the
+    // same instants, and the file is the one first saved. So too where a
+    // curve stamped UTC at the same instants leads the graph, and the
+    // passes are those of the filter's ends for the other clocks.
+    void storedPassKeptWhereTheClockShowsItOnce_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QDateTime>("repeated"); // the first reading of the repeated hour
+        QTest::addColumn<QList<QByteArray>>("machines");
+        QTest::addColumn<bool>("stampedLead");
+        QTest::newRow("Berlin, saved in New York and under UTC")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"America/New_York", "UTC"} << false;
+        QTest::newRow("Berlin, led by a UTC curve, saved in New York")
+            << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 31), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"America/New_York"} << true;
+        QTest::newRow("New York, saved in Berlin")
+            << QByteArray("America/New_York") << QDateTime(QDate(2021, 11, 7), QTime(1, 0), Qt::UTC)
+            << QList<QByteArray>{"Europe/Berlin"} << false;
+        QTest::newRow("Sydney, saved in Tokyo")
+            << QByteArray("Australia/Sydney") << QDateTime(QDate(2021, 4, 4), QTime(2, 0), Qt::UTC)
+            << QList<QByteArray>{"Asia/Tokyo"} << false;
+    }
+    void storedPassKeptWhereTheClockShowsItOnce()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QDateTime, repeated);
+        QFETCH(QList<QByteArray>, machines);
+        QFETCH(bool, stampedLead);
+        const QString folder = g_documentsFolder + "/storedpass";
+        QVERIFY(QDir().mkpath(folder));
+        // Half-hourly readings around the repeated hour, each pass of it
+        // written once: rows 2 and 3 are the first pass, 4 and 5 the second.
+        QByteArray rows = "Time\tValue\n";
+        const int minutes[] = {-30, 0, 30, 0, 30, 60};
+        for (int n = 1; n <= 6; ++n) {
+            const QDateTime reading = repeated.addSecs(60 * minutes[n - 1]);
+            rows += QLocale::c().toString(reading, "yyyy-MM-dd HH:mm:ss").toLatin1() + '\t' +
+                    QByteArray::number(n) + '\n';
+        }
+        QVERIFY(writeAll(folder + "/logger.txt", rows));
+        QString drawn = "logger.txt: 1 2 3 6";
+        QList<QPair<QString, bool>> files{{"logger.txt", false}};
+        if (stampedLead) {
+            // The same six instants stamped UTC, half an hour apart from the
+            // first reading, which the logger's clock shows once.
+            QDateTime first;
+            {
+                const LocalZone local(maker);
+                first = QDateTime(repeated.date(), repeated.time().addSecs(-1800), Qt::LocalTime).toUTC();
+            }
+            QByteArray stamped = "Time\tValue\n";
+            for (int n = 1; n <= 6; ++n)
+                stamped +=
+                    QLocale::c().toString(first.addSecs(1800 * (n - 1)), "yyyy-MM-dd HH:mm:ss").toLatin1() +
+                    " UTC\t" + QByteArray::number(n) + '\n';
+            QVERIFY(writeAll(folder + "/utc.txt", stamped));
+            files.prepend({"utc.txt", true});
+            drawn.prepend("utc.txt: 1 2 3 6\n");
+        }
+        const QString passed = stampedLead ? "DateTimeOtherClocksPass=\"2\"" : "DateTimePass=\"2\"";
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw", resaved = folder + "/resaved.jxw",
+                      home = folder + "/home.jxw";
+        QString range;
+        {
+            const LocalZone local(maker);
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject(files)));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const QDateTime first = graph->beginDateTime();
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = stampedLead ? QList<int>{1, 2} : QList<int>{1};
+            filter->beginDateTime = Xml::storedDateTime(first.addSecs(90 * 60));
+            filter->endDateTime = Xml::storedDateTime(first.addSecs(120 * 60));
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(first.addSecs(90 * 60));
+            graph->xAxisMaximum = Xml::storedDateTime(first.addSecs(150 * 60));
+            range = instantText(graph->xAxisMinimum) + " to " + instantText(graph->xAxisMaximum);
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), drawn);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        const QByteArray written = readAll(saved);
+        QVERIFY(written.contains(" Begin" + passed.toUtf8()) && written.contains(" End" + passed.toUtf8()));
+        for (const QByteArray& machine : machines) {
+            QFile::remove(resaved);
+            QVERIFY(QFile::copy(saved, resaved));
+            {
+                const LocalZone elsewhere(machine);
+                m_window->openProject(resaved);
+                central->setCurrentModule("visualize");
+                VERIFY_PROMPTS_DONE(prompts);
+                QVERIFY(m_window->saveProject(resaved));
+                m_window->clearProject();
+            }
+            const LocalZone local(maker);
+            m_window->openProject(resaved);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY2(drawnValues(central->currentVisualizeGraph()) == drawn, machine.constData());
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(home));
+            m_window->clearProject();
+            QVERIFY2(readAll(home) == written, machine.constData());
+        }
+    }
+
+    // A graph of a logger on the local clock and one stamping its rows UTC
+    // (or +02:00, which names the Berlin machine's own clock in summer, and
+    // a fixed offset elsewhere), whose filter spans both curves, made on a
+    // Berlin machine: on a UTC, a Los Angeles and a Tokyo machine each curve
+    // draws the rows it drew in Berlin, whichever curve leads the graph:
+    // Remove data led by the local curve, Interpolate led by the stamped one.
     void spanKeepsEachCurvesRowsOnEveryMachine_data()
     {
         QTest::addColumn<QByteArray>("machine");
         QTest::addColumn<bool>("stampedFirst");
+        QTest::addColumn<QByteArray>("stamp");
+        QTest::addColumn<int>("stampHours"); // the stamp's offset from UTC
         for (const char* machine : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
-            QTest::addRow("%s, Remove data, led by the local curve", machine) << QByteArray(machine) << false;
+            QTest::addRow("%s, Remove data, led by the local curve", machine)
+                << QByteArray(machine) << false << QByteArray("UTC") << 0;
             QTest::addRow("%s, Interpolate, led by the stamped curve", machine)
-                << QByteArray(machine) << true;
+                << QByteArray(machine) << true << QByteArray("UTC") << 0;
         }
+        QTest::newRow("Asia/Tokyo, Remove data, led by the local curve, stamped +02:00")
+            << QByteArray("Asia/Tokyo") << false << QByteArray("+02:00") << 2;
+        QTest::newRow("Asia/Tokyo, Interpolate, led by the stamped curve, stamped +02:00")
+            << QByteArray("Asia/Tokyo") << true << QByteArray("+02:00") << 2;
     }
     void spanKeepsEachCurvesRowsOnEveryMachine()
     {
         QFETCH(QByteArray, machine);
         QFETCH(bool, stampedFirst);
+        QFETCH(QByteArray, stamp);
+        QFETCH(int, stampHours);
         const QString folder = g_documentsFolder + "/clocks";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), rowSquare)));
-        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", rowSquare)));
-        const QPair<QString, bool> local("local.txt", false), stamped("utc.txt", true);
+        QVERIFY(writeAll(folder + "/stamped.txt", hourlyRows(stamp, rowSquare)));
+        const QPair<QString, bool> local("local.txt", false), stamped("stamped.txt", true);
         const auto files = stampedFirst ? QList<QPair<QString, bool>>{stamped, local}
                                         : QList<QPair<QString, bool>>{local, stamped};
         const int type =
             stampedFirst ? VisualizeDataFilterType::Interpolate : VisualizeDataFilterType::RemoveData;
         // The rows of each curve the span holds in Berlin (summer time,
-        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock.
-        const int localFirst = stampedFirst ? 59 : 57, stampedFirstRow = stampedFirst ? 57 : 55;
+        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock,
+        // `offset` hours ahead of UTC.
+        const int offset = stampedFirst ? stampHours : 2;
+        const int localFirst = 59 - offset, stampedFirstRow = 57 - offset + stampHours;
         const auto expected = [type](int first, int last) {
             QStringList values;
             for (int n = 1; n <= 192; ++n) {
@@ -573,7 +704,7 @@ private slots:
         // Each curve's values where the span holds its rows first to last.
         const auto drawn = [&](int localFrom, int localTo, int stampedFrom, int stampedTo) {
             const QString localDrawn = "local.txt: " + expected(localFrom, localTo).join(' ');
-            const QString stampedDrawn = "utc.txt: " + expected(stampedFrom, stampedTo).join(' ');
+            const QString stampedDrawn = "stamped.txt: " + expected(stampedFrom, stampedTo).join(' ');
             return stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
         };
         const QString berlinDrawn = drawn(localFirst, localFirst + 2, stampedFirstRow, stampedFirstRow + 2);
@@ -592,7 +723,6 @@ private slots:
             VisualizeDataFilter* filter = graph->addDataFilter();
             filter->type = type;
             filter->curveIds = {1, 2};
-            const int offset = stampedFirst ? 0 : 2;
             filter->beginDateTime =
                 Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(8 - offset, 0), Qt::UTC));
             filter->endDateTime =
@@ -614,7 +744,7 @@ private slots:
             // Saved here while the curve on the other clock is away, and
             // opened with it back: the span still holds that curve's rows.
             const QString resaved = folder + "/resaved.jxw";
-            saveWhileAway(prompts, folder, stampedFirst ? "local.txt" : "utc.txt", saved, resaved);
+            saveWhileAway(prompts, folder, stampedFirst ? "local.txt" : "stamped.txt", saved, resaved);
             if (QTest::currentTestFailed())
                 return;
             m_window->openProject(resaved);
@@ -645,7 +775,7 @@ private slots:
                     }
                 return held;
             };
-            const QPair<int, int> localRows = rows("local.txt"), stampedRows = rows("utc.txt");
+            const QPair<int, int> localRows = rows("local.txt"), stampedRows = rows("stamped.txt");
             QCOMPARE(localRows.second - localRows.first, 3);
             QCOMPARE(stampedRows.second - stampedRows.first, 3);
             QCOMPARE(drawnValues(graph),

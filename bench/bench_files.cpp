@@ -14,9 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 // The Files window's series lookup on a year of 10-minute HFD data, and the
 // reading of other channels and of another logger's text file of the same size;
-// and 1 MB of another logger's rows, stamped with their zone or not, read or
+// and 1 MB of another logger's rows, stamped with their zone (by its name, or
+// a local logger's abbreviations or offsets over a year) or not, read or
 // refused (a wrong zone, stray text, numbers or text touching the seconds):
 // a refused row costs about what a read one does.
 
@@ -164,11 +167,60 @@ void loadStamped(benchmark::State& state, const QString& path, const QString& ti
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-void BM_LoadStampedRows(benchmark::State& state)
+// What a row's stamp names: the zone by its name, or a local logger's clock
+// by its abbreviations or by its offsets.
+enum class Stamps { ZoneName, Abbreviations, Offsets };
+
+// About 1 MB of a Berlin logger's rows, every 15 minutes over 2021, each
+// stamped with the abbreviation ("CET", "CEST") or the offset ("+01:00",
+// "+02:00") its clock had then: the hour the clock shows twice in October
+// told apart by its stamps.
+QString writeLocalYear(const QString& name, Stamps stamps)
 {
-    loadStamped(state, writeStamped("stamped.txt", "Europe/Berlin"), "HH:mm:ss t");
+    const QString path = benchFolder().filePath(name);
+    QFile file(path);
+    if (file.exists())
+        return path;
+    file.open(QIODevice::WriteOnly);
+    file.write("Time\tValue\n");
+    const QDateTime start(QDate(2020, 12, 31), QTime(23, 0), Qt::UTC);
+    const QDateTime summerFrom(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC);
+    const QDateTime summerTo(QDate(2021, 10, 31), QTime(1, 0), Qt::UTC);
+    for (int i = 0; i < 365 * 96; ++i) {
+        const QDateTime instant = start.addSecs(900 * i);
+        const bool summer = instant >= summerFrom && instant < summerTo;
+        const char* stamp =
+            stamps == Stamps::Offsets ? (summer ? "+02:00" : "+01:00") : (summer ? "CEST" : "CET");
+        const QString reading = instant.addSecs(summer ? 7200 : 3600).toString("yyyy-MM-dd HH:mm:ss");
+        file.write((reading + ' ' + stamp + "\t1\n").toLatin1());
+    }
+    return path;
 }
-BENCHMARK(BM_LoadStampedRows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStampedRows(benchmark::State& state, Stamps stamps)
+{
+    if (stamps == Stamps::ZoneName) {
+        loadStamped(state, writeStamped("stamped.txt", "Europe/Berlin"), "HH:mm:ss t");
+        return;
+    }
+    // The abbreviations and offsets are those of the machine's own zone.
+    const QByteArray machineZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    loadStamped(state,
+                writeLocalYear(stamps == Stamps::Offsets ? "offsets.txt" : "abbreviations.txt", stamps),
+                "HH:mm:ss t");
+    if (hadZone)
+        qputenv("TZ", machineZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+BENCHMARK_CAPTURE(BM_LoadStampedRows, zone_name, Stamps::ZoneName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadStampedRows, abbreviations_over_a_year, Stamps::Abbreviations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadStampedRows, offsets_over_a_year, Stamps::Offsets)->Unit(benchmark::kMillisecond);
 
 // Every row names a zone no database lists: each is refused.
 void BM_LoadRefusedStampedRows(benchmark::State& state)

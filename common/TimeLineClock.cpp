@@ -24,6 +24,23 @@ TimeLineClock TimeLineClock::named(const QByteArray& listedId)
 
 namespace
 {
+// Whether the text is `ascii` (a short name), compared in place: every
+// stamped row asks about several names.
+bool isName(QStringView text, const char* ascii)
+{
+    int i = 0;
+    for (; ascii[i] != '\0'; ++i)
+        if (i >= text.size() || text[i].unicode() != ushort(ascii[i]))
+            return false;
+    return i == text.size();
+}
+
+// UTC names the same clock on every machine.
+bool isUtc(QStringView text)
+{
+    return isName(text, "UTC") || isName(text, "Z");
+}
+
 // Reads `count` decimal digits at *at; -1 where they are not all there.
 int digitsAt(QStringView text, int* at, int count)
 {
@@ -43,14 +60,17 @@ int digitsAt(QStringView text, int* at, int count)
 // own, which StoredDateTime::offsetOf reads.)
 bool stampOffset(QStringView text, qint64* offsetMSecs)
 {
-    const bool utc = text.startsWith(QLatin1String("UTC"));
+    const bool utc = text.size() > 3 && isName(text.left(3), "UTC");
     if (utc)
         text = text.mid(3);
     if (text.size() < 2 || (text.at(0) != QLatin1Char('+') && text.at(0) != QLatin1Char('-')))
         return false;
     const bool negative = text.at(0) == QLatin1Char('-');
     const QStringView digits = text.mid(1);
-    const int colon = digits.indexOf(QLatin1Char(':'));
+    int colon = -1;
+    for (int i = 0; i < digits.size() && colon < 0; ++i)
+        if (digits[i] == QLatin1Char(':'))
+            colon = i;
     int at = 0, hours = -1, minutes = 0;
     if (colon == 1 || colon == 2) {
         hours = digitsAt(digits, &at, colon);
@@ -88,7 +108,7 @@ bool standardAbbreviation(QStringView text, qint64* offsetMSecs)
     } Standard[] = {{"GMT", 0},   {"WET", 0},    {"CET", 60},   {"MET", 60},
                     {"EET", 120}, {"EST", -300}, {"MST", -420}, {"HST", -600}};
     for (const auto& abbreviation : Standard)
-        if (text == QLatin1String(abbreviation.name)) {
+        if (isName(text, abbreviation.name)) {
             *offsetMSecs = abbreviation.minutes * 60000LL;
             return true;
         }
@@ -103,7 +123,7 @@ bool TimeLineClock::ofZoneText(QStringView text, qint64 reading, TimeLineClock* 
     qint64 offset = 0;
     if (!startsAsZoneText(text))
         return false;
-    if (text == QLatin1String("UTC") || text == QLatin1String("Z")) {
+    if (isUtc(text)) {
         *clock = fixed(0);
         return true;
     }
@@ -136,7 +156,7 @@ TimeLineClock TimeLineClock::ofZoneTextAt(QStringView text, qint64 reading, cons
 
 bool TimeLineClock::namesLocalClock(QStringView text, qint64 reading, const TimeLineClock& read)
 {
-    if (!read.isFixed() || text == QLatin1String("UTC") || text == QLatin1String("Z"))
+    if (!read.isFixed() || isUtc(text))
         return false;
     // The offset the text names, as an offset or as one of the machine
     // zone's own abbreviations, is the one the row was placed at.
@@ -144,23 +164,31 @@ bool TimeLineClock::namesLocalClock(QStringView text, qint64 reading, const Time
     const ZoneRules* machine = ZoneRules::machineZone();
     if (!stampOffset(text, &named) && (!machine || !machine->abbreviationOffset(text, reading, &named)))
         return false;
-    return named == read.m_offset && LocalClock::offsetAt(reading - named) == named;
+    if (named != read.m_offset)
+        return false;
+    // The machine zone's own table is the local clock's, without a call into
+    // the C library for every stamped row.
+    const qint64 instant = reading - named;
+    return (machine ? machine->offsetAt(instant) : LocalClock::offsetAt(instant)) == named;
 }
 
 bool TimeLineClock::namesBothPasses(QStringView text, qint64 reading)
 {
     qint64 offset = 0;
+    if (!startsAsZoneText(text) || isUtc(text) || stampOffset(text, &offset) ||
+        standardAbbreviation(text, &offset))
+        return false;
+    // Only a reading the local clock shows twice can be named by both its
+    // passes: one within a day of a change of the clock. The machine zone's
+    // own table shows the local clock's changes and passes without a call
+    // into the C library for every stamped row.
     const ZoneRules* machine = ZoneRules::machineZone();
-    if (!machine || !startsAsZoneText(text) || text == QLatin1String("UTC") || text == QLatin1String("Z") ||
-        stampOffset(text, &offset) || standardAbbreviation(text, &offset) ||
+    if (!machine || !machine->changesBetween(reading - MSecsPerDay, reading + MSecsPerDay) ||
         !machine->abbreviationOffset(text, reading, &offset))
         return false;
-    // The machine zone's own table shows the local clock's passes without a
-    // call into the C library for every stamped row.
-    TimeLineClock local;
-    local.m_kind = Kind::Zone;
-    local.m_rules = machine;
-    const Passes shown = local.passes(reading);
+    // A machine zone set by a rule rather than by name is asked through
+    // the local clock.
+    const Passes shown = named(ZoneRules::machineZoneName()).passes(reading);
     return shown.count == 2 && machine->goesBy(text, shown.first) && machine->goesBy(text, shown.second);
 }
 

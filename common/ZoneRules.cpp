@@ -320,7 +320,7 @@ void ZoneRules::addYearlyRule(const Posix::time_zone& yearly, qint64 fromMSecs, 
 
 void ZoneRules::addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset)
 {
-    addName(from, abbreviation);
+    addAbbreviationChange(from, abbreviation);
     // Uses that ended before 1970 name nothing: a logger's clock has not
     // gone by them.
     if (to <= 0)
@@ -361,7 +361,7 @@ namespace
 {
 // The database name of the machine's zone, where the system says it: TZ's
 // name, or the zone file /etc/localtime links to, or /etc/timezone.
-QByteArray machineZoneName(const char* tz)
+QByteArray zoneNameOfTz(const char* tz)
 {
     QByteArray name;
     if (tz) {
@@ -400,8 +400,15 @@ bool withoutCopyFolder(QByteArray* name)
 
 QByteArray ZoneRules::copiedMachineZone()
 {
-    QByteArray name = machineZoneName(std::getenv("TZ"));
+    QByteArray name = zoneNameOfTz(std::getenv("TZ"));
     return withoutCopyFolder(&name) ? name : QByteArray();
+}
+
+QByteArray ZoneRules::machineZoneName()
+{
+    QByteArray name = zoneNameOfTz(std::getenv("TZ"));
+    withoutCopyFolder(&name);
+    return name;
 }
 
 const ZoneRules* ZoneRules::machineZone()
@@ -418,7 +425,7 @@ const ZoneRules* ZoneRules::machineZone()
     asked = true;
     hadTz = tz != nullptr;
     lastTz = tz ? tz : "";
-    QByteArray name = machineZoneName(tz);
+    QByteArray name = zoneNameOfTz(tz);
     withoutCopyFolder(&name);
     last = find(name);
     if (!last && tz && *tz && !isListed(name))
@@ -440,12 +447,12 @@ const ZoneRules* ZoneRules::ofRule(const std::string& rule)
     return found->second;
 }
 
-void ZoneRules::addName(qint64 from, const std::string& abbreviation)
+void ZoneRules::addAbbreviationChange(qint64 from, const std::string& abbreviation)
 {
-    if (!m_names.empty() && m_names.back() == abbreviation)
+    if (!m_abbreviationsInTurn.empty() && m_abbreviationsInTurn.back() == abbreviation)
         return;
-    m_nameChanges.push_back(from);
-    m_names.push_back(abbreviation);
+    m_abbreviationChanges.push_back(from);
+    m_abbreviationsInTurn.push_back(abbreviation);
 }
 
 qint64 ZoneRules::inTable(qint64 msecsSinceEpoch) const
@@ -461,11 +468,23 @@ bool ZoneRules::goesBy(QStringView text, qint64 msecsSinceEpoch) const
     if (msecsSinceEpoch >= m_tableEnd && !m_repeats)
         return false;
     const qint64 at = inTable(msecsSinceEpoch);
-    const auto after = std::upper_bound(m_nameChanges.begin(), m_nameChanges.end(), at);
-    if (after == m_nameChanges.begin())
+    const auto after = std::upper_bound(m_abbreviationChanges.begin(), m_abbreviationChanges.end(), at);
+    if (after == m_abbreviationChanges.begin())
         return false;
-    const std::string& name = m_names[size_t(after - m_nameChanges.begin()) - 1];
+    const std::string& name = m_abbreviationsInTurn[size_t(after - m_abbreviationChanges.begin()) - 1];
     return text == QLatin1String(name.data(), int(name.size()));
+}
+
+bool ZoneRules::changesBetween(qint64 from, qint64 to) const
+{
+    if (to >= m_tableEnd && !m_repeats)
+        return true;
+    const qint64 first = inTable(from), last = inTable(to);
+    // Across the instant where the table repeats, the span is cut in two.
+    if (last - first != to - from)
+        return true;
+    const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), first);
+    return after != m_changes.end() && *after <= last;
 }
 
 qint64 ZoneRules::offsetAt(qint64 msecsSinceEpoch) const

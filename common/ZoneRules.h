@@ -53,6 +53,10 @@ public:
     // copies "Europe/Berlin"); empty otherwise. machineZone() is the zone
     // copied.
     static QByteArray copiedMachineZone();
+    // How the machine's zone is named, for the user: the zone machineZone()
+    // reads ("America/New_York", the zone a posix/ or right/ copy copies) or
+    // the rule TZ sets; empty where the system names none.
+    static QByteArray machineZoneName();
 
     // The offset, in milliseconds, of an abbreviation the zone has gone by
     // since 1970 ("CET" and "CEST" in Berlin), whatever the season: the one
@@ -67,6 +71,11 @@ public:
     // without a yearly rule (the toolkit answers there, and names nothing).
     bool goesBy(QStringView text, qint64 msecsSinceEpoch) const;
 
+    // Whether the zone's offset changes at an instant after `from` and no
+    // later than `to` (milliseconds since 1970 UTC, `from` before `to`); true
+    // where its table cannot tell (past the last change it lists, where the
+    // toolkit answers).
+    bool changesBetween(qint64 from, qint64 to) const;
     // Whether the zone keeps one offset at every instant (UTC, Etc/GMT+3).
     bool keepsOneOffset() const { return m_changes.empty() && !m_toolkit.isValid(); }
 
@@ -108,11 +117,12 @@ private:
     };
     std::vector<AbbreviationUse> m_abbreviations;
     void addAbbreviation(const std::string& abbreviation, qint64 from, qint64 to, qint64 offset);
-    // The abbreviation the zone goes by from each of m_nameChanges on, in
-    // order; none before the first.
-    std::vector<qint64> m_nameChanges;
-    std::vector<std::string> m_names;
-    void addName(qint64 from, const std::string& abbreviation);
+    // The instants, in order, from which the zone goes by another
+    // abbreviation, and the abbreviation it goes by from each on (none
+    // before the first): every abbreviation of its history, in turn.
+    std::vector<qint64> m_abbreviationChanges;
+    std::vector<std::string> m_abbreviationsInTurn;
+    void addAbbreviationChange(qint64 from, const std::string& abbreviation);
     // An instant past the table's end as the instant the table repeats it
     // at, where it repeats.
     qint64 inTable(qint64 msecsSinceEpoch) const;

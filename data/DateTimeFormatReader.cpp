@@ -4,7 +4,21 @@
 
 #include <QLocale>
 
+#include <utility>
+
 DateTimeFormatReader::DateTimeFormatReader(const QString& format, Kind kind) : m_reading(format, kind) {}
+
+// Every row read costs this: kept beside its callers.
+inline void DateTimeFormatReader::placed(TimeLineClock clock, qint64 reading, qint64 msecsSinceEpoch,
+                                         bool shownTwice)
+{
+    m_lastPlacedOnAClock = true;
+    m_lastClock = std::move(clock);
+    m_lastReading = reading;
+    m_lastShownTwice = shownTwice;
+    m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecsSinceEpoch - m_lastMSecs;
+    m_lastMSecs = msecsSinceEpoch;
+}
 
 QDate DateTimeFormatReader::date(QStringView text) const
 {
@@ -50,15 +64,14 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     if (zone.isZone())
         return zoneReading(zone, reading.date(), reading.time(), msecsSinceEpoch);
     const qint64 msecs = reading.toMSecsSinceEpoch();
-    m_lastClock = zone;
     // A row stamped with the local clock's offset is a reading of that clock
-    // too: the rows around a reading it shows twice place that reading.
-    m_lastPlacedOnAClock = m_lastNamesLocalClock;
+    // too: the rows around a reading it shows twice place that reading. Its
+    // stamp tells its pass.
     if (m_lastNamesLocalClock) {
-        m_lastReading = msecs + zone.offsetAt(msecs);
-        m_lastShownTwice = false;
-        m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
-        m_lastMSecs = msecs;
+        placed(zone, msecs + zone.offsetAt(msecs), msecs, false);
+    } else {
+        m_lastPlacedOnAClock = false;
+        m_lastClock = zone;
     }
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;
@@ -72,15 +85,12 @@ QDateTime DateTimeFormatReader::clockReading(const QDate& date, const QTime& tim
     qint64 msecs = 0;
     // The usual step of the rows stored, where the caller keeps them.
     const qint64 step = m_repeats && !m_day.plain ? m_repeats->recentStep() : m_lastStep;
-    const QDateTime reading =
-        LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, step, &m_lastShownTwice);
-    m_lastPlacedOnAClock = reading.isValid();
-    if (reading.isValid()) {
-        m_lastClock = TimeLineClock();
-        m_lastReading = LocalDateTimeRun::reading(m_day, time);
-        m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
-        m_lastMSecs = msecs;
-    }
+    bool shownTwice = false;
+    const QDateTime reading = LocalDateTimeRun::onDay(m_day, time, &msecs, m_lastMSecs, step, &shownTwice);
+    if (reading.isValid())
+        placed(TimeLineClock(), LocalDateTimeRun::reading(m_day, time), msecs, shownTwice);
+    else
+        m_lastPlacedOnAClock = false;
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;
     return reading;
@@ -97,14 +107,10 @@ QDateTime DateTimeFormatReader::zoneReading(const TimeLineClock& zone, const QDa
             m_repeats->setClock(zone);
     }
     const qint64 reading = TimeLineClock::reading(date, time);
-    m_lastShownTwice = zone.passes(reading).count == 2;
-    const qint64 step = m_lastShownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
+    const bool shownTwice = zone.passes(reading).count == 2;
+    const qint64 step = shownTwice && m_repeats ? m_repeats->recentStep() : m_lastStep;
     const qint64 msecs = m_zone.instantOf(date, time, m_lastMSecs, step);
-    m_lastPlacedOnAClock = true;
-    m_lastClock = zone;
-    m_lastReading = reading;
-    m_lastStep = m_lastMSecs == TimeLineClock::NoInstant ? 0 : msecs - m_lastMSecs;
-    m_lastMSecs = msecs;
+    placed(zone, reading, msecs, shownTwice);
     if (msecsSinceEpoch)
         *msecsSinceEpoch = msecs;
     return zone.at(msecs);

@@ -84,6 +84,11 @@ private:
     // A reading of `zone`'s clock, a named zone a text is stamped with.
     QDateTime zoneReading(const TimeLineClock& zone, const QDate& date, const QTime& time,
                           qint64* msecsSinceEpoch);
+    // Keeps what the accessors above tell of a row just placed on a clock
+    // (the local clock, a named zone, or the local clock's offset it is
+    // stamped with): its clock, its clock reading, its instant and whether
+    // the clock shows that reading twice.
+    void placed(TimeLineClock clock, qint64 reading, qint64 msecsSinceEpoch, bool shownTwice);
 
     ReadingFormat m_reading;
     LocalDateTimeRun::Day m_day;

@@ -330,7 +330,9 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     const ZoneStampReader::Stamp zone = ZoneStampReader::read(text, format, clock, readRest, &zoneText);
     if (zone == ZoneStampReader::Stamp::Read) {
         const qint64 shown = TimeLineClock::reading(reading.date(), reading.time());
-        if (TimeLineClock::namesBothPasses(zoneText, shown)) {
+        // An abbreviation of the machine's zone reads as a fixed offset: a
+        // named zone's stamp is none.
+        if (clock->isFixed() && TimeLineClock::namesBothPasses(zoneText, shown)) {
             // The stamp names the local clock without telling its passes
             // apart: a local logger's reading, placed from the rows around it.
             *onLocalClock = true;

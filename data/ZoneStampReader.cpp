@@ -271,8 +271,34 @@ ZoneStampReader::Stamp ZoneStampReader::read(const QString& text, const QString&
                : Stamp::NoReading;
 }
 
+namespace
+{
+// Zone abbreviations are three to six letters ("EST", "CEST", "ChST"); no
+// name the database lists is.
+bool looksLikeAbbreviation(const QString& text)
+{
+    if (text.size() < 3 || text.size() > 6)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    });
+}
+} // namespace
+
 QString ZoneStampReader::unknownZoneMessage(const QString& text)
 {
+    // An abbreviation is read by the zone of the computer that reads it
+    // alone: the same file reads on a computer in the logger's zone.
+    if (looksLikeAbbreviation(text)) {
+        const QByteArray machine = ZoneRules::machineZoneName();
+        return QStringLiteral(
+                   ": %1 is not an abbreviation this computer's time zone%2 uses: a stamp with a "
+                   "zone's abbreviation is read only on a computer in that zone, one with an offset "
+                   "(such as +02:00) on every computer")
+            .arg(LoadMessages::quoted(text),
+                 machine.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromUtf8(machine)));
+    }
     return QStringLiteral(": %1 names no time zone of the system's time-zone database")
         .arg(LoadMessages::quoted(text));
 }

@@ -37,6 +37,8 @@ public:
     // database lists, however long the text.
     static Stamp read(const QString& text, const QString& format, TimeLineClock* clock,
                       const RestReader& readRest, QString* zoneText = nullptr);
-    // The ending of a refused line's message that names a zone's text.
+    // The ending of a refused line's message that names a zone's text. For
+    // an abbreviation it names the machine's zone, which it is none of, and
+    // says that offsets are read on every machine.
     static QString unknownZoneMessage(const QString& zoneText);
 };

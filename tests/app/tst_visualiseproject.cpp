@@ -645,6 +645,62 @@ private slots:
         }
     }
 
+    // A Moscow logger's rows of 26 October 2014 from 01:00 to 01:50 in both
+    // passes, every one stamped MSK, which Moscow went by on both sides of
+    // that change back: the rows are placed as a local logger's are, yet
+    // they are stamped, so a filter span and axis limits are saved with
+    // their offsets, and stand for the same rows when opened again.
+    void abbreviationKeptAcrossAChangeIsSavedWithItsOffsets()
+    {
+        const QString folder = g_documentsFolder + "/repeatedhour";
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray rows = "Time\tValue\n";
+        for (int n = 1; n <= 12; ++n)
+            rows += QByteArray("2014-10-26 01:") + QByteArray::number((n - 1) % 6) + "0:00 MSK\t" +
+                    QByteArray::number(n) + '\n';
+        QVERIFY(writeAll(folder + "/logger.txt", rows));
+        const QString drawn = "logger.txt: 1 2 3 4 5 6 7 10 11 12";
+        const LocalZone local("Europe/Moscow");
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", true}})));
+        m_window->openProject(folder + "/made.jxw");
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        VisualizeGraph* graph = central->currentVisualizeGraph();
+        QVERIFY(graph);
+        // Rows 8 and 9: 01:10 and 01:20 of the second pass, at +03:00.
+        const QDateTime first = graph->beginDateTime();
+        QCOMPARE(instantText(first), QString("2014-10-25 21:00"));
+        VisualizeDataFilter* filter = graph->addDataFilter();
+        filter->curveIds = {1};
+        filter->beginDateTime = Xml::storedDateTime(first.addSecs(70 * 60));
+        filter->endDateTime = Xml::storedDateTime(first.addSecs(80 * 60));
+        graph->xAxisAutoScale = false;
+        graph->xAxisMinimum = Xml::storedDateTime(first.addSecs(50 * 60));
+        graph->xAxisMaximum = Xml::storedDateTime(first.addSecs(90 * 60));
+        const QString range = instantText(graph->xAxisMinimum) + " to " + instantText(graph->xAxisMaximum);
+        central->visualizeDataFiltersChanged();
+        central->visualizeGraphUpdate(graph->name);
+        QCOMPARE(drawnValues(graph), drawn);
+        const QString saved = folder + "/saved.jxw";
+        QVERIFY(m_window->saveProject(saved));
+        m_window->clearProject();
+        const QString stored = QString::fromUtf8(readAll(saved));
+        for (const QString& attributes :
+             {QString("XAxisMinimum=\"26/10/2014 01:50:00\" XAxisMinimumOffset=\"+04:00\""),
+              QString("XAxisMaximum=\"26/10/2014 01:30:00\" XAxisMaximumOffset=\"+03:00\""),
+              QString("BeginDateTime=\"26/10/2014 01:10:00\" BeginDateTimeOffset=\"+03:00\""),
+              QString("EndDateTime=\"26/10/2014 01:20:00\" EndDateTimeOffset=\"+03:00\"")})
+            QVERIFY2(stored.contains(attributes), qPrintable(attributes + " in\n" + stored));
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        QCOMPARE(shownRange(), range);
+        m_window->clearProject();
+    }
+
     // A graph of a logger on the local clock and one stamping its rows UTC
     // (or +02:00, which names the Berlin machine's own clock in summer, and
     // a fixed offset elsewhere), whose filter spans both curves, made on a

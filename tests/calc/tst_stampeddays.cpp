@@ -280,6 +280,56 @@ private slots:
         QCOMPARE(daysOf(loaded).join("; "), days.join("; "));
     }
 
+    // Stamps next to a change back: an abbreviation the zone went by on one
+    // side of it tells the pass; the stamps it went by on both sides of it
+    // are placed from the rows after them; a name every machine reads at its
+    // standard offset keeps it, on a machine whose zone, set by a rule,
+    // calls both its offsets by that name too.
+    void stampsNextToAChangeBack_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QStringList>("instants");
+        QTest::addColumn<QStringList>("days"); // none compared where empty
+        // Moscow went from MSD to MSK at 03:00 of 31 October 2010: 02:30 MSK
+        // is the second pass, with no row after the repeated hour too.
+        QTest::newRow("Moscow 2010, from 02:30 MSK")
+            << QByteArray("Europe/Moscow")
+            << QStringList{"2010-10-31 02:30:00 MSK", "2010-10-31 02:40:00 MSK", "2010-10-31 03:00:00 MSK"}
+            << QStringList{"2010-10-30 23:30Z", "2010-10-30 23:40Z", "2010-10-31 00:00Z"} << QStringList{};
+        QTest::newRow("Moscow 2010, 02:30 to 02:50 MSK")
+            << QByteArray("Europe/Moscow")
+            << QStringList{"2010-10-31 02:30:00 MSK", "2010-10-31 02:40:00 MSK", "2010-10-31 02:50:00 MSK"}
+            << QStringList{"2010-10-30 23:30Z", "2010-10-30 23:40Z", "2010-10-30 23:50Z"} << QStringList{};
+        // MSK both sides of 02:00 of 26 October 2014: 01:50 is the second
+        // pass, ten minutes before 02:00, which the clock shows once.
+        QTest::newRow("Moscow 2014, 01:50 and 02:00 MSK")
+            << QByteArray("Europe/Moscow") << QStringList{"2014-10-26 01:50:00 MSK", "2014-10-26 02:00:00 MSK"}
+            << QStringList{"2014-10-25 22:50Z", "2014-10-25 23:00Z"}
+            << QStringList{"2014-10-26: 2014-10-25 20:00Z, 0.166667"};
+        // Summer time "EST" too, +11:00 until 03:00 of 4 April 2021.
+        QTest::newRow("EST by a rule, 02:30 EST")
+            << QByteArray("EST-10EST,M10.1.0,M4.1.0/3")
+            << QStringList{"2021-04-04 02:30:00 EST", "2021-04-04 02:40:00 EST"}
+            << QStringList{"2021-04-04 07:30Z", "2021-04-04 07:40Z"} << QStringList{};
+    }
+    void stampsNextToAChangeBack()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QStringList, stamps);
+        QFETCH(QStringList, instants);
+        QFETCH(QStringList, days);
+        const LocalZone local(system);
+        const Loaded loaded = loadOtherLogger(m_dir, stamps);
+        QVERIFY2(loaded.warnings.isEmpty(), qPrintable(loaded.warnings));
+        QStringList read;
+        for (const QDateTime& time : loaded.times)
+            read << time.toUTC().toString("yyyy-MM-dd HH:mm'Z'");
+        QCOMPARE(read, instants);
+        if (!days.isEmpty())
+            QCOMPARE(daysOf(loaded).join("; "), days.join("; "));
+    }
+
     void daysOfTheStampsZone_data()
     {
         QTest::addColumn<QByteArray>("system");

@@ -1,4 +1,5 @@
 #include "File.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
@@ -156,6 +157,48 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().details,
                  "Line 3: Invalid date and/or time \"" + shown + "\", line will be skipped\n");
+        QCOMPARE(file.dateTimes.size(), 2);
+    }
+
+    // A row stamped with an abbreviation the computer's zone does not go by
+    // is refused naming that zone, saying that offsets read everywhere; any
+    // other zone text as no zone of the database.
+    void zoneTextOfNoZone_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("message");
+        const QString abbreviation =
+            "\"%1\" is not an abbreviation this computer's time zone (%2) uses: a stamp with a zone's "
+            "abbreviation is read only on a computer in that zone, one with an offset (such as +02:00) on every "
+            "computer";
+        QTest::newRow("CEST in New York") << QByteArray("America/New_York") << "CEST"
+                                          << abbreviation.arg("CEST", "America/New_York");
+        QTest::newRow("EDT in Berlin") << QByteArray("Europe/Berlin") << "EDT"
+                                       << abbreviation.arg("EDT", "Europe/Berlin");
+        QTest::newRow("MSK in Berlin, a copy of the zone")
+            << QByteArray("right/Europe/Berlin") << "MSK" << abbreviation.arg("MSK", "Europe/Berlin");
+        QTest::newRow("a misspelt name") << QByteArray("America/New_York") << "Europe/Berlim"
+                                         << "\"Europe/Berlim\" names no time zone of the system's time-zone "
+                                            "database";
+    }
+
+    void zoneTextOfNoZone()
+    {
+        QFETCH(QByteArray, system);
+        QFETCH(QString, zone);
+        QFETCH(QString, message);
+        const LocalZone local(system);
+        const QString path = dir.filePath("zones.txt");
+        QVERIFY(writeStampRows(
+            path, {"2021-06-01 11:00:00 UTC", "2021-06-01 12:00:00 " + zone, "2021-06-01 13:00:00 +01:00"}));
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(path);
+        readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details, "Line 3: " + message + ", line will be skipped\n");
         QCOMPARE(file.dateTimes.size(), 2);
     }
 

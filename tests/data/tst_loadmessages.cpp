@@ -24,6 +24,25 @@ class TestLoadMessages : public QObject
         return "x\ndate,time,HFD1,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C,A C\n" + rows;
     }
 
+    // The warning's details of a load of three stamped rows whose second
+    // row's zone is `zone`; -1 rows read where the load itself fails.
+    QString detailsOfZoneRow(const QString& zone, const QString& lastZone, int* rows)
+    {
+        *rows = -1;
+        const QString path = dir.filePath("zones.txt");
+        if (!writeStampRows(path, {"2021-06-01 11:00:00 UTC", "2021-06-01 12:00:00 " + zone,
+                                   "2021-06-01 13:00:00 " + lastZone}))
+            return QString();
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(path);
+        readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
+        if (!file.loadNonQelt() || !prompts.unexpected().isEmpty() || prompts.pending() != 0)
+            return QString();
+        *rows = file.dateTimes.size();
+        return prompts.records().first().details;
+    }
+
     QString write(const QByteArray& bytes, const QString& name)
     {
         const QString path = dir.filePath(name);
@@ -100,19 +119,11 @@ private slots:
         // The last character tells whether the text was cut.
         const QString zone = QString(length - 1, QLatin1Char('x')) + 'Q';
         const QString shown = cut ? zone.left(80) + "..." : zone;
-        const QString path = dir.filePath("zones.txt");
-        QVERIFY(writeStampRows(
-            path, {"2021-06-01 11:00:00 UTC", "2021-06-01 12:00:00 " + zone, "2021-06-01 13:00:00 UTC"}));
-        ScriptedPrompts prompts;
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
-        File file(path);
-        readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
-        QVERIFY(file.loadNonQelt());
-        VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().details,
+        int rows = 0;
+        QCOMPARE(detailsOfZoneRow(zone, "UTC", &rows),
                  "Line 3: \"" + shown +
                      "\" names no time zone of the system's time-zone database, line will be skipped\n");
-        QCOMPARE(file.dateTimes.size(), 2);
+        QCOMPARE(rows, 2);
     }
 
     // A row whose date and time cannot be read is quoted in its line's
@@ -189,17 +200,9 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(QString, message);
         const LocalZone local(system);
-        const QString path = dir.filePath("zones.txt");
-        QVERIFY(writeStampRows(
-            path, {"2021-06-01 11:00:00 UTC", "2021-06-01 12:00:00 " + zone, "2021-06-01 13:00:00 +01:00"}));
-        ScriptedPrompts prompts;
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
-        File file(path);
-        readStampsFromFirstColumn(file, "yyyy-MM-dd", "HH:mm:ss t");
-        QVERIFY(file.loadNonQelt());
-        VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().details, "Line 3: " + message + ", line will be skipped\n");
-        QCOMPARE(file.dateTimes.size(), 2);
+        int rows = 0;
+        QCOMPARE(detailsOfZoneRow(zone, "+01:00", &rows), "Line 3: " + message + ", line will be skipped\n");
+        QCOMPARE(rows, 2);
     }
 
     // Where not one row could be read, the warning says so; where one was,

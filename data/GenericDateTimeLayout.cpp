@@ -35,15 +35,31 @@ QStringList words(const QString& text)
     return found;
 }
 
-QString withoutBlanks(QString text)
+// A date or time cell's text: the blanks around it are none of it.
+QString cellText(const QString& cell)
 {
-    // Most fields hold none: they are not copied.
-    const int first = int(std::find_if(text.cbegin(), text.cend(), ReadingFormat::isBlank) - text.cbegin());
-    if (first == text.size())
-        return text;
-    text.truncate(
-        int(std::remove_if(text.begin() + first, text.end(), ReadingFormat::isBlank) - text.begin()));
-    return text;
+    const QStringView text = ReadingFormat::withoutBlanksAround(cell);
+    // Most cells have none: they are not copied.
+    return text.size() == cell.size() ? cell : text.toString();
+}
+
+// The year a year written in one or two digits stands for, as every reader
+// of dates reads it (ReadingFormat): one rule for the sensors of one file.
+int yearWritten(int shortYear)
+{
+    static const QVector<int> years = [] {
+        static const QLocale c = QLocale::c();
+        const ReadingFormat reader(QStringLiteral("yy"), ReadingFormat::Kind::Date, &c);
+        QVector<int> all(100);
+        for (int y = 0; y < 100; ++y) {
+            QDate date;
+            QTime time;
+            reader.readCompiled(QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0')), &date, &time);
+            all[y] = date.year();
+        }
+        return all;
+    }();
+    return years.at(shortYear);
 }
 
 } // namespace
@@ -194,8 +210,7 @@ bool GenericDateTimeLayout::readFormatLine()
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
     const QStringList fields = TextRules::split(line, m_context->delimiter);
-    const QString dateFormat =
-        m_twoColumns ? withoutBlanks(fields.value(0)) : words(fields.value(0)).value(0);
+    const QString dateFormat = m_twoColumns ? cellText(fields.value(0)) : words(fields.value(0)).value(0);
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
     const int m = dateFormat.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
     if (d < 0 || m < 0 || !dateFormat.contains(QLatin1Char('y'), Qt::CaseInsensitive))
@@ -323,7 +338,7 @@ bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const
 bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, QDate* date)
 {
     LoadMessages* messages = m_context->messages;
-    const QString text = m_twoColumns ? withoutBlanks(fields.at(0)) : words(fields.at(0)).value(0);
+    const QString text = m_twoColumns ? cellText(fields.at(0)) : words(fields.at(0)).value(0);
     if (text.count(QLatin1Char('/')) != 2) {
         messages->addLine(lineNumber,
                           QStringLiteral(": unknown date format (should contain two \"/\" characters)"));
@@ -351,8 +366,9 @@ bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, 
         messages->addLine(lineNumber, QStringLiteral(": Problem converting year in date"));
         return false;
     }
-    if (year < 100)
-        year += 2000;
+    // A year written in four digits is never moved.
+    if (parts.at(2).size() < 4 && year >= 0 && year < 100)
+        year = yearWritten(year);
     *date = QDate(year, month, day);
     if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber, QStringLiteral(": Invalid date"));
@@ -366,7 +382,7 @@ bool GenericDateTimeLayout::readTime(const QStringList& fields, int lineNumber, 
     LoadMessages* messages = m_context->messages;
     QString text;
     if (m_twoColumns) {
-        text = withoutBlanks(fields.at(1));
+        text = cellText(fields.at(1));
     } else {
         const QStringList dateAndTime = words(fields.at(0));
         if (dateAndTime.size() < 2) {

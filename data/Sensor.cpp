@@ -57,10 +57,11 @@ struct Sensor::Pass {
 
 namespace
 {
+// The text with none of its blanks (ReadingFormat::isBlank), for comparing
+// names and words that a file may write with blanks or without.
 QString withoutBlanks(QString text)
 {
-    text.remove(QLatin1Char(' '));
-    text.remove(QLatin1Char('\t'));
+    text.truncate(int(std::remove_if(text.begin(), text.end(), ReadingFormat::isBlank) - text.begin()));
     return text;
 }
 

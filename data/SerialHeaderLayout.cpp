@@ -3,6 +3,7 @@
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
+#include "ReadingFormat.h"
 #include "TaggedLayoutReader.h"
 #include "TextLayoutContext.h"
 #include "TextLineReader.h"
@@ -66,10 +67,12 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
     const TextRules::Fields& fields = m_fields;
     if (fields.size() <= m_lastColumn)
         return;
-    const QDate date = TextRules::parseDate(fields.at(m_columns[DateColumn]));
+    const QDate date =
+        TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields.at(m_columns[DateColumn])));
     if (!LoggerDateRange::holds(date))
         return;
-    const QTime time = TextRules::parseTime(fields.at(m_columns[TimeColumn]));
+    const QTime time =
+        TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields.at(m_columns[TimeColumn])));
     if (!time.isValid())
         return;
     DataContainer* data = m_context->data;

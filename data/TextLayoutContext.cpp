@@ -6,6 +6,7 @@
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
+#include "ReadingFormat.h"
 
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
                                      ProgressScope* progress, int lineCount)
@@ -44,13 +45,13 @@ bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int
                           QStringLiteral(": Not enough columns on this line, line will be skipped"));
         return false;
     }
-    *date = TextRules::parseDate(fields->at(dateColumn));
+    *date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields->at(dateColumn)));
     if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber,
                           QStringLiteral(": This line doesn't contain a valid date, line will be skipped"));
         return false;
     }
-    *time = TextRules::parseTime(fields->at(timeColumn));
+    *time = TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields->at(timeColumn)));
     if (!time->isValid()) {
         messages->addLine(lineNumber,
                           QStringLiteral(": This line doesn't contain a valid time, line will be skipped"));

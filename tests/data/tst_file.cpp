@@ -199,6 +199,33 @@ private slots:
         QVERIFY(file.stream().count("<FileSensor") == 0);
     }
 
+    // A generic file's title written with a no-break space or a tab inside
+    // names the sensor the Files window lists, which then loads its channels.
+    void otherSensorTitleWithAnyBlank_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no-break space") << "Soil" + QString(QChar(0xa0)) + "T";
+        QTest::newRow("narrow no-break space and tab") << "Soil" + QString(QChar(0x202f)) + "\tT";
+    }
+
+    void otherSensorTitleWithAnyBlank()
+    {
+        QFETCH(QString, title);
+        ScriptedPrompts prompts;
+        QTemporaryDir folder;
+        File file(
+            writeFile(folder.filePath("soil.csv"), ("date time," + title + ",\ndd/MM/yyyy HH:mm:ss," + title +
+                                                    " (C),\n"
+                                                    "03/04/2021 10:15:00,12.5,\n03/04/2021 10:45:00,12.75,\n")
+                                                       .toUtf8()));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.nonSapFlowSensorNames, QStringList{"Soil T"});
+        const Sensor* soil = file.nonSapFlowSensor("Soil T");
+        QVERIFY(soil);
+        QCOMPARE(soil->channelData(soil->channelNames().value(0)), (QVector<double>{12.5, 12.75}));
+    }
+
     // A sensor whose data cannot be read is named in one warning with its
     // reader's reason; the load fails and every list keeps its partner.
     void sensorLoadFailures_data()

@@ -1,6 +1,7 @@
 #include "ExtraColumns.h"
 
 #include "DataContainer.h"
+#include "LoadMessages.h"
 
 void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
 {
@@ -21,7 +22,8 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
     }
 }
 
-void ExtraColumns::append(const TextRules::Fields& fields, const Converter& convert)
+void ExtraColumns::append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,
+                          int lineNumber)
 {
     const int rows = m_data->dateTimesAll.size();
     for (const Column& column : qAsConst(m_columns)) {
@@ -30,7 +32,10 @@ void ExtraColumns::append(const TextRules::Fields& fields, const Converter& conv
         QVector<double>& series = m_data->additionalDataAll[column.series];
         while (series.size() < rows - 1)
             series.append(0.0);
-        series.append(convert(fields.at(column.field)));
+        const ValueFields::Value value = convert(fields.at(column.field));
+        if (value.status == ValueFields::Status::Failed)
+            messages->addNoNumber(lineNumber, column.field + 1, fields.at(column.field));
+        series.append(value.value);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextRules.h"
+#include "ValueFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <functional>
 
 class DataContainer;
+class LoadMessages;
 
 // The logger columns a text layout keeps beside the sensor's series. The table
 // of file columns is rebuilt at every title row, while the names and their
@@ -16,7 +18,7 @@ class DataContainer;
 class ExtraColumns
 {
 public:
-    using Converter = std::function<double(QStringView)>;
+    using Converter = std::function<ValueFields::Value(QStringView)>;
 
     explicit ExtraColumns(DataContainer* data) : m_data(data) {}
 
@@ -25,9 +27,11 @@ public:
     void build(const QStringList& titles, const QVector<int>& named);
     bool isEmpty() const { return m_columns.isEmpty(); }
 
-    // The values of one stored row; each series is first padded to one less
-    // than the time line. Fields beyond the row are not read.
-    void append(const TextRules::Fields& fields, const Converter& convert);
+    // The values of one stored row, line `lineNumber`; each series is first
+    // padded to one less than the time line. Fields beyond the row are not
+    // read. A field that holds no number is missing, and named in `messages`.
+    void append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,
+                int lineNumber);
     // Pads every series to the time line and cuts longer ones; true when a
     // series had to be cut (two extra columns of one name in a row).
     bool align();

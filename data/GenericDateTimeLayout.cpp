@@ -436,8 +436,6 @@ double GenericDateTimeLayout::value(const QStringList& fields, int column, int l
         return 0.0;
     const ValueFields::Value result = ValueFields::withDecimalComma(fields.at(column));
     if (result.status == ValueFields::Status::Failed)
-        m_context->messages->addLine(
-            lineNumber,
-            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column));
+        m_context->messages->addNoNumber(lineNumber, column + 1, fields.at(column));
     return result.value;
 }

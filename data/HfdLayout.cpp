@@ -141,11 +141,11 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
     for (int k = 0; k < count; ++k) {
         const int position = count - 1 - k;
         data->symmetricDegreesAll[position].append(
-            ValueFields::withDecimalComma(fields.at(m_symmetricColumns.at(k))).value);
+            m_context->valueWithDecimalComma(fields, m_symmetricColumns.at(k), lineNumber));
         data->asymmetricDegreesAll[position].append(
-            ValueFields::withDecimalComma(fields.at(m_asymmetricColumns.at(k))).value);
+            m_context->valueWithDecimalComma(fields, m_asymmetricColumns.at(k), lineNumber));
     }
-    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma);
+    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
     if (m_extraColumns.align())
         m_context->messages->addLine(lineNumber,
                           QStringLiteral(": Problem adding additional data, I needed to remove some "

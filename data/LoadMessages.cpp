@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "Prompts.h"
+#include "ReadingFormat.h"
 
 namespace
 {
@@ -87,6 +88,17 @@ void LoadMessages::insertLine(int lineNumber, const QString& text)
     }
     m_messages.insert(at, QLatin1String("Line ") + QString::number(lineNumber) + text);
     m_lineNumbers.insert(at, lineNumber);
+}
+
+void LoadMessages::addNoNumber(int lineNumber, int column, QStringView cell)
+{
+    // A file read with the wrong columns holds text in every row: only the
+    // lines listed quote it.
+    addLine(lineNumber, listsNextLine()
+                            ? QStringLiteral(": No number in column %1: %2, read as a missing value")
+                                  .arg(column)
+                                  .arg(quoted(ReadingFormat::withoutBlanksAround(cell)))
+                            : QString());
 }
 
 void LoadMessages::add(const QString& text)

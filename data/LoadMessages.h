@@ -20,6 +20,10 @@ public:
     // The same, among the messages of other lines in line order: for a line
     // that could only be judged once the lines after it were read.
     void insertLine(int lineNumber, const QString& text);
+    // A value cell that holds no number (text, or a number with blanks or
+    // group separators inside): the row keeps it as a missing value.
+    // `column` counts the line's cells from 1.
+    void addNoNumber(int lineNumber, int column, QStringView cell);
     // A message about the whole file, without a line number.
     void add(const QString& text);
 

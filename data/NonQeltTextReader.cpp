@@ -298,9 +298,11 @@ private:
     QString m_text; // the time stamp's text when it is not a cell as it stands
 };
 
-double cellValue(QStringView view, bool separatorPoint)
+// The value of a cell: NaN where it is missing or holds no number, the
+// latter with *noNumber set.
+double cellValue(QStringView view, bool separatorPoint, bool* noNumber)
 {
-    QStringView text = view.trimmed();
+    QStringView text = ReadingFormat::withoutBlanksAround(view);
     QString cell;
     // With a decimal comma, points group the digits.
     if (!separatorPoint && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')))) {
@@ -308,10 +310,11 @@ double cellValue(QStringView view, bool separatorPoint)
         cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
         text = QStringView(cell);
     }
-    // An empty, "nan" or infinite cell is missing (NaN) and breaks its curve;
-    // a word such as "present" is 0.
+    // An empty, "nan" or infinite cell is missing (NaN) and breaks its curve,
+    // as does text: a 0 there would be drawn as a reading.
     const ValueFields::Value value = ValueFields::number(text);
-    return value.status == ValueFields::Status::Failed ? 0.0 : value.value;
+    *noNumber = value.status == ValueFields::Status::Failed;
+    return value.value;
 }
 
 // Titles of the value columns from the titles row: trimmed, an empty one
@@ -431,9 +434,14 @@ bool NonQeltTextReader::load(File* file)
         file->dateTimes.append(stamp);
         file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);
         int row = 0;
-        for (int i = 0; i < cells.size(); ++i)
-            if (!layout.isTimeColumn(i) && row < valueColumns)
-                file->columns[row++].append(cellValue(cells[i], s.separatorPoint));
+        for (int i = 0; i < cells.size(); ++i) {
+            if (layout.isTimeColumn(i) || row >= valueColumns)
+                continue;
+            bool noNumber = false;
+            file->columns[row++].append(cellValue(cells[i], s.separatorPoint, &noNumber));
+            if (noNumber)
+                messages.addNoNumber(n, i + 1, cells[i]);
+        }
     } while (!reader.atEnd());
     file->clock = recordClock.clock();
     repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs,

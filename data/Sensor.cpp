@@ -136,14 +136,22 @@ bool Sensor::parseElement(QString, QXmlStreamAttributes)
     return true;
 }
 
-double Sensor::valueOf(QStringView text)
+double Sensor::valueOf(QStringView text, bool* noNumber)
 {
-    // A channel the sensor left without a reading ("nan", "inf", empty) is
-    // missing, as in every other reader, and breaks its curve.
+    // A channel the sensor left without a reading ("nan", "inf", empty) or
+    // with text in it is missing, as in every other reader, and breaks its
+    // curve; the state words keep their values.
     const ValueFields::Value value = ValueFields::withDecimalComma(text);
     if (value.status != ValueFields::Status::Failed)
         return value.value;
-    return withoutBlanks(text.toString()) == QLatin1String("present") ? 1.0 : 0.0;
+    const QStringView word = ReadingFormat::withoutBlanksAround(text);
+    if (word == QLatin1String("present"))
+        return 1.0;
+    if (word == QLatin1String("notpresent"))
+        return 0.0;
+    if (noNumber)
+        *noNumber = true;
+    return value.value;
 }
 
 double Sensor::valueOf(QString text)
@@ -308,8 +316,13 @@ bool Sensor::readCombined(Pass* pass)
         recordClock.add(dateTimeReader);
         pass->add(m_dateTimes.size(), dateTimeReader, msecs);
         appendTimeStamp(dateTime, msecs);
-        for (int k = 0; k < channelColumns.size(); ++k)
-            m_channelValues[k].append(valueOf(fields[channelColumns[k]]));
+        for (int k = 0; k < channelColumns.size(); ++k) {
+            bool noNumber = false;
+            m_channelValues[k].append(valueOf(fields[channelColumns[k]], &noNumber));
+            if (noNumber)
+                pass->messages.addNoNumber(pass->lineNumber, channelColumns[k] + 1,
+                                           fields[channelColumns[k]]);
+        }
     }
     m_clock = recordClock.clock();
     return true;
@@ -406,7 +419,10 @@ bool Sensor::readSeparate(Pass* pass)
                 continue;
             }
             fed[feeds[c]] = true;
-            m_channelValues[feeds[c]].last() = valueOf(fields[columns[c]]);
+            bool noNumber = false;
+            m_channelValues[feeds[c]].last() = valueOf(fields[columns[c]], &noNumber);
+            if (noNumber)
+                pass->messages.addNoNumber(pass->lineNumber, columns[c] + 1, fields[columns[c]]);
         }
         if (doubled)
             pass->messages.addLine(

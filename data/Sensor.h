@@ -52,11 +52,12 @@ public:
     QString stream() override;
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
 
-    // Value of one field: blanks removed, a single decimal comma accepted,
-    // empty, "nan" or an infinity missing (NaN), "present" 1, anything else
-    // that is no number 0.
+    // Value of one field: blanks around it dropped, a single decimal comma
+    // accepted, "present" 1 and "notpresent" 0; empty, "nan", an infinity
+    // and anything else that is no number missing (NaN), the last with
+    // *noNumber set for the load's message.
     static double valueOf(QString text);
-    static double valueOf(QStringView text);
+    static double valueOf(QStringView text, bool* noNumber = nullptr);
 
 private:
     struct Pass;

@@ -79,7 +79,7 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
     data->rawVelocitiesAll[0].append(velocity(fields, m_columns[InColumn], lineNumber));
     data->rawVelocitiesAll[1].append(velocity(fields, m_columns[OutColumn], lineNumber));
     m_context->appendTimeStamp(date, time);
-    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma);
+    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
     if (m_extraColumns.align())
         m_context->messages->addLine(lineNumber,
                                      QStringLiteral(": Problem adding additional data, I needed to "
@@ -88,14 +88,8 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 
 double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    // A field the meter marks missing (empty, "nan") stays missing, as in
-    // every other layout: a 0 in its place would be counted as no flow.
-    // Only a field that does not convert is reported, and becomes the 0 its
-    // message names.
-    const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));
-    if (value.status == ValueFields::Status::Failed)
-        m_context->messages->addLine(
-            lineNumber,
-            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
-    return value.status == ValueFields::Status::Failed ? 0.0 : value.value;
+    // A field the meter marks missing (empty, "nan") or that holds no number
+    // stays missing, as in every other layout: a 0 in its place would be
+    // counted as no flow. Only a field that holds no number is reported.
+    return m_context->valueWithDecimalComma(fields, column, lineNumber);
 }

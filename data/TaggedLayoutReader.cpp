@@ -164,9 +164,9 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     storeValues(fields, lineNumber);
     m_context->appendTimeStamp(date, time);
     const QString separator = m_decimalSeparator;
-    m_extraColumns.append(fields, [&separator](QStringView field) {
-        return ValueFields::extraWithSeparator(field, separator);
-    });
+    m_extraColumns.append(
+        fields, [&separator](QStringView field) { return ValueFields::extraWithSeparator(field, separator); },
+        m_context->messages, lineNumber);
     if (m_extraColumns.align())
         m_context->messages->addLine(
             lineNumber, QStringLiteral(": Problem adding additional data, I needed to remove some "
@@ -177,8 +177,6 @@ double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, 
 {
     const ValueFields::Value value = ValueFields::withSeparator(fields.at(column), m_decimalSeparator);
     if (value.status == ValueFields::Status::Failed)
-        m_context->messages->addLine(
-            lineNumber,
-            QStringLiteral(": Problem converting value in column %1, replacing value by 0").arg(column + 1));
+        m_context->messages->addNoNumber(lineNumber, column + 1, fields.at(column));
     return value.value;
 }

@@ -44,11 +44,10 @@ QString TdpLayout::acceptSection()
 
 void TdpLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
-    Q_UNUSED(lineNumber)
     // Values with a single comma read it as the decimal point, silently.
     DataContainer* data = m_context->data;
     const int count = m_deltaTColumns.size();
     for (int k = 0; k < count; ++k)
         data->tdpDeltaTAll[count - 1 - k].append(
-            ValueFields::withDecimalComma(fields.at(m_deltaTColumns.at(k))).value);
+            m_context->valueWithDecimalComma(fields, m_deltaTColumns.at(k), lineNumber));
 }

@@ -7,6 +7,7 @@
 #include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
+#include "ValueFields.h"
 
 TextLayoutContext::TextLayoutContext(DataContainer* data, TextLineReader* reader, LoadMessages* messages,
                                      ProgressScope* progress, int lineCount)
@@ -115,4 +116,12 @@ void TextLayoutContext::advanceProgress(int lineNumber)
 {
     if (lineCount < 100 || (progressStep > 0 && lineNumber % progressStep == 0))
         setProgress(lineNumber);
+}
+
+double TextLayoutContext::valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber)
+{
+    const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));
+    if (value.status == ValueFields::Status::Failed)
+        messages->addNoNumber(lineNumber, column + 1, fields.at(column));
+    return value.value;
 }

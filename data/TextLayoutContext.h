@@ -62,6 +62,10 @@ public:
     void setProgress(int value);
     // The rule of the layouts that advance the progress while they read.
     void advanceProgress(int lineNumber);
+    // The value of cell `column` of line `lineNumber`, a single comma its
+    // decimal point (ValueFields::withDecimalComma): NaN where the file
+    // marks it missing or it holds no number, which the messages name.
+    double valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber);
 
 private:
     // Whether the row at `index` holds the values of the row before it.

@@ -108,13 +108,6 @@ public:
                                   TimeLineClock* clock = nullptr, QString* unknownZone = nullptr,
                                   bool* namesLocalClock = nullptr);
 
-    // A field of nothing but digits, signs, points and exponent letters,
-    // read as QString::toDouble reads it (0 when that fails) without a copy
-    // of the text, and 0 for an empty field or one without a digit that names no infinity
-    // or "nan" (a word). False, leaving *value, for any other field: the
-    // caller's full rule (blanks, decimal commas, words) then applies.
-    static bool plainNumber(QStringView field, double* value);
-
     // "d/M/yyyy" and "h:m:s" as the toolkit parses them; invalid on failure.
     static QDate parseDate(QStringView text);
     static QTime parseTime(QStringView text);

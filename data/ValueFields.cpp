@@ -1,5 +1,7 @@
 #include "ValueFields.h"
 
+#include "ReadingFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -91,19 +93,6 @@ double toDouble(QStringView text, bool* ok)
 
 } // namespace
 
-QStringView ValueFields::stripped(QStringView field, QString* storage)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    if (std::none_of(field.begin(), field.end(), blank))
-        return field;
-    storage->clear();
-    storage->reserve(field.size());
-    for (const QChar c : field)
-        if (!blank(c))
-            storage->append(c);
-    return QStringView(*storage);
-}
-
 QStringView ValueFields::withSeparatorReplaced(QStringView text, const QString& decimalSeparator,
                                                QString* storage)
 {
@@ -140,7 +129,9 @@ ValueFields::Value ValueFields::convert(QStringView text)
         result.value = std::numeric_limits<double>::quiet_NaN();
         result.status = Status::Missing;
     } else if (!ok) {
-        result.value = 0.0;
+        // Text is no measurement either; no group separator is guessed
+        // ("1 234,5" may as well be two numbers).
+        result.value = std::numeric_limits<double>::quiet_NaN();
         result.status = Status::Failed;
     }
     return result;
@@ -148,8 +139,8 @@ ValueFields::Value ValueFields::convert(QStringView text)
 
 ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& decimalSeparator)
 {
-    QString strippedStorage, replacedStorage;
-    const QStringView text = stripped(field, &strippedStorage);
+    QString replacedStorage;
+    const QStringView text = ReadingFormat::withoutBlanksAround(field);
     // An empty or "nan" field is missing before any separator is looked at.
     if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
         return convert(text);
@@ -158,8 +149,8 @@ ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& 
 
 ValueFields::Value ValueFields::withDecimalComma(QStringView field)
 {
-    QString strippedStorage, replacedStorage;
-    return convert(withSingleCommaReplaced(stripped(field, &strippedStorage), &replacedStorage));
+    QString replacedStorage;
+    return convert(withSingleCommaReplaced(ReadingFormat::withoutBlanksAround(field), &replacedStorage));
 }
 
 ValueFields::Value ValueFields::number(QStringView text)
@@ -167,35 +158,32 @@ ValueFields::Value ValueFields::number(QStringView text)
     return convert(text);
 }
 
-double ValueFields::extra(QStringView text)
+ValueFields::Value ValueFields::extra(QStringView text)
 {
     // A battery or status column the logger left without a reading is
     // missing as a value column is: a 0 there would be drawn as a reading.
-    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
-        return convert(text).value;
-    if (mayHoldWords(text)) {
+    if (mayHoldWords(text) && !containsWord(text, QLatin1String("nan"))) {
         // Tested in this order, so "notpresent" is 0 and not 1.
         for (const char* word : {"notpresent", "absent"})
             if (containsWord(text, QLatin1String(word)))
-                return 0.0;
+                return {0.0, Status::Number};
         if (containsWord(text, QLatin1String("present")))
-            return 1.0;
+            return {1.0, Status::Number};
         if (containsWord(text, QLatin1String("USB")))
-            return 2.0;
+            return {2.0, Status::Number};
     }
-    const Value value = convert(text);
-    return value.status == Status::Failed ? 0.0 : value.value;
+    return convert(text);
 }
 
-double ValueFields::extraWithSeparator(QStringView field, const QString& decimalSeparator)
+ValueFields::Value ValueFields::extraWithSeparator(QStringView field, const QString& decimalSeparator)
 {
-    QString strippedStorage, replacedStorage;
+    QString replacedStorage;
     return extra(
-        withSeparatorReplaced(stripped(field, &strippedStorage), decimalSeparator, &replacedStorage));
+        withSeparatorReplaced(ReadingFormat::withoutBlanksAround(field), decimalSeparator, &replacedStorage));
 }
 
-double ValueFields::extraWithDecimalComma(QStringView field)
+ValueFields::Value ValueFields::extraWithDecimalComma(QStringView field)
 {
-    QString strippedStorage, replacedStorage;
-    return extra(withSingleCommaReplaced(stripped(field, &strippedStorage), &replacedStorage));
+    QString replacedStorage;
+    return extra(withSingleCommaReplaced(ReadingFormat::withoutBlanksAround(field), &replacedStorage));
 }

@@ -236,9 +236,9 @@ private slots:
         QTest::newRow("separator comma") << "1,5"
                                          << "," << 1.5 << int(S::Number) << 1.5 << int(S::Number);
         QTest::newRow("two commas") << "1,234,5"
-                                    << "." << 0.0 << int(S::Failed) << 0.0 << int(S::Failed);
+                                    << "." << missing << int(S::Failed) << missing << int(S::Failed);
         QTest::newRow("text") << "abc"
-                              << "." << 0.0 << int(S::Failed) << 0.0 << int(S::Failed);
+                              << "." << missing << int(S::Failed) << missing << int(S::Failed);
     }
 
     void values()
@@ -304,9 +304,9 @@ private slots:
         QFETCH(QString, text);
         bool ok = false;
         const double converted = text.toDouble(&ok);
-        // A refused number reads 0; an infinity is a missing value.
+        // A refused number and an infinity are missing values.
         const bool missing = ok && !std::isfinite(converted);
-        const double expected = missing ? std::numeric_limits<double>::quiet_NaN() : ok ? converted : 0.0;
+        const double expected = ok && !missing ? converted : std::numeric_limits<double>::quiet_NaN();
         const ValueFields::Value value = ValueFields::withSeparator(text, ".");
         QCOMPARE(value.status, missing ? ValueFields::Status::Missing
                                : ok    ? ValueFields::Status::Number
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
                  QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
         // Extra columns read numbers and missing values as value columns do.
-        const double extra = ValueFields::extraWithSeparator(text, ".");
+        const double extra = ValueFields::extraWithSeparator(text, ".").value;
         const double expectedExtra = expected;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&extra), sizeof extra),
                  QByteArray(reinterpret_cast<const char*>(&expectedExtra), sizeof expectedExtra));
@@ -323,18 +323,17 @@ private slots:
 
     void extraValues()
     {
-        QCOMPARE(ValueFields::extraWithSeparator(QString("Present"), "."), 1.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("usb"), "."), 2.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("NotPresent"), "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("absent"), "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("12.5"), "."), 12.5);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("x"), "."), 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), ","), 4.25);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), "."), 0.0);
-        QCOMPARE(ValueFields::extraWithDecimalComma(QString("4,25")), 4.25);
-        // A battery column the logger left without a reading is missing.
-        for (const char* missing : {"", " ", "nan", "NaN", "-nan", "inf", "-inf"})
-            QVERIFY2(std::isnan(ValueFields::extraWithSeparator(QString(missing), ".")), missing);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("Present"), ".").value, 1.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("usb"), ".").value, 2.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("NotPresent"), ".").value, 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("absent"), ".").value, 0.0);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("12.5"), ".").value, 12.5);
+        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), ",").value, 4.25);
+        QCOMPARE(ValueFields::extraWithDecimalComma(QString("4,25")).value, 4.25);
+        // A battery column the logger left without a reading, or with text
+        // that is no number, is missing.
+        for (const char* missing : {"", " ", "nan", "NaN", "-nan", "inf", "-inf", "x", "4,25"})
+            QVERIFY2(std::isnan(ValueFields::extraWithSeparator(QString(missing), ".").value), missing);
     }
 
     void linesOfAFile_data()

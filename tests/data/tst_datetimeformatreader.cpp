@@ -346,56 +346,6 @@ private slots:
         QCOMPARE(reader.clockReading(QDate(2024, 3, 31), QTime(2, 30)),
                  QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
     }
-
-    // Numbers read in place are the toolkit's numbers; words without a
-    // digit are 0 unless they might name infinity or "nan".
-    void plainNumbers_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("inPlace");
-        for (const char* text : {"0",
-                                 "-0",
-                                 "12.5",
-                                 "-12.345",
-                                 "0.1",
-                                 "123456789012345",
-                                 "1234567890123456",
-                                 "0.30000000000000004",
-                                 "1e5",
-                                 "-1.5E-3",
-                                 "+7",
-                                 ".5",
-                                 "5.",
-                                 "1.2.3",
-                                 "--1",
-                                 "1e",
-                                 "e",
-                                 "-",
-                                 ".",
-                                 "00012.000",
-                                 "abc",
-                                 "?",
-                                 "x-y",
-                                 "66666666666666666666666.5",
-                                 "-0.0000000000000000000001",
-                                 ""})
-            QTest::newRow(text) << QString(text) << true;
-        for (const char* text : {" 1", "1,5", "inf", "-Infinity", "nan", "n/a", "present"})
-            QTest::newRow(text) << QString(text) << false;
-    }
-
-    void plainNumbers()
-    {
-        QFETCH(QString, text);
-        double value = -1.0;
-        QTEST(TextRules::plainNumber(text, &value), "inPlace");
-        if (value != -1.0) {
-            bool ok = false;
-            const double expected = text.toDouble(&ok);
-            QCOMPARE(value, ok ? expected : 0.0);
-            QCOMPARE(std::signbit(value), ok && std::signbit(expected));
-        }
-    }
 };
 
 CORVANE_TEST_MAIN(TestDateTimeFormatReader)

@@ -236,23 +236,88 @@ private slots:
     void defaultSettings()
     {
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(write("Time\tTemp\tTemp\t\tTemp\n1/1/2020 0:00:00\t1.5\tnan\t\t3\n1/1/2020 "
                         "0:10:00\t2,5\tNaN\tabc\t4\n"));
         file.fileKind = DataFileKind::NonQelt;
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 3: No number in column 2: \"2,5\", read as a missing value\n"
+                         "Line 3: No number in column 4: \"abc\", read as a missing value\n"));
         QCOMPARE(file.columnTitles, (QStringList{"Temp", "Temp2", "Column4", "Temp3"}));
         QCOMPARE(file.dateTimes, (QVector<QDateTime>{at(2020, 1, 1, 0, 0), at(2020, 1, 1, 0, 10)}));
         QCOMPARE(file.secondsTimeLine, (QVector<double>{0, 600}));
         QCOMPARE(file.columns.size(), 4);
-        QCOMPARE(file.columns[0], (QVector<double>{1.5, 0})); // "2,5" is no number with a decimal point
-        // "nan" and an empty cell are missing; a word is 0.
+        // "nan", an empty cell, a word and "2,5" (no number with a decimal
+        // point) are missing.
+        QCOMPARE(file.columns[0][0], 1.5);
+        QVERIFY(std::isnan(file.columns[0][1]));
         QVERIFY(std::isnan(file.columns[1][0]) && std::isnan(file.columns[1][1]));
-        QVERIFY(std::isnan(file.columns[2][0]));
-        QCOMPARE(file.columns[2][1], 0.0);
+        QVERIFY(std::isnan(file.columns[2][0]) && std::isnan(file.columns[2][1]));
         QCOMPARE(file.columns[3], (QVector<double>{3, 4}));
         QCOMPARE(file.beginDateTime(), at(2020, 1, 1, 0, 0));
         QCOMPARE(file.endDateTime(), at(2020, 1, 1, 0, 10));
+    }
+
+    // A cell that holds no number (text, a number with blanks or group
+    // separators inside, a number followed by text) is missing as "nan" is,
+    // never 0, and the load's message names its line and column: no group
+    // separator is guessed.
+    void cellWithoutNumber_data()
+    {
+        QTest::addColumn<bool>("decimalPoint");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << true << "abc"
+                              << "abc";
+        QTest::newRow("number and text") << true << "12abc"
+                                         << "12abc";
+        QTest::newRow("blank between groups") << true << "1 234.5"
+                                              << "1 234.5";
+        QTest::newRow("blank between groups, decimal comma") << false << "1 234,5"
+                                                             << "1 234,5";
+        QTest::newRow("narrow no-break space between groups")
+            << false << "1" + QString(QChar(0x202F)) + "234,5"
+            << "1<U+202F>234,5";
+        QTest::newRow("no-break space between groups") << false << "1" + QString(QChar(0x00A0)) + "234,5"
+                                                       << "1<U+00A0>234,5";
+    }
+
+    void cellWithoutNumber()
+    {
+        QFETCH(bool, decimalPoint);
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+        const QString path = dir.filePath("numbers.txt");
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString decimal = decimalPoint ? "." : ",";
+        text.write(QString("Time\tA\tB\n2021-03-07 10:00\t1" + decimal + "5\t7\n2021-03-07 10:10\t" + cell +
+                           "\t8\n2021-03-07 10:20\t2" + decimal + "5\t9\n")
+                       .toUtf8());
+        text.close();
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(path);
+        FileNonQeltSettings& s = file.nonQeltSettings;
+        s.delimiterTab = true;
+        s.delimiterComma = false;
+        s.separatorPoint = decimalPoint;
+        s.dateTimeDateColumn = 1;
+        s.dateTimeTimeColumn = 1;
+        s.dateTimeDateFormat = "yyyy-MM-dd";
+        s.dateTimeTimeFormat = "HH:mm";
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.dateTimes.size(), 3);
+        QCOMPARE(file.columns.size(), 2);
+        QCOMPARE(file.columns[0][0], 1.5);
+        QVERIFY2(std::isnan(file.columns[0][1]), qPrintable(QString::number(file.columns[0][1])));
+        QCOMPARE(file.columns[0][2], 2.5);
+        QCOMPARE(file.columns[1], (QVector<double>{7, 8, 9}));
+        QCOMPARE(prompts.records().first().details,
+                 "Line 3: No number in column 2: \"" + shown + "\", read as a missing value\n");
     }
 
     void layouts_data()

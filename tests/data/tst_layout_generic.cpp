@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 // The generic date-time layout.
 class TestLayoutGeneric : public QObject
 {
@@ -181,7 +184,7 @@ private slots:
             << "Line 6: Problem with date/time chronology (lines not in chronological order)";
         QTest::newRow("equal time") << QByteArray("1/6/2020,10:10,1,2,3,4") << QString();
         QTest::newRow("bad value") << QByteArray("1/6/2020,10:20,1.5a,2,3,4")
-                                   << "Line 6: Problem converting value in column 2, replacing value by 0";
+                                   << "Line 6: No number in column 3: \"1.5a\", read as a missing value";
         QTest::newRow("no sensor data") << QByteArray("1/6/2020,10:20,0,,nan,0") << "Line 6: No sensor data";
     }
 
@@ -202,6 +205,47 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
+    // A sap-flow cell that holds no number (text, a number with blanks or
+    // group separators inside, a number followed by text) is missing, never
+    // 0, and the load's message names its line and column.
+    void cellWithoutNumber_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << "abc"
+                              << "abc";
+        QTest::newRow("number and text") << "12abc"
+                                         << "12abc";
+        QTest::newRow("blank between groups") << "1 234.5"
+                                              << "1 234.5";
+        QTest::newRow("narrow no-break space between groups") << "1" + QString(QChar(0x202F)) + "234.5"
+                                                              << "1<U+202F>234.5";
+        QTest::newRow("no-break space between groups") << "1" + QString(QChar(0x00A0)) + "234.5"
+                                                       << "1<U+00A0>234.5";
+    }
+
+    void cellWithoutNumber()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning);
+        StoreFixture f(0, "HFD1");
+        QVERIFY(f.load("g.csv", hfdHeader + "1/6/2020,10:00,1,2,3,4\n1/6/2020,10:10,1,2,3,4\n" +
+                                    ("1/6/2020,10:20," + cell + ",2,3,4\n").toUtf8()));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(details(prompts),
+                 QStringList{"Line 6: No number in column 3: \"" + shown + "\", read as a missing value"});
+        QCOMPARE(f.data.dateTimesAll.size(), 3);
+        QVector<double> third;
+        for (const QVector<double>& position : f.data.symmetricDegreesAll)
+            third << position.value(2);
+        std::sort(third.begin(), third.end(),
+                  [](double a, double b) { return std::isnan(a) && !std::isnan(b); });
+        QVERIFY2(third.size() == 2 && std::isnan(third[0]) && third[1] == 3.0,
+                 qPrintable(QString("%1, %2").arg(third.value(0)).arg(third.value(1))));
+    }
+
     // Rows out of time order are found once every row is placed: their
     // messages still come in line order among the others, and the rows
     // dropped leave every series of the same length.
@@ -214,8 +258,11 @@ private slots:
                                             "1/6/2020,10:05,9,9,9,9\n1/6/2020,10:20,1x,2,3,4\n"));
         QCOMPARE(details(prompts),
                  (QStringList{"Line 6: Problem with date/time chronology (lines not in chronological order)",
-                              "Line 7: Problem converting value in column 2, replacing value by 0"}));
-        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{1, 5, 0}, {3, 7, 3}}));
+                              "Line 7: No number in column 3: \"1x\", read as a missing value"}));
+        QCOMPARE(f.data.symmetricDegreesAll.size(), 2);
+        QCOMPARE(f.data.symmetricDegreesAll[0].mid(0, 2), (QVector<double>{1, 5}));
+        QVERIFY(std::isnan(f.data.symmetricDegreesAll[0].value(2)));
+        QCOMPARE(f.data.symmetricDegreesAll[1], (QVector<double>{3, 7, 3}));
         QCOMPARE(f.data.secondsTimeLineAll, (QVector<double>{0, 600, 1200}));
         VERIFY_PROMPTS_DONE(prompts);
     }
@@ -235,8 +282,7 @@ private slots:
         QVERIFY(f.load("g.csv", hfdHeader + rows));
         QStringList expected{"Line 6: Problem with date/time chronology (lines not in chronological order)"};
         for (int line = 7; line <= 105; ++line)
-            expected
-                << QString("Line %1: Problem converting value in column 2, replacing value by 0").arg(line);
+            expected << QString("Line %1: No number in column 3: \"1x\", read as a missing value").arg(line);
         expected << "21 more lines with a problem are not listed.";
         QCOMPARE(details(prompts), expected);
         QCOMPARE(f.data.dateTimesAll.size(), 122);

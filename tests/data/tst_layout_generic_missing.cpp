@@ -112,9 +112,7 @@ private slots:
             << four << QByteArray("1/6/2021,10:20,0,nan,0,") << QStringList{"Line 5: No sensor data"} << 2;
         QTest::newRow("a field that is no number among missing ones")
             << four << QByteArray("1/6/2021,10:20,nan,nan,1.5a,nan")
-            << QStringList{"Line 5: Problem converting value in column 4, replacing value by 0",
-                           "Line 5: No sensor data"}
-            << 2;
+            << QStringList{"Line 5: No number in column 5: \"1.5a\", read as a missing value"} << 3;
         QTest::newRow("too few fields")
             << four << QByteArray("1/6/2021,10:20,nan,nan")
             << QStringList{"Line 5: Not enough columns (should be at least 6)"} << 2;

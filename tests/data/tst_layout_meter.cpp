@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <limits>
 
 // The frame of the text reader and the sap flow meter's tagged layout.
@@ -37,14 +38,14 @@ private slots:
         QCOMPARE(box.text,
                  "Problem loading data file\n" + f.settings.dataFileName +
                      "\nSome data lines could not be processed\n(see details for more information).");
-        QCOMPARE(box.details,
-                 QString("Line 9: Problem converting value in column 5, replacing value by 0\n"));
+        QCOMPARE(box.details, QString("Line 9: No number in column 5: \"abc\", read as a missing value\n"));
 
         const DataContainer& d = f.data;
         QCOMPARE(d.numPositions, 2);
-        // "nan" is a missing value; the field that does not convert reads 0.
+        // "nan" is a missing value, and so is the field that holds no number.
         QCOMPARE(d.rawVelocitiesAll.size(), 2);
-        const QVector<double> in{4.2, std::numeric_limits<double>::quiet_NaN(), 0, 4.8};
+        const QVector<double> in{4.2, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::quiet_NaN(), 4.8};
         QCOMPARE(d.rawVelocitiesAll[0].size(), in.size());
         for (int i = 0; i < in.size(); ++i)
             QCOMPARE(d.rawVelocitiesAll[0][i], in[i]);
@@ -249,13 +250,17 @@ private slots:
     void decimalCommaAndSemicolon()
     {
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture f(1);
         QVERIFY(f.load("a.csv",
                        meter("Date;Time;Uncorrected In;Uncorrected Out;Bat",
                              "1/2/2020;10:00:00;1,5;2,5;3,5\n1/2/2020;10:10:00;-1,5;2;x\n", "CFMT_2C3B")));
         QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{1.5, -1.5}, {2.5, 2}}));
-        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{3.5, 0}}));
+        QCOMPARE(f.data.additionalDataAll.size(), 1);
+        QCOMPARE(f.data.additionalDataAll[0].value(0), 3.5);
+        QVERIFY(std::isnan(f.data.additionalDataAll[0].value(1)));
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details.count("No number in column 5: \"x\""), 1);
     }
 
     // Joined meter files: sections continue the same series; a column a

@@ -49,8 +49,8 @@ private slots:
         QTest::newRow("decimal comma, empty and two commas")
             << QByteArray("Serial Number:;VQJ55\nDate;Time;Uncorrected In;Uncorrected Out\n"
                           "1/6/2020;10:00:00;12,5;\n1/6/2020;10:30:00;1,2,3;nan\n")
-            << QStringList{"Line 4: Problem converting value in column 3, replacing value by 0"}
-            << DataContainer::Series{{12.5, 0}, {qQNaN(), qQNaN()}};
+            << QStringList{"Line 4: No number in column 3: \"1,2,3\", read as a missing value"}
+            << DataContainer::Series{{12.5, qQNaN()}, {qQNaN(), qQNaN()}};
         QTest::newRow("silent skips and a reordered title row")
             << QByteArray("Serial #,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out,X\n"
                           "1/6/2020,10:00:00,1\n32/6/2020,10:00:00,1,2\n1/6/2020,25:00:00,1,2\n1/6/"
@@ -112,13 +112,16 @@ private slots:
     void hfdFixture()
     {
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture f(0);
         QVERIFY(f.loadPath(testDataPath("store_hfd.csv")));
         QCOMPARE(f.data.numPositions, 3);
-        // The first pair feeds the last position; NaN and empty are missing,
-        // two commas read as 0.
+        QCOMPARE(prompts.records().value(0).details,
+                 QString("Line 5: No number in column 5: \"1;5\", read as a missing value\n"));
+        // The first pair feeds the last position; NaN, empty and a field
+        // that is no number are missing.
         const double missing = std::numeric_limits<double>::quiet_NaN();
-        const DataContainer::Series symmetric{{0.7, 0.71, 0.72}, {0.6, 0, 0.62}, {0.5, missing, 0.52}};
+        const DataContainer::Series symmetric{{0.7, 0.71, 0.72}, {0.6, missing, 0.62}, {0.5, missing, 0.52}};
         const DataContainer::Series asymmetric{{0.6, 0.61, 0.62}, {0.5, 0.51, 0.52}, {0.4, missing, 0.42}};
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < 3; ++i) {
@@ -166,9 +169,10 @@ private slots:
                                << QVector<double>{0.5, 0.25, 11};
         QTest::newRow("extra column missing")
             << QByteArray("1/6/2020,10:40:00,0.5,0.25") << QString() << QVector<double>{0.5, 0.25, 0};
-        QTest::newRow("no number, silently")
-            << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB") << QString()
-            << QVector<double>{0, std::numeric_limits<double>::quiet_NaN(), 2};
+        QTest::newRow("no number") << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB")
+                                   << "Line 5: No number in column 3: \"1.5a\", read as a missing value"
+                                   << QVector<double>{std::numeric_limits<double>::quiet_NaN(),
+                                                      std::numeric_limits<double>::quiet_NaN(), 2};
         QTest::newRow("too few fields")
             << QByteArray("1/6/2020,10:40:00,0.5")
             << "Line 5: Not enough columns on this line, line will be skipped" << QVector<double>();

@@ -4,6 +4,9 @@
 #include "StoreFixture.h"
 #include "TestMain.h"
 
+#include <cmath>
+#include <limits>
+
 // The Dynagage and TDP tagged layouts.
 class TestLayoutTagged : public QObject
 {
@@ -58,9 +61,9 @@ private slots:
         QTest::newRow("bad Bh")
             << section("#DYN", "Date,Time,Ah,Bh,Ch,Vin",
                        "1/6/2020,10:00:00,1,x,3,4\n1/6/2020,10:10:00,1,2,y,z\n")
-            << QStringList{"Line 7: Problem converting value in column 4, replacing value by 0",
-                           "Line 8: Problem converting value in column 5, replacing value by 0",
-                           "Line 8: Problem converting value in column 6, replacing value by 0"}
+            << QStringList{"Line 7: No number in column 4: \"x\", read as a missing value",
+                           "Line 8: No number in column 5: \"y\", read as a missing value",
+                           "Line 8: No number in column 6: \"z\", read as a missing value"}
             << 2;
     }
 
@@ -82,14 +85,26 @@ private slots:
     void tdpFixture()
     {
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture f(4);
         f.settings.tdpDeltaTMaxList.append(TdpDeltaTMax());
         QVERIFY(f.loadPath(testDataPath("store_tdp.csv")));
         QCOMPARE(f.data.numPositions, 3);
-        // The first dT column is the last (shallowest) position.
-        QCOMPARE(f.data.tdpDeltaTAll, (DataContainer::Series{{6.3, 6.4}, {5.2, 0}, {4.1, 4.25}}));
+        // The first dT column is the last (shallowest) position; a field
+        // that is no number ("1,5" where the point is the separator) is missing.
+        QCOMPARE(prompts.records().value(0).details,
+                 QString("Line 7: No number in column 5: \"abc\", read as a missing value\n"
+                         "Line 7: No number in column 7: \"1,5\", read as a missing value\n"));
+        QCOMPARE(f.data.tdpDeltaTAll.size(), 3);
+        QCOMPARE(f.data.tdpDeltaTAll[0], (QVector<double>{6.3, 6.4}));
+        QCOMPARE(f.data.tdpDeltaTAll[1].value(0), 5.2);
+        QVERIFY(std::isnan(f.data.tdpDeltaTAll[1].value(1)));
+        QCOMPARE(f.data.tdpDeltaTAll[2], (QVector<double>{4.1, 4.25}));
         QCOMPARE(f.data.additionalDataNames, (QStringList{"DOY", "Bat"}));
-        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{153, 153}, {12.5, 0}}));
+        QCOMPARE(f.data.additionalDataAll.size(), 2);
+        QCOMPARE(f.data.additionalDataAll[0], (QVector<double>{153, 153}));
+        QCOMPARE(f.data.additionalDataAll[1].value(0), 12.5);
+        QVERIFY(std::isnan(f.data.additionalDataAll[1].value(1)));
         QCOMPARE(f.settings.tdpDeltaTMaxList.size(), 3);
         QCOMPARE(f.settings.tdpDeltaTMaxList.at(0).type, 0);
         VERIFY_PROMPTS_DONE(prompts);
@@ -117,8 +132,9 @@ private slots:
                                << QVector<double>{4.5, 5.5, 11};
         QTest::newRow("extra column missing")
             << QByteArray("1/6/2020,10:40:00,4.5,5.5") << QString() << QVector<double>{4.5, 5.5, 0};
-        QTest::newRow("no number, silently")
-            << QByteArray("1/6/2020,10:40:00, 4.5 ,abc,Present") << QString() << QVector<double>{4.5, 0, 1};
+        QTest::newRow("no number") << QByteArray("1/6/2020,10:40:00, 4.5 ,abc,Present")
+                                   << "Line 9: No number in column 4: \"abc\", read as a missing value"
+                                   << QVector<double>{4.5, std::numeric_limits<double>::quiet_NaN(), 1};
         QTest::newRow("too few fields")
             << QByteArray("1/6/2020,10:40:00,4.5")
             << "Line 9: Not enough columns on this line, line will be skipped" << QVector<double>();

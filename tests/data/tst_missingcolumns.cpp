@@ -154,6 +154,53 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(series.key() + ": " + difference));
         }
     }
+
+    // A cell that holds no number is missing, never 0, as a marked one is,
+    // and the load's message names its line and column.
+    void cellWithoutNumberGivesTheFileWithoutIt_data()
+    {
+        MarkedSamples::addLineColumns();
+        const auto add = [](const char* name, const QString& project, const QString& data,
+                            const QString& line, const QString& delimiter, const QList<int>& fields) {
+            QTest::newRow(name) << project << data << line << delimiter << fields
+                                << MarkedSamples::noNumbers(delimiter.at(0));
+        };
+        add("psychrometer", "sample6.jxw", "sample6_psychrometer.csv", "10/06/2021,12:00:00", ",",
+            {2, 3, 4, 5, 6});
+        add("psychrometer, first line", "sample6.jxw", "sample6_psychrometer.csv", "01/06/2021,00:00:00", ",",
+            {2, 3, 4, 5, 6});
+        add("weather", "sample6.jxw", "sample6_nonqelt.txt", "2021-06-11\t13:20", "\t", {2, 3, 4, 5, 6});
+        add("weather, last line", "sample6.jxw", "sample6_nonqelt.txt", "2021-06-21\t23:50", "\t",
+            {2, 3, 4, 5, 6});
+        add("battery", "sample6.jxw", "sample6_field.csv", "12/06/2021;06:15:00", ";", {8});
+        add("Dynagage diameter", "sample7_dynagage.jxw", "sample7_dynagage_diameter.txt",
+            "05/06/2021 14:00:00", ";", {1, 2});
+        add("TDP diameter", "sample8_tdp.jxw", "sample8_tdp_diameter.txt", "5.58333,", ",", {1, 2});
+    }
+
+    void cellWithoutNumberGivesTheFileWithoutIt()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, fields);
+        const MarkedSamples::LineCopies row = MarkedSamples::copiesOfRow(m_folder.path());
+        QVERIFY(!row.marked.isEmpty() && !row.without.isEmpty());
+
+        QVERIFY(MarkedSamples::open(row.without, row.project));
+        const SeriesByName expected = everySeries(row.data);
+        QStringList warnings;
+        QVERIFY(MarkedSamples::open(row.marked, row.project, &warnings));
+        const SeriesByName actual = everySeries(row.data);
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto series = expected.cbegin(); series != expected.cend(); ++series) {
+            const QString difference = MarkedSamples::differences(actual[series.key()], series.value(),
+                                                                  MarkedSamples::Extra::Missing);
+            QVERIFY2(difference.isEmpty(), qPrintable(series.key() + ": " + difference));
+        }
+        const int number = MarkedSamples::lineNumber(row.marked, row.data, line);
+        QVERIFY(number > 0);
+        const QString unnamed = MarkedSamples::unnamedCells(warnings, number, fields);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+    }
 };
 
 CORVANE_TEST_MAIN(TestMissingColumns)

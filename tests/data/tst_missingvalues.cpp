@@ -169,6 +169,49 @@ private slots:
         }
     }
 
+    // Every value field of one line holding no number (text, a number with
+    // blanks or group separators inside): every series of the sensor is what
+    // the file without that line gives, and the load names the line.
+    void lineWithoutNumbersGivesTheFileWithoutIt_data()
+    {
+        addLineColumns();
+        const auto add = [](const char* name, const QString& project, const QString& data,
+                            const QString& line, const QString& delimiter, const QList<int>& fields) {
+            QTest::newRow(name) << project << data << line << delimiter << fields
+                                << noNumbers(delimiter.at(0));
+        };
+        add("HFD", "sample1.jxw", "sample1.csv", "09/06/2021,08:00:00", ",", {2, 3, 4, 5, 6, 7, 8, 9});
+        add("HFD, decimal commas", "sample6.jxw", "sample6_field.csv", "12/06/2021;06:15:00", ";",
+            {2, 3, 4, 5, 6, 7});
+        add("TDP", "sample8_tdp.jxw", "sample8_tdp.csv", "05/06/2021;156;05:15:00", ";", {3, 4, 5});
+        add("Dynagage", "sample7_dynagage.jxw", "sample7_dynagage.csv", "04/06/2021,155,04:30:00", ",",
+            {3, 4, 5, 6});
+        add("heat-pulse velocities", "sample3.jxw", "sample3.csv", "03/06/2021,12:30:00", ",", {2, 3});
+    }
+    void lineWithoutNumbersGivesTheFileWithoutIt()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<int>, fields);
+        const LineCopies row = copiesOfRow(m_folder.path());
+        QVERIFY(!row.marked.isEmpty() && !row.without.isEmpty());
+
+        QVERIFY(open(row.without, row.project));
+        const SeriesByLeaf expected = everySeries();
+        QStringList warnings;
+        QVERIFY(open(row.marked, row.project, &warnings));
+        const SeriesByLeaf actual = everySeries();
+        QVERIFY(expected.size() > 8);
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto leaf = expected.cbegin(); leaf != expected.cend(); ++leaf) {
+            const QString difference = differences(actual[leaf.key()], leaf.value(), Extra::Any);
+            QVERIFY2(difference.isEmpty(), qPrintable(leaf.key().join(" / ") + ": " + difference));
+        }
+        const int number = lineNumber(row.marked, row.data, line);
+        QVERIFY(number > 0);
+        const QString unnamed = unnamedCells(warnings, number, fields);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+    }
+
     // A stretch marked missing at the record's ends or inside it, every
     // field or one position's: every series holds, at every time either
     // file holds, what the file without those lines gives, and the daily

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace
 {
 // Writes `text` as an ISO 8859-1 file in `dir` and returns its path.
@@ -74,15 +76,15 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::newRow("number") << " 1.5\t" << 1.5;
         QTest::newRow("decimal comma") << "2,25" << 2.25;
-        QTest::newRow("two commas") << "1,2,3" << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << qQNaN();
         QTest::newRow("NaN") << "NaN" << qQNaN();
         QTest::newRow("nan inside") << "1nan" << qQNaN();
         QTest::newRow("empty") << "" << qQNaN();
         QTest::newRow("blanks") << " \t " << qQNaN();
         QTest::newRow("present") << "present" << 1.0;
-        QTest::newRow("Present") << "Present" << 0.0;
+        QTest::newRow("Present") << "Present" << qQNaN();
         QTest::newRow("notpresent") << "notpresent" << 0.0;
-        QTest::newRow("word") << "abc" << 0.0;
+        QTest::newRow("word") << "abc" << qQNaN();
         QTest::newRow("plain") << "-12.5" << -12.5;
         QTest::newRow("exponent") << "1.5e3" << 1500.0;
         QTest::newRow("infinity") << "-inf" << qQNaN();
@@ -106,11 +108,14 @@ private slots:
                                             "1/03/49 23:30;1,5;12;present;\n"
                                             "2/03/50 00:30;2.5;12;x;\n");
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         Sensor sensor("Soil T", path, Sensor::CombinedDateTime);
         RecordingProgress::labels().clear();
         RecordingProgress::titles().clear();
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 5: No number in column 4: \"x\", read as a missing value\n"));
         QCOMPARE(RecordingProgress::labels(),
                  QStringList{"Loading data\nFile: " + path + "\nSensor: Soil T"});
         QCOMPARE(RecordingProgress::titles(), QStringList{"Loading data"});
@@ -118,7 +123,9 @@ private slots:
         QCOMPARE(sensor.channelNames(), (QStringList{"S (degC)", "Channel 1"}));
         QCOMPARE(sensor.dateTimes(), (QVector<QDateTime>{at(2049, 3, 1, 23, 30), at(1950, 3, 2, 0, 30)}));
         QCOMPARE(sensor.channelData("S (degC)"), (QVector<double>{1.5, 2.5}));
-        QCOMPARE(sensor.channelData("Channel 1"), (QVector<double>{1.0, 0.0}));
+        QCOMPARE(sensor.channelData("Channel 1").size(), 2);
+        QCOMPARE(sensor.channelData("Channel 1")[0], 1.0);
+        QVERIFY(std::isnan(sensor.channelData("Channel 1")[1]));
         QCOMPARE(sensor.channelData("s (degC)"), QVector<double>());
         QCOMPARE(sensor.secondsTimeLine().size(), 2);
         QCOMPARE(sensor.secondsTimeLine().first(), 0.0);
@@ -393,6 +400,71 @@ private slots:
             QCOMPARE(values.size(), sensor.dateTimes().size());
     }
 
+    // A channel's cell that holds no number (text, a number with blanks or
+    // group separators inside, a number followed by text) is missing, never
+    // 0, and the load's message names its line and column; "present" and
+    // "notpresent" keep their values.
+    void cellWithoutNumber_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        const QString narrow(QChar(0x202F)), noBreak(QChar(0x00A0));
+        for (const int type : {int(Sensor::CombinedDateTime), int(Sensor::SeparateDateTime)}) {
+            const QString layout = type == Sensor::CombinedDateTime ? "date time, " : "date, time, ";
+            QTest::newRow(qPrintable(layout + "text")) << type << "abc"
+                                                       << "abc";
+            QTest::newRow(qPrintable(layout + "number and text")) << type << "12abc"
+                                                                  << "12abc";
+            QTest::newRow(qPrintable(layout + "blank between groups")) << type << "1 234,5"
+                                                                       << "1 234,5";
+            QTest::newRow(qPrintable(layout + "narrow no-break space between groups"))
+                << type << "1" + narrow + "234,5"
+                << "1<U+202F>234,5";
+            QTest::newRow(qPrintable(layout + "no-break space between groups"))
+                << type << "1" + noBreak + "234,5"
+                << "1<U+00A0>234,5";
+            QTest::newRow(qPrintable(layout + "point and comma")) << type << "1.234,5"
+                                                                  << "1.234,5";
+        }
+    }
+
+    void cellWithoutNumber()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+        const bool combined = type == Sensor::CombinedDateTime;
+        // Rows of the combined layout end with the delimiter.
+        const QString header = combined ? "date time;S1;S1;\nyyyy-MM-dd HH:mm;S1 (u);S1 (v);\n"
+                                        : "Serial Number:;S1\nDate;Time;S1 (u);S2 (v)\n";
+        const QString stamp = combined ? "2021-03-07 10:%1" : "7/3/2021;10:%1:00";
+        const QString end = combined ? ";\n" : "\n";
+        const QString path = dir.filePath("numbers.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((header + stamp.arg("00") + ";1,5;present" + end + stamp.arg(10) + ";" + cell +
+                    ";notpresent" + end + stamp.arg(20) + ";2,5;present" + end)
+                       .toUtf8());
+        file.close();
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        Sensor sensor("S1", path, Sensor::FileType(type));
+        QVERIFY2(sensor.load(), qPrintable(sensor.errorString()));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(sensor.dateTimes().size(), 3);
+        const QVector<QVector<double>> channels = sensor.channelValues();
+        QCOMPARE(channels.size(), 2);
+        QCOMPARE(channels[0][0], 1.5);
+        QVERIFY2(std::isnan(channels[0][1]), qPrintable(QString::number(channels[0][1])));
+        QCOMPARE(channels[0][2], 2.5);
+        QCOMPARE(channels[1], (QVector<double>{1, 0, 1}));
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 4: No number in column %1: \"%2\", read as a missing value\n")
+                     .arg(combined ? 2 : 3)
+                     .arg(shown));
+    }
+
     void clockReadings_data()
     {
         QTest::addColumn<int>("type");
@@ -481,16 +553,20 @@ private slots:
                                             "Date,Time,A,C,Log Time\n"
                                             "1/3/2021,x,9,10,2:0:0\n");
         ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
         Sensor sensor("X-55", path, Sensor::SeparateDateTime);
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 8: No number in column 2: \"x\", read as a missing value\n"));
         QCOMPARE(sensor.channelNames(), (QStringList{"A", "B", "Empty", "Time", "C"}));
         QCOMPARE(sensor.dateTimes(),
                  (QVector<QDateTime>{at(2021, 3, 1, 23, 0), at(2021, 3, 2, 1, 0), at(2021, 3, 1, 2, 0)}));
         QCOMPARE(sensor.channelData("A"), (QVector<double>{1, 5, 9}));
         QCOMPARE(sensor.channelData("B"), (QVector<double>{2, 6, 0}));
         QCOMPARE(sensor.channelData("Empty"), (QVector<double>{3, 7, 0}));
-        QCOMPARE(sensor.channelData("Time"), (QVector<double>{0, 0, 0}));
+        QCOMPARE(sensor.channelData("Time").mid(0, 2), (QVector<double>{0, 0}));
+        QVERIFY(std::isnan(sensor.channelData("Time").value(2)));
         QCOMPARE(sensor.channelData("C"), (QVector<double>{0, 0, 10}));
         // The time line leaves 1 March and comes back: each day listed once, in calendar order.
         QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2)}));

@@ -101,8 +101,8 @@ inline QString copy(const QString& folder)
 
 // A copy of the sample folder in which the one line of `data` starting with
 // `line` has its fields `fields` (0-based, split by `delimiter`) replaced by
-// `markers` in turn; without fields the line is removed. Empty when the line
-// is not found exactly once.
+// `markers` in turn (written in UTF-8); without fields the line is removed.
+// Empty when the line is not found exactly once.
 inline QString copyMarked(const QString& folder, const QString& data, const QString& line, QChar delimiter,
                           const QList<int>& fields = {}, const QStringList& markers = {})
 {
@@ -128,7 +128,7 @@ inline QString copyMarked(const QString& folder, const QString& data, const QStr
     } else {
         QList<QByteArray> cells = lines[found].split(delimiter.toLatin1());
         for (int k = 0; k < fields.size(); ++k)
-            cells[fields[k]] = markers[k % markers.size()].toLatin1();
+            cells[fields[k]] = markers[k % markers.size()].toUtf8();
         lines[found] = cells.join(delimiter.toLatin1());
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -205,6 +205,31 @@ inline LineCopies copiesOfRow(const QString& root)
             copyMarked(QDir(root).filePath("without"), data, line, delimiter.at(0))};
 }
 
+// Cells that hold no number, as a delimited file may write them: text, a
+// number with blanks or group separators inside (as a French spreadsheet
+// writes them, with U+202F or U+00A0), a number followed by text. Where the
+// comma is the delimiter, with a decimal point.
+inline QStringList noNumbers(QChar delimiter)
+{
+    const QString decimal = delimiter == QLatin1Char(',') ? "." : ",";
+    return {"abc", "1 234" + decimal + "5", QString("1") + QChar(0x202F) + "234" + decimal + "5",
+            QString("1") + QChar(0x00A0) + "234" + decimal + "5", "12abc"};
+}
+
+// What the load's `warnings` fail to say of the cells `fields` (0-based) of
+// line `line`: that they hold no number. Empty when each is named.
+inline QString unnamedCells(const QStringList& warnings, int line, const QList<int>& fields)
+{
+    QStringList unnamed;
+    for (int field : fields) {
+        const QString start = QString("Line %1: No number in column %2: ").arg(line).arg(field + 1);
+        if (std::none_of(warnings.cbegin(), warnings.cend(),
+                         [&start](const QString& warning) { return warning.startsWith(start); }))
+            unnamed << start;
+    }
+    return unnamed.isEmpty() ? QString() : unnamed.join(", ") + " not in " + warnings.join(" | ");
+}
+
 // Closes whatever project is open, as between two tests.
 inline void close()
 {
@@ -212,9 +237,24 @@ inline void close()
     Files::instance()->releaseDropped();
 }
 
+// The number of the line of `data` in `folder` that starts with `line`,
+// counted from 1 as the load's messages count; 0 when there is none.
+inline int lineNumber(const QString& folder, const QString& data, const QString& line)
+{
+    QFile file(QDir(folder).filePath(data));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(line.toLatin1()))
+            return i + 1;
+    return 0;
+}
+
 // Opens the project `project` of `folder` as the program does, which reads
-// every file and runs every sensor's calculations.
-inline bool open(const QString& folder, const QString& project)
+// every file and runs every sensor's calculations; the details of the
+// warnings the loads gave go to `warnings`.
+inline bool open(const QString& folder, const QString& project, QStringList* warnings = nullptr)
 {
     close();
     g_projectFolder = folder;
@@ -225,6 +265,11 @@ inline bool open(const QString& folder, const QString& project)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     ScriptedPrompts prompts;
-    return Files::instance()->parse(&file) && !Files::instance()->files.isEmpty();
+    const bool opened = Files::instance()->parse(&file) && !Files::instance()->files.isEmpty();
+    if (warnings)
+        for (const ScriptedPrompts::Record& record : prompts.records())
+            if (record.kind == Prompts::Kind::Warning)
+                *warnings += record.details.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return opened;
 }
 } // namespace MarkedSamples

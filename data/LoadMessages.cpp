@@ -3,6 +3,7 @@
 #include "DataContainer.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
+#include "ShownText.h"
 
 namespace
 {
@@ -28,10 +29,7 @@ bool showsNoMark(uint c)
 
 QString LoadMessages::quoted(QStringView text)
 {
-    // A line's width; a cut never parts the two halves of a character.
-    int shown = text.size();
-    if (shown > MaxQuoted)
-        shown = text.at(MaxQuoted - 1).isHighSurrogate() ? MaxQuoted - 1 : MaxQuoted;
+    const int shown = ShownText::shownLength(text);
     QString quoted;
     quoted.reserve(shown + 5);
     quoted += QLatin1Char('"');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -33,7 +35,7 @@ public:
     // other than the plain space, a control such as the tab, a format
     // character such as U+200B or U+FEFF) written as its code, "<U+202F>".
     static QString quoted(QStringView text);
-    static constexpr int MaxQuoted = 80;
+    static constexpr int MaxQuoted = ShownText::MaxShown;
 
     // Whether the next line's message is listed; one that is not only counts.
     bool listsNextLine() const { return m_listedLines < MaxListedLines; }

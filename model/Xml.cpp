@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "LocalClock.h"
 #include "ReadingFormat.h"
+#include "ShownText.h"
 #include "StoredDateTime.h"
 #include "TimeLineClock.h"
 
@@ -371,18 +372,19 @@ void Xml::checkFormatPair(const QString& dateName, const QString& dateFormat, co
 QString Xml::shownValue(const QString& text)
 {
     // A value past a line's width is named by its start.
-    const int Shown = 80;
-    return text.size() <= Shown ? text : text.left(Shown) + QStringLiteral("...");
+    const int shown = ShownText::shownLength(text);
+    return shown == text.size() ? text : text.left(shown) + QStringLiteral("...");
 }
 
-QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format) const
+QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format,
+                                const QString& readAs) const
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
         ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
                                                          QLatin1String(ProjectTimeFormat)
                                                    : format),
-        t_recordClock ? *t_recordClock : TimeLineClock(), m_kept.value(name));
+        t_recordClock ? *t_recordClock : TimeLineClock(), m_kept.value(readAs.isNull() ? name : readAs));
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
         text += attribute(name + QLatin1String("Pass"), stored.pass);

@@ -105,10 +105,12 @@ public:
     // local clock ` <name>Pass="2"` follows it for the second pass of a
     // reading the clock shows twice (see passAttribute); on any other clock
     // ` <name>Offset="+08:00"` follows it, the reading's offset from UTC, so
-    // that it names the same instant on every machine. A pass the value
-    // read under `name` kept (readDateTime) is written back with it.
+    // that it names the same instant on every machine. A pass the value kept
+    // (readDateTime) is written back with it wherever it goes: `readAs`
+    // names the attribute it was read from where that is not `name` (a
+    // value the object now writes under another name).
     QString dateTimeAttributes(const QString& name, const QDateTime& dateTime,
-                               const QString& format = QString()) const;
+                               const QString& format = QString(), const QString& readAs = QString()) const;
     // The clock of the record whose settings are being written, while this
     // lives: dateTimeAttributes() writes on the innermost one living, on the
     // local clock where none does. An object that knows its record's clock
@@ -217,7 +219,9 @@ private:
     QBuffer* extractBuffer = nullptr;
     QString m_errorString;
     // What the date-times read into this object keep beyond their instants,
-    // by attribute name: they belong to the values, so a copy has them.
+    // by the attribute name each was read from: they belong to the values,
+    // so a copy has them, and each holds only while its value stays at the
+    // instant it was read as (StoredDateTime::write).
     QHash<QString, StoredDateTime::Kept> m_kept;
     qint64 m_errorLine = 0;
     qint64 m_errorColumn = 0;

@@ -97,11 +97,24 @@ bool VisualizeDataFilter::rangeAsRead() const
     return beginDateTime == m_readBegin && endDateTime == m_readEnd;
 }
 
-QDateTime VisualizeDataFilter::endFor(ClockKind kind, const QDateTime& end, const QDateTime& other) const
+bool VisualizeDataFilter::takesOther(ClockKind kind, const QDateTime& other) const
 {
     // A range typed or marked since it was read (either end) holds the same
     // instants for every curve on this machine.
-    return other.isValid() && rangeAsRead() && kind == m_otherKind ? other : end;
+    return other.isValid() && rangeAsRead() && kind == m_otherKind;
+}
+
+QDateTime VisualizeDataFilter::endFor(ClockKind kind, const QDateTime& end, const QDateTime& other) const
+{
+    return takesOther(kind, other) ? other : end;
+}
+
+QString VisualizeDataFilter::endAttributes(const QString& name, ClockKind kind, const QString& ownName,
+                                           const QDateTime& end, const QDateTime& other) const
+{
+    const bool fromOther = takesOther(kind, other);
+    return dateTimeAttributes(name, fromOther ? other : end, QLatin1String(DateTimeFormat),
+                              fromOther ? ownName + QLatin1String("OtherClocks") : ownName);
 }
 
 void VisualizeDataFilter::spanFor(const TimeLineClock& clock, QDateTime* begin, QDateTime* end) const
@@ -435,29 +448,28 @@ QString VisualizeDataFilter::stream()
     QStringList ids;
     for (int id : curveIds)
         ids << QString::number(id);
-    const QString format = QLatin1String(DateTimeFormat);
     // The range on the graph's clock, then, where curves on the other kind
     // of clock need it, the same range for them: a stamped curve's as
     // instants (UTC with its offset), a local curve's as the readings of the
     // local clock (with their pass).
     const ClockKind graphKind = kindOf(graphOnLocalClock), otherKind = otherThan(graphKind);
+    const QString begin = QStringLiteral("BeginDateTime"), end = QStringLiteral("EndDateTime");
     QString span;
     {
         const RecordClock onClock(beginClock);
-        span += dateTimeAttributes("BeginDateTime", endFor(graphKind, beginDateTime, m_otherBegin), format);
+        span += endAttributes(begin, graphKind, begin, beginDateTime, m_otherBegin);
     }
     {
         const RecordClock onClock(endClock);
-        span += dateTimeAttributes("EndDateTime", endFor(graphKind, endDateTime, m_otherEnd), format);
+        span += endAttributes(end, graphKind, end, endDateTime, m_otherEnd);
     }
     const bool otherKept = rangeAsRead() && (m_otherBegin.isValid() || m_otherEnd.isValid());
     if (namesOtherClock || otherKept) {
         const TimeLineClock other = graphOnLocalClock ? TimeLineClock::fixed(0) : TimeLineClock();
         const RecordClock onOther(other);
-        span +=
-            dateTimeAttributes("BeginDateTimeOtherClocks", endFor(otherKind, beginDateTime, m_otherBegin),
-                               format) +
-            dateTimeAttributes("EndDateTimeOtherClocks", endFor(otherKind, endDateTime, m_otherEnd), format);
+        span += endAttributes(begin + QLatin1String("OtherClocks"), otherKind, begin, beginDateTime,
+                              m_otherBegin) +
+                endAttributes(end + QLatin1String("OtherClocks"), otherKind, end, endDateTime, m_otherEnd);
     }
     return "<VisualizeDataFilter" + integer("Type", type) + span + text("CurveIds", ids.join(';')) +
            integer("RemoveType", removeType) + real("RemoveAboveValue", removeAboveValue) +

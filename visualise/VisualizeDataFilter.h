@@ -148,9 +148,18 @@ private:
     ClockKind m_otherKind = ClockKind::Stamped;
     // Whether neither end of the range changed since it was read.
     bool rangeAsRead() const;
+    // Whether series on a clock of `kind` take the end stored for the other
+    // clocks (`other`) rather than the range's own.
+    bool takesOther(ClockKind kind, const QDateTime& other) const;
     // The end `end` (its stored form for the other clocks: `other`) for
     // series on a clock of `kind`.
     QDateTime endFor(ClockKind kind, const QDateTime& end, const QDateTime& other) const;
+    // The attributes of the end named `name` for series on a clock of `kind`
+    // (as endFor), with the pass the value written kept from the attribute
+    // it was read from: the range's own end (`ownName`) or the one for the
+    // other clocks, whichever curve now leads the graph.
+    QString endAttributes(const QString& name, ClockKind kind, const QString& ownName, const QDateTime& end,
+                          const QDateTime& other) const;
     // Integrate's mean value of each interval b..e-1 where the range misses
     // samples (NaN); empty when it misses none.
     static Numbers bridgedMeans(const DateTimes& t, const Numbers& x, const Numbers& y, int b, int e);

@@ -569,6 +569,11 @@ private slots:
         QTest::newRow("seconds of an offset past 59")
             << fixed << "${reading}\" BeginDateTimeOffset=\"+09:18:60"
             << "BeginDateTimeOffset=\"+09:18:60\"";
+        // A value past a line's width is named by its start, never by half
+        // of a character.
+        QTest::newRow("a character across the line's width")
+            << fixed << "${reading} " + QString(59, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80 and more")
+            << QString(59, 'x') + "...\"";
         // A sound date with a time of day the clock never shows.
         for (const char* text : {"01/06/2021 24:00:00", "01/06/2021 12:60:00", "01/06/2021 12:00:60"})
             QTest::newRow(text) << fixed << text << QString("BeginDateTime=\"%1\"").arg(text);

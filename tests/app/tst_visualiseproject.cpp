@@ -9,6 +9,7 @@
 #include "LocalClock.h"
 #include "LocalZone.h"
 #include "MainWindow.h"
+#include "ModalDriver.h"
 #include "Plot.h"
 #include "PlotArea.h"
 #include "PlotCurve.h"
@@ -26,11 +27,13 @@
 #include "VisualizePage.h"
 
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSharedPointer>
 #include <QTimer>
 #include <qwt_scale_div.h>
 
@@ -645,6 +648,117 @@ private slots:
         }
     }
 
+    // A Berlin logger on the local clock writes the repeated hour of 31
+    // October 2021 (rows 2 and 3 its first pass, 4 and 5 its second), and
+    // another stamps the same instants UTC; a graph of both, led by the
+    // local curve, removes the second pass of each. Opened on a New York
+    // machine, whose clock shows those readings once, the graph is worked
+    // on and saved: its curves turned in the curve list (the local end then
+    // goes under another attribute), the filter opened and closed with OK
+    // (the dialog works on a copy), or the filter's begin moved within the
+    // hour (a moved value keeps no pass). At home the rows are those the
+    // graph shows now.
+    void storedPassFollowsItsValue_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("drawn"); // at home afterwards
+        QTest::newRow("curves turned") << "turned"
+                                       << "utc.txt: 11 12 13 16\nlocal.txt: 1 2 3 6";
+        QTest::newRow("filter modified with OK") << "modified"
+                                                 << "local.txt: 1 2 3 6\nutc.txt: 11 12 13 16";
+        // From the first 02:30 to the second: the stamped rows keep the
+        // instants the range now names, one instant in New York.
+        QTest::newRow("begin moved within the hour") << "moved"
+                                                     << "local.txt: 1 2 6\nutc.txt: 11 12 13 14 15 16";
+    }
+    void storedPassFollowsItsValue()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, drawn);
+        const QString folder = g_documentsFolder + "/passfollows";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", "Time\tValue\n"
+                                                "2021-10-31 01:30:00\t1\n2021-10-31 02:00:00\t2\n"
+                                                "2021-10-31 02:30:00\t3\n2021-10-31 02:00:00\t4\n"
+                                                "2021-10-31 02:30:00\t5\n2021-10-31 03:00:00\t6\n"));
+        QVERIFY(writeAll(folder + "/utc.txt", "Time\tValue\n"
+                                              "2021-10-30 23:30:00 UTC\t11\n2021-10-31 00:00:00 UTC\t12\n"
+                                              "2021-10-31 00:30:00 UTC\t13\n2021-10-31 01:00:00 UTC\t14\n"
+                                              "2021-10-31 01:30:00 UTC\t15\n2021-10-31 02:00:00 UTC\t16\n"));
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"local.txt", false}, {"utc.txt", true}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const QDateTime first = graph->beginDateTime();
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1, 2};
+            filter->beginDateTime = Xml::storedDateTime(first.addSecs(90 * 60));
+            filter->endDateTime = Xml::storedDateTime(first.addSecs(120 * 60));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), QString("local.txt: 1 2 3 6\nutc.txt: 11 12 13 16"));
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone newYork("America/New_York");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            const auto closed = QSharedPointer<bool>::create(false);
+            if (how == "turned") {
+                onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
+                    dialog->m_curveListWidget->setCurrentRow(0);
+                    dialog->m_curveDownPushButton->click();
+                    dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+                    *closed = !dialog->isVisible();
+                    if (!*closed)
+                        dialog->reject();
+                });
+                central->visualizePage->visualizeGraphPropertiesTriggered();
+            } else if (how == "modified") {
+                auto* page = m_window->findChild<ContextDockWidget*>()->visualizePage();
+                QListWidget* list = page->m_visualizeDataFiltersListWidget;
+                QCOMPARE(list->count(), 1);
+                list->setCurrentRow(0);
+                emit list->itemClicked(list->item(0));
+                onModal<VisualizeDataFilterDialog>([closed](VisualizeDataFilterDialog* dialog) {
+                    dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                    *closed = !dialog->isVisible();
+                    if (!*closed)
+                        dialog->reject();
+                });
+                page->m_visualizeDataFiltersModifyPushButton->click();
+            } else {
+                VisualizeDataFilter* filter = graph->dataFilter(0);
+                filter->beginDateTime = filter->beginDateTime.addSecs(30 * 60);
+                central->visualizeDataFiltersChanged();
+                *closed = true;
+            }
+            QVERIFY(*closed);
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        const QByteArray written = readAll(saved);
+        if (how == "moved")
+            QVERIFY2(!written.contains("BeginDateTimePass"), written.constData());
+        const LocalZone berlin("Europe/Berlin");
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        m_window->clearProject();
+    }
+
     // A Moscow logger's rows of 26 October 2014 from 01:00 to 01:50 in both
     // passes, every one stamped MSK, which Moscow went by on both sides of
     // that change back: the rows are placed as a local logger's are, yet
@@ -707,25 +821,38 @@ private slots:
     // Berlin machine: on a UTC, a Los Angeles and a Tokyo machine each curve
     // draws the rows it drew in Berlin, whichever curve leads the graph:
     // Remove data led by the local curve, Interpolate led by the stamped one.
+    //
+    // Made on a Tokyo machine, the +02:00 curve opened on a Berlin machine
+    // in summer is on that machine's local clock, yet its rows are instants:
+    // it keeps the rows it drew in Tokyo too.
     void spanKeepsEachCurvesRowsOnEveryMachine_data()
     {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<int>("makerHours"); // the maker's offset from UTC in June
         QTest::addColumn<QByteArray>("machine");
         QTest::addColumn<bool>("stampedFirst");
         QTest::addColumn<QByteArray>("stamp");
         QTest::addColumn<int>("stampHours"); // the stamp's offset from UTC
+        const QByteArray berlin("Europe/Berlin"), tokyo("Asia/Tokyo");
         for (const char* machine : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
             QTest::addRow("%s, Remove data, led by the local curve", machine)
-                << QByteArray(machine) << false << QByteArray("UTC") << 0;
+                << berlin << 2 << QByteArray(machine) << false << QByteArray("UTC") << 0;
             QTest::addRow("%s, Interpolate, led by the stamped curve", machine)
-                << QByteArray(machine) << true << QByteArray("UTC") << 0;
+                << berlin << 2 << QByteArray(machine) << true << QByteArray("UTC") << 0;
         }
         QTest::newRow("Asia/Tokyo, Remove data, led by the local curve, stamped +02:00")
-            << QByteArray("Asia/Tokyo") << false << QByteArray("+02:00") << 2;
+            << berlin << 2 << tokyo << false << QByteArray("+02:00") << 2;
         QTest::newRow("Asia/Tokyo, Interpolate, led by the stamped curve, stamped +02:00")
-            << QByteArray("Asia/Tokyo") << true << QByteArray("+02:00") << 2;
+            << berlin << 2 << tokyo << true << QByteArray("+02:00") << 2;
+        QTest::newRow("made in Tokyo, Europe/Berlin, Remove data, led by the local curve, stamped +02:00")
+            << tokyo << 9 << berlin << false << QByteArray("+02:00") << 2;
+        QTest::newRow("made in Tokyo, Europe/Berlin, Interpolate, led by the stamped curve, stamped +02:00")
+            << tokyo << 9 << berlin << true << QByteArray("+02:00") << 2;
     }
     void spanKeepsEachCurvesRowsOnEveryMachine()
     {
+        QFETCH(QByteArray, maker);
+        QFETCH(int, makerHours);
         QFETCH(QByteArray, machine);
         QFETCH(bool, stampedFirst);
         QFETCH(QByteArray, stamp);
@@ -739,11 +866,11 @@ private slots:
                                         : QList<QPair<QString, bool>>{local, stamped};
         const int type =
             stampedFirst ? VisualizeDataFilterType::Interpolate : VisualizeDataFilterType::RemoveData;
-        // The rows of each curve the span holds in Berlin (summer time,
-        // UTC+2): 08:00 to 10:00 on 3 June on the leading curve's clock,
-        // `offset` hours ahead of UTC.
-        const int offset = stampedFirst ? stampHours : 2;
-        const int localFirst = 59 - offset, stampedFirstRow = 57 - offset + stampHours;
+        // The rows of each curve the span holds where it is made: 08:00 to
+        // 10:00 on 3 June on the leading curve's clock, `offset` hours ahead
+        // of UTC.
+        const int offset = stampedFirst ? stampHours : makerHours;
+        const int localFirst = 57 + makerHours - offset, stampedFirstRow = 57 - offset + stampHours;
         const auto expected = [type](int first, int last) {
             QStringList values;
             for (int n = 1; n <= 192; ++n) {
@@ -763,13 +890,13 @@ private slots:
             const QString stampedDrawn = "stamped.txt: " + expected(stampedFrom, stampedTo).join(' ');
             return stampedFirst ? stampedDrawn + '\n' + localDrawn : localDrawn + '\n' + stampedDrawn;
         };
-        const QString berlinDrawn = drawn(localFirst, localFirst + 2, stampedFirstRow, stampedFirstRow + 2);
+        const QString madeDrawn = drawn(localFirst, localFirst + 2, stampedFirstRow, stampedFirstRow + 2);
 
         auto* central = m_window->findChild<CentralWidget*>();
         ScriptedPrompts prompts;
         const QString saved = folder + "/saved.jxw";
         {
-            const LocalZone berlin("Europe/Berlin");
+            const LocalZone home(maker);
             QVERIFY(writeAll(folder + "/made.jxw", graphProject(files)));
             m_window->openProject(folder + "/made.jxw");
             VERIFY_PROMPTS_DONE(prompts);
@@ -779,13 +906,12 @@ private slots:
             VisualizeDataFilter* filter = graph->addDataFilter();
             filter->type = type;
             filter->curveIds = {1, 2};
-            filter->beginDateTime =
-                Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(8 - offset, 0), Qt::UTC));
-            filter->endDateTime =
-                Xml::storedDateTime(QDateTime(QDate(2021, 6, 3), QTime(10 - offset, 0), Qt::UTC));
+            const QDateTime eight(QDate(2021, 6, 3), QTime(8, 0), Qt::UTC);
+            filter->beginDateTime = Xml::storedDateTime(eight.addSecs(-3600 * offset));
+            filter->endDateTime = Xml::storedDateTime(eight.addSecs(3600 * (2 - offset)));
             central->visualizeDataFiltersChanged();
             central->visualizeGraphUpdate(graph->name);
-            QCOMPARE(drawnValues(graph), berlinDrawn);
+            QCOMPARE(drawnValues(graph), madeDrawn);
             QVERIFY(m_window->saveProject(saved));
             m_window->clearProject();
         }
@@ -794,7 +920,7 @@ private slots:
             m_window->openProject(saved);
             VERIFY_PROMPTS_DONE(prompts);
             central->setCurrentModule("visualize");
-            QCOMPARE(drawnValues(central->currentVisualizeGraph()), berlinDrawn);
+            QCOMPARE(drawnValues(central->currentVisualizeGraph()), madeDrawn);
             m_window->clearProject();
 
             // Saved here while the curve on the other clock is away, and
@@ -807,7 +933,7 @@ private slots:
             VERIFY_PROMPTS_DONE(prompts);
             central->setCurrentModule("visualize");
             VisualizeGraph* graph = central->currentVisualizeGraph();
-            QCOMPARE(drawnValues(graph), berlinDrawn);
+            QCOMPARE(drawnValues(graph), madeDrawn);
 
             // Its begin typed an hour earlier in the filter's dialog: the
             // span now holds the same instants on both curves, the ends

@@ -693,6 +693,27 @@ private slots:
         QCOMPARE(generic.shown, shown);
     }
 
+    // A stamp's abbreviation that a machine set to such a copy does not go
+    // by is refused naming the machine's zone as the zone it copies: so too
+    // where TZ is set so while the program runs, after it started.
+    void copiedMachineZoneNamedAsTheZoneItCopies_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        for (const char* machine : {"posix/Europe/Berlin", "right/Europe/Berlin", ":right/Europe/Berlin"})
+            QTest::newRow(machine) << QByteArray(machine);
+    }
+    void copiedMachineZoneNamedAsTheZoneItCopies()
+    {
+        QFETCH(QByteArray, machine);
+        const LocalZone system(machine);
+        qputenv("TZ", machine);
+        tzset();
+        const Loaded refused = loadSensor(dir, {"2020-07-01 12:00:00 MSK"}, "yyyy-MM-dd HH:mm:ss t");
+        QVERIFY(refused.instants.isEmpty());
+        QVERIFY2(refused.details.contains("this computer's time zone (Europe/Berlin) uses"),
+                 qPrintable(refused.details));
+    }
+
     // A zone text refused on one machine zone is read once the machine's
     // zone goes by it, in the same run of the program.
     void refusedTextReadOnAnotherMachineZone()

@@ -287,6 +287,17 @@ bool ReadingFormat::onlyLiteralsAfter(const QString& format, int at)
                         [at](const Part& part) { return part.from > at && part.isField(); });
 }
 
+bool ReadingFormat::readsTimeOfDay(const QString& format)
+{
+    QVector<Part> found;
+    parts(format, &found);
+    const bool amPm = readsAmPm(found, Kind::DateTime);
+    return std::any_of(found.begin(), found.end(), [amPm](const Part& part) {
+        const Form* form = formOf(part, Kind::DateTime, amPm);
+        return form && (form->shows == Value::Hour12 || form->shows == Value::Hour24);
+    });
+}
+
 bool ReadingFormat::twoDigitYear(const QString& format)
 {
     QVector<Part> found;
@@ -313,15 +324,16 @@ bool ReadingFormat::compile()
             m_tokens.append(t);
     }
     for (Token& t : m_tokens) {
-        t.literal = blanksAsOne(t.literal);
-        // Beside a blank of the format's own, the join is that blank.
+        // Beside a blank of the format's own, the join is that blank; taken
+        // out first, so that the blanks on both sides of it are one.
         for (int at = t.literal.indexOf(Join); at >= 0; at = t.literal.indexOf(Join, at)) {
-            if ((at > 0 && t.literal.at(at - 1) == QLatin1Char(' ')) ||
-                (at + 1 < t.literal.size() && t.literal.at(at + 1) == QLatin1Char(' ')))
+            if ((at > 0 && isBlank(t.literal.at(at - 1))) ||
+                (at + 1 < t.literal.size() && isBlank(t.literal.at(at + 1))))
                 t.literal.remove(at, 1);
             else
                 ++at;
         }
+        t.literal = blanksAsOne(t.literal);
     }
     m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();

@@ -161,6 +161,10 @@ public:
     static QString withZoneWritten(const QString& format, const QString& zoneText);
     // Whether only literal text follows the part at `at` of the format.
     static bool onlyLiteralsAfter(const QString& format, int at);
+    // Whether a date-time read in the format shows its time of day: it
+    // holds an hour. A whole stamp left to a date format needs one, or every
+    // row of a day would be one instant.
+    static bool readsTimeOfDay(const QString& format);
     // Whether the format writes a year in two digits ("yy", "yyy").
     static bool twoDigitYear(const QString& format);
 

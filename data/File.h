@@ -39,7 +39,8 @@ public:
     // Reads an instrument data file into its sensors. False after a message.
     bool load();
     // Reads another logger's text file with nonQeltSettings. False (after a
-    // message) only when the file cannot be opened.
+    // message) when the file cannot be opened or no row of it is read: a
+    // file the user adds is then not kept, one of a project being opened is.
     bool loadNonQelt();
     // The first lines of another logger's file split with the current
     // settings, titles first, for the import dialog.

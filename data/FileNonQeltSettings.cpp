@@ -1,5 +1,7 @@
 #include "FileNonQeltSettings.h"
 
+#include "ReadingFormat.h"
+
 namespace
 {
 // Fixed formats, independent of the system and of the project's formats.
@@ -108,9 +110,35 @@ bool FileNonQeltSettings::parseElement(QString name, QXmlStreamAttributes attrib
     readPresent(attributes, "DecimalTimeTimeUnit", &decimalTimeTimeUnit);
     if (attributes.hasAttribute("DecimalTimeDateTime"))
         decimalTimeDateTime = readDateTime(attributes, "DecimalTimeDateTime", DateTimeFormatText);
-    for (const auto& format : formatsReadWith())
-        checkNotEmpty(format.first, format.second);
+    const RefusedFormat refused = refusedFormat();
+    if (!refused.name.isEmpty())
+        noteDamaged(ReadingFormat::refusal(
+            QStringLiteral("%1=\"%2\"").arg(refused.name, shownValue(refused.format)), refused.why));
     return true;
+}
+
+FileNonQeltSettings::RefusedFormat FileNonQeltSettings::refusedFormat() const
+{
+    const auto what = [](const QString& name) {
+        return name.endsWith(QLatin1String("TimeFormat")) ? QStringLiteral("time") : QStringLiteral("date");
+    };
+    for (const auto& format : formatsReadWith()) {
+        const QString why = ReadingFormat::whyNotReadable(format.second);
+        if (!why.isEmpty())
+            return {format.first, what(format.first), format.second, why};
+    }
+    // Every row of a day would be one instant.
+    if (timeFormat == NonQeltTimeFormat::DatesAndTimes && dateTimeTimeColumn == dateTimeDateColumn &&
+        ReadingFormat::isEmpty(dateTimeTimeFormat) && !ReadingFormat::readsTimeOfDay(dateTimeDateFormat))
+        return {QStringLiteral("DateTimeTimeFormat"), QStringLiteral("time"), dateTimeTimeFormat,
+                QStringLiteral("it is empty, and the date format \"%1\" reads no time of day")
+                    .arg(shownValue(dateTimeDateFormat))};
+    return {};
+}
+
+QString FileNonQeltSettings::RefusedFormat::text() const
+{
+    return ReadingFormat::refusal(QStringLiteral("the %1 format \"%2\"").arg(what, shownValue(format)), why);
 }
 
 QVector<QPair<QString, QString>> FileNonQeltSettings::formatsReadWith() const

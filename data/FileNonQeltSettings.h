@@ -43,6 +43,23 @@ public:
     // date format. A format no layout reads with is kept as it is.
     QVector<QPair<QString, QString>> formatsReadWith() const;
 
+    // A format the chosen layout reads its rows with in which no row can be
+    // read: the name it is stored under, what it reads ("date" or "time"),
+    // the format and why not (ReadingFormat::whyNotReadable). In one column
+    // an empty time format leaves the whole stamp to the date format, which
+    // must then read a time of day. No name where every row can be read.
+    // The import dialog, a project and a load all refuse by it.
+    struct RefusedFormat {
+        QString name;
+        QString what;
+        QString format;
+        QString why;
+        // The refusal, naming the format as the user typed it ("the time
+        // format ... is no format ...").
+        QString text() const;
+    };
+    RefusedFormat refusedFormat() const;
+
     bool delimiterTab;
     bool delimiterSemicolon;
     bool delimiterComma;

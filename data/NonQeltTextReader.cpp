@@ -138,6 +138,9 @@ public:
     // The clock readings of the rows (see DateTimeFormatReader).
     DateTimeFormatReader& clock() { return m_reader; }
     int count() const { return m_columns.size(); }
+    // Whether the last line refused by timeStamp was refused for its zone
+    // text alone (clock().unknownZone()).
+    bool zoneRefused() const { return m_zoneRefused; }
 
     // The time stamp of a line and its milliseconds since 1970 UTC, or an
     // empty result with the skip message's ending in *message. A message
@@ -145,6 +148,7 @@ public:
     // with the wrong formats refuses every row, and only the first few are.
     QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message, bool listed)
     {
+        m_zoneRefused = false;
         for (int column : m_columns) {
             if (column < 0 || column >= cells.size()) {
                 *message = ": Not enough columns to extract " + missingWhat() + Skipped;
@@ -210,6 +214,7 @@ public:
         // An unset date (times only) or start (decimal times) gives no time
         // stamp at all: such a line cannot be placed on the time line.
         if (!m_reader.unknownZone().isEmpty()) {
+            m_zoneRefused = true;
             if (listed)
                 *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
             return QDateTime();
@@ -296,6 +301,7 @@ private:
     QList<int> m_columns;
     DateTimeFormatReader m_reader;
     QString m_text; // the time stamp's text when it is not a cell as it stands
+    bool m_zoneRefused = false;
 };
 
 // The value of a cell: NaN where it is missing or holds no number, the
@@ -337,6 +343,21 @@ QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
         titles.append(title);
     }
     return titles;
+}
+
+// What the warning says of a file that reads no row: `known`, the reason
+// every line gave where they all gave one; otherwise the time settings of
+// the import most likely do not fit the file.
+QString noRowCause(const FileNonQeltSettings& s, const FileNonQeltSettings::RefusedFormat& refused,
+                   const QString& known)
+{
+    if (!refused.name.isEmpty())
+        return refused.text();
+    if (!known.isEmpty())
+        return known;
+    return s.timeFormat == NonQeltTimeFormat::DecimalTimes
+               ? QStringLiteral("the decimal time column may not fit the file")
+               : QStringLiteral("the date and time formats may not fit the file");
 }
 } // namespace
 
@@ -382,6 +403,12 @@ bool NonQeltTextReader::load(File* file)
     int valueColumns = 0;
     LoadMessages messages;
     reader.setMessages(&messages);
+    // Settings not typed in the dialog (an older project's) may hold a
+    // format no row can be read in: each row is refused, naming it.
+    const FileNonQeltSettings::RefusedFormat refused = s.refusedFormat();
+    // Where every line was refused for its zone, the summary says why as they do.
+    QString zoneRefusal;
+    bool otherRefusal = false;
     do {
         line = reader.readLine();
         splitter.split(&line, &cells);
@@ -397,11 +424,20 @@ bool NonQeltTextReader::load(File* file)
         }
         if (n <= s.numHeaderRows)
             continue;
+        if (!refused.name.isEmpty()) {
+            messages.addLine(n, messages.listsNextLine() ? QStringLiteral(": ") + refused.text() + Skipped
+                                                         : QString());
+            continue;
+        }
         QString message;
         qint64 msecs = 0;
         const QDateTime stamp = layout.timeStamp(cells, &msecs, &message, messages.listsNextLine());
         if (!stamp.isValid()) {
             messages.addLine(n, message);
+            if (!layout.zoneRefused())
+                otherRefusal = true;
+            else if (zoneRefusal.isEmpty())
+                zoneRefusal = ZoneStampReader::unknownZoneMessage(layout.clock().unknownZone()).mid(2);
             continue;
         }
         if (!fixed) {
@@ -421,6 +457,7 @@ bool NonQeltTextReader::load(File* file)
             messages.addLine(n, (m < valueColumns ? QStringLiteral(": Not enough columns")
                                                   : QStringLiteral(": Too many columns")) +
                                     Skipped);
+            otherRefusal = true;
             continue;
         }
         // Decimal times and rows stamped with an offset of their own have no clock to place them on.
@@ -452,17 +489,18 @@ bool NonQeltTextReader::load(File* file)
     progress->setValue(lineCount);
     progress.finish();
 
-    if (!messages.isEmpty()) {
-        // Where no row was read, the time settings of the import most likely do not fit the file.
-        const QString cause = s.timeFormat == NonQeltTimeFormat::DecimalTimes
-                                  ? QStringLiteral("the decimal time column may not fit the file")
-                                  : QStringLiteral("the date and time formats may not fit the file");
+    const bool rowRead = !file->dateTimes.isEmpty();
+    if (!messages.isEmpty() || !rowRead) {
+        const QString cause = noRowCause(s, refused,
+                                         messages.isEmpty() ? QStringLiteral("the file holds no line of data")
+                                         : otherRefusal     ? QString()
+                                                            : zoneRefusal);
         Prompts::instance()->warning(QStringLiteral("Load data file"),
                                      "Problem loading data file\n" + file->fileName + '\n' +
-                                         LoadMessages::linesSummary(!file->dateTimes.isEmpty(), cause),
+                                         LoadMessages::linesSummary(rowRead, cause),
                                      messages.details());
     }
-    return true;
+    return rowRead;
 }
 
 QVector<QStringList> NonQeltTextReader::preview(File* file)

@@ -284,20 +284,60 @@ bool looksLikeAbbreviation(const QString& text)
         return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
     });
 }
+
+// How the machine's zone is named, for a refused line's message: taken once
+// while the machine's zone stays (machineZone), since where TZ is unset the
+// name costs a look at /etc/localtime, and a file of another zone's stamps
+// refuses every row.
+QString machineZoneName()
+{
+    thread_local bool asked = false;
+    thread_local const ZoneRules* on = nullptr;
+    thread_local QString name;
+    const ZoneRules* machine = ZoneRules::machineZone();
+    if (!asked || on != machine) {
+        asked = true;
+        on = machine;
+        name = QString::fromUtf8(ZoneRules::machineZoneName());
+    }
+    return name;
+}
+
+// The digits a refused zone text starts with, where a zone follows them: no
+// zone starts with a digit, so they are digits of the field before the zone
+// that the format does not read (a fraction written to more places than its
+// "z" reads).
+int digitsBeforeAZone(const QString& text)
+{
+    int digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit())
+        ++digits;
+    TimeLineClock zone;
+    return digits > 0 && digits < text.size() &&
+                   TimeLineClock::ofZoneText(QStringView(text).mid(digits), 0, &zone)
+               ? digits
+               : 0;
+}
 } // namespace
 
 QString ZoneStampReader::unknownZoneMessage(const QString& text)
 {
+    if (const int digits = digitsBeforeAZone(text))
+        return QStringLiteral(": %1 names no time zone: %2 does, and the digits %3 before it are more than "
+                              "the format reads there (a fraction of a second is read to three digits, "
+                              "as many as its \"z\" or \"zzz\" reads)")
+            .arg(LoadMessages::quoted(text), LoadMessages::quoted(QStringView(text).mid(digits)),
+                 LoadMessages::quoted(QStringView(text).left(digits)));
     // An abbreviation is read by the zone of the computer that reads it
     // alone: the same file reads on a computer in the logger's zone.
     if (looksLikeAbbreviation(text)) {
-        const QByteArray machine = ZoneRules::machineZoneName();
+        const QString machine = machineZoneName();
         return QStringLiteral(
                    ": %1 is not an abbreviation this computer's time zone%2 uses: a stamp with a "
                    "zone's abbreviation is read only on a computer in that zone, one with an offset "
                    "(such as +02:00) on every computer")
             .arg(LoadMessages::quoted(text),
-                 machine.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromUtf8(machine)));
+                 machine.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(machine));
     }
     return QStringLiteral(": %1 names no time zone of the system's time-zone database")
         .arg(LoadMessages::quoted(text));

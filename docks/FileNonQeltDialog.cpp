@@ -308,31 +308,38 @@ void FileNonQeltDialog::accepted()
         return;
     }
     updateSettings();
-    // An empty format the chosen layout reads every row with reads no row.
-    const struct {
-        QString name;
-        QLineEdit* edit;
-        QString what;
-    } fields[] = {{QStringLiteral("DateTimeDateFormat"), m_dateTimeDateFormatLineEdit, tr("date")},
-                  {QStringLiteral("DateTimeTimeFormat"), m_dateTimeTimeFormatLineEdit, tr("time")},
-                  {QStringLiteral("DateOnlyDateFormat"), m_dateOnlyDateFormatLineEdit, tr("date")},
-                  {QStringLiteral("TimeOnlyTimeFormat"), m_timeOnlyTimeFormatLineEdit, tr("time")}};
-    for (const auto& format : m_settings->formatsReadWith()) {
-        if (!ReadingFormat::isEmpty(format.second))
-            continue;
-        for (const auto& field : fields) {
-            if (field.name != format.first)
-                continue;
-            QString text = tr("The %1 format is empty: the %1 of every row is read in it.").arg(field.what);
-            if (field.edit == m_dateTimeTimeFormatLineEdit)
-                text += tr(" Only where the date and the time are in one column may the time format be "
-                           "empty: the date format then reads both.");
-            Prompts::instance()->warning(windowTitle(), text);
-            field.edit->setFocus();
-            return;
-        }
+    // A format the chosen layout reads every row with and no row can be read in.
+    const FileNonQeltSettings::RefusedFormat refused = m_settings->refusedFormat();
+    if (!refused.name.isEmpty()) {
+        Prompts::instance()->warning(windowTitle(), refusedText(refused));
+        formatEdit(refused.name)->setFocus();
+        return;
     }
     accept();
+}
+
+QString FileNonQeltDialog::refusedText(const FileNonQeltSettings::RefusedFormat& refused) const
+{
+    // In one column an empty time format is refused for what the date format lacks.
+    const bool wholeStamp = refused.name == QLatin1String("DateTimeTimeFormat") &&
+                            m_settings->dateTimeTimeColumn == m_settings->dateTimeDateColumn;
+    if (!ReadingFormat::isEmpty(refused.format) || wholeStamp) {
+        const QString text = refused.text();
+        return text.left(1).toUpper() + text.mid(1) + QLatin1Char('.');
+    }
+    QString text = tr("The %1 format is empty: the %1 of every row is read in it.").arg(refused.what);
+    if (refused.name == QLatin1String("DateTimeTimeFormat"))
+        text += tr(" Only where the date and the time are in one column may the time format be "
+                   "empty: the date format then reads both.");
+    return text;
+}
+
+QLineEdit* FileNonQeltDialog::formatEdit(const QString& name) const
+{
+    return name == QLatin1String("DateTimeDateFormat")   ? m_dateTimeDateFormatLineEdit
+           : name == QLatin1String("DateTimeTimeFormat") ? m_dateTimeTimeFormatLineEdit
+           : name == QLatin1String("DateOnlyDateFormat") ? m_dateOnlyDateFormatLineEdit
+                                                         : m_timeOnlyTimeFormatLineEdit;
 }
 
 void FileNonQeltDialog::updateSettings()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNonQeltSettings.h"
 #include "ui_FileNonQeltDialog.h"
 
 #include <QDate>
@@ -56,6 +57,9 @@ private slots:
 
 private:
     void updateSettings();
+    // What the dialog says of a format no row can be read in, and where it is typed.
+    QString refusedText(const FileNonQeltSettings::RefusedFormat& refused) const;
+    QLineEdit* formatEdit(const QString& name) const;
     void updatePreview();
     void keepPreviewRowsInView();
     // Widgets to settings, then the preview: how every slot ends.

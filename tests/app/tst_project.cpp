@@ -936,12 +936,12 @@ private slots:
                       attribute + "=\"" + format + "\" is no format a date or time is read in: it is empty");
     }
 
-    // A data file's layout stored with an empty format (or one of blanks
-    // only) that it reads every row with is refused, naming it: in one
-    // column only the time format may be empty, the date format then
-    // holding the whole stamp. A format no layout reads with is kept as it
-    // is, and the project opens with its rows. The changes are made to the
-    // layout of the sample's weather file (dates and times in two columns).
+    // A data file's layout stored with a format that it reads every row
+    // with and no row can be read in (empty, blanks only, two zones) is
+    // refused, naming it: in one column only the time format may be empty,
+    // the date format then holding the whole stamp with its time of day. A format no layout reads with is
+    // kept as it is, and the project opens with its rows. The changes are made to the layout of the sample's
+    // weather file (dates and times in two columns).
     void emptyLayoutFormat_data()
     {
         QTest::addColumn<QStringList>("changes"); // attribute, value, attribute, value...
@@ -954,8 +954,16 @@ private slots:
             << QStringList{"DateTimeTimeFormat", ""} << "DateTimeTimeFormat" << false;
         QTest::newRow("two columns, the date of blanks")
             << QStringList{"DateTimeDateFormat", "  "} << "DateTimeDateFormat" << false;
-        QTest::newRow("one column, the time")
-            << QStringList{"DateTimeTimeColumn", "1", "DateTimeTimeFormat", ""} << "" << false;
+        QTest::newRow("one column, the time, a date without a time of day")
+            << QStringList{"DateTimeTimeColumn", "1", "DateTimeTimeFormat", ""} << "DateTimeTimeFormat"
+            << false;
+        QTest::newRow("one column, the time, a date with a time of day")
+            << QStringList{"DateTimeTimeColumn", "1", "DateTimeDateFormat", "yyyy-MM-dd HH:mm",
+                           "DateTimeTimeFormat", ""}
+            << "" << false;
+        QTest::newRow("dates only, two zones")
+            << QStringList{"TimeFormat", "1", "DateOnlyDateFormat", "yyyy-MM-dd t t"} << "DateOnlyDateFormat"
+            << false;
         QTest::newRow("dates only") << QStringList{"TimeFormat", "1", "DateOnlyDateFormat", ""}
                                     << "DateOnlyDateFormat" << false;
         QTest::newRow("times only") << QStringList{"TimeFormat", "2", "TimeOnlyTimeFormat", ""}
@@ -983,20 +991,25 @@ private slots:
         const auto removed = qScopeGuard([path] { QFile::remove(path); });
         if (!refused.isEmpty()) {
             const int named = changes.indexOf(refused);
+            const QString why = refused == "DateTimeTimeFormat" && changes.contains("DateTimeTimeColumn")
+                                    ? "it is empty, and the date format \"yyyy-MM-dd\" reads no time of day"
+                                : changes[named + 1].contains('t')
+                                    ? "a row names one time zone, and it holds more than one \"t\""
+                                    : "it is empty";
             refusedNaming(path, refused + "=\"" + changes[named + 1] +
-                                    "\" is no format a date or time is read in: it is empty");
+                                    "\" is no format a date or time is read in: " + why);
             return;
         }
         // Opened (in one column the weather file's rows are refused on loading).
         ScriptedPrompts prompts;
         m_window->openProject(path);
         QCOMPARE(g_projectFileName, path);
-        if (!rowsRead)
-            return;
-        VERIFY_PROMPTS_DONE(prompts);
+        // A file of a project being opened is kept, whether it reads rows or not.
         File* weather = Files::instance()->file(m_samples + "/sample6_nonqelt.txt");
         QVERIFY(weather);
-        QVERIFY(!weather->dateTimes.isEmpty());
+        QCOMPARE(!weather->dateTimes.isEmpty(), rowsRead);
+        if (rowsRead)
+            VERIFY_PROMPTS_DONE(prompts);
     }
 
     // A data file's date and time formats, read together, name one time

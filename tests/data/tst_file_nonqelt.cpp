@@ -211,6 +211,94 @@ private slots:
         QCOMPARE(file.columns, (QVector<QVector<double>>{{1, 2}}));
     }
 
+    // A join of a date and a time beside a blank a format quotes is that
+    // blank, and blanks on both sides of it are one.
+    void joinBesideAFormatsBlank_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("a comma and a blank, then a blank") << "dd.MM.yyyy', '"
+                                                           << "' 'HH:mm"
+                                                           << "07.03.2021, 10:00";
+        QTest::newRow("a blank on both sides") << "yyyy-MM-dd' '"
+                                               << "' 'HH:mm"
+                                               << "2021-03-07 10:00";
+        QTest::newRow("a blank before the time") << "yyyy-MM-dd"
+                                                 << "' 'HH:mm"
+                                                 << "2021-03-07 10:00";
+        QTest::newRow("a blank after the date") << "yyyy-MM-dd' '"
+                                                << "HH:mm"
+                                                << "2021-03-07  10:00";
+    }
+
+    void joinBesideAFormatsBlank()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, stamp);
+        ScriptedPrompts prompts;
+        File file(write("Time\tA\n" + stamp + "\t1\n"));
+        file.nonQeltSettings.dateTimeDateFormat = dateFormat;
+        file.nonQeltSettings.dateTimeTimeFormat = timeFormat;
+        QVERIFY(file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.dateTimes, QVector<QDateTime>{at(2021, 3, 7, 10, 0)});
+    }
+
+    // Rows refused for one reason: the warning says it of the file as the
+    // lines do, and the file, which reads no row, is not kept where the
+    // user adds it. A whole stamp in a date format that reads no time of
+    // day would put every row of a day on one instant.
+    void everyRowRefused_data()
+    {
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QString>("refusal"); // each line's
+        QTest::addColumn<QString>("summary");
+        const QString wholeStamp =
+            "the time format \"\" is no format a date or time is read in: it is empty, "
+            "and the date format \"yyyy-MM-dd\" reads no time of day";
+        QTest::newRow("a whole stamp without a time of day")
+            << "yyyy-MM-dd" << QStringList{"2021-03-07", "2021-03-07", "2021-03-08"} << wholeStamp
+            << wholeStamp;
+        const QString abbreviation =
+            "\"JST\" is not an abbreviation this computer's time zone (Europe/Brussels) uses: a stamp with "
+            "a zone's abbreviation is read only on a computer in that zone, one with an offset (such as "
+            "+02:00) on every computer";
+        QTest::newRow("another zone's abbreviation")
+            << "yyyy-MM-dd HH:mm t" << QStringList{"2021-03-07 10:00 JST", "2021-03-07 10:10 JST"}
+            << abbreviation << abbreviation;
+        const QString fraction = "\"4Z\" names no time zone: \"Z\" does, and the digits \"4\" before it are "
+                                 "more than the format reads there (a fraction of a second is read to three "
+                                 "digits, as many as its \"z\" or \"zzz\" reads)";
+        QTest::newRow("a fraction of four digits")
+            << "yyyy-MM-dd'T'HH:mm:ss.zt" << QStringList{"2021-03-07T09:30:00.1234Z"} << fraction << fraction;
+    }
+
+    void everyRowRefused()
+    {
+        QFETCH(QString, dateFormat);
+        QFETCH(QStringList, stamps);
+        QFETCH(QString, refusal);
+        QFETCH(QString, summary);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(write("Time\tA\n" + stamps.join("\t1\n") + "\t1\n"));
+        file.nonQeltSettings.dateTimeDateFormat = dateFormat;
+        file.nonQeltSettings.dateTimeTimeFormat.clear();
+        QVERIFY(!file.loadNonQelt());
+        VERIFY_PROMPTS_DONE(prompts);
+        QString details;
+        for (int line = 2; line < stamps.size() + 2; ++line)
+            details += QString("Line %1: %2, line will be skipped\n").arg(line).arg(refusal);
+        QCOMPARE(prompts.records().first().details, details);
+        QCOMPARE(prompts.records().first().text, "Problem loading data file\n" + file.fileName +
+                                                     "\nNo data line could be read: " + summary +
+                                                     "\n(see details for more information)");
+        QVERIFY(file.dateTimes.isEmpty());
+    }
+
     // A file read with a format that fits none of its rows: the warning
     // lists the first lines and says how many more there were.
     void manyRefusedRowsAreCounted()
@@ -221,7 +309,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(write(text));
-        QVERIFY(file.loadNonQelt());
+        QVERIFY(!file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
         QString details;
         for (int line = 2; line <= 101; ++line)
@@ -493,7 +581,8 @@ private slots:
         file.nonQeltSettings.timeFormat = layout;
         file.nonQeltSettings.columnTitlesFromFile = !text.isEmpty();
         file.nonQeltSettings.decimalTimeDateTime = at(2020, 1, 1, 0, 0);
-        QVERIFY(file.loadNonQelt());
+        // A file that reads no row is not kept where the user adds it.
+        QCOMPARE(file.loadNonQelt(), summary.startsWith("Some data lines"));
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().text, "Problem loading data file\n" + file.fileName + '\n' +
                                                      summary + "\n(see details for more information)");
@@ -510,7 +599,7 @@ private slots:
         File file(write("T\tA\n1/1/2020\n"));
         file.nonQeltSettings.dateTimeTimeColumn = 2;
         file.nonQeltSettings.dateTimeDateFormat = "d/M/yyyy";
-        QVERIFY(file.loadNonQelt());
+        QVERIFY(!file.loadNonQelt());
         QCOMPARE(
             prompts.records().first().details,
             QString("Line 2: Not enough columns to extract the date and the time, line will be skipped\n"));
@@ -518,7 +607,7 @@ private slots:
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         file.nonQeltSettings.timeFormat = NonQeltTimeFormat::DatesOnly;
         file.nonQeltSettings.dateOnlyDateColumn = 0;
-        QVERIFY(file.loadNonQelt());
+        QVERIFY(!file.loadNonQelt());
         QCOMPARE(prompts.records().last().details,
                  QString("Line 2: Not enough columns to extract the date, line will be skipped\n"));
         VERIFY_PROMPTS_DONE(prompts);

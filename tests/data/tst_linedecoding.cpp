@@ -212,9 +212,11 @@ private slots:
         QTest::addColumn<int>("bytesBeforeCut");
         const QString tree = QString::fromUcs4(U"\U0001F333");
         // A line of 4 MB takes the viewer a while: the longest character,
-        // cut and whole, only.
+        // cut and whole, and one of three bytes cut, only.
         QTest::newRow("four bytes, three before the cut") << tree << 3;
         QTest::newRow("four bytes ending at the cut") << tree << 4;
+        // A lead byte of three is no lead byte of two.
+        QTest::newRow("three bytes, two before the cut") << QString::fromUtf8("\u20ac") << 2;
     }
 
     void longLineCutAtACharacter()

@@ -162,7 +162,7 @@ private slots:
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(write("skipped.txt", "Time\tT\nnot a date\t1\nnor this\t2\n"));
         file.fileKind = DataFileKind::NonQelt;
-        QVERIFY(file.loadNonQelt());
+        QVERIFY(!file.loadNonQelt()); // no row read
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(Progress::openCount(), 0);
     }

@@ -629,7 +629,8 @@ private slots:
                 days << day;
         }
         const Loaded text = loadOtherLogger(dir, stamps, "yyyy-MM-dd", "HH:mm:ss t");
-        QVERIFY(text.ok);
+        // A file that reads no row says so, and the user's Add keeps it not.
+        QCOMPARE(text.ok, !read.isEmpty());
         QCOMPARE(text.instants, read);
         QCOMPARE(text.shown, shown);
         const Loaded generic = loadSensor(dir, stamps, "yyyy-MM-dd HH:mm:ss t");

@@ -135,6 +135,18 @@ private slots:
         QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
         QVERIFY(!FilesFixture::find(window.m_treeWidget, {"logger"}));
 
+        // Accepted with settings that read no row (the date and time of
+        // two columns read from the first): said, and the file not kept.
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
+            dialog->m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        emit window.m_treeWidget->filesDropped({txt});
+        QVERIFY(prompts.records().last().text.contains("No data line could be read"));
+        QCOMPARE(Files::instance()->fileNames(), QStringList{csv});
+        QVERIFY(!FilesFixture::find(window.m_treeWidget, {"logger"}));
+        QCOMPARE(saved.size(), 1);
+
         // Accepted with the time in column 2: read with those settings.
         onModal<FileNonQeltDialog>([](FileNonQeltDialog* dialog) {
             dialog->m_dateTimeTimeColumnSpinBox->setValue(2);

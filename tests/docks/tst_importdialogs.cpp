@@ -201,7 +201,10 @@ private slots:
                  QString("Preview (limited to 100 rows and to the first %1 of %2 columns)")
                      .arg(shown)
                      .arg(fileColumns));
-        QVERIFY(file.loadNonQelt());
+        // A file of titles alone reads no row, and says so.
+        if (loadedColumns == 0)
+            prompts.expect(Prompts::Kind::Warning, "Load data file");
+        QCOMPARE(file.loadNonQelt(), loadedColumns > 0);
         QCOMPARE(file.columns.size(), loadedColumns);
         VERIFY_PROMPTS_DONE(prompts);
     }
@@ -442,8 +445,10 @@ private slots:
     }
 
     // A format the chosen layout reads every row with is refused where it is
-    // typed when it is empty or holds only blanks, naming it: in one column
-    // only the time format may be empty. A format no layout reads with may.
+    // typed when it is empty or holds only blanks, or more than one zone,
+    // naming it, and the cursor is put there: in one column only the time
+    // format may be empty, where the date format reads a time of day. A
+    // format no layout reads with may.
     void emptyFormatRefused_data()
     {
         QTest::addColumn<int>("page");
@@ -463,9 +468,20 @@ private slots:
                                                          << "  " << date;
         QTest::newRow("one column, the date") << 0 << 1 << "m_dateTimeDateFormatLineEdit"
                                               << "" << date;
-        QTest::newRow("one column, the time") << 0 << 1 << "m_dateTimeTimeFormatLineEdit"
-                                              << ""
-                                              << "";
+        QTest::newRow("one column, the time, a date without a time of day")
+            << 0 << 1 << "m_dateTimeTimeFormatLineEdit"
+            << ""
+            << "The time format \"\" is no format a date or time is read in: it is empty, and the date "
+               "format \"d/M/yyyy\" reads no time of day.";
+        const QString twoZones =
+            "format \"%1\" is no format a date or time is read in: a row names one time zone, and it holds "
+            "more than one \"t\".";
+        QTest::newRow("dates only, two zones") << dates << 1 << "m_dateOnlyDateFormatLineEdit"
+                                               << "yyyy-MM-dd t t"
+                                               << "The date " + twoZones.arg("yyyy-MM-dd t t");
+        QTest::newRow("times only, two zones") << times << 1 << "m_timeOnlyTimeFormatLineEdit"
+                                               << "t HH:mm t"
+                                               << "The time " + twoZones.arg("t HH:mm t");
         QTest::newRow("dates only") << dates << 1 << "m_dateOnlyDateFormatLineEdit"
                                     << "" << date;
         QTest::newRow("times only, blanks") << times << 1 << "m_timeOnlyTimeFormatLineEdit"
@@ -503,7 +519,9 @@ private slots:
         if (refusal.isEmpty())
             return;
         QCOMPARE(prompts.records().last().text, refusal);
+        QCOMPARE(dialog.focusWidget(), edit);
         // Given a format, the dialog closes.
+        edit->clear();
         QTest::keyClicks(edit, "HH");
         dialog.m_dialogButtonBox->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

@@ -51,7 +51,7 @@ QString withoutBlanks(QString text)
 QString GenericDateTimeLayout::columnTitle(QString title, bool quoted)
 {
     if (quoted)
-        return title;
+        return TextRules::headerName(title, true);
     title.remove(QLatin1Char('\t'));
     return title.simplified();
 }
@@ -84,7 +84,7 @@ bool GenericDateTimeLayout::read()
         return false;
     TextLineReader* reader = m_context->reader;
     while (!reader->atEnd()) {
-        const QString line = TextRules::removeQuotes(reader->readLine());
+        const QString line = reader->readLine();
         m_context->advanceProgress(reader->lineNumber());
         readDataLine(line, reader->lineNumber());
     }
@@ -190,10 +190,10 @@ bool GenericDateTimeLayout::chooseSensor(const QStringList& names)
 bool GenericDateTimeLayout::readFormatLine()
 {
     TextLineReader* reader = m_context->reader;
-    const QString line = reader->atEnd() ? QString() : TextRules::removeQuotes(reader->readLine());
+    const QString line = reader->atEnd() ? QString() : reader->readLine();
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    const QStringList fields = TextRules::cells(line, m_context->delimiter);
     const QString dateFormat =
         m_twoColumns ? withoutBlanks(fields.value(0)) : words(fields.value(0)).value(0);
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
@@ -259,7 +259,7 @@ bool GenericDateTimeLayout::setPositions()
 void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
 {
     LoadMessages* messages = m_context->messages;
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    const QStringList fields = TextRules::cells(line, m_context->delimiter);
     if (fields.size() <= m_lastColumn) {
         messages->addLine(
             lineNumber, QStringLiteral(": Not enough columns (should be at least %1)").arg(m_lastColumn + 1));

@@ -136,6 +136,7 @@ bool GenericDateTimeLayout::readHeader()
     QVector<bool> quoted;
     const QStringList fields =
         TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter, nullptr, &quoted);
+    m_width = TextRules::filledCells(fields);
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -194,6 +195,7 @@ bool GenericDateTimeLayout::readFormatLine()
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
     const QStringList fields = TextRules::cells(line, m_context->delimiter);
+    m_width = qMax(m_width, TextRules::filledCells(fields));
     const QString dateFormat =
         m_twoColumns ? withoutBlanks(fields.value(0)) : words(fields.value(0)).value(0);
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
@@ -263,6 +265,11 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     if (fields.size() <= m_lastColumn) {
         messages->addLine(
             lineNumber, QStringLiteral(": Not enough columns (should be at least %1)").arg(m_lastColumn + 1));
+        return;
+    }
+    // A cell the header has no title for: no value is taken from another one.
+    if (TextRules::filledCells(fields) > m_width) {
+        messages->addLine(lineNumber, QStringLiteral(": Too many columns (the header has %1)").arg(m_width));
         return;
     }
     QDate date;

@@ -82,15 +82,6 @@ bool namesSensor(QStringView title, const QString& wanted)
     return withoutBlanks(title.toString()) == wanted;
 }
 
-// The cells of a row without the empty ones at its end.
-int cellsUpToTheLastFilled(const TextRules::Fields& cells)
-{
-    int count = cells.size();
-    while (count > 0 && ReadingFormat::withoutBlanksAround(cells[count - 1]).isEmpty())
-        --count;
-    return count;
-}
-
 QStringList texts(const TextRules::Fields& cells)
 {
     QStringList list;
@@ -267,7 +258,7 @@ bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
             continue;
         columns->headerLine = pass->lineNumber;
         pass->split(line, &cells);
-        columns->width = cellsUpToTheLastFilled(cells);
+        columns->width = TextRules::filledCells(cells);
         const QStringList titles = texts(cells);
         for (int i = 0; i < titles.size() && columns->dateColumn < 0; ++i)
             if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
@@ -320,7 +311,7 @@ bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* f
                 .arg(line));
     for (int k = 0; k < columns->channels.size(); ++k)
         m_channelNames.append(channelLabel(labels[columns->channels[k]].toString(), k));
-    columns->width = qMax(columns->width, cellsUpToTheLastFilled(labels));
+    columns->width = qMax(columns->width, TextRules::filledCells(labels));
     return true;
 }
 
@@ -340,7 +331,7 @@ bool Sensor::combinedRowFits(Pass* pass, const CombinedColumns& columns, const T
     }
     // A cell the header has no title for: the row's cells are not the
     // header's, and no value is taken from another one.
-    const int filled = cellsUpToTheLastFilled(fields);
+    const int filled = TextRules::filledCells(fields);
     if (filled > columns.width) {
         pass->messages.addLine(
             pass->lineNumber,
@@ -411,7 +402,7 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
 {
     QStringList titles = texts(cells);
     *block = BlockColumns();
-    block->width = cellsUpToTheLastFilled(cells);
+    block->width = TextRules::filledCells(cells);
     for (int i = 0; i < titles.size(); ++i) {
         if (titles[i].contains(QLatin1String("Date")))
             block->dateColumn = i;
@@ -454,7 +445,7 @@ bool Sensor::blockRowFits(Pass* pass, const BlockColumns& block, const TextRules
         return false;
     }
     // A cell the title row has no title for: no value is taken from another one.
-    const int filled = cellsUpToTheLastFilled(fields);
+    const int filled = TextRules::filledCells(fields);
     if (filled > block.width) {
         pass->messages.addLine(pass->lineNumber,
                                QStringLiteral(": skipped, %1 column(s) on this line, the title row has %2.")

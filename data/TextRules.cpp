@@ -114,6 +114,27 @@ void TextRules::splitCells(QStringView line, const QString& delimiter, Fields* c
         unescaped, quoted);
 }
 
+namespace
+{
+template <typename Cells> int countFilled(const Cells& cells)
+{
+    int count = cells.size();
+    while (count > 0 && ReadingFormat::withoutBlanksAround(cells[count - 1]).isEmpty())
+        --count;
+    return count;
+}
+} // namespace
+
+int TextRules::filledCells(const Fields& cells)
+{
+    return countFilled(cells);
+}
+
+int TextRules::filledCells(const QStringList& cells)
+{
+    return countFilled(cells);
+}
+
 QStringList TextRules::cells(const QString& line, const QString& delimiter, QVector<bool>* quoted)
 {
     Fields views;

@@ -60,6 +60,10 @@ public:
     template <typename DelimiterAt>
     static void splitCells(QStringView line, DelimiterAt delimiterAt, Fields* cells, QString* unescaped,
                            QVector<bool>* quoted = nullptr);
+    // How many cells a row holds, the empty ones at its end aside: a row
+    // with more than its header has a cell the header has no title for.
+    static int filledCells(const Fields& cells);
+    static int filledCells(const QStringList& cells);
     // The cells as texts.
     static QStringList cells(const QString& line, const QString& delimiter, QVector<bool>* quoted = nullptr);
     // Whether the line holds the delimiter outside quoted cells (it has more

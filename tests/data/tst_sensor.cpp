@@ -350,6 +350,29 @@ private slots:
         QCOMPARE(file.nonSapFlowSensor("S2")->channelData("S2 (v)"), (QVector<double>{7, 9}));
     }
 
+    // The sap-flow sensor of a generic file reads its rows by the same
+    // rule: a quoted decimal comma is one cell, and a row longer than the
+    // header is refused, naming its line, in both readers of the file.
+    void sapFlowRowsSplitAsTheHeader()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(writeFile(dir, "date time,HFD1,HFD1,S1,\ndd/mm/yyyy hh:mm:ss,S C,A C,S1 (u),\n"
+                                 "07/03/2021 10:00:00,\"0,1\",\"0,2\",\"1,5\",\n"
+                                 "07/03/2021 10:10:00,0,3,0.4,2.5,\n07/03/2021 10:20:00,0.5,0.6,3.5,\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        for (const ScriptedPrompts::Record& record : prompts.records())
+            QVERIFY2(record.details.startsWith("Line 4: "), qPrintable(record.details));
+        const QVector<QDateTime> kept{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 20)};
+        QCOMPARE(file.sensorData("HFD1")->dateTimesAll, kept);
+        QCOMPARE(file.sensorData("HFD1")->symmetricDegreesAll, (DataContainer::Series{{0.1, 0.5}}));
+        QCOMPARE(file.sensorData("HFD1")->asymmetricDegreesAll, (DataContainer::Series{{0.2, 0.6}}));
+        QCOMPARE(file.nonSapFlowSensor("S1")->dateTimes(), kept);
+        QCOMPARE(file.nonSapFlowSensor("S1")->channelData("S1 (u)"), (QVector<double>{1.5, 3.5}));
+    }
+
     // The block layout's rows split by the same rule: a quoted cell holds
     // the delimiter, blanks around the date and time cells are none of
     // them, and a row longer than its title row is refused.

@@ -14,7 +14,7 @@ class TextLineReader;
 class TimeLineClock;
 
 // The rules every reader of the instruments' text files shares: the delimiter
-// guess, quote removal, field splitting, the header markers and the fixed date
+// guess, the one split of a delimited line into cells, the header markers and the fixed date
 // and time formats of the tagged and serial layouts. One place for each rule,
 // so that File::load, the data readers and the channel reader agree.
 class TextRules
@@ -26,7 +26,7 @@ public:
     using Fields = QVector<QStringView>;
 
     // The guess runs on a line with "date" and "time" (any case) and no comma
-    // while the delimiter is still ",".
+    // outside quoted cells while the delimiter is still ",".
     static bool wantsDelimiterGuess(const QString& line, const QString& delimiter);
     // The most frequent character outside quoted text that is neither a
     // letter, a digit, a blank nor a quote; the first to reach that count

@@ -82,7 +82,7 @@ QString DataFileHeader::closingNote(const QString& path)
 DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, TextLineReader* reader,
                                                    QString delimiter)
 {
-    const HeaderKind kind = headerKind(markerLine, TextRules::split(markerLine, delimiter));
+    const HeaderKind kind = headerKind(markerLine, TextRules::cells(markerLine, delimiter));
     QString instrument;
     QString serial;
     const bool tagged = kind == Meter || kind == Dynagage || kind == Tdp;
@@ -91,7 +91,8 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
                                                 markerLine.contains(QLatin1String("R1-1")));
         if (!oldMeter && !reader->atEnd()) {
             QString decimalSeparator;
-            TextRules::readCfmt(TextRules::removeQuotes(reader->readLine()), &decimalSeparator, &delimiter);
+            TextRules::readCfmt(TextRules::joinedCells(reader->readLine(), delimiter), &decimalSeparator,
+                                &delimiter);
         }
         while ((instrument.isEmpty() || serial.isEmpty()) && !reader->atEnd()) {
             const QString line = reader->readLine();
@@ -104,7 +105,7 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
             if (labelledValue(line, QStringLiteral("Instrument Name:"), delimiter, &instrument))
                 break;
         }
-        serial = TextRules::split(markerLine, delimiter).value(1);
+        serial = TextRules::cells(markerLine, delimiter).value(1);
     }
     if (kind == DeviceSerial)
         serial.prepend(QLatin1String("WZK"));

@@ -277,7 +277,7 @@ bool File::load()
         QString asWritten; // the marker line with its quotes, whose fields may hold the delimiter
         while (marker == TextRules::Marker::None && !reader.atEnd()) {
             asWritten = reader.readLine();
-            line = TextRules::removeQuotes(asWritten);
+            line = TextRules::joinedCells(asWritten, delimiter);
             marker = TextRules::marker(line, delimiter);
         }
         if (marker == TextRules::Marker::None)

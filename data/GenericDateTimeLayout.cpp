@@ -67,7 +67,7 @@ int yearWritten(int shortYear)
 QString GenericDateTimeLayout::columnTitle(QString title, bool quoted)
 {
     if (quoted)
-        return title;
+        return TextRules::headerName(title, true);
     title.remove(QLatin1Char('\t'));
     return title.simplified();
 }
@@ -100,7 +100,7 @@ bool GenericDateTimeLayout::read()
         return false;
     TextLineReader* reader = m_context->reader;
     while (!reader->atEnd()) {
-        const QString line = TextRules::removeQuotes(reader->readLine());
+        const QString line = reader->readLine();
         m_context->advanceProgress(reader->lineNumber());
         readDataLine(line, reader->lineNumber());
     }
@@ -152,6 +152,7 @@ bool GenericDateTimeLayout::readHeader()
     QVector<bool> quoted;
     const QStringList fields =
         TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter, nullptr, &quoted);
+    m_width = TextRules::filledCells(fields);
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -206,10 +207,11 @@ bool GenericDateTimeLayout::chooseSensor(const QStringList& names)
 bool GenericDateTimeLayout::readFormatLine()
 {
     TextLineReader* reader = m_context->reader;
-    const QString line = reader->atEnd() ? QString() : TextRules::removeQuotes(reader->readLine());
+    const QString line = reader->atEnd() ? QString() : reader->readLine();
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    const QStringList fields = TextRules::cells(line, m_context->delimiter);
+    m_width = qMax(m_width, TextRules::filledCells(fields));
     const QString dateFormat = m_twoColumns ? cellText(fields.value(0)) : words(fields.value(0)).value(0);
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
     const int m = dateFormat.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
@@ -274,10 +276,15 @@ bool GenericDateTimeLayout::setPositions()
 void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
 {
     LoadMessages* messages = m_context->messages;
-    const QStringList fields = TextRules::split(line, m_context->delimiter);
+    const QStringList fields = TextRules::cells(line, m_context->delimiter);
     if (fields.size() <= m_lastColumn) {
         messages->addLine(
             lineNumber, QStringLiteral(": Not enough columns (should be at least %1)").arg(m_lastColumn + 1));
+        return;
+    }
+    // A cell the header has no title for: no value is taken from another one.
+    if (TextRules::filledCells(fields) > m_width) {
+        messages->addLine(lineNumber, QStringLiteral(": Too many columns (the header has %1)").arg(m_width));
         return;
     }
     QDate date;

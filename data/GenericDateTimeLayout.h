@@ -54,5 +54,6 @@ private:
     int m_kind = -1;
     QVector<int> m_columns; // the chosen sensor's columns, in file order
     int m_lastColumn = -1;
+    int m_width = 0;            // the header's cells (TextRules::filledCells)
     QVector<int> m_lineNumbers; // of each row stored
 };

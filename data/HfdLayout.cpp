@@ -35,7 +35,7 @@ void HfdLayout::read()
         // Data rows up to the next marker line, a repeated title row or the end.
         marker.clear();
         while (!reader->atEnd()) {
-            const QString line = TextRules::removeQuotes(reader->readLine());
+            const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
             if (line.isEmpty())
                 continue;
             if (isMarker(line)) {
@@ -48,7 +48,7 @@ void HfdLayout::read()
         }
         // After a repeated title row, lines are passed over up to the next marker line.
         while (marker.isEmpty() && !reader->atEnd()) {
-            const QString line = TextRules::removeQuotes(reader->readLine());
+            const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
             if (isMarker(line))
                 marker = line;
         }
@@ -61,7 +61,7 @@ void HfdLayout::read()
 bool HfdLayout::readSection(const QString& marker)
 {
     TextLineReader* reader = m_context->reader;
-    const QStringList markerFields = TextRules::split(marker, m_context->delimiter);
+    const QStringList markerFields = TextRules::cells(marker, m_context->delimiter);
     const QString serial = markerFields.size() > 1 ? markerFields.at(1).trimmed() : QString();
     while (!reader->atEnd()) {
         const QString line = reader->readLine();
@@ -69,14 +69,15 @@ bool HfdLayout::readSection(const QString& marker)
         if (reader->atEnd())
             return false;
         if (hasDateOrTime(line))
-            return readTitleRow(TextRules::removeQuotes(line), reader->lineNumber(), serial);
+            return readTitleRow(TextRules::joinedCells(line, m_context->delimiter), reader->lineNumber(),
+                                serial);
     }
     return false;
 }
 
 bool HfdLayout::readTitleRow(const QString& line, int lineNumber, const QString& serial)
 {
-    const QStringList titles = TextRules::split(line, m_context->delimiter);
+    const QStringList titles = TextRules::cells(line, m_context->delimiter);
     m_dateColumn = TaggedLayoutReader::lastContaining(titles, QStringLiteral("Date"));
     m_timeColumn = TaggedLayoutReader::lastContaining(titles, QStringLiteral("Time"));
     m_symmetricColumns = TaggedLayoutReader::allContaining(titles, QStringLiteral("Sym"));

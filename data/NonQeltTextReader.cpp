@@ -16,8 +16,6 @@
 #include "ValueFields.h"
 #include "ZoneStampReader.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -50,8 +48,6 @@ public:
             else if (c.unicode() < 128)
                 m_ascii[c.unicode()] = true;
         }
-        if (m_usePattern)
-            m_pattern = QRegularExpression("[" + QRegularExpression::escape(m_delimiters) + "]");
     }
 
     bool isDelimiter(QChar c) const
@@ -59,26 +55,26 @@ public:
         return c.unicode() < 128 ? m_ascii[c.unicode()] : m_delimiters.contains(c);
     }
 
-    // The cells of *line as views of it, without the quotes that enclose
-    // them.
+    // The cells of *line as views of it (or of this splitter's text of
+    // cells whose doubled quotes were halved), without the quotes that
+    // enclose them (TextRules::splitCells).
     void split(QString* line, Cells* cells) const
     {
-        cells->clear();
         if (!m_usePattern) {
-            int start = 0;
-            for (int i = 0; i < line->size(); ++i) {
-                if (isDelimiter(line->at(i))) {
-                    cells->append(QStringView(*line).mid(start, i - start));
-                    start = i + 1;
-                }
-            }
-            cells->append(QStringView(*line).mid(start));
-        } else {
-            m_parts = line->split(m_pattern, Qt::KeepEmptyParts);
-            for (const QString& part : qAsConst(m_parts))
-                cells->append(part);
+            TextRules::splitCells(
+                *line, [this](QStringView text, int at) { return isDelimiter(text[at]) ? 1 : 0; }, cells,
+                &m_unescaped);
+            return;
         }
-        TextRules::removeEnclosingQuotes(cells);
+        // A delimiter outside the Basic Multilingual Plane is a pair of
+        // surrogates, one character.
+        const auto delimiterAt = [this](QStringView text, int at) {
+            const QChar c = text[at];
+            if (!c.isHighSurrogate() || at + 1 >= text.size())
+                return isDelimiter(c) && !c.isSurrogate() ? 1 : 0;
+            return m_delimiters.contains(text.mid(at, 2)) ? 2 : 0;
+        };
+        TextRules::splitCells(*line, delimiterAt, cells, &m_unescaped);
     }
 
     QStringList split(const QString& line) const
@@ -97,8 +93,7 @@ private:
     QString m_delimiters;
     bool m_ascii[128] = {};
     bool m_usePattern = false;
-    QRegularExpression m_pattern;
-    mutable QStringList m_parts;
+    mutable QString m_unescaped;
 };
 
 void reportUnopened(const QString& path, const QString& error)

@@ -24,6 +24,7 @@ struct Sensor::Pass {
     int lineNumber = 0;
     LoadMessages messages;
     RepeatedReadings repeats;
+    QString unescaped; // the text of the last split's cells whose doubled quotes were halved
 
     // The row about to be stored, as `clock` read it.
     void add(int index, const DateTimeFormatReader& clock, qint64 msecsSinceEpoch)
@@ -47,11 +48,11 @@ struct Sensor::Pass {
     }
 
     // The cells of a line, without the quotes that enclose them: a quote
-    // inside one is the title's, the format's or the text's own.
-    void split(const QString& line, TextRules::Fields* fields) const
+    // inside one is the title's, the format's or the text's own. The cells
+    // are views into `line` and this pass, valid until the next split.
+    void split(const QString& line, TextRules::Fields* fields)
     {
-        TextRules::splitInto(line, delimiter, fields);
-        TextRules::removeEnclosingQuotes(fields);
+        TextRules::splitCells(line, delimiter, fields, &unescaped);
     }
 };
 
@@ -76,10 +77,10 @@ QString refusedDateTime(const LoadMessages& messages, QStringView text)
 }
 
 // Whether a title names the sensor: the file's header gives a sensor its
-// name without blanks or quotes (DataFileHeader).
+// name from the title's text (DataFileHeader), here without blanks.
 bool namesSensor(QStringView title, const QString& wanted)
 {
-    return withoutBlanks(TextRules::removeQuotes(title.toString())) == wanted;
+    return withoutBlanks(title.toString()) == wanted;
 }
 
 QStringList texts(const TextRules::Fields& cells)
@@ -215,128 +216,177 @@ bool Sensor::load()
     return true;
 }
 
+// Where a combined layout's columns are, as its two header lines tell.
+struct Sensor::CombinedColumns {
+    int headerLine = 0;
+    int width = 0; // the header's cells up to its last filled one
+    int dateColumn = -1;
+    QList<int> channels;
+};
+
+// Where a block's columns are, as its title row tells.
+struct Sensor::BlockColumns {
+    int dateColumn = -1;
+    int timeColumn = -1;
+    int width = 0;      // the title row's cells up to its last filled one
+    QList<int> columns; // channel columns of the block, ascending
+    QList<int> feeds;   // per channel column: the channel it feeds
+    int lastNeeded = 0; // highest column a data line must hold
+};
+
 bool Sensor::readCombined(Pass* pass)
 {
-    QString line;
-    TextRules::Fields cells;
-    int headerLine = 0;
-    int dateColumn = -1;
-    QList<int> channelColumns;
-    while (pass->next(&line)) {
-        if (!line.contains(QLatin1String("date")) || !line.contains(QLatin1String("time")) ||
-            !TextRules::containsDelimiter(line, pass->delimiter))
-            continue;
-        headerLine = pass->lineNumber;
-        pass->split(line, &cells);
-        const QStringList titles = texts(cells);
-        for (int i = 0; i < titles.size() && dateColumn < 0; ++i)
-            if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
-                dateColumn = i;
-        if (dateColumn < 0)
-            return fail(
-                QStringLiteral("Header on line %1 does not contain a combined 'date' and 'time' column.")
-                    .arg(headerLine));
-        const QString wanted = withoutBlanks(m_name);
-        for (int i = 0; i < titles.size(); ++i)
-            if (i != dateColumn && namesSensor(titles[i], wanted))
-                channelColumns.append(i);
-        if (channelColumns.isEmpty())
-            return fail(QStringLiteral("Didn't find sensor %1 in the header on line %2.")
-                            .arg(wanted)
-                            .arg(headerLine));
-        break;
-    }
-    // The sensor was named by a header of this file: where none is found
-    // the load says so, rather than leaving the sensor without a row.
-    if (headerLine == 0)
-        return fail(QStringLiteral("Did not find a header line with a combined 'date' and 'time' column and "
-                                   "sensor %1 in it.")
-                        .arg(m_name));
-
-    // The line after the header holds the date-time format and the channel labels.
-    QString second;
-    pass->next(&second);
-    TextRules::Fields labels;
-    pass->split(second, &labels);
-    if (labels.size() <= dateColumn)
-        return fail(QStringLiteral("Cannot extract the date/time format string from the header on line %1.")
-                        .arg(headerLine + 1));
-    // A format no row can be read in is refused here, naming it, rather than
-    // refusing every row.
-    const QString written = ReadingFormat::withoutBlanksAround(labels[dateColumn]).toString();
-    const QString refused = ReadingFormat::whyNotReadable(written);
-    if (!refused.isEmpty()) {
-        const QString named =
-            QStringLiteral("The date/time format \"%1\" on line %2").arg(written).arg(headerLine + 1);
-        return fail(ReadingFormat::refusal(named, refused) + QLatin1Char('.'));
-    }
-    QString format = written;
-    format.replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
+    CombinedColumns columns;
+    QString format;
+    if (!findCombinedHeader(pass, &columns) || !readCombinedLabels(pass, &columns, &format))
+        return false;
     DateTimeFormatReader dateTimeReader(format);
     dateTimeReader.setRepeats(&pass->repeats);
-    if (labels.size() <= channelColumns.last())
-        return fail(
-            QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
-                .arg(headerLine + 1));
-    for (int k = 0; k < channelColumns.size(); ++k)
-        m_channelNames.append(channelLabel(labels[channelColumns[k]].toString(), k));
-    m_channelValues.resize(channelColumns.size());
+    m_channelValues.resize(columns.channels.size());
     for (QVector<double>& values : m_channelValues)
         values.reserve(pass->lineCount);
-
-    // Data lines end with a delimiter, so they count one column fewer than
-    // their fields. A date column after the channels needs only its own
-    // field: a last column without the closing delimiter is still read.
-    const int lastChannel = channelColumns.last();
+    QString line;
     TextRules::Fields fields;
     StampedRecordClock recordClock;
     while (pass->next(&line)) {
         pass->split(line, &fields);
-        const bool channelsFit = fields.size() - 1 > lastChannel;
-        if (!channelsFit || fields.size() <= dateColumn) {
-            pass->messages.addLine(pass->lineNumber,
-                                   QStringLiteral(": skipped, %1 column(s) on this line, expected %2.")
-                                       .arg(fields.size() - 1)
-                                       .arg(channelsFit ? dateColumn : lastChannel + 1));
-            continue;
-        }
-        qint64 msecs = 0;
-        const QDateTime dateTime =
-            dateTimeReader.clockReading(ReadingFormat::withoutBlanksAround(fields[dateColumn]), &msecs);
-        if (!dateTimeReader.unknownZone().isEmpty()) {
-            pass->messages.addLine(pass->lineNumber,
-                                   ZoneStampReader::unknownZoneMessage(dateTimeReader.unknownZone()) +
-                                       QStringLiteral(", skipped."));
-            continue;
-        }
-        if (!LoggerDateRange::holds(dateTime)) {
-            pass->messages.addLine(pass->lineNumber, refusedDateTime(pass->messages, fields[dateColumn]));
-            continue;
-        }
-        recordClock.add(dateTimeReader);
-        pass->add(m_dateTimes.size(), dateTimeReader, msecs);
-        appendTimeStamp(dateTime, msecs);
-        for (int k = 0; k < channelColumns.size(); ++k) {
-            bool noNumber = false;
-            m_channelValues[k].append(valueOf(fields[channelColumns[k]], &noNumber));
-            if (noNumber)
-                pass->messages.addNoNumber(pass->lineNumber, channelColumns[k] + 1,
-                                           fields[channelColumns[k]]);
-        }
+        if (combinedRowFits(pass, columns, fields))
+            readCombinedRow(pass, columns, fields, &dateTimeReader, &recordClock);
     }
     m_clock = recordClock.clock();
     return true;
+}
+
+bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
+{
+    QString line;
+    TextRules::Fields cells;
+    while (pass->next(&line)) {
+        if (!line.contains(QLatin1String("date")) || !line.contains(QLatin1String("time")) ||
+            !TextRules::containsDelimiter(line, pass->delimiter))
+            continue;
+        columns->headerLine = pass->lineNumber;
+        pass->split(line, &cells);
+        columns->width = TextRules::filledCells(cells);
+        const QStringList titles = texts(cells);
+        for (int i = 0; i < titles.size() && columns->dateColumn < 0; ++i)
+            if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
+                columns->dateColumn = i;
+        if (columns->dateColumn < 0)
+            return fail(
+                QStringLiteral("Header on line %1 does not contain a combined 'date' and 'time' column.")
+                    .arg(columns->headerLine));
+        const QString wanted = withoutBlanks(m_name);
+        for (int i = 0; i < titles.size(); ++i)
+            if (i != columns->dateColumn && namesSensor(titles[i], wanted))
+                columns->channels.append(i);
+        if (columns->channels.isEmpty())
+            return fail(QStringLiteral("Didn't find sensor %1 in the header on line %2.")
+                            .arg(wanted)
+                            .arg(columns->headerLine));
+        return true;
+    }
+    // The sensor was named by a header of this file: where none is found
+    // the load says so, rather than leaving the sensor without a row.
+    return fail(QStringLiteral("Did not find a header line with a combined 'date' and 'time' column and "
+                               "sensor %1 in it.")
+                    .arg(m_name));
+}
+
+bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format)
+{
+    // The line after the header holds the date-time format and the channel labels.
+    const int line = columns->headerLine + 1;
+    QString second;
+    pass->next(&second);
+    TextRules::Fields labels;
+    pass->split(second, &labels);
+    if (labels.size() <= columns->dateColumn)
+        return fail(QStringLiteral("Cannot extract the date/time format string from the header on line %1.")
+                        .arg(line));
+    // A format no row can be read in is refused here, naming it, rather than
+    // refusing every row.
+    const QString written = ReadingFormat::withoutBlanksAround(labels[columns->dateColumn]).toString();
+    const QString refused = ReadingFormat::whyNotReadable(written);
+    if (!refused.isEmpty()) {
+        const QString named = QStringLiteral("The date/time format \"%1\" on line %2").arg(written).arg(line);
+        return fail(ReadingFormat::refusal(named, refused) + QLatin1Char('.'));
+    }
+    *format = written;
+    format->replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
+    if (labels.size() <= columns->channels.last())
+        return fail(
+            QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
+                .arg(line));
+    for (int k = 0; k < columns->channels.size(); ++k)
+        m_channelNames.append(channelLabel(labels[columns->channels[k]].toString(), k));
+    columns->width = qMax(columns->width, TextRules::filledCells(labels));
+    return true;
+}
+
+bool Sensor::combinedRowFits(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields)
+{
+    // Data lines end with a delimiter, so they count one column fewer than
+    // their fields. A date column after the channels needs only its own
+    // field: a last column without the closing delimiter is still read.
+    const int lastChannel = columns.channels.last();
+    const bool channelsFit = fields.size() - 1 > lastChannel;
+    if (!channelsFit || fields.size() <= columns.dateColumn) {
+        pass->messages.addLine(pass->lineNumber,
+                               QStringLiteral(": skipped, %1 column(s) on this line, expected %2.")
+                                   .arg(fields.size() - 1)
+                                   .arg(channelsFit ? columns.dateColumn : lastChannel + 1));
+        return false;
+    }
+    // A cell the header has no title for: the row's cells are not the
+    // header's, and no value is taken from another one.
+    const int filled = TextRules::filledCells(fields);
+    if (filled > columns.width) {
+        pass->messages.addLine(
+            pass->lineNumber,
+            QStringLiteral(": skipped, %1 column(s) on this line, the header on line %2 has %3.")
+                .arg(filled)
+                .arg(columns.headerLine)
+                .arg(columns.width));
+        return false;
+    }
+    return true;
+}
+
+void Sensor::readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
+                             DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock)
+{
+    const QStringView stamp = fields[columns.dateColumn];
+    qint64 msecs = 0;
+    const QDateTime dateTime =
+        dateTimeReader->clockReading(ReadingFormat::withoutBlanksAround(stamp), &msecs);
+    if (!dateTimeReader->unknownZone().isEmpty()) {
+        pass->messages.addLine(pass->lineNumber,
+                               ZoneStampReader::unknownZoneMessage(dateTimeReader->unknownZone()) +
+                                   QStringLiteral(", skipped."));
+        return;
+    }
+    if (!LoggerDateRange::holds(dateTime)) {
+        pass->messages.addLine(pass->lineNumber, refusedDateTime(pass->messages, stamp));
+        return;
+    }
+    recordClock->add(*dateTimeReader);
+    pass->add(m_dateTimes.size(), *dateTimeReader, msecs);
+    appendTimeStamp(dateTime, msecs);
+    for (int k = 0; k < columns.channels.size(); ++k) {
+        const int column = columns.channels[k];
+        bool noNumber = false;
+        m_channelValues[k].append(valueOf(fields[column], &noNumber));
+        if (noNumber)
+            pass->messages.addNoNumber(pass->lineNumber, column + 1, fields[column]);
+    }
 }
 
 bool Sensor::readSeparate(Pass* pass)
 {
     QString line;
     bool headerFound = false;
-    int dateColumn = -1;
-    int timeColumn = -1;
-    QList<int> columns; // channel columns of the current block, ascending
-    QList<int> feeds;   // per channel column: the channel it feeds
-    int lastNeeded = 0; // highest column a data line must hold
+    BlockColumns block;
     TextRules::Fields fields;
     QVector<bool> fed;
     // Spares the time-zone conversions of every reading of a day after its first.
@@ -350,85 +400,112 @@ bool Sensor::readSeparate(Pass* pass)
                 !TextRules::containsDelimiter(line, pass->delimiter))
                 continue;
             pass->split(line, &fields);
-            QStringList titles = texts(fields);
-            dateColumn = timeColumn = -1;
-            for (int i = 0; i < titles.size(); ++i) {
-                if (titles[i].contains(QLatin1String("Date")))
-                    dateColumn = i;
-                if (titles[i].contains(QLatin1String("Time")))
-                    timeColumn = i;
-            }
-            if (dateColumn < 0 || timeColumn < 0)
-                return fail(
-                    QStringLiteral("Header on line %1 does not contain a separate 'Date' and 'Time' column.")
-                        .arg(pass->lineNumber));
-            columns.clear();
-            feeds.clear();
-            lastNeeded = qMax(dateColumn, timeColumn);
-            for (int i = 0; i < titles.size(); ++i) {
-                if (titles[i].isEmpty())
-                    titles[i] = QStringLiteral("Empty");
-                if (i == dateColumn || i == timeColumn || titles.mid(0, i).contains(titles[i]))
-                    continue;
-                const QString channel = titles[i].trimmed();
-                int index = m_channelNames.indexOf(channel);
-                if (index < 0) {
-                    // A channel that appears in a later block reads 0 before it.
-                    index = m_channelNames.size();
-                    m_channelNames.append(channel);
-                    m_channelValues.append(QVector<double>(m_dateTimes.size(), 0.0));
-                    m_channelValues.last().reserve(pass->lineCount);
-                }
-                columns.append(i);
-                feeds.append(index);
-                // The date or the time column may come after every channel column.
-                lastNeeded = qMax(lastNeeded, i);
-            }
+            if (!readBlockTitles(pass, fields, &block))
+                return false;
             headerFound = true;
             continue;
         }
-
         pass->split(line, &fields);
-        const int expected = qMax(columns.size() + 2, lastNeeded + 1);
-        if (fields.size() < expected) {
-            pass->messages.addLine(
-                pass->lineNumber,
-                QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
-            continue;
-        }
-        const QDate date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields[dateColumn]));
-        const QTime time = TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields[timeColumn]));
-        qint64 msecs = 0;
-        const QDateTime dateTime = clock.clockReading(date, time, &msecs);
-        if (!LoggerDateRange::holds(dateTime)) {
-            pass->messages.addLine(pass->lineNumber,
-                                   refusedDateTime(pass->messages, fields[dateColumn].toString() +
-                                                                       QLatin1Char(' ') +
-                                                                       fields[timeColumn].toString()));
-            continue;
-        }
-        pass->add(m_dateTimes.size(), clock, msecs);
-        appendTimeStamp(dateTime, msecs);
-        fed.fill(false, m_channelNames.size());
-        bool doubled = false;
-        for (QVector<double>& values : m_channelValues)
-            values.append(0.0);
-        for (int c = 0; c < columns.size(); ++c) {
-            if (fed[feeds[c]]) {
-                doubled = true;
-                continue;
-            }
-            fed[feeds[c]] = true;
-            bool noNumber = false;
-            m_channelValues[feeds[c]].last() = valueOf(fields[columns[c]], &noNumber);
-            if (noNumber)
-                pass->messages.addNoNumber(pass->lineNumber, columns[c] + 1, fields[columns[c]]);
-        }
-        if (doubled)
-            pass->messages.addLine(
-                pass->lineNumber,
-                QStringLiteral(": Problem adding additional data, I needed to remove some data to "
-                               "get the column sizes in sync."));
+        if (blockRowFits(pass, block, fields))
+            readBlockRow(pass, block, fields, &clock, &fed);
     }
     return true;
+}
+
+bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockColumns* block)
+{
+    QStringList titles = texts(cells);
+    *block = BlockColumns();
+    block->width = TextRules::filledCells(cells);
+    for (int i = 0; i < titles.size(); ++i) {
+        if (titles[i].contains(QLatin1String("Date")))
+            block->dateColumn = i;
+        if (titles[i].contains(QLatin1String("Time")))
+            block->timeColumn = i;
+    }
+    if (block->dateColumn < 0 || block->timeColumn < 0)
+        return fail(QStringLiteral("Header on line %1 does not contain a separate 'Date' and 'Time' column.")
+                        .arg(pass->lineNumber));
+    block->lastNeeded = qMax(block->dateColumn, block->timeColumn);
+    for (int i = 0; i < titles.size(); ++i) {
+        if (titles[i].isEmpty())
+            titles[i] = QStringLiteral("Empty");
+        if (i == block->dateColumn || i == block->timeColumn || titles.mid(0, i).contains(titles[i]))
+            continue;
+        const QString channel = titles[i].trimmed();
+        int index = m_channelNames.indexOf(channel);
+        if (index < 0) {
+            // A channel that appears in a later block reads 0 before it.
+            index = m_channelNames.size();
+            m_channelNames.append(channel);
+            m_channelValues.append(QVector<double>(m_dateTimes.size(), 0.0));
+            m_channelValues.last().reserve(pass->lineCount);
+        }
+        block->columns.append(i);
+        block->feeds.append(index);
+        // The date or the time column may come after every channel column.
+        block->lastNeeded = qMax(block->lastNeeded, i);
+    }
+    return true;
+}
+
+bool Sensor::blockRowFits(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields)
+{
+    const int expected = qMax(block.columns.size() + 2, block.lastNeeded + 1);
+    if (fields.size() < expected) {
+        pass->messages.addLine(
+            pass->lineNumber,
+            QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
+        return false;
+    }
+    // A cell the title row has no title for: no value is taken from another one.
+    const int filled = TextRules::filledCells(fields);
+    if (filled > block.width) {
+        pass->messages.addLine(pass->lineNumber,
+                               QStringLiteral(": skipped, %1 column(s) on this line, the title row has %2.")
+                                   .arg(filled)
+                                   .arg(block.width));
+        return false;
+    }
+    return true;
+}
+
+void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields,
+                          DateTimeFormatReader* clock, QVector<bool>* fed)
+{
+    const QDate date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields[block.dateColumn]));
+    const QTime time = TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields[block.timeColumn]));
+    qint64 msecs = 0;
+    const QDateTime dateTime = clock->clockReading(date, time, &msecs);
+    if (!LoggerDateRange::holds(dateTime)) {
+        pass->messages.addLine(pass->lineNumber,
+                               refusedDateTime(pass->messages, fields[block.dateColumn].toString() +
+                                                                   QLatin1Char(' ') +
+                                                                   fields[block.timeColumn].toString()));
+        return;
+    }
+    pass->add(m_dateTimes.size(), *clock, msecs);
+    appendTimeStamp(dateTime, msecs);
+    fed->fill(false, m_channelNames.size());
+    bool doubled = false;
+    for (QVector<double>& values : m_channelValues)
+        values.append(0.0);
+    for (int c = 0; c < block.columns.size(); ++c) {
+        const int channel = block.feeds[c];
+        if ((*fed)[channel]) {
+            doubled = true;
+            continue;
+        }
+        (*fed)[channel] = true;
+        const int column = block.columns[c];
+        bool noNumber = false;
+        m_channelValues[channel].last() = valueOf(fields[column], &noNumber);
+        if (noNumber)
+            pass->messages.addNoNumber(pass->lineNumber, column + 1, fields[column]);
+    }
+    if (doubled)
+        pass->messages.addLine(
+            pass->lineNumber,
+            QStringLiteral(": Problem adding additional data, I needed to remove some data to "
+                           "get the column sizes in sync."));
 }

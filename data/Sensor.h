@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextRules.h"
 #include "TimeLineClock.h"
 #include "Xml.h"
 
@@ -9,6 +10,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+
+class DateTimeFormatReader;
+class StampedRecordClock;
 
 // One group of other channels of a data file (any sensor that is not a
 // sap-flow sensor) on one shared time line. It is not analysed: it offers its
@@ -61,8 +65,23 @@ public:
 
 private:
     struct Pass;
+    struct CombinedColumns;
+    struct BlockColumns;
+    // The generic layout: a header line naming the sensor, a line of the
+    // date-time format and channel labels, then rows.
     bool readCombined(Pass* pass);
+    bool findCombinedHeader(Pass* pass, CombinedColumns* columns);
+    bool readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format);
+    bool combinedRowFits(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields);
+    void readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
+                         DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock);
+    // Blocks of a serial-number line, a title row with separate Date and
+    // Time columns, and rows.
     bool readSeparate(Pass* pass);
+    bool readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockColumns* block);
+    bool blockRowFits(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields);
+    void readBlockRow(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields,
+                      DateTimeFormatReader* clock, QVector<bool>* fed);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     bool fail(const QString& text);
 

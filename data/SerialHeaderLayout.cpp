@@ -27,7 +27,7 @@ void SerialHeaderLayout::read()
 {
     TextLineReader* reader = m_context->reader;
     while (!reader->atEnd()) {
-        const QString line = TextRules::removeQuotes(reader->readLine());
+        const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
         const int lineNumber = reader->lineNumber();
         m_context->advanceProgress(lineNumber);
         if (line.contains(QLatin1String("Date")) && line.contains(QLatin1String("Time")) &&
@@ -42,7 +42,7 @@ void SerialHeaderLayout::read()
 
 void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
 {
-    const QStringList titles = TextRules::split(line, m_context->delimiter);
+    const QStringList titles = TextRules::cells(line, m_context->delimiter);
     for (int key = 0; key < 4; ++key)
         m_columns[key] = TaggedLayoutReader::lastContaining(titles, QLatin1String(Keys[key]));
     m_complete = std::find(std::begin(m_columns), std::end(m_columns), -1) == std::end(m_columns);
@@ -63,7 +63,7 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
 void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 {
     // Short rows and rows without a date or a time are not data: no message.
-    TextRules::splitInto(line, m_context->delimiter, &m_fields);
+    TextRules::splitCells(line, m_context->delimiter, &m_fields, &m_cellText);
     const TextRules::Fields& fields = m_fields;
     if (fields.size() <= m_lastColumn)
         return;

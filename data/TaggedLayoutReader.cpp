@@ -73,7 +73,7 @@ void TaggedLayoutReader::read()
         if (!readTitleRow(identity, &skipSection))
             break;
         while (!reader->atEnd()) {
-            const QString line = TextRules::removeQuotes(reader->readLine());
+            const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
             if (line.isEmpty())
                 continue;
             // Most rows hold no '#': the quick test spares the search for the tag.
@@ -100,14 +100,15 @@ bool TaggedLayoutReader::readSectionHeader(Identity* identity)
     TextLineReader* reader = m_context->reader;
     if (reader->atEnd())
         return false;
-    TextRules::readCfmt(TextRules::removeQuotes(reader->readLine()), &m_decimalSeparator,
+    TextRules::readCfmt(TextRules::joinedCells(reader->readLine(), m_context->delimiter), &m_decimalSeparator,
                         &m_context->delimiter);
     bool dataStart = false;
     while (!dataStart && !reader->atEnd()) {
         const QString line = reader->readLine();
         // A quoted name may hold the marker's words; only the line's own marker counts.
-        static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
-        dataStart = QString(line).remove(quoted).contains(QLatin1String("#DATA_START"));
+        QString unquoted;
+        TextRules::splitHeader(line, m_context->delimiter, &unquoted);
+        dataStart = unquoted.contains(QLatin1String("#DATA_START"));
         if (!dataStart)
             readIdentity(line, m_context->delimiter, &identity->serial, &identity->instrument);
     }
@@ -116,9 +117,9 @@ bool TaggedLayoutReader::readSectionHeader(Identity* identity)
 
 bool TaggedLayoutReader::readTitleRow(const Identity& identity, bool* skipSection)
 {
-    const QString line = TextRules::removeQuotes(m_context->reader->readLine());
+    const QString line = TextRules::joinedCells(m_context->reader->readLine(), m_context->delimiter);
     const int lineNumber = m_context->reader->lineNumber();
-    const QStringList titles = TextRules::split(line, m_context->delimiter);
+    const QStringList titles = TextRules::cells(line, m_context->delimiter);
     m_dateColumn = lastContaining(titles, QStringLiteral("Date"));
     m_timeColumn = lastContaining(titles, QStringLiteral("Time"));
     QString problem;

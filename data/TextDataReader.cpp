@@ -22,7 +22,7 @@ TextRules::Marker findMarker(TextLineReader* reader, const QString& delimiter, T
 {
     for (bool first = true; !reader->atEnd(); first = false) {
         context->markerLineAsWritten = reader->readLine();
-        context->markerLine = TextRules::removeQuotes(context->markerLineAsWritten);
+        context->markerLine = TextRules::joinedCells(context->markerLineAsWritten, delimiter);
         if (first)
             context->programExport = TextRules::isProgramLine(context->markerLine);
         const TextRules::Marker marker = TextRules::marker(context->markerLine, delimiter);

@@ -40,7 +40,7 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
 bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
                                         int timeColumn, TextRules::Fields* fields, QDate* date, QTime* time)
 {
-    TextRules::splitInto(line, delimiter, fields);
+    TextRules::splitCells(line, delimiter, fields, &cellText);
     if (fields->size() <= lastColumn) {
         messages->addLine(lineNumber,
                           QStringLiteral(": Not enough columns on this line, line will be skipped"));

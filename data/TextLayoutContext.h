@@ -30,9 +30,10 @@ public:
     int lineCount = 0;
     // Line count / 100: the layouts that advance the progress do so on its multiples.
     int progressStep = 0;
-    QString markerLine; // without its quotes
+    QString markerLine; // its cells joined (TextRules::joinedCells)
     // With its quotes, for a header whose quoted fields may hold the delimiter.
     QString markerLineAsWritten;
+    QString cellText; // the text of readDateTimeRow's cells whose doubled quotes were halved
     // Whether the file begins with the line of the program's own exports:
     // every row such a file holds is one the export took from a sensor.
     bool programExport = false;

@@ -11,35 +11,62 @@
 #include <QLocale>
 #include <QTimeZone>
 
+namespace
+{
+// The characters outside quoted cells that are neither a letter, a digit nor
+// a blank, counted in order, for a line whose delimiter is not known yet:
+// every such character may be the delimiter, so a quote opens a cell after
+// one of them or at the line's start, and closes it before one or at the
+// end, as the split of a known delimiter reads it (TextRules::splitCells).
+template <typename Count> void countOutsideQuotes(const QString& line, Count count)
+{
+    const auto candidateAt = [](QStringView text, int at) {
+        const QChar c = text[at];
+        return ReadingFormat::isBlank(c) || c.isLetter() || c.isDigit() || TextRulesDetail::isQuote(c) ? 0
+                                                                                                       : 1;
+    };
+    QString unescaped;
+    bool cellStart = true;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (cellStart && TextRulesDetail::isQuote(c)) {
+            const TextRulesDetail::QuotedCell cell =
+                TextRulesDetail::quotedCell(QStringView(line), i, candidateAt, &unescaped);
+            cellStart = false;
+            if (cell.closed)
+                i = cell.end - 1;
+            continue;
+        }
+        if (candidateAt(line, i) == 0) {
+            cellStart = cellStart && ReadingFormat::isBlank(c);
+            continue;
+        }
+        count(c);
+        cellStart = true;
+    }
+}
+} // namespace
+
 bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimiter)
 {
-    return delimiter == QLatin1String(",") && !line.contains(QLatin1Char(',')) &&
-           line.contains(QLatin1String("date"), Qt::CaseInsensitive) &&
-           line.contains(QLatin1String("time"), Qt::CaseInsensitive);
+    if (delimiter != QLatin1String(",") || !line.contains(QLatin1String("date"), Qt::CaseInsensitive) ||
+        !line.contains(QLatin1String("time"), Qt::CaseInsensitive))
+        return false;
+    // A comma inside a quoted title is the title's own.
+    bool comma = false;
+    countOutsideQuotes(line, [&comma](QChar c) { comma = comma || c == QLatin1Char(','); });
+    return !comma;
 }
 
 QString TextRules::guessDelimiter(const QString& line)
 {
     // A quoted title may hold any character, and the quotes around titles
     // often outnumber the delimiters between them: only the text outside
-    // quotes counts, and a quote is never the delimiter. A quote opens
-    // quoted text where no letter or digit comes before it (an apostrophe
-    // inside a word does not) and the same quote closes it later on.
-    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
+    // quoted cells counts, and a quote is never the delimiter.
     QHash<QChar, int> counts;
     int best = 0;
     QString candidate;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (isQuote(c)) {
-            const bool opens = i == 0 || !line.at(i - 1).isLetterOrNumber();
-            const int close = opens ? line.indexOf(c, i + 1) : -1;
-            if (close > 0)
-                i = close;
-            continue;
-        }
-        if (ReadingFormat::isBlank(c) || c.isLetter() || c.isDigit())
-            continue;
+    countOutsideQuotes(line, [&](QChar c) {
         const int count = counts.value(c);
         // A character takes over only by exceeding the best count so far.
         if (count >= best) {
@@ -47,7 +74,7 @@ QString TextRules::guessDelimiter(const QString& line)
             candidate = c;
         }
         counts[c] = count + 1;
-    }
+    });
     return candidate;
 }
 
@@ -59,9 +86,9 @@ TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
     while (!reader->atEnd()) {
         const QByteArray line = reader->readRawLine();
         ++pass.lineCount;
-        // Only a line without a comma can ask for the guess, and the guess
-        // never gives ",", so it runs at most once.
-        if (!guessed && !line.contains(',')) {
+        // Only a line without a comma outside quotes can ask for the guess,
+        // and the guess never gives ",", so it runs at most once.
+        if (!guessed && (!line.contains(',') || line.contains('"') || line.contains('\''))) {
             const QString text = TextEncoding::decodeLine(line);
             if (wantsDelimiterGuess(text, pass.delimiter)) {
                 pass.delimiter = guessDelimiter(text);
@@ -73,144 +100,99 @@ TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
     return pass;
 }
 
-QString TextRules::removeQuotes(QString line)
+void TextRules::splitCells(QStringView line, const QString& delimiter, Fields* cells, QString* unescaped,
+                           QVector<bool>* quoted)
 {
-    line.remove(QLatin1Char('"'));
-    line.remove(QLatin1Char('\''));
-    return line;
-}
-
-void TextRules::removeEnclosingQuotes(Fields* cells)
-{
-    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
-    for (int i = 0; i < cells->size(); ++i) {
-        const QStringView cell = (*cells)[i];
-        if (cell.isEmpty() || (!isQuote(cell.front()) && !ReadingFormat::isBlank(cell.front())))
-            continue;
-        const QStringView first = ReadingFormat::withoutBlanksAround(cell);
-        if (first.isEmpty() || !isQuote(first.front()))
-            continue;
-        const QChar quote = first.front();
-        int last = i;
-        if (first.size() < 2 || first.back() != quote) {
-            last = -1;
-            for (int j = i + 1; j < cells->size() && last < 0; ++j) {
-                const QStringView later = ReadingFormat::withoutBlanksAround((*cells)[j]);
-                if (!later.isEmpty() && later.back() == quote)
-                    last = j;
-            }
-            if (last < 0)
-                continue;
-        }
-        if (last == i) {
-            (*cells)[i] = first.mid(1, first.size() - 2);
-            continue;
-        }
-        (*cells)[i] = first.mid(1);
-        const QStringView end = ReadingFormat::withoutBlanksAround((*cells)[last]);
-        (*cells)[last] = end.left(end.size() - 1);
-        i = last;
-    }
-}
-
-bool TextRules::containsDelimiter(const QString& line, const QString& delimiter)
-{
-    return delimiter.isEmpty() || line.contains(delimiter);
-}
-
-QStringList TextRules::split(const QString& line, const QString& delimiter)
-{
-    if (delimiter.isEmpty())
-        return QStringList{line};
-    return line.split(delimiter.at(0), Qt::KeepEmptyParts);
-}
-
-void TextRules::splitInto(const QString& line, const QString& delimiter, Fields* fields)
-{
-    fields->clear();
     if (delimiter.isEmpty()) {
-        fields->append(QStringView(line));
+        splitCells(
+            line, [](QStringView, int) { return 0; }, cells, unescaped, quoted);
         return;
     }
     const QChar separator = delimiter.at(0);
-    int start = 0;
-    for (int at = line.indexOf(separator); at >= 0; at = line.indexOf(separator, start)) {
-        fields->append(QStringView(line).mid(start, at - start));
-        start = at + 1;
-    }
-    fields->append(QStringView(line).mid(start));
+    splitCells(
+        line, [separator](QStringView text, int at) { return text[at] == separator ? 1 : 0; }, cells,
+        unescaped, quoted);
 }
 
 namespace
 {
-// Fields of a line with quoted fields; false when the line does not keep to the form.
-bool quotedFields(const QString& line, QChar delimiter, QStringList* fields, QStringList* unquoted,
-                  QVector<bool>* quoted)
+template <typename Cells> int countFilled(const Cells& cells)
 {
-    const QChar quote = QLatin1Char('"');
-    const QChar apostrophe = QLatin1Char('\'');
-    int at = 0;
-    for (;;) {
-        QString field;
-        if (at < line.size() && line.at(at) == quote) {
-            for (++at;; ++at) {
-                if (at >= line.size())
-                    return false; // never closed
-                const QChar c = line.at(at);
-                const bool doubled = at + 1 < line.size() && line.at(at + 1) == c;
-                if ((c == quote || c == apostrophe) && doubled) {
-                    field += c;
-                    ++at;
-                } else if (c == quote) {
-                    ++at;
-                    break;
-                } else if (c != apostrophe) {
-                    field += c;
-                }
-            }
-            if (at < line.size() && line.at(at) != delimiter)
-                return false; // text after the closing quote
-            // A quoted label in the first field is still a label.
-            unquoted->append(fields->isEmpty() ? field : QString());
-            quoted->append(true);
-        } else {
-            const int end = line.indexOf(delimiter, at);
-            field = TextRules::removeQuotes(line.mid(at, end < 0 ? -1 : end - at));
-            unquoted->append(field);
-            quoted->append(false);
-            at = end < 0 ? line.size() : end;
-        }
-        fields->append(field);
-        if (at >= line.size())
-            return true;
-        ++at; // the delimiter
-        if (at == line.size()) {
-            // A closing delimiter leaves one empty field, as split does.
-            fields->append(QString());
-            unquoted->append(QString());
-            quoted->append(false);
-            return true;
-        }
-    }
+    int count = cells.size();
+    while (count > 0 && ReadingFormat::withoutBlanksAround(cells[count - 1]).isEmpty())
+        --count;
+    return count;
 }
 } // namespace
+
+int TextRules::filledCells(const Fields& cells)
+{
+    return countFilled(cells);
+}
+
+int TextRules::filledCells(const QStringList& cells)
+{
+    return countFilled(cells);
+}
+
+QStringList TextRules::cells(const QString& line, const QString& delimiter, QVector<bool>* quoted)
+{
+    Fields views;
+    QString unescaped;
+    splitCells(line, delimiter, &views, &unescaped, quoted);
+    QStringList list;
+    list.reserve(views.size());
+    for (const QStringView cell : qAsConst(views))
+        list.append(cell.toString());
+    return list;
+}
+
+bool TextRules::containsDelimiter(const QString& line, const QString& delimiter)
+{
+    if (delimiter.isEmpty())
+        return true;
+    if (!line.contains(delimiter.at(0)))
+        return false;
+    Fields views;
+    QString unescaped;
+    splitCells(line, delimiter, &views, &unescaped);
+    return views.size() > 1;
+}
+
+QString TextRules::joinedCells(const QString& line, const QString& delimiter)
+{
+    if (!line.contains(QLatin1Char('"')) && !line.contains(QLatin1Char('\'')))
+        return line;
+    const QStringList list = cells(line, delimiter);
+    QString joined;
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            joined += delimiter.left(1);
+        const QString& cell = list[i];
+        const QStringView text = ReadingFormat::withoutBlanksAround(cell);
+        // Written back so that it splits into the same cell again.
+        if ((!delimiter.isEmpty() && cell.contains(delimiter.at(0))) ||
+            (!text.isEmpty() && TextRulesDetail::isQuote(text.front())))
+            joined += QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                      QLatin1Char('"');
+        else
+            joined += cell;
+    }
+    return joined;
+}
 
 QStringList TextRules::splitHeader(const QString& line, const QString& delimiter, QString* unquoted,
                                    QVector<bool>* quoted)
 {
-    const bool quotable = delimiter.size() == 1 && delimiter != QLatin1String("\"") &&
-                          delimiter != QLatin1String("'") && line.contains(QLatin1Char('"'));
-    QStringList fields;
-    QStringList unquotedFields;
     QVector<bool> quotedFlags;
-    if (!quotable || !quotedFields(line, delimiter.at(0), &fields, &unquotedFields, &quotedFlags)) {
-        const QString quoteless = removeQuotes(line);
-        if (unquoted)
-            *unquoted = quoteless;
-        fields = split(quoteless, delimiter);
-        quotedFlags.fill(false, fields.size());
-    } else if (unquoted) {
-        *unquoted = unquotedFields.join(delimiter);
+    const QStringList fields = cells(line, delimiter, &quotedFlags);
+    if (unquoted) {
+        // A quoted label in the first field is still a label.
+        QStringList texts = fields;
+        for (int i = 1; i < texts.size(); ++i)
+            if (quotedFlags[i])
+                texts[i].clear();
+        *unquoted = texts.join(delimiter.left(1));
     }
     if (quoted)
         *quoted = quotedFlags;
@@ -219,7 +201,11 @@ QStringList TextRules::splitHeader(const QString& line, const QString& delimiter
 
 QString TextRules::headerName(const QString& field, bool quoted)
 {
-    return quoted ? field : field.simplified();
+    if (!quoted)
+        return field.simplified();
+    // The program's own exports double an apostrophe inside a quoted name.
+    QString name = field;
+    return name.replace(QLatin1String("''"), QLatin1String("'"));
 }
 
 bool TextRules::isProgramLine(const QString& line)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadingFormat.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -12,7 +14,7 @@ class TextLineReader;
 class TimeLineClock;
 
 // The rules every reader of the instruments' text files shares: the delimiter
-// guess, quote removal, field splitting, the header markers and the fixed date
+// guess, the one split of a delimited line into cells, the header markers and the fixed date
 // and time formats of the tagged and serial layouts. One place for each rule,
 // so that File::load, the data readers and the channel reader agree.
 class TextRules
@@ -24,7 +26,7 @@ public:
     using Fields = QVector<QStringView>;
 
     // The guess runs on a line with "date" and "time" (any case) and no comma
-    // while the delimiter is still ",".
+    // outside quoted cells while the delimiter is still ",".
     static bool wantsDelimiterGuess(const QString& line, const QString& delimiter);
     // The most frequent character outside quoted text that is neither a
     // letter, a digit, a blank nor a quote; the first to reach that count
@@ -40,48 +42,59 @@ public:
     };
     static FirstPass firstPass(TextLineReader* reader);
 
-    // Every double quote and apostrophe removed.
-    static QString removeQuotes(QString line);
-    // The cells of a line without the quotes that enclose them, as the rows
-    // of another logger's text and a generic file's format line and rows are
-    // read: a quote (" or ') that opens a cell and the same quote that
-    // closes it are taken off; so are those of a quoted text that delimiters
-    // inside it split over several cells. A quote anywhere else is the
-    // text's own (the apostrophe of "07 Mar '21", one never closed), where a
-    // format's '' reads it.
-    static void removeEnclosingQuotes(Fields* cells);
-    // Whether the line holds the delimiter; the empty delimiter is in every line.
+    // The one split of a delimited line, header and rows alike, in every
+    // reader: a cell that starts (after blanks) with a double quote or an
+    // apostrophe runs to the same quote where blanks and then a delimiter
+    // or the line's end follow it; the delimiters inside are its text and a
+    // doubled quote stands for one, as spreadsheets write CSV. Such a cell
+    // is its text inside the quotes, and *quoted tells so cell by cell. A
+    // cell that starts with no quote, or whose quote never closes so, is
+    // taken as written: a quote inside a word (Tree's) is text, as is the
+    // apostrophe a format's '' reads ('21). The cells are views into `line`,
+    // or into *unescaped where doubled quotes were halved: both must outlive
+    // them. An empty delimiter gives one cell.
+    static void splitCells(QStringView line, const QString& delimiter, Fields* cells, QString* unescaped,
+                           QVector<bool>* quoted = nullptr);
+    // The same split with the delimiters `delimiterAt(line, at)` finds: the
+    // length of the delimiter at `at`, 0 where none starts.
+    template <typename DelimiterAt>
+    static void splitCells(QStringView line, DelimiterAt delimiterAt, Fields* cells, QString* unescaped,
+                           QVector<bool>* quoted = nullptr);
+    // How many cells a row holds, the empty ones at its end aside: a row
+    // with more than its header has a cell the header has no title for.
+    static int filledCells(const Fields& cells);
+    static int filledCells(const QStringList& cells);
+    // The cells as texts.
+    static QStringList cells(const QString& line, const QString& delimiter, QVector<bool>* quoted = nullptr);
+    // Whether the line holds the delimiter outside quoted cells (it has more
+    // than one cell); the empty delimiter is in every line.
     static bool containsDelimiter(const QString& line, const QString& delimiter);
-    // Fields at every occurrence of the delimiter, empty fields kept. The
-    // delimiter is taken literally (never as a pattern); empty means one field.
-    static QStringList split(const QString& line, const QString& delimiter);
-    // The same split into views of `line`, reusing the vector's memory.
-    static void splitInto(const QString& line, const QString& delimiter, Fields* fields);
 
-    // A header line split as the program writes names into it: a field that
-    // starts with a double quote runs to the quote that closes it (followed by
-    // the delimiter or the end of the line) and may hold the delimiter, a
-    // doubled quote or apostrophe inside standing for one; in every other
-    // field each quote and apostrophe is removed. A line that does not keep to
-    // that form, or whose delimiter is empty or a quote, gives what
-    // removeQuotes and split give. `unquoted`, when given, gets the line
-    // without the text of its quoted fields after the first, for the tests of
-    // labels, which a quoted name must never pass. `quoted`, when given, tells
-    // field by field whether it was quoted.
+    // A header line's cells (splitCells). `unquoted`, when given, gets the
+    // cells joined without the text of the quoted ones after the first,
+    // for the tests of labels, which a quoted name must never pass.
+    // `quoted`, when given, tells cell by cell whether it was quoted.
     static QStringList splitHeader(const QString& line, const QString& delimiter, QString* unquoted = nullptr,
                                    QVector<bool>* quoted = nullptr);
-    // A name read from a header field: a quoted field as written, since the
+    // A name read from a header cell: a quoted cell as written, since the
     // program quotes a name whose blanks the simplifying would change (a
-    // blank at its end, two in a row); any other field with its white space
-    // simplified, as an instrument's download needs.
+    // blank at its end, two in a row), with the apostrophes it doubles
+    // there halved; any other cell with its white space simplified, as an
+    // instrument's download needs.
     static QString headerName(const QString& field, bool quoted);
 
     // The first line of the program's own signal exports in the generic
     // layout: "Exported from Corvane (<version>) on <date> at <time>".
     static bool isProgramLine(const QString& line);
 
-    // The first marker test that the (quote-free) line passes.
+    // The first marker test that the line passes; `line` is its cells
+    // joined by the delimiter (joinedCells), so that the tests look only
+    // at the text outside quotes and inside the cells.
     static Marker marker(const QString& line, const QString& delimiter);
+    // A line's cells joined by the delimiter: what the marker tests and the
+    // layouts' searches of a line read. A quoted cell that holds the
+    // delimiter keeps the quotes, so that it stays one cell.
+    static QString joinedCells(const QString& line, const QString& delimiter);
     // A serial header names an HFD sensor when its marker line holds "HFD",
     // unless it is a "Device Serial #" line (a heat-ratio meter).
     static bool serialHeaderIsHfd(const QString& markerLine);
@@ -112,3 +125,94 @@ public:
     static QDate parseDate(QStringView text);
     static QTime parseTime(QStringView text);
 };
+
+namespace TextRulesDetail
+{
+inline bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// The quoted cell that starts at `at`, if one does: its text and the
+// position after its closing quote and the blanks that follow it.
+struct QuotedCell {
+    bool closed = false;
+    QStringView text;
+    int end = 0;
+};
+
+template <typename DelimiterAt>
+QuotedCell quotedCell(QStringView line, int at, DelimiterAt& delimiterAt, QString* unescaped)
+{
+    QuotedCell cell;
+    int open = at;
+    while (open < line.size() && delimiterAt(line, open) == 0 && ReadingFormat::isBlank(line[open]))
+        ++open;
+    // A quote that is the delimiter opens nothing.
+    if (open >= line.size() || !isQuote(line[open]) || delimiterAt(line, open) != 0)
+        return cell;
+    const QChar quote = line[open];
+    bool doubled = false;
+    for (int i = open + 1; i < line.size(); ++i) {
+        if (line[i] != quote)
+            continue;
+        if (i + 1 < line.size() && line[i + 1] == quote) {
+            doubled = true;
+            ++i;
+            continue;
+        }
+        int after = i + 1;
+        while (after < line.size() && delimiterAt(line, after) == 0 && ReadingFormat::isBlank(line[after]))
+            ++after;
+        if (after < line.size() && delimiterAt(line, after) == 0)
+            continue; // a quote the text goes on after is the text's own
+        cell.closed = true;
+        cell.end = after;
+        cell.text = line.mid(open + 1, i - open - 1);
+        if (doubled) {
+            // Halved text is shorter than the line: room for all of a line's
+            // cells keeps the views of earlier ones valid.
+            if (unescaped->isEmpty())
+                unescaped->reserve(line.size());
+            const int from = unescaped->size();
+            for (int k = 0; k < cell.text.size(); ++k) {
+                unescaped->append(cell.text[k]);
+                if (cell.text[k] == quote)
+                    ++k;
+            }
+            cell.text = QStringView(unescaped->constData() + from, unescaped->size() - from);
+        }
+        return cell;
+    }
+    return cell;
+}
+} // namespace TextRulesDetail
+
+template <typename DelimiterAt>
+void TextRules::splitCells(QStringView line, DelimiterAt delimiterAt, Fields* cells, QString* unescaped,
+                           QVector<bool>* quoted)
+{
+    cells->clear();
+    unescaped->resize(0);
+    if (quoted)
+        quoted->clear();
+    int at = 0;
+    for (;;) {
+        const TextRulesDetail::QuotedCell cell =
+            TextRulesDetail::quotedCell(line, at, delimiterAt, unescaped);
+        int end = cell.end;
+        if (cell.closed) {
+            cells->append(cell.text);
+        } else {
+            end = at;
+            while (end < line.size() && delimiterAt(line, end) == 0)
+                ++end;
+            cells->append(line.mid(at, end - at));
+        }
+        if (quoted)
+            quoted->append(cell.closed);
+        if (end >= line.size())
+            return;
+        at = end + delimiterAt(line, end);
+    }
+}

@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, delimiter);
         QFETCH(QStringList, fields);
-        QCOMPARE(TextRules::split(line, delimiter), fields);
+        QCOMPARE(TextRules::cells(line, delimiter), fields);
     }
 
     void splitHeader_data()
@@ -78,25 +78,31 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("labels");
         QTest::newRow("no quotes") << "a,b's,c"
-                                   << "," << QStringList{"a", "bs", "c"} << "a,bs,c";
+                                   << "," << QStringList{"a", "b's", "c"} << "a,b's,c";
         QTest::newRow("a quoted field holds the delimiter")
             << "Instrument Name:,\"Pine 4, north\""
             << "," << QStringList{"Instrument Name:", "Pine 4, north"} << "Instrument Name:,";
-        QTest::newRow("doubled quotes and apostrophes")
-            << "x,\"a \"\"b\"\" O''Brien's\","
-            << "," << QStringList{"x", "a \"b\" O'Briens", ""} << "x,,";
+        QTest::newRow("doubled quotes") << "x,\"a \"\"b\"\" O''Brien's\","
+                                        << "," << QStringList{"x", "a \"b\" O''Brien's", ""} << "x,,";
         QTest::newRow("a quoted first field counts as a label")
             << "\"Serial Number:\",\"Serial #\""
             << "," << QStringList{"Serial Number:", "Serial #"} << "Serial Number:,";
         QTest::newRow("another delimiter") << "\"a;b\";c"
                                            << ";" << QStringList{"a;b", "c"} << "a;b;c";
-        QTest::newRow("quotes inside a field: removed as before")
+        QTest::newRow("apostrophes enclose a cell too") << "'a;b';'c''d'"
+                                                        << ";" << QStringList{"a;b", "c'd"} << "a;b;";
+        QTest::newRow("blanks around a quoted cell") << " \"a;b\" ;\t\"c\"\t"
+                                                     << ";" << QStringList{"a;b", "c"} << "a;b;";
+        QTest::newRow("a quote the text goes on after is the text's")
+            << "'07 Mar '21 10:00';x"
+            << ";" << QStringList{"07 Mar '21 10:00", "x"} << "07 Mar '21 10:00;x";
+        QTest::newRow("quotes inside a field are text")
             << "a\"b,\"c\"d,e"
-            << "," << QStringList{"ab", "cd", "e"} << "ab,cd,e";
-        QTest::newRow("never closed: removed as before") << "\"a,b"
-                                                         << "," << QStringList{"a", "b"} << "a,b";
-        QTest::newRow("quote as delimiter: removed as before") << "a\"b"
-                                                               << "\"" << QStringList{"ab"} << "ab";
+            << "," << QStringList{"a\"b", "\"c\"d", "e"} << "a\"b,\"c\"d,e";
+        QTest::newRow("never closed: as written") << "\"a,b"
+                                                  << "," << QStringList{"\"a", "b"} << "\"a,b";
+        QTest::newRow("quote as delimiter") << "a\"b"
+                                            << "\"" << QStringList{"a", "b"} << "a\"b";
         QTest::newRow("empty delimiter") << "\"a,b\""
                                          << "" << QStringList{"a,b"} << "a,b";
     }
@@ -153,9 +159,14 @@ private slots:
         QVERIFY(!TextRules::serialHeaderIsHfd("Serial #,VQJ55"));
     }
 
-    void quotesAreRemoved()
+    // The joined cells split into the same cells again.
+    void joinedCells()
     {
-        QCOMPARE(TextRules::removeQuotes("\"Date\",'Time',\"a,b\""), QString("Date,Time,a,b"));
+        const QString line = "\"Date\",'Time',\"a,b\",\"\"\"c\"\"\",d\"\"e";
+        const QString joined = TextRules::joinedCells(line, ",");
+        QCOMPARE(joined, QString("Date,Time,\"a,b\",\"\"\"c\"\"\",d\"\"e"));
+        QCOMPARE(TextRules::cells(joined, ","), TextRules::cells(line, ","));
+        QCOMPARE(TextRules::cells(line, ","), (QStringList{"Date", "Time", "a,b", "\"c\"", "d\"\"e"}));
     }
 
     void cfmt_data()

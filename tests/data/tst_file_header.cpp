@@ -27,7 +27,7 @@ class TestFileHeader : public QObject
         file.close();
         TextLineReader reader(path);
         reader.open();
-        const QString marker = TextRules::removeQuotes(reader.readLine());
+        const QString marker = TextRules::joinedCells(reader.readLine(), QStringLiteral(","));
         return DataFileHeader::instrument(marker, &reader, QStringLiteral(","));
     }
 

@@ -145,19 +145,25 @@ private slots:
         QTEST(stamps.join('|'), "stamps");
     }
 
-    // A quoted date and time that the delimiter splits into its two cells
-    // reads as it always did.
-    void quotedTextSplitOverCells()
+    // A quoted cell is one cell, whatever delimiters it holds, as
+    // spreadsheets write CSV: a quoted date and time, a decimal comma, a
+    // doubled quote in a title; a row with more cells than the titles is
+    // refused, naming its line.
+    void quotedCellIsOneCell()
     {
         ScriptedPrompts prompts;
-        File file(write("\"Date,Time\",A\n\"07/03/2021,13:04\",12.5\n"));
-        readDateAndTime(&file, "dd/MM/yyyy", "HH:mm");
-        file.nonQeltSettings.dateTimeTimeColumn = 2;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(write("\"Date,Time\",\"A, \"\"B\"\"\",C\n\"07/03/2021,13:04\",\"12,5\",1\n"
+                        "\"07/03/2021,13:05\",13,5,2\n \"07/03/2021,13:06\" , \"14,5\" ,3\n"));
+        readDateAndTime(&file, "dd/MM/yyyy','", "HH:mm");
+        file.nonQeltSettings.separatorPoint = false;
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(file.dateTimes, QVector<QDateTime>{at(2021, 3, 7, 13, 4)});
-        QCOMPARE(file.columnTitles, QStringList{"A"});
-        QCOMPARE(file.columns, QVector<QVector<double>>{{12.5}});
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 3: Too many columns, line will be skipped\n"));
+        QCOMPARE(file.dateTimes, (QVector<QDateTime>{at(2021, 3, 7, 13, 4), at(2021, 3, 7, 13, 6)}));
+        QCOMPARE(file.columnTitles, (QStringList{"A, \"B\"", "C"}));
+        QCOMPARE(file.columns, (QVector<QVector<double>>{{12.5, 14.5}, {1, 3}}));
     }
 
     // In one cell the date and the time follow each other with blanks

@@ -128,7 +128,11 @@ private slots:
         if (!messages.isEmpty())
             prompts.expect(Prompts::Kind::Warning, "Load data file");
         StoreFixture f(0, "HFD1");
-        QVERIFY(f.load("g.csv", header + "1/6/2021,10:00,1,2,3,4\n1/6/2021,10:10,1,2,3,4\n" + row + "\n"));
+        // Good rows hold as many values as the header has titles.
+        const int titles = header.left(header.indexOf('\n')).count(',') - 1;
+        const QByteArray good = QByteArray("1,2,3,4").left(2 * titles - 1);
+        QVERIFY(f.load("g.csv",
+                       header + "1/6/2021,10:00," + good + "\n1/6/2021,10:10," + good + "\n" + row + "\n"));
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(details(prompts), messages);
         QCOMPARE(f.data.dateTimesAll, everyTenMinutes(rows));

@@ -248,6 +248,163 @@ private slots:
         QCOMPARE(file.nonSapFlowSensor("S1")->channelData("S1 (u)"), (QVector<double>{1.5, 2.5}));
     }
 
+    // A quoted cell is one cell, in the header and the rows alike: the
+    // delimiter inside it and a doubled quote are its text, a quote inside
+    // a word is the title's own, and the delimiter is guessed from the text
+    // outside quotes only.
+    void quotedCellsAreOneCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QVector<QVector<double>>>("values"); // of each channel
+        QTest::newRow("decimal commas in quoted rows")
+            << "\"date time\",\"S1\",\"S2\",\n\"dd/MM/yyyy HH:mm\",\"S1 (u)\",\"S2 (v)\",\n"
+               "\"07/03/2021 10:00\",\"1,5\",\"7\",\n\"07/03/2021 10:10\",\"2,5\",\"8\",\n"
+               "\"07/03/2021 10:20\",\"3.5\",\"9\",\n"
+            << QStringList{"S1", "S2"} << QStringList{"S1 (u)", "S2 (v)"}
+            << QVector<QVector<double>>{{1.5, 2.5, 3.5}, {7, 8, 9}};
+        QTest::newRow("a comma inside a quoted title")
+            << "\"date time\";\"S1\";\"Rain, mm\"\ndd.MM.yyyy HH:mm;S1 (u);x;\n"
+               "07.03.2021 10:00;2;7;\n07.03.2021 10:10;3;8;\n07.03.2021 10:20;4;9;\n"
+            << QStringList{"S1", "Rain, mm"} << QStringList{"S1 (u)", "x"}
+            << QVector<QVector<double>>{{2, 3, 4}, {7, 8, 9}};
+        QTest::newRow("the delimiter in a title")
+            << "date time;\"S;1\";\ndd.MM.yyyy HH:mm;S1 (u);\n07.03.2021 10:00;2;\n"
+               "07.03.2021 10:10;3;\n07.03.2021 10:20;4;\n"
+            << QStringList{"S;1"} << QStringList{"S1 (u)"} << QVector<QVector<double>>{{2, 3, 4}};
+        QTest::newRow("a doubled quote in a title")
+            << "date time,\"S \"\"1\"\"\",\ndd.MM.yyyy HH:mm,S1 (u),\n07.03.2021 10:00,2,\n"
+               "07.03.2021 10:10,3,\n07.03.2021 10:20,4,\n"
+            << QStringList{"S \"1\""} << QStringList{"S1 (u)"} << QVector<QVector<double>>{{2, 3, 4}};
+        QTest::newRow("an apostrophe in a title")
+            << "date time;Tree's S1;\ndd.MM.yyyy HH:mm;S1 (u);\n07.03.2021 10:00;2;\n"
+               "07.03.2021 10:10;3;\n07.03.2021 10:20;4;\n"
+            << QStringList{"Tree's S1"} << QStringList{"S1 (u)"} << QVector<QVector<double>>{{2, 3, 4}};
+        QTest::newRow("apostrophes in every title")
+            << "Oak's date time;Oak's S1 (mV);Oak's S2 (mV)\ndd.MM.yyyy HH:mm;S1 (mV);S2 (mV);\n"
+               "07.03.2021 10:00;2;7;\n07.03.2021 10:10;3;8;\n07.03.2021 10:20;4;9;\n"
+            << QStringList{"Oak's S1 (mV)", "Oak's S2 (mV)"} << QStringList{"S1 (mV)", "S2 (mV)"}
+            << QVector<QVector<double>>{{2, 3, 4}, {7, 8, 9}};
+        QTest::newRow("an apostrophe that opens nothing")
+            << "Oak's date time;Oak's sap flow;\ndd.MM.yyyy HH:mm;F (l);\n07.03.2021 10:00;2;\n"
+               "07.03.2021 10:10;3;\n07.03.2021 10:20;4;\n"
+            << QStringList{"Oak's sap flow"} << QStringList{"F (l)"} << QVector<QVector<double>>{{2, 3, 4}};
+        QTest::newRow("a quote after a letter opens nothing")
+            << "Oak's date time;S1 (mV);Trees' (mV)\ndd.MM.yyyy HH:mm;S1 (mV);T (mV);\n"
+               "07.03.2021 10:00;2;7;\n07.03.2021 10:10;3;8;\n07.03.2021 10:20;4;9;\n"
+            << QStringList{"S1 (mV)", "Trees' (mV)"} << QStringList{"S1 (mV)", "T (mV)"}
+            << QVector<QVector<double>>{{2, 3, 4}, {7, 8, 9}};
+        QTest::newRow("no-break spaces in a title")
+            << QString("date\u00a0and\u00a0time;S1;S2\ndd.MM.yyyy HH:mm;S1 (mV);S2 (mV);\n"
+                       "07.03.2021 10:00;2;7;\n07.03.2021 10:10;3;8;\n07.03.2021 10:20;4;9;\n")
+            << QStringList{"S1", "S2"} << QStringList{"S1 (mV)", "S2 (mV)"}
+            << QVector<QVector<double>>{{2, 3, 4}, {7, 8, 9}};
+        QTest::newRow("blanks after a closing quote")
+            << "date time;S1;\n\"dd.MM.yyyy; HH:mm\" ;S1 (u);\n\"07.03.2021; 10:00\" ;2;\n"
+               "\"07.03.2021; 10:10\"  ;3;\n \"07.03.2021; 10:20\"\t;4;\n"
+            << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<QVector<double>>{{2, 3, 4}};
+        QTest::newRow("an apostrophe the format names")
+            << "date time;S1;\ndd MMM ''yy HH:mm;S1 (u);\n07 Mar '21 10:00;2;\n'07 Mar '21 10:10';3;\n"
+               "\"07 Mar '21 10:20\";4;\n"
+            << QStringList{"S1"} << QStringList{"S1 (u)"} << QVector<QVector<double>>{{2, 3, 4}};
+    }
+
+    void quotedCellsAreOneCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, sensors);
+        QFETCH(QStringList, channels);
+        QFETCH(QVector<QVector<double>>, values);
+        ScriptedPrompts prompts;
+        File file(writeFile(dir, text));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.nonSapFlowSensorNames, sensors);
+        for (int i = 0; i < sensors.size(); ++i) {
+            const Sensor* sensor = file.nonSapFlowSensor(sensors[i]);
+            QVERIFY(sensor);
+            QCOMPARE(sensor->channelNames(), QStringList{channels[i]});
+            QCOMPARE(sensor->dateTimes(), (QVector<QDateTime>{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 10),
+                                                              at(2021, 3, 7, 10, 20)}));
+            QCOMPARE(sensor->channelData(channels[i]), values[i]);
+        }
+    }
+
+    // A row with more cells than its header holds a cell the header has no
+    // title for: it is refused, naming its line, and no value comes from
+    // another cell. Empty cells at its end are no cells.
+    void rowLongerThanItsHeaderIsRefused()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(writeFile(dir,
+                            "date time,S1,S2,\ndd/MM/yyyy HH:mm,S1 (u),S2 (v),\n"
+                            "07/03/2021 10:00,1,7,\n07/03/2021 10:10,1,5,8,\n07/03/2021 10:20,3,9,,,\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        for (const ScriptedPrompts::Record& record : prompts.records())
+            QCOMPARE(record.details,
+                     QString("Line 4: skipped, 4 column(s) on this line, the header on line 1 has 3.\n"));
+        for (const char* name : {"S1", "S2"}) {
+            const Sensor* sensor = file.nonSapFlowSensor(name);
+            QVERIFY(sensor);
+            QCOMPARE(sensor->dateTimes(),
+                     (QVector<QDateTime>{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 20)}));
+        }
+        QCOMPARE(file.nonSapFlowSensor("S1")->channelData("S1 (u)"), (QVector<double>{1, 3}));
+        QCOMPARE(file.nonSapFlowSensor("S2")->channelData("S2 (v)"), (QVector<double>{7, 9}));
+    }
+
+    // The sap-flow sensor of a generic file reads its rows by the same
+    // rule: a quoted decimal comma is one cell, and a row longer than the
+    // header is refused, naming its line, in both readers of the file.
+    void sapFlowRowsSplitAsTheHeader()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(writeFile(dir, "date time,HFD1,HFD1,S1,\ndd/mm/yyyy hh:mm:ss,S C,A C,S1 (u),\n"
+                                 "07/03/2021 10:00:00,\"0,1\",\"0,2\",\"1,5\",\n"
+                                 "07/03/2021 10:10:00,0,3,0.4,2.5,\n07/03/2021 10:20:00,0.5,0.6,3.5,\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        for (const ScriptedPrompts::Record& record : prompts.records())
+            QVERIFY2(record.details.startsWith("Line 4: "), qPrintable(record.details));
+        const QVector<QDateTime> kept{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 20)};
+        QCOMPARE(file.sensorData("HFD1")->dateTimesAll, kept);
+        QCOMPARE(file.sensorData("HFD1")->symmetricDegreesAll, (DataContainer::Series{{0.1, 0.5}}));
+        QCOMPARE(file.sensorData("HFD1")->asymmetricDegreesAll, (DataContainer::Series{{0.2, 0.6}}));
+        QCOMPARE(file.nonSapFlowSensor("S1")->dateTimes(), kept);
+        QCOMPARE(file.nonSapFlowSensor("S1")->channelData("S1 (u)"), (QVector<double>{1.5, 3.5}));
+    }
+
+    // The block layout's rows split by the same rule: a quoted cell holds
+    // the delimiter, blanks around the date and time cells are none of
+    // them, and a row longer than its title row is refused.
+    void blockLayoutQuotedRows()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile(dir, "Serial Number:,X-55\n\"Date\",\"Time\",\"A, B\",\"C\"\n"
+                                 "\"1/3/2021\",\"23:00:00\",\"1,5\",\"2\"\n"
+                                 " 2/3/2021 ,\t1:00:00 ,\"2,5\",3\n"
+                                 "\" 2/3/2021\",\"2:00:00 \",3.5,4\n"
+                                 "3/3/2021,3:00:00,1,5,2\n"));
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Line 6: skipped, 5 column(s) on this line, the title row has 4.\n"));
+        const Sensor* sensor = file.nonSapFlowSensor("X-55");
+        QVERIFY(sensor);
+        QCOMPARE(sensor->channelNames(), (QStringList{"A, B", "C"}));
+        QCOMPARE(sensor->dateTimes(),
+                 (QVector<QDateTime>{at(2021, 3, 1, 23, 0), at(2021, 3, 2, 1, 0), at(2021, 3, 2, 2, 0)}));
+        QCOMPARE(sensor->channelData("A, B"), (QVector<double>{1.5, 2.5, 3.5}));
+        QCOMPARE(sensor->channelData("C"), (QVector<double>{2, 3, 4}));
+    }
+
     // Blanks around a cell are none of its text, inside its quotes too, in
     // the channel group's rows as in another logger's.
     void blanksAroundCells()

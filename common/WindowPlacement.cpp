@@ -348,10 +348,28 @@ bool WindowPlacement::ownWindow() const
     return window->isWindow() && !maximised() && window->isVisible();
 }
 
+void WindowPlacement::measureAnnouncedFrame()
+{
+    // The toolkit reads the frame a window manager announced only as it
+    // reads a report that moves or resizes the window. One announced after
+    // the last report (the frame round a new window framed where it was
+    // placed, a new theme's taller title bar) would stay unknown until the
+    // window moves, the title bar above the screen meanwhile. A resize to
+    // the size the window has has the toolkit measure the frame again and
+    // tells the widget nothing.
+    QWindow* handle = window->windowHandle();
+    if (!handle || !handle->handle() || handle->size() != window->size() ||
+        handle->frameMargins() == frameRound(window))
+        return;
+    QResizeEvent resize(handle->size(), handle->size());
+    QCoreApplication::sendEvent(handle, &resize);
+}
+
 void WindowPlacement::frameReported()
 {
     if (!shown || !window->isVisible() || maximised())
         return;
+    measureAnnouncedFrame();
     // The toolkit learns the window manager's frame after the window's
     // first move; none is what it knows of a window not framed yet, as
     // well as of one that no window manager frames.

@@ -59,6 +59,9 @@ private:
     // placement is followed, the window is where it was placed.
     QRect frame() const;
     bool maximised() const;
+    // Has the toolkit measure the window's frame again where the window
+    // manager announced another than the toolkit holds.
+    void measureAnnouncedFrame();
     // Fits the window to the frame the toolkit now knows round it, where
     // that is the window manager's first or another than it was placed with.
     void frameReported();

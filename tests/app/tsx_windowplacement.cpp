@@ -944,6 +944,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), moved, WindowSettleMs);
     }
 
+    // A window manager may announce the frame it puts round the window
+    // after its last report of where the window stands (round a new window
+    // framed where the program placed it, or a new theme's taller title bar):
+    // that report moved nothing, and the toolkit holds the frame it measured
+    // before until the window next moves. The window goes whole on the screen
+    // in the frame announced all the same, without waiting for a move: here,
+    // a taller title bar round the window where a first start puts it, at
+    // the top of the screen.
+    void frameAnnouncedAfterTheLastReport()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager frames the window");
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), available().topLeft(), WindowSettleMs);
+        const QMargins taller = frameExtents(&window) + QMargins(0, 20, 0, 0);
+        {
+            WindowManagerPaused paused;
+            QVERIFY(paused.paused());
+            QVERIFY(frameAnnounced(&window, taller));
+            // What the program last asked of the window manager, before it
+            // carries any of it out: the window whole on the screen in the
+            // frame announced.
+            const QRect asked = window.windowHandle()->geometry().marginsAdded(taller);
+            QVERIFY2(available().contains(asked), qPrintable("asked for a frame at " + describe(asked) +
+                                                             " outside " + describe(available())));
+        }
+        TRY_VERIFY_ON_SCREEN(&window);
+    }
+
     // What the window holds makes it grow at the very moment the program
     // reads a window manager's report of it (sent before the window manager
     // read the growth): a report of the window at its old size where it

@@ -633,6 +633,35 @@ QRect placedAt(QWidget* window, const QRect& geometry)
     return window->geometry();
 }
 
+bool frameAnnounced(QWidget* window, const QMargins& extents)
+{
+    // Read once the toolkit has read a change of one of the window's
+    // properties: the announcement, sent after everything before it.
+    class PropertyRead : public QAbstractNativeEventFilter
+    {
+    public:
+        explicit PropertyRead(xcb_window_t window) : window(window)
+        {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        ~PropertyRead() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if (eventType == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == window)
+                read = true;
+            return false;
+        }
+        const xcb_window_t window;
+        bool read = false;
+    } property(xcb_window_t(window->internalWinId()));
+    announceFrameAgain(window, extents);
+    const bool read = QTest::qWaitFor([&] { return property.read; }, WindowSettleMs);
+    answered();
+    return read && frameExtents(window) == extents;
+}
+
 void answered()
 {
     // A call queued while the posted events are sent waits for the next

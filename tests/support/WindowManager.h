@@ -62,6 +62,11 @@ QPoint movedTo(QWidget* window, const QPoint& frameAt);
 // as near as the window's minimum size lets it): where it then stands.
 QRect placedAt(QWidget* window, const QRect& geometry);
 
+// Announces `extents` as the frame round the shown `window`, as a window
+// manager does after it has framed the window or read a new theme, and
+// waits until the program has read the announcement and answered it.
+bool frameAnnounced(QWidget* window, const QMargins& extents);
+
 // The program has answered all it has been told so far: the calls it
 // queued in answer have run.
 void answered();

@@ -122,6 +122,10 @@ BENCHMARK(BM_LoadOtherChannels)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLoggerText(benchmark::State& state)
 {
+    // Its column of state words holds no numbers: the load's warning names
+    // those lines, answered here as a user would.
+    static QuietPrompts prompts;
+    Prompts::setInstance(&prompts);
     const QString path = writeYear("logger.txt", "Time,A,B,C,\n", "d/M/yyyy h:m:s");
     for (auto _ : state) {
         File file(path);

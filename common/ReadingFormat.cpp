@@ -224,6 +224,9 @@ QString ReadingFormat::refusal(const QString& named, const QString& why)
 
 QStringView ReadingFormat::withoutBlanksAround(QStringView text)
 {
+    // Most cells have no blank at either end: hand them back as they are.
+    if (text.isEmpty() || (!isBlank(text.front()) && !isBlank(text.back())))
+        return text;
     int from = 0;
     int to = text.size();
     while (from < to && isBlank(text[from]))

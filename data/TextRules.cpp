@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
+#include <cstring>
 
 namespace
 {
@@ -87,8 +88,14 @@ TextRules::FirstPass TextRules::firstPass(TextLineReader* reader)
         const QByteArray line = reader->readRawLine();
         ++pass.lineCount;
         // Only a line without a comma outside quotes can ask for the guess,
-        // and the guess never gives ",", so it runs at most once.
-        if (!guessed && (!line.contains(',') || line.contains('"') || line.contains('\''))) {
+        // and the guess never gives ",", so it runs at most once. A comma
+        // with no quote before it is outside quotes: most rows stop there.
+        const int comma = guessed ? -1 : line.indexOf(',');
+        const auto quoteBefore = [&line](int end) {
+            return std::memchr(line.constData(), '"', size_t(end)) ||
+                   std::memchr(line.constData(), '\'', size_t(end));
+        };
+        if (!guessed && (comma < 0 || quoteBefore(comma))) {
             const QString text = TextEncoding::decodeLine(line);
             if (wantsDelimiterGuess(text, pass.delimiter)) {
                 pass.delimiter = guessDelimiter(text);

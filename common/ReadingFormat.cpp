@@ -301,6 +301,11 @@ bool ReadingFormat::readsTimeOfDay(const QString& format)
     });
 }
 
+int ReadingFormat::yearOfShortYear(int year)
+{
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
 bool ReadingFormat::twoDigitYear(const QString& format)
 {
     QVector<Part> found;
@@ -501,7 +506,7 @@ bool ReadingFormat::finish(const Shown& shown, QDate* date, QTime* time) const
     const int year2 = shown[Value::Year2], year4 = shown[Value::Year4];
     int year = 1900;
     if (year2 >= 0)
-        year = year2 < 50 ? 2000 + year2 : 1900 + year2;
+        year = yearOfShortYear(year2);
     if (year4 >= 0) {
         if (year2 >= 0 && year4 % 100 != year2)
             return false;

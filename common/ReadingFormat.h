@@ -165,6 +165,9 @@ public:
     // holds an hour. A whole stamp left to a date format needs one, or every
     // row of a day would be one instant.
     static bool readsTimeOfDay(const QString& format);
+    // The year a year written in one or two digits (0-99) stands for, in
+    // every reader: 00-49 is 20yy, 50-99 19yy.
+    static int yearOfShortYear(int year);
     // Whether the format writes a year in two digits ("yy", "yyy").
     static bool twoDigitYear(const QString& format);
 

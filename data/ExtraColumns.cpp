@@ -32,10 +32,8 @@ void ExtraColumns::append(const TextRules::Fields& fields, const Converter& conv
         QVector<double>& series = m_data->additionalDataAll[column.series];
         while (series.size() < rows - 1)
             series.append(0.0);
-        const ValueFields::Value value = convert(fields.at(column.field));
-        if (value.status == ValueFields::Status::Failed)
-            messages->addNoNumber(lineNumber, column.field + 1, fields.at(column.field));
-        series.append(value.value);
+        const QStringView cell = fields.at(column.field);
+        series.append(messages->valueOf(convert(cell), lineNumber, column.field, cell));
     }
 }
 

@@ -43,25 +43,6 @@ QString cellText(const QString& cell)
     return text.size() == cell.size() ? cell : text.toString();
 }
 
-// The year a year written in one or two digits stands for, as every reader
-// of dates reads it (ReadingFormat): one rule for the sensors of one file.
-int yearWritten(int shortYear)
-{
-    static const QVector<int> years = [] {
-        static const QLocale c = QLocale::c();
-        const ReadingFormat reader(QStringLiteral("yy"), ReadingFormat::Kind::Date, &c);
-        QVector<int> all(100);
-        for (int y = 0; y < 100; ++y) {
-            QDate date;
-            QTime time;
-            reader.readCompiled(QStringLiteral("%1").arg(y, 2, 10, QLatin1Char('0')), &date, &time);
-            all[y] = date.year();
-        }
-        return all;
-    }();
-    return years.at(shortYear);
-}
-
 } // namespace
 
 QString GenericDateTimeLayout::columnTitle(QString title, bool quoted)
@@ -373,9 +354,10 @@ bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, 
         messages->addLine(lineNumber, QStringLiteral(": Problem converting year in date"));
         return false;
     }
-    // A year written in four digits is never moved.
+    // A year written in four digits is never moved; a shorter one is read as
+    // every reader of dates reads it, one rule for the sensors of one file.
     if (parts.at(2).size() < 4 && year >= 0 && year < 100)
-        year = yearWritten(year);
+        year = ReadingFormat::yearOfShortYear(year);
     *date = QDate(year, month, day);
     if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber, QStringLiteral(": Invalid date"));
@@ -441,8 +423,6 @@ double GenericDateTimeLayout::value(const QStringList& fields, int column, int l
 {
     if (column == MissingColumn)
         return 0.0;
-    const ValueFields::Value result = ValueFields::withDecimalComma(fields.at(column));
-    if (result.status == ValueFields::Status::Failed)
-        m_context->messages->addNoNumber(lineNumber, column + 1, fields.at(column));
-    return result.value;
+    return m_context->messages->valueOf(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
+                                        fields.at(column));
 }

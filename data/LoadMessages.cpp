@@ -88,15 +88,17 @@ void LoadMessages::insertLine(int lineNumber, const QString& text)
     m_lineNumbers.insert(at, lineNumber);
 }
 
-void LoadMessages::addNoNumber(int lineNumber, int column, QStringView cell)
+double LoadMessages::valueOf(const ValueFields::Value& value, int lineNumber, int column, QStringView cell)
 {
     // A file read with the wrong columns holds text in every row: only the
     // lines listed quote it.
-    addLine(lineNumber, listsNextLine()
-                            ? QStringLiteral(": No number in column %1: %2, read as a missing value")
-                                  .arg(column)
-                                  .arg(quoted(ReadingFormat::withoutBlanksAround(cell)))
-                            : QString());
+    if (value.status == ValueFields::Status::Failed)
+        addLine(lineNumber, listsNextLine()
+                                ? QStringLiteral(": No number in column %1: %2, read as a missing value")
+                                      .arg(column + 1)
+                                      .arg(quoted(ReadingFormat::withoutBlanksAround(cell)))
+                                : QString());
+    return value.value;
 }
 
 void LoadMessages::add(const QString& text)

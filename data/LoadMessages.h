@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShownText.h"
+#include "ValueFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,10 +23,11 @@ public:
     // The same, among the messages of other lines in line order: for a line
     // that could only be judged once the lines after it were read.
     void insertLine(int lineNumber, const QString& text);
-    // A value cell that holds no number (text, or a number with blanks or
-    // group separators inside): the row keeps it as a missing value.
-    // `column` counts the line's cells from 1.
-    void addNoNumber(int lineNumber, int column, QStringView cell);
+    // What `value`, read from `cell` (column `column` of line `lineNumber`,
+    // counted from 0), gives the row: a cell that holds no number (text, or
+    // a number with blanks or group separators inside) is a missing value,
+    // and its line is named.
+    double valueOf(const ValueFields::Value& value, int lineNumber, int column, QStringView cell);
     // A message about the whole file, without a line number.
     void add(const QString& text);
 

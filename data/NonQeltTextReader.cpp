@@ -299,9 +299,8 @@ private:
     bool m_zoneRefused = false;
 };
 
-// The value of a cell: NaN where it is missing or holds no number, the
-// latter with *noNumber set.
-double cellValue(QStringView view, bool separatorPoint, bool* noNumber)
+// The value of a cell: NaN where it is missing or holds no number.
+ValueFields::Value cellValue(QStringView view, bool separatorPoint)
 {
     QStringView text = ReadingFormat::withoutBlanksAround(view);
     QString cell;
@@ -313,9 +312,7 @@ double cellValue(QStringView view, bool separatorPoint, bool* noNumber)
     }
     // An empty, "nan" or infinite cell is missing (NaN) and breaks its curve,
     // as does text: a 0 there would be drawn as a reading.
-    const ValueFields::Value value = ValueFields::number(text);
-    *noNumber = value.status == ValueFields::Status::Failed;
-    return value.value;
+    return ValueFields::number(text);
 }
 
 // Titles of the value columns from the titles row: trimmed, an empty one
@@ -466,14 +463,10 @@ bool NonQeltTextReader::load(File* file)
         file->dateTimes.append(stamp);
         file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);
         int row = 0;
-        for (int i = 0; i < cells.size(); ++i) {
-            if (layout.isTimeColumn(i) || row >= valueColumns)
-                continue;
-            bool noNumber = false;
-            file->columns[row++].append(cellValue(cells[i], s.separatorPoint, &noNumber));
-            if (noNumber)
-                messages.addNoNumber(n, i + 1, cells[i]);
-        }
+        for (int i = 0; i < cells.size(); ++i)
+            if (!layout.isTimeColumn(i) && row < valueColumns)
+                file->columns[row++].append(
+                    messages.valueOf(cellValue(cells[i], s.separatorPoint), n, i, cells[i]));
     } while (!reader.atEnd());
     file->clock = recordClock.clock();
     repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs,

@@ -137,22 +137,25 @@ bool Sensor::parseElement(QString, QXmlStreamAttributes)
     return true;
 }
 
-double Sensor::valueOf(QStringView text, bool* noNumber)
+ValueFields::Value Sensor::channelValue(QStringView text)
 {
     // A channel the sensor left without a reading ("nan", "inf", empty) or
     // with text in it is missing, as in every other reader, and breaks its
     // curve; the state words keep their values.
     const ValueFields::Value value = ValueFields::withDecimalComma(text);
     if (value.status != ValueFields::Status::Failed)
-        return value.value;
+        return value;
     const QStringView word = ReadingFormat::withoutBlanksAround(text);
     if (word == QLatin1String("present"))
-        return 1.0;
+        return {1.0, ValueFields::Status::Number};
     if (word == QLatin1String("notpresent"))
-        return 0.0;
-    if (noNumber)
-        *noNumber = true;
-    return value.value;
+        return {0.0, ValueFields::Status::Number};
+    return value;
+}
+
+double Sensor::valueOf(QStringView text)
+{
+    return channelValue(text).value;
 }
 
 double Sensor::valueOf(QString text)
@@ -375,10 +378,8 @@ void Sensor::readCombinedRow(Pass* pass, const CombinedColumns& columns, const T
     appendTimeStamp(dateTime, msecs);
     for (int k = 0; k < columns.channels.size(); ++k) {
         const int column = columns.channels[k];
-        bool noNumber = false;
-        m_channelValues[k].append(valueOf(fields[column], &noNumber));
-        if (noNumber)
-            pass->messages.addNoNumber(pass->lineNumber, column + 1, fields[column]);
+        m_channelValues[k].append(
+            pass->messages.valueOf(channelValue(fields[column]), pass->lineNumber, column, fields[column]));
     }
 }
 
@@ -498,10 +499,8 @@ void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules
         }
         (*fed)[channel] = true;
         const int column = block.columns[c];
-        bool noNumber = false;
-        m_channelValues[channel].last() = valueOf(fields[column], &noNumber);
-        if (noNumber)
-            pass->messages.addNoNumber(pass->lineNumber, column + 1, fields[column]);
+        m_channelValues[channel].last() =
+            pass->messages.valueOf(channelValue(fields[column]), pass->lineNumber, column, fields[column]);
     }
     if (doubled)
         pass->messages.addLine(

@@ -2,6 +2,7 @@
 
 #include "TextRules.h"
 #include "TimeLineClock.h"
+#include "ValueFields.h"
 #include "Xml.h"
 
 #include <QDate>
@@ -58,10 +59,11 @@ public:
 
     // Value of one field: blanks around it dropped, a single decimal comma
     // accepted, "present" 1 and "notpresent" 0; empty, "nan", an infinity
-    // and anything else that is no number missing (NaN), the last with
-    // *noNumber set for the load's message.
+    // and anything else that is no number missing (NaN), the last Failed
+    // for the load's message.
+    static ValueFields::Value channelValue(QStringView text);
     static double valueOf(QString text);
-    static double valueOf(QStringView text, bool* noNumber = nullptr);
+    static double valueOf(QStringView text);
 
 private:
     struct Pass;

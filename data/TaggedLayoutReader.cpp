@@ -176,8 +176,6 @@ void TaggedLayoutReader::readDataRow(const QString& line)
 
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    const ValueFields::Value value = ValueFields::withSeparator(fields.at(column), m_decimalSeparator);
-    if (value.status == ValueFields::Status::Failed)
-        m_context->messages->addNoNumber(lineNumber, column + 1, fields.at(column));
-    return value.value;
+    return m_context->messages->valueOf(ValueFields::withSeparator(fields.at(column), m_decimalSeparator),
+                                        lineNumber, column, fields.at(column));
 }

@@ -120,8 +120,6 @@ void TextLayoutContext::advanceProgress(int lineNumber)
 
 double TextLayoutContext::valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    const ValueFields::Value value = ValueFields::withDecimalComma(fields.at(column));
-    if (value.status == ValueFields::Status::Failed)
-        messages->addNoNumber(lineNumber, column + 1, fields.at(column));
-    return value.value;
+    return messages->valueOf(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
+                             fields.at(column));
 }

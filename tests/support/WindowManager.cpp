@@ -528,8 +528,11 @@ QMargins measuredFrame(const QWidget* window)
 // announced only when that announcement reached it after its last
 // measurement: one taken while the window manager's new frame was still a
 // pixel wide stays until the window moves. A resize to the size the window
-// has reaches the toolkit's window alone (the program hears of no change)
-// and has it measure again.
+// has reaches the toolkit's window alone and has it measure again. The
+// program learns what the toolkit knows of a window only as it hears of the
+// window (a report, a paint): what was measured here behind its back reaches
+// it with the paint that follows, as the window's next paint would bring it,
+// or it would be judged by a frame it has not been told of.
 void measureFrameAgain(QWidget* window)
 {
     QWindow* handle = window->windowHandle();
@@ -537,6 +540,7 @@ void measureFrameAgain(QWidget* window)
         return;
     QResizeEvent resize(handle->size(), handle->size());
     QCoreApplication::sendEvent(handle, &resize);
+    window->update();
 }
 
 // Announces `extents` on the window once more, as the window manager did:

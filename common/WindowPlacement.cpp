@@ -311,12 +311,21 @@ void WindowPlacement::asked(const QPoint& before)
     standing = geometry().topLeft();
     // Asked again before the window system answered: a report older than
     // the last request may still show where the window stood before any of
-    // them, or where an earlier one asked it to stand.
-    if (!awaitingAnswer || answered)
+    // them, or where an earlier one asked it to stand. That place is not
+    // always where the window stood when asked again: a report of an older
+    // place read in between (the frame taken round a new window) left the
+    // toolkit holding that one.
+    const bool earlierUnanswered = awaitingAnswer && !answered;
+    if (!earlierUnanswered)
         formerPlaces.clear();
-    if (formerPlaces.size() == FormerPlacesKept)
-        formerPlaces.removeFirst();
-    formerPlaces << before;
+    const auto keep = [this](const QPoint& place) {
+        if (formerPlaces.size() == FormerPlacesKept)
+            formerPlaces.removeFirst();
+        formerPlaces << place;
+    };
+    if (earlierUnanswered && askedFor != before)
+        keep(askedFor);
+    keep(before);
     formerPlaces.removeAll(standing);
     awaitingAnswer = !formerPlaces.isEmpty();
     answered = false;

@@ -936,12 +936,57 @@ private slots:
         answered();
         paused.reset();
         QVERIFY(shownAndFramed(&window));
-        // Where the program last asked the window to stand, in its frame.
-        const QRect frame = window.frameGeometry();
-        const QPoint asked =
-            window.windowHandle()->geometry().topLeft() - (window.geometry().topLeft() - frame.topLeft());
-        QCOMPARE(asked, moved);
+        // The window manager may still answer the move asked before the
+        // frame was known (a report the toolkit takes for where the window
+        // stands) after the program asked for its place in the frame: the
+        // frame stands where it was moved once everything asked is answered.
         QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), moved, WindowSettleMs);
+        QVERIFY(windowManagerSettled());
+        answered();
+        QCOMPARE(window.frameGeometry().topLeft(), moved);
+    }
+
+    // The program asks the window to move twice before the window manager
+    // answers, and between the requests it reads a report of where the
+    // window stood before (one sent before the window manager read the
+    // first; the frame taken round a new window). The window manager's late
+    // answer to the first request, read next, is no move of the user's: the
+    // window then grows, and the toolkit sends the new size with the place
+    // of that answer. The window ends where the program last asked.
+    void lastRequestOutlivesTheAnswerToAnEarlierOne()
+    {
+        if (!windowManaged())
+            QSKIP("no window manager reports where the window stands");
+        MainWindow window;
+        QVERIFY(shownAndFramed(&window));
+        TRY_VERIFY_ON_SCREEN(&window);
+        const QRect room = available();
+        const QPoint inFrame = window.geometry().topLeft() - window.frameGeometry().topLeft();
+        const QPoint stood = window.geometry().topLeft();
+        // Where the program asks the window's frame to go, first and last.
+        const QPoint first = room.topLeft() + QPoint(300, 200);
+        const QPoint last = room.topLeft() + QPoint(50, 60);
+        {
+            WindowManagerPaused paused;
+            QVERIFY(paused.paused());
+            window.move(first);
+            answered();
+            QVERIFY(reportedAt(&window, stood));
+            window.move(last);
+            answered();
+            QVERIFY(reportedAt(&window, first + inFrame));
+            window.setMinimumWidth(window.width() + 20);
+            answered();
+            // What the program last asked of the window manager, before it
+            // carries any of it out.
+            const QRect expected(last + inFrame, QSize(window.minimumWidth(), window.height()));
+            QVERIFY2(window.windowHandle()->geometry() == expected,
+                     qPrintable("asked for " + describe(window.windowHandle()->geometry()) + " in place of " +
+                                describe(expected)));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(window.frameGeometry().topLeft() == last &&
+                                      available().contains(window.frameGeometry()),
+                                  qPrintable(describe(window.frameGeometry())), WindowSettleMs);
     }
 
     // A window manager may announce the frame it puts round the window

@@ -70,6 +70,18 @@ QString describe(const QRect& rect)
                               qPrintable(describe((widget)->frameGeometry()) + " outside " +                 \
                                          describe(available()) + "; on the display " + displayedAt(widget)), \
                               WindowSettleMs)
+// What the program last asked of the window manager for the window's own
+// rectangle: read while the window manager is stopped, before it carries
+// any of it out.
+#define VERIFY_ASKED(widget, expected)                                                                       \
+    QVERIFY2((widget)->windowHandle()->geometry() == (expected),                                             \
+             qPrintable("asked for " + describe((widget)->windowHandle()->geometry()) + " in place of " +    \
+                        describe(expected)))
+// The window's frame ends at `at`, whole on the screen.
+#define TRY_VERIFY_FRAME_AT(widget, at)                                                                      \
+    QTRY_VERIFY2_WITH_TIMEOUT((widget)->frameGeometry().topLeft() == (at) &&                                 \
+                                  available().contains((widget)->frameGeometry()),                           \
+                              qPrintable(describe((widget)->frameGeometry())), WindowSettleMs)
 // The names of the docks of `window` that show on the screen, not hidden
 // behind another's tab.
 QString shownTab(MainWindow* window)
@@ -907,16 +919,9 @@ private slots:
                 QVERIFY(reportedAt(&window, stood));
             grow();
             answered();
-            // What the program last asked of the window manager, before it
-            // carries any of it out.
-            const QRect expected(asked + inFrame, QSize(window.minimumWidth(), window.height()));
-            QVERIFY2(window.windowHandle()->geometry() == expected,
-                     qPrintable("asked for " + describe(window.windowHandle()->geometry()) + " in place of " +
-                                describe(expected)));
+            VERIFY_ASKED(&window, QRect(asked + inFrame, QSize(window.minimumWidth(), window.height())));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(window.frameGeometry().topLeft() == asked &&
-                                      available().contains(window.frameGeometry()),
-                                  qPrintable(describe(window.frameGeometry())), WindowSettleMs);
+        TRY_VERIFY_FRAME_AT(&window, asked);
     }
 
     // The program moves a new window before the window manager, busy, has
@@ -977,16 +982,9 @@ private slots:
             QVERIFY(reportedAt(&window, first + inFrame));
             window.setMinimumWidth(window.width() + 20);
             answered();
-            // What the program last asked of the window manager, before it
-            // carries any of it out.
-            const QRect expected(last + inFrame, QSize(window.minimumWidth(), window.height()));
-            QVERIFY2(window.windowHandle()->geometry() == expected,
-                     qPrintable("asked for " + describe(window.windowHandle()->geometry()) + " in place of " +
-                                describe(expected)));
+            VERIFY_ASKED(&window, QRect(last + inFrame, QSize(window.minimumWidth(), window.height())));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(window.frameGeometry().topLeft() == last &&
-                                      available().contains(window.frameGeometry()),
-                                  qPrintable(describe(window.frameGeometry())), WindowSettleMs);
+        TRY_VERIFY_FRAME_AT(&window, last);
     }
 
     // A window manager may announce the frame it puts round the window
@@ -1068,14 +1066,10 @@ private slots:
             QVERIFY(reportedAt(&window, movedBefore ? moved : stood));
             QVERIFY(growAsRead.called());
             answered();
-            // What the program last asked of the window manager, before it
-            // carries any of it out.
-            const QRect asked = window.windowHandle()->geometry();
             expected = movedBefore ? QRect(moved, QSize(window.minimumWidth(), window.height()))
                                    : QRect(room.right() + 1 - frame.right() - window.minimumWidth(),
                                            stood.y(), window.minimumWidth(), window.height());
-            QVERIFY2(asked == expected,
-                     qPrintable("asked for " + describe(asked) + " in place of " + describe(expected)));
+            VERIFY_ASKED(&window, expected);
         }
         QTRY_VERIFY2_WITH_TIMEOUT(
             window.geometry() == expected,

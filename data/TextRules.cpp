@@ -356,6 +356,11 @@ QDate TextRules::parseDate(QStringView text)
     int day, month, year;
     if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
         return QDate(year, month, day);
+    // A year of two digits is the year it stands for, as in every reader.
+    const int size = text.size();
+    if (readTriple(text, QLatin1Char('/'), 2, &day, &month, &year) && size >= 3 &&
+        text.at(size - 3) == QLatin1Char('/'))
+        return QDate(ReadingFormat::yearOfShortYear(year), month, day);
     static const QLocale c = QLocale::c();
     thread_local const ReadingFormat reader(QStringLiteral("d/M/yyyy"), ReadingFormat::Kind::Date, &c);
     QDate date;

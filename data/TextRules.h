@@ -121,7 +121,8 @@ public:
                                   TimeLineClock* clock = nullptr, QString* unknownZone = nullptr,
                                   bool* namesLocalClock = nullptr);
 
-    // "d/M/yyyy" and "h:m:s" as the toolkit parses them; invalid on failure.
+    // "d/M/yyyy", a year of two digits being the year it stands for
+    // (ReadingFormat::yearOfShortYear), and "h:m:s"; invalid on failure.
     static QDate parseDate(QStringView text);
     static QTime parseTime(QStringView text);
 };

@@ -16,11 +16,20 @@ namespace
 {
 
 // Every prompt asks for its parent first: a progress dialog still open would
-// stay on top of the prompt, so it is ended here.
+// stay on top of the prompt, so it is ended here. Where no window is active
+// (the progress dialog just ended was, or a window manager has not yet given
+// the focus back after a file dialog), the program's main window takes the
+// prompt: a prompt without a parent is centred on the screen, far from the
+// window it speaks of on a large screen.
 QWidget* parentWidget()
 {
     Progress::endAll();
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->inherits("QMainWindow"))
+            return widget;
+    return nullptr;
 }
 
 // A message box sizes itself to its text and buttons, and so a short text

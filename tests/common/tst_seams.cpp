@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -87,6 +89,36 @@ private slots:
             prompts.notice(title, "<b>Hi</b>", ":/icons/32x32/play.png");
         QVERIFY2(needed > 0 && width >= needed,
                  qPrintable(QString("%1 px wide, the title bar needs %2").arg(width).arg(needed)));
+    }
+
+    // A prompt that comes while no window is active (the progress dialog of
+    // a load has just ended, or a window manager has not yet given the focus
+    // back after a file dialog) stands over the program's window: without a
+    // parent it would be centred on the screen, far from it on a large one.
+    void promptWithoutActiveWindowStandsOverTheMainWindow()
+    {
+        QMainWindow window;
+        window.setGeometry(40, 60, 500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::activeWindow());
+        auto parent = std::make_shared<QPointer<QWidget>>();
+        auto shown = std::make_shared<bool>(false);
+        onModal<QMessageBox>([parent, shown](QMessageBox* box) {
+            *shown = true;
+            *parent = box->parentWidget();
+            box->reject();
+        });
+        // A box the driver never finds is closed, so the test fails rather than hangs.
+        QTimer::singleShot(60000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        WidgetPrompts().warning("Load data file", "Problem loading data file", "Line 3: ...", Prompts::Ok,
+                                Prompts::NoButton);
+        QVERIFY(*shown);
+        QCOMPARE(parent->data(), static_cast<QWidget*>(&window));
     }
 
     // A dialog's driver whose dialog never came (a test that failed before

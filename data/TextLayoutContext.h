@@ -34,7 +34,7 @@ public:
     QString markerLine; // its cells joined (TextRules::joinedCells)
     // With its quotes, for a header whose quoted fields may hold the delimiter.
     QString markerLineAsWritten;
-    QString cellText; // the text of readDateTimeRow's cells whose doubled quotes were halved
+    QString cellText; // the text of a data row's cells whose doubled quotes were halved
     // The title row the data rows below it are measured against: a layout
     // sets it at every title row it reads.
     RowCells rowCells;

@@ -3,6 +3,8 @@
 #include "DataContainer.h"
 #include "LoadMessages.h"
 
+#include <QtNumeric>
+
 void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
 {
     m_columns.clear();
@@ -14,9 +16,10 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
         if (series < 0) {
             series = m_data->additionalDataNames.size();
             m_data->additionalDataNames.append(name);
-            // Rows of earlier sections had no such column: zeros there, so
-            // the series is as long as the time line even if no row follows.
-            m_data->additionalDataAll.append(QVector<double>(m_data->dateTimesAll.size(), 0.0));
+            // Rows of earlier sections had no such column: missing values
+            // there, so the series is as long as the time line even if no
+            // row follows.
+            m_data->additionalDataAll.append(QVector<double>(m_data->dateTimesAll.size(), qQNaN()));
         }
         m_columns.append({i, series});
     }
@@ -31,7 +34,7 @@ void ExtraColumns::append(const TextRules::Fields& fields, const Converter& conv
             continue;
         QVector<double>& series = m_data->additionalDataAll[column.series];
         while (series.size() < rows - 1)
-            series.append(0.0);
+            series.append(qQNaN());
         const QStringView cell = fields.at(column.field);
         series.append(messages->valueOf(convert(cell), lineNumber, column.field, cell));
     }
@@ -47,7 +50,7 @@ bool ExtraColumns::align()
             cut = true;
         }
         while (series.size() < rows)
-            series.append(0.0);
+            series.append(qQNaN());
     }
     return cut;
 }

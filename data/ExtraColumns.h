@@ -14,7 +14,8 @@ class LoadMessages;
 // The logger columns a text layout keeps beside the sensor's series. The table
 // of file columns is rebuilt at every title row, while the names and their
 // series live in the store and persist across sections: a name met again
-// continues its series, and a series a row does not feed is padded with 0.
+// continues its series, and a series a row does not feed is padded with
+// missing values (NaN): the file holds no value there.
 class ExtraColumns
 {
 public:
@@ -28,11 +29,12 @@ public:
     bool isEmpty() const { return m_columns.isEmpty(); }
 
     // The values of one stored row, line `lineNumber`; each series is first
-    // padded to one less than the time line. Fields beyond the row are not
-    // read. A field that holds no number is missing, and named in `messages`.
+    // padded to one less than the time line with missing values. Fields
+    // beyond the row are not read. A field that holds no number is missing, and named in `messages`.
     void append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,
                 int lineNumber);
-    // Pads every series to the time line and cuts longer ones; true when a
+    // Pads every series to the time line with missing values and cuts
+    // longer ones; true when a
     // series had to be cut (two extra columns of one name in a row).
     bool align();
 

@@ -20,7 +20,7 @@ namespace
 {
 
 // Words separated by blanks (ReadingFormat::isBlank).
-QStringList words(const QString& text)
+QStringList words(QStringView text)
 {
     QStringList found;
     for (int at = 0; at < text.size();) {
@@ -28,7 +28,7 @@ QStringList words(const QString& text)
         while (at < text.size() && !ReadingFormat::isBlank(text.at(at)))
             ++at;
         if (at > from)
-            found.append(text.mid(from, at - from));
+            found.append(text.mid(from, at - from).toString());
         while (at < text.size() && ReadingFormat::isBlank(text.at(at)))
             ++at;
     }
@@ -36,11 +36,9 @@ QStringList words(const QString& text)
 }
 
 // A date or time cell's text: the blanks around it are none of it.
-QString cellText(const QString& cell)
+QStringView cellText(QStringView cell)
 {
-    const QStringView text = ReadingFormat::withoutBlanksAround(cell);
-    // Most cells have none: they are not copied.
-    return text.size() == cell.size() ? cell : text.toString();
+    return ReadingFormat::withoutBlanksAround(cell);
 }
 
 } // namespace
@@ -133,7 +131,7 @@ bool GenericDateTimeLayout::readHeader()
     QVector<bool> quoted;
     const QStringList fields =
         TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter, nullptr, &quoted);
-    m_width = TextRules::filledCells(fields);
+    m_context->rowCells.setHeader(fields, m_context->reader->lineNumber());
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -192,8 +190,10 @@ bool GenericDateTimeLayout::readFormatLine()
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
     const QStringList fields = TextRules::cells(line, m_context->delimiter);
-    m_width = qMax(m_width, TextRules::filledCells(fields));
-    const QString dateFormat = m_twoColumns ? cellText(fields.value(0)) : words(fields.value(0)).value(0);
+    // Data rows are as wide as the wider of the two header lines.
+    m_context->rowCells.widen(fields);
+    const QString dateFormat =
+        m_twoColumns ? cellText(fields.value(0)).toString() : words(fields.value(0)).value(0);
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
     const int m = dateFormat.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
     if (d < 0 || m < 0 || !dateFormat.contains(QLatin1Char('y'), Qt::CaseInsensitive))
@@ -257,17 +257,12 @@ bool GenericDateTimeLayout::setPositions()
 void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
 {
     LoadMessages* messages = m_context->messages;
-    const QStringList fields = TextRules::cells(line, m_context->delimiter);
-    if (fields.size() <= m_lastColumn) {
-        messages->addLine(
-            lineNumber, QStringLiteral(": Not enough columns (should be at least %1)").arg(m_lastColumn + 1));
+    TextRules::splitCells(line, m_context->delimiter, &m_fields, &m_context->cellText);
+    const TextRules::Fields& fields = m_fields;
+    // The header names the date, the time and every sensor column: a row
+    // that fits it holds them all.
+    if (!m_context->rowCells.fits(fields, lineNumber, messages))
         return;
-    }
-    // A cell the header has no title for: no value is taken from another one.
-    if (TextRules::filledCells(fields) > m_width) {
-        messages->addLine(lineNumber, QStringLiteral(": Too many columns (the header has %1)").arg(m_width));
-        return;
-    }
     QDate date;
     QTime time;
     if (!readDate(fields, lineNumber, &date) || !readTime(fields, lineNumber, &time))
@@ -323,10 +318,10 @@ bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const
     return zero;
 }
 
-bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, QDate* date)
+bool GenericDateTimeLayout::readDate(const TextRules::Fields& fields, int lineNumber, QDate* date)
 {
     LoadMessages* messages = m_context->messages;
-    const QString text = m_twoColumns ? cellText(fields.at(0)) : words(fields.at(0)).value(0);
+    const QString text = m_twoColumns ? cellText(fields.at(0)).toString() : words(fields.at(0)).value(0);
     if (text.count(QLatin1Char('/')) != 2) {
         messages->addLine(lineNumber,
                           QStringLiteral(": unknown date format (should contain two \"/\" characters)"));
@@ -366,12 +361,12 @@ bool GenericDateTimeLayout::readDate(const QStringList& fields, int lineNumber, 
     return true;
 }
 
-bool GenericDateTimeLayout::readTime(const QStringList& fields, int lineNumber, QTime* time)
+bool GenericDateTimeLayout::readTime(const TextRules::Fields& fields, int lineNumber, QTime* time)
 {
     LoadMessages* messages = m_context->messages;
     QString text;
     if (m_twoColumns) {
-        text = cellText(fields.at(1));
+        text = cellText(fields.at(1)).toString();
     } else {
         const QStringList dateAndTime = words(fields.at(0));
         if (dateAndTime.size() < 2) {
@@ -419,7 +414,7 @@ bool GenericDateTimeLayout::readTime(const QStringList& fields, int lineNumber, 
     return true;
 }
 
-double GenericDateTimeLayout::value(const QStringList& fields, int column, int lineNumber)
+double GenericDateTimeLayout::value(const TextRules::Fields& fields, int column, int lineNumber)
 {
     if (column == MissingColumn)
         return 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextRules.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,9 +37,9 @@ private:
     bool readFormatLine();
     bool setPositions();
     void readDataLine(const QString& line, int lineNumber);
-    bool readDate(const QStringList& fields, int lineNumber, QDate* date);
-    bool readTime(const QStringList& fields, int lineNumber, QTime* time);
-    double value(const QStringList& fields, int column, int lineNumber);
+    bool readDate(const TextRules::Fields& fields, int lineNumber, QDate* date);
+    bool readTime(const TextRules::Fields& fields, int lineNumber, QTime* time);
+    double value(const TextRules::Fields& fields, int column, int lineNumber);
     // Drops the rows that, on their final instants, come before a row kept
     // before them, each with its message.
     void dropRowsOutOfOrder();
@@ -54,6 +56,6 @@ private:
     int m_kind = -1;
     QVector<int> m_columns; // the chosen sensor's columns, in file order
     int m_lastColumn = -1;
-    int m_width = 0;            // the header's cells (TextRules::filledCells)
     QVector<int> m_lineNumbers; // of each row stored
+    TextRules::Fields m_fields; // of the row being read, kept for its memory
 };

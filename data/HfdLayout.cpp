@@ -8,8 +8,6 @@
 #include "TextRules.h"
 #include "ValueFields.h"
 
-#include <algorithm>
-
 namespace
 {
 
@@ -121,7 +119,7 @@ bool HfdLayout::readTitleRow(const QString& line, int lineNumber, const QString&
     data->asymmetricDegreesAll.resize(count);
     QVector<int> named = m_symmetricColumns + m_asymmetricColumns;
     named << m_dateColumn << m_timeColumn;
-    m_lastColumn = *std::max_element(named.cbegin(), named.cend());
+    m_context->rowCells.setHeader(titles, lineNumber);
     m_extraColumns.build(titles, named);
     return true;
 }
@@ -132,8 +130,7 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
         return;
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_lastColumn, m_dateColumn, m_timeColumn, &m_fields, &date,
-                                    &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_dateColumn, m_timeColumn, &m_fields, &date, &time))
         return;
     const TextRules::Fields& fields = m_fields;
     DataContainer* data = m_context->data;
@@ -148,7 +145,7 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
     }
     m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
     if (m_extraColumns.align())
-        m_context->messages->addLine(lineNumber,
-                          QStringLiteral(": Problem adding additional data, I needed to remove some "
-                                         "data to get the column sizes in sync."));
+        m_context->messages->addLine(
+            lineNumber, QStringLiteral(": Problem adding additional data, I needed to remove some "
+                                       "data to get the column sizes in sync."));
 }

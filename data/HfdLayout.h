@@ -37,6 +37,5 @@ private:
     int m_timeColumn = -1;
     QVector<int> m_symmetricColumns;
     QVector<int> m_asymmetricColumns;
-    int m_lastColumn = -1;
     TextRules::Fields m_fields;
 };

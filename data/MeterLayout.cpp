@@ -3,6 +3,8 @@
 #include "DataContainer.h"
 #include "TextLayoutContext.h"
 
+#include <QtNumeric>
+
 MeterLayout::MeterLayout(TextLayoutContext* context) : TaggedLayoutReader(context, QStringLiteral("#WZK")) {}
 
 QString MeterLayout::findColumns(const QStringList& titles)
@@ -25,11 +27,12 @@ QVector<int> MeterLayout::valueColumns() const
 
 void MeterLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
-    // A velocity column the title row lacks gives 0 in every row.
+    // A velocity column the title row lacks is missing in every row: a 0
+    // there would be counted as no flow.
     const int columns[2] = {m_inColumn, m_outColumn};
     for (int position = 0; position < 2; ++position) {
         const int column = columns[position];
         m_context->data->rawVelocitiesAll[position].append(column >= 0 ? convert(fields, column, lineNumber)
-                                                                       : 0.0);
+                                                                       : qQNaN());
     }
 }

@@ -1,9 +1,7 @@
 #include "SerialHeaderLayout.h"
-#include "LoggerDateRange.h"
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
-#include "ReadingFormat.h"
 #include "TaggedLayoutReader.h"
 #include "TextLayoutContext.h"
 #include "TextLineReader.h"
@@ -33,8 +31,9 @@ void SerialHeaderLayout::read()
         if (line.contains(QLatin1String("Date")) && line.contains(QLatin1String("Time")) &&
             TextRules::containsDelimiter(line, m_context->delimiter))
             readTitleRow(line, lineNumber);
-        // A complete title row goes on as a data row and fails there on its date, silently.
-        if (m_complete)
+        // Below a complete title row every other line is a data row: one
+        // that cannot be read is named, as in the other layouts.
+        else if (m_complete && !line.isEmpty())
             readDataRow(line, lineNumber);
     }
     ExtraColumns::removeUnnamed(m_context->data);
@@ -53,7 +52,7 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
                 ": Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in header line"));
         return;
     }
-    m_lastColumn = *std::max_element(std::begin(m_columns), std::end(m_columns));
+    m_context->rowCells.setHeader(titles, lineNumber);
     // Only the first complete title row says where the extra columns are.
     if (!m_extraColumnsBuilt)
         m_extraColumns.build(titles, QVector<int>(std::begin(m_columns), std::end(m_columns)));
@@ -62,19 +61,12 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
 
 void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 {
-    // Short rows and rows without a date or a time are not data: no message.
-    TextRules::splitCells(line, m_context->delimiter, &m_fields, &m_cellText);
+    QDate date;
+    QTime time;
+    if (!m_context->readDateTimeRow(line, lineNumber, m_columns[DateColumn], m_columns[TimeColumn], &m_fields,
+                                    &date, &time))
+        return;
     const TextRules::Fields& fields = m_fields;
-    if (fields.size() <= m_lastColumn)
-        return;
-    const QDate date =
-        TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields.at(m_columns[DateColumn])));
-    if (!LoggerDateRange::holds(date))
-        return;
-    const QTime time =
-        TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields.at(m_columns[TimeColumn])));
-    if (!time.isValid())
-        return;
     DataContainer* data = m_context->data;
     data->rawVelocitiesAll[0].append(velocity(fields, m_columns[InColumn], lineNumber));
     data->rawVelocitiesAll[1].append(velocity(fields, m_columns[OutColumn], lineNumber));

@@ -27,7 +27,5 @@ private:
     bool m_complete = false;
     bool m_extraColumnsBuilt = false;
     int m_columns[4] = {-1, -1, -1, -1}; // date, time, in, out
-    int m_lastColumn = -1;
     TextRules::Fields m_fields;
-    QString m_cellText; // the text of m_fields whose doubled quotes were halved
 };

@@ -9,8 +9,6 @@
 #include "TextRules.h"
 #include "ValueFields.h"
 
-#include <algorithm>
-
 namespace
 {
 
@@ -148,7 +146,7 @@ bool TaggedLayoutReader::readTitleRow(const Identity& identity, bool* skipSectio
     }
     QVector<int> named = valueColumns();
     named << m_dateColumn << m_timeColumn;
-    m_lastNamedColumn = *std::max_element(named.cbegin(), named.cend());
+    m_context->rowCells.setHeader(titles, lineNumber);
     m_extraColumns.build(titles, named);
     return true;
 }
@@ -158,8 +156,7 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     const int lineNumber = m_context->reader->lineNumber();
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_lastNamedColumn, m_dateColumn, m_timeColumn,
-                                    &m_fields, &date, &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_dateColumn, m_timeColumn, &m_fields, &date, &time))
         return;
     const TextRules::Fields& fields = m_fields;
     storeValues(fields, lineNumber);

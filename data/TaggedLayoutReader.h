@@ -70,6 +70,5 @@ private:
     Identity m_firstIdentity;
     int m_dateColumn = -1;
     int m_timeColumn = -1;
-    int m_lastNamedColumn = -1;
     TextRules::Fields m_fields; // of the row being read, kept for its memory
 };

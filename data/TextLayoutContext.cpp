@@ -37,15 +37,13 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
     return reading;
 }
 
-bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn,
-                                        int timeColumn, TextRules::Fields* fields, QDate* date, QTime* time)
+bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
+                                        TextRules::Fields* fields, QDate* date, QTime* time)
 {
     TextRules::splitCells(line, delimiter, fields, &cellText);
-    if (fields->size() <= lastColumn) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": Not enough columns on this line, line will be skipped"));
+    if (!rowCells.fits(*fields, lineNumber, messages))
         return false;
-    }
+    Q_ASSERT(fields->size() > qMax(dateColumn, timeColumn));
     *date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields->at(dateColumn)));
     if (!LoggerDateRange::holds(*date)) {
         messages->addLine(lineNumber,

@@ -2,6 +2,7 @@
 
 #include "LocalDateTimeRun.h"
 #include "RepeatedReadings.h"
+#include "RowCells.h"
 #include "TextRules.h"
 
 #include <QDate>
@@ -33,7 +34,10 @@ public:
     QString markerLine; // its cells joined (TextRules::joinedCells)
     // With its quotes, for a header whose quoted fields may hold the delimiter.
     QString markerLineAsWritten;
-    QString cellText; // the text of readDateTimeRow's cells whose doubled quotes were halved
+    QString cellText; // the text of a data row's cells whose doubled quotes were halved
+    // The title row the data rows below it are measured against: a layout
+    // sets it at every title row it reads.
+    RowCells rowCells;
     // Whether the file begins with the line of the program's own exports:
     // every row such a file holds is one the export took from a sensor.
     bool programExport = false;
@@ -47,10 +51,12 @@ public:
     // the last row stored is its second pass (ReadingPlacement::instantOf).
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch);
     // Splits a data row of the layouts with a date and a time column into
-    // `fields` and reads its date and time. A row with too few fields, or
-    // whose date or time does not read, is reported with its line number
-    // and gives false: the row is skipped.
-    bool readDateTimeRow(const QString& line, int lineNumber, int lastColumn, int dateColumn, int timeColumn,
+    // `fields` and reads its date and time. A row whose cells are not its
+    // title row's (rowCells), or whose date or time does not read, is
+    // reported with its line number and gives false: the row is skipped.
+    // The title row names the date and time columns, so a row that fits
+    // holds every column it names.
+    bool readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
                          TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     // Once every row is read: the rows whose readings the clock shows twice

@@ -4,6 +4,7 @@
 #include "ValueFields.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -198,7 +199,8 @@ private slots:
         QCOMPARE(d, delimiter);
     }
 
-    // The fast date and time parsers must agree with the toolkit's formats.
+    // The fast date and time parsers must agree with the toolkit's formats,
+    // except that a year of two digits is the year it stands for.
     void dateAndTimeAgreeWithToolkit_data()
     {
         QTest::addColumn<QString>("text");
@@ -222,7 +224,13 @@ private slots:
     void dateAndTimeAgreeWithToolkit()
     {
         QFETCH(QString, text);
-        QCOMPARE(TextRules::parseDate(text), QDate::fromString(text, "d/M/yyyy"));
+        QDate date = QDate::fromString(text, "d/M/yyyy");
+        static const QRegularExpression shortYear("^(\\d{1,2})/(\\d{1,2})/(\\d\\d)$");
+        const QRegularExpressionMatch parts = shortYear.match(text);
+        if (parts.hasMatch())
+            date = QDate(ReadingFormat::yearOfShortYear(parts.captured(3).toInt()), parts.captured(2).toInt(),
+                         parts.captured(1).toInt());
+        QCOMPARE(TextRules::parseDate(text), date);
         QCOMPARE(TextRules::parseTime(text), QTime::fromString(text, "h:m:s"));
     }
 

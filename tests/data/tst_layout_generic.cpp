@@ -69,6 +69,26 @@ private slots:
             << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy,t,S C,A C,S C,A C\n"
                           "28/3/2021,02:30,1,2,3,4\n28/3/2021,03:45,1,2,3,4\n")
             << QDateTime(QDate(2021, 3, 28), QTime(3, 30));
+        // A year of two digits is the year it stands for and four are as
+        // written, whatever the format line's year.
+        QTest::newRow("two-digit year under a four-digit format")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy hh:mm:ss,d,S C,A C,S C,A C\n"
+                          "01/06/49 10:00:00,152,1,2,3,4\n01/06/49 10:30:00,152,1,2,3,4\n")
+            << QDateTime(QDate(2049, 6, 1), QTime(10, 0));
+        QTest::newRow("four-digit year under a two-digit format")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm:ss,d,S C,A C,S C,A C\n"
+                          "01/06/2049 10:00:00,152,1,2,3,4\n01/06/2049 10:30:00,152,1,2,3,4\n")
+            << QDateTime(QDate(2049, 6, 1), QTime(10, 0));
+        // As a spreadsheet saves it: no delimiter at the lines' end.
+        QTest::newRow("lines without a delimiter at their end")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1,Battery (V)\n"
+                          "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n"
+                          "01/06/2021 10:00:00,152,1,2,3,4,1.05\n01/06/2021 10:30:00,152,1,2,3,4,1.06\n")
+            << QDateTime(QDate(2021, 6, 1), QTime(10, 0));
+        QTest::newRow("blanks after the date")
+            << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy,t,S C,A C,S C,A C\n"
+                          "7/3/21  ,10:15:00,1,2,3,4\n7/3/21,10:30:00,1,2,3,4\n")
+            << QDateTime(QDate(2021, 3, 7), QTime(10, 15));
     }
 
     void dateOrderAndModes()
@@ -154,7 +174,8 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("message");
         QTest::newRow("short") << QByteArray("1/6/2020,10:20,1,2,3")
-                               << "Line 6: Not enough columns (should be at least 6)";
+                               << "Line 6: 5 cell(s) on this line, the header on line 2 has 6, line will be "
+                                  "skipped";
         QTest::newRow("dashes") << QByteArray("1-6-2020,10:20,1,2,3,4")
                                 << "Line 6: unknown date format (should contain two \"/\" characters)";
         QTest::newRow("missing part") << QByteArray("1//2020,10:20,1,2,3,4")

@@ -115,7 +115,8 @@ private slots:
             << QStringList{"Line 5: No number in column 5: \"1.5a\", read as a missing value"} << 3;
         QTest::newRow("too few fields")
             << four << QByteArray("1/6/2021,10:20,nan,nan")
-            << QStringList{"Line 5: Not enough columns (should be at least 6)"} << 2;
+            << QStringList{"Line 5: 4 cell(s) on this line, the header on line 1 has 6, line will be skipped"}
+            << 2;
     }
 
     void oneRow()

@@ -23,6 +23,18 @@ class TestLayoutMeter : public QObject
                titles + "\n" + rows;
     }
 
+    // As text, where a missing value ("nan") equals itself.
+    static QStringList seriesText(const DataContainer::Series& series)
+    {
+        QStringList values;
+        for (const QVector<double>& column : series) {
+            for (double v : column)
+                values << QString::number(v);
+            values << "|";
+        }
+        return values;
+    }
+
 private slots:
     void initTestCase() { RecordingProgress::install(); }
     void cleanupTestCase() { RecordingProgress::uninstall(); }
@@ -135,7 +147,7 @@ private slots:
         QTest::newRow("short, bad date, bad time")
             << meter("Date,Time,Uncorrected In,Uncorrected Out",
                      ok + "1/6/2020,11:00:00,1\n31/6/2020,11:00:00,1,2\n1/6/2020,11:61:00,1,2\n\n")
-            << QStringList{"Line 9: Not enough columns on this line, line will be skipped",
+            << QStringList{"Line 9: 3 cell(s) on this line, the header on line 6 has 4, line will be skipped",
                            "Line 10: This line doesn't contain a valid date, line will be skipped",
                            "Line 11: This line doesn't contain a valid time, line will be skipped"}
             << 2;
@@ -264,7 +276,8 @@ private slots:
     }
 
     // Joined meter files: sections continue the same series; a column a
-    // section lacks gives zeros; the rightmost "Uncorrected In" is position 0.
+    // section lacks is missing in its rows (never 0); the rightmost
+    // "Uncorrected In" is position 0.
     void sections()
     {
         ScriptedPrompts prompts;
@@ -274,9 +287,10 @@ private slots:
             meter("Date,Time,Uncorrected In old,Uncorrected In,Bat", "1/6/2020,10:00:00,9,1,5\n") +
             meter("Date,Time,Uncorrected Out,Temp", "1/6/2020,10:30:00,2,7\n");
         QVERIFY(f.load("a.csv", content));
-        QCOMPARE(f.data.rawVelocitiesAll, (DataContainer::Series{{1, 0}, {0, 2}}));
+        const double none = qQNaN();
+        QCOMPARE(seriesText(f.data.rawVelocitiesAll), seriesText({{1, none}, {none, 2}}));
         QCOMPARE(f.data.additionalDataNames, (QStringList{"Uncorrected In old", "Bat", "Temp"}));
-        QCOMPARE(f.data.additionalDataAll, (DataContainer::Series{{9, 0}, {5, 0}, {0, 7}}));
+        QCOMPARE(seriesText(f.data.additionalDataAll), seriesText({{9, none}, {5, none}, {none, 7}}));
         VERIFY_PROMPTS_DONE(prompts);
     }
 };

@@ -51,12 +51,15 @@ private slots:
                           "1/6/2020;10:00:00;12,5;\n1/6/2020;10:30:00;1,2,3;nan\n")
             << QStringList{"Line 4: No number in column 3: \"1,2,3\", read as a missing value"}
             << DataContainer::Series{{12.5, qQNaN()}, {qQNaN(), qQNaN()}};
-        QTest::newRow("silent skips and a reordered title row")
+        QTest::newRow("skipped rows named and a reordered title row")
             << QByteArray("Serial #,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out,X\n"
-                          "1/6/2020,10:00:00,1\n32/6/2020,10:00:00,1,2\n1/6/2020,25:00:00,1,2\n1/6/"
+                          "1/6/2020,10:00:00,1\n32/6/2020,10:00:00,1,2,7\n1/6/2020,25:00:00,1,2,7\n\n1/6/"
                           "2020,10:00:00,1,2,7\n"
-                          "Uncorrected Out,Uncorrected In,Date,Time\n3,4,1/6/2020,10:30:00,8\n")
-            << QStringList() << DataContainer::Series{{1, 4}, {2, 3}};
+                          "Uncorrected Out,Uncorrected In,Date,Time,Y\n3,4,1/6/2020,10:30:00,8\n")
+            << QStringList{"Line 3: 3 cell(s) on this line, the header on line 2 has 5, line will be skipped",
+                           "Line 4: This line doesn't contain a valid date, line will be skipped",
+                           "Line 5: This line doesn't contain a valid time, line will be skipped"}
+            << DataContainer::Series{{1, 4}, {2, 3}};
     }
 
     void serialRows()
@@ -167,15 +170,16 @@ private slots:
         QTest::addColumn<QVector<double>>("stored"); // last Sym, last Asym, last Bat
         QTest::newRow("sound") << QByteArray("1/6/2020,10:40:00,0.5,0.25,11") << QString()
                                << QVector<double>{0.5, 0.25, 11};
-        QTest::newRow("extra column missing")
-            << QByteArray("1/6/2020,10:40:00,0.5,0.25") << QString() << QVector<double>{0.5, 0.25, 0};
+        QTest::newRow("extra column empty")
+            << QByteArray("1/6/2020,10:40:00,0.5,0.25,") << QString() << QVector<double>{0.5, 0.25, qQNaN()};
         QTest::newRow("no number") << QByteArray("1/6/2020,10:40:00, 1.5a ,nan,USB")
                                    << "Line 5: No number in column 3: \"1.5a\", read as a missing value"
                                    << QVector<double>{std::numeric_limits<double>::quiet_NaN(),
                                                       std::numeric_limits<double>::quiet_NaN(), 2};
         QTest::newRow("too few fields")
             << QByteArray("1/6/2020,10:40:00,0.5")
-            << "Line 5: Not enough columns on this line, line will be skipped" << QVector<double>();
+            << "Line 5: 3 cell(s) on this line, the header on line 2 has 5, line will be skipped"
+            << QVector<double>();
         QTest::newRow("invalid date")
             << QByteArray("31/6/2020,10:40:00,0.5,0.25,11")
             << "Line 5: This line doesn't contain a valid date, line will be skipped" << QVector<double>();

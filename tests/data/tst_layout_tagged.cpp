@@ -130,14 +130,15 @@ private slots:
         QTest::addColumn<QVector<double>>("stored"); // position 1, position 0, Bat
         QTest::newRow("sound") << QByteArray("1/6/2020,10:40:00,4.5,5.5,11") << QString()
                                << QVector<double>{4.5, 5.5, 11};
-        QTest::newRow("extra column missing")
-            << QByteArray("1/6/2020,10:40:00,4.5,5.5") << QString() << QVector<double>{4.5, 5.5, 0};
+        QTest::newRow("extra column empty")
+            << QByteArray("1/6/2020,10:40:00,4.5,5.5,") << QString() << QVector<double>{4.5, 5.5, qQNaN()};
         QTest::newRow("no number") << QByteArray("1/6/2020,10:40:00, 4.5 ,abc,Present")
                                    << "Line 9: No number in column 4: \"abc\", read as a missing value"
                                    << QVector<double>{4.5, std::numeric_limits<double>::quiet_NaN(), 1};
         QTest::newRow("too few fields")
             << QByteArray("1/6/2020,10:40:00,4.5")
-            << "Line 9: Not enough columns on this line, line will be skipped" << QVector<double>();
+            << "Line 9: 3 cell(s) on this line, the header on line 6 has 5, line will be skipped"
+            << QVector<double>();
         QTest::newRow("invalid date")
             << QByteArray("1/13/2020,10:40:00,4.5,5.5,11")
             << "Line 9: This line doesn't contain a valid date, line will be skipped" << QVector<double>();

@@ -1,0 +1,167 @@
+#include "DataContainer.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "StoreFixture.h"
+#include "TestMain.h"
+
+// A data row is measured against its title row in every layout: a row with
+// a cell too many (a decimal comma typed into a comma file) or too few (a
+// logger that lost power while writing) is refused and named, never read
+// with another cell's value; an empty last cell is a missing value.
+class TestLayoutRowCells : public QObject
+{
+    Q_OBJECT
+
+    enum Layout { Hfd, DeviceSerial, SerialNumber, Meter, Dynagage, Tdp };
+
+    // The lines above the title row, and the sensor kind that reads them.
+    static QByteArray prefix(int layout)
+    {
+        static const char* const lines[] = {
+            "Serial #,HFD8-1042\nInstrument Name:,Oak\n",
+            "Device Serial #,1234\nInstrument Name:,Oak\n",
+            "Serial Number:,VQJ55\nInstrument Name:,Oak\n",
+            "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Oak\n#DATA_START_416\n",
+            "#DYN_R1\nCFMT_2E2C\nSerial Number:,D-7\nInstrument Name:,Oak\n#DATA_START\n",
+            "#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Oak\n#DATA_START\n"};
+        return lines[layout];
+    }
+    static int kind(int layout)
+    {
+        static const int kinds[] = {0, 1, 1, 1, 3, 4};
+        return kinds[layout];
+    }
+    // Date, time, five value columns, the last one an extra column.
+    static QByteArray titles(int layout)
+    {
+        static const char* const rows[] = {"Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)",
+                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
+                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
+                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
+                                           "Date,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V),Battery (V)",
+                                           "Date,Time,dT 1 (mV),dT 2 (mV),A,B,Battery (V)"};
+        return rows[layout];
+    }
+    // The series the first value column goes to.
+    static QVector<double> firstColumn(const DataContainer& data, int layout)
+    {
+        switch (layout) {
+        case Hfd:
+            return data.symmetricDegreesAll.value(1); // the first pair feeds the last position
+        case Dynagage:
+            return data.dynagageChannelsAll.value(0);
+        case Tdp:
+            return data.tdpDeltaTAll.value(1);
+        default:
+            return data.rawVelocitiesAll.value(0);
+        }
+    }
+    static QVector<double> battery(const DataContainer& data)
+    {
+        const int at = data.additionalDataNames.indexOf("Battery (V)");
+        return at < 0 ? QVector<double>() : data.additionalDataAll.at(at);
+    }
+    static QStringList details(const ScriptedPrompts& prompts)
+    {
+        return prompts.records().isEmpty()
+                   ? QStringList()
+                   : prompts.records().first().details.split("\n", Qt::SkipEmptyParts);
+    }
+    // As text, where a missing value ("nan") equals itself.
+    static QStringList text(const QVector<double>& values)
+    {
+        QStringList texts;
+        for (double v : values)
+            texts << QString::number(v);
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+    void cleanupTestCase() { RecordingProgress::uninstall(); }
+
+    void rowAgainstTitleRow_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QByteArray>("delimiter");
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<int>("cells"); // of a refused row; 0 where the row is kept
+        static const char* const names[] = {"HFD", "Device Serial #", "Serial Number:", "#WZK", "#DYN",
+                                            "#TDP"};
+        for (int layout = Hfd; layout <= Tdp; ++layout) {
+            for (const char* delimiter : {",", ";"}) {
+                const QByteArray name = QByteArray(names[layout]) + " " + delimiter + " ";
+                QTest::newRow(name + "cell too many")
+                    << layout << QByteArray(delimiter)
+                    << QByteArray("01/06/2021,10:30:00,2.01,2.02,77,2.03,2.04,2.05") << 8;
+                QTest::newRow(name + "cell too few")
+                    << layout << QByteArray(delimiter)
+                    << QByteArray("01/06/2021,10:30:00,2.01,2.02,2.03,2.04") << 6;
+                QTest::newRow(name + "empty last cell")
+                    << layout << QByteArray(delimiter)
+                    << QByteArray("01/06/2021,10:30:00,2.01,2.02,2.03,2.04,") << 0;
+            }
+        }
+    }
+
+    void rowAgainstTitleRow()
+    {
+        QFETCH(int, layout);
+        QFETCH(QByteArray, delimiter);
+        QFETCH(QByteArray, row);
+        QFETCH(int, cells);
+        QByteArray content = prefix(layout) + titles(layout) +
+                             "\n01/06/2021,10:00:00,1.01,1.02,1.03,1.04,1.05\n" + row +
+                             "\n01/06/2021,11:00:00,3.01,3.02,3.03,3.04,3.05\n";
+        content.replace(",", delimiter).replace("CFMT_2E2C", delimiter == ";" ? "CFMT_2E3B" : "CFMT_2E2C");
+        const int titleLine = prefix(layout).count('\n') + 1;
+
+        ScriptedPrompts prompts;
+        if (cells > 0)
+            prompts.expect(Prompts::Kind::Warning, "Load data file");
+        StoreFixture f(kind(layout));
+        QVERIFY(f.load("rows.csv", content));
+        VERIFY_PROMPTS_DONE(prompts);
+        if (cells > 0) {
+            QCOMPARE(details(prompts),
+                     QStringList{QString("Line %1: %2 cell(s) on this line, the header on line %3 "
+                                         "has 7, line will be skipped")
+                                     .arg(titleLine + 2)
+                                     .arg(cells)
+                                     .arg(titleLine)});
+            QCOMPARE(f.data.dateTimesAll, (QVector<QDateTime>{QDateTime(QDate(2021, 6, 1), QTime(10, 0)),
+                                                              QDateTime(QDate(2021, 6, 1), QTime(11, 0))}));
+            QCOMPARE(text(firstColumn(f.data, layout)), text({1.01, 3.01}));
+            QCOMPARE(text(battery(f.data)), text({1.05, 3.05}));
+        } else {
+            QCOMPARE(f.data.dateTimesAll.size(), 3);
+            QCOMPARE(text(firstColumn(f.data, layout)), text({1.01, 2.01, 3.01}));
+            QCOMPARE(text(battery(f.data)), text({1.05, qQNaN(), 3.05}));
+        }
+    }
+
+    // A year of two digits is the year it stands for, as in every reader.
+    void twoDigitYear_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("HFD") << int(Hfd);
+        QTest::newRow("Device Serial #") << int(DeviceSerial);
+    }
+
+    void twoDigitYear()
+    {
+        QFETCH(int, layout);
+        ScriptedPrompts prompts;
+        StoreFixture f(kind(layout));
+        QVERIFY(f.load("year.csv", prefix(layout) + titles(layout) +
+                                       "\n01/06/21,10:00:00,1.01,1.02,1.03,1.04,1.05\n"
+                                       "01/06/21,11:00:00,3.01,3.02,3.03,3.04,3.05\n"));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(f.data.dateTimesAll, (QVector<QDateTime>{QDateTime(QDate(2021, 6, 1), QTime(10, 0)),
+                                                          QDateTime(QDate(2021, 6, 1), QTime(11, 0))}));
+        QCOMPARE(text(firstColumn(f.data, layout)), text({1.01, 3.01}));
+    }
+};
+
+CORVANE_TEST_MAIN(TestLayoutRowCells)
+#include "tst_layout_rowcells.moc"

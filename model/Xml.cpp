@@ -29,7 +29,10 @@ Xml& Xml::operator=(const Xml& other)
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
+bool Xml::parseEndElement(QString, QXmlStreamAttributes)
+{
+    return true;
+}
 
 namespace
 {
@@ -157,7 +160,10 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
+QString Xml::errorString() const
+{
+    return reader ? reader->errorString() : m_errorString;
+}
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -185,20 +191,35 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
+QString Xml::numberText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
+QString Xml::attribute(const QString& name, const char* text)
+{
+    return attribute(name, QString::fromUtf8(text));
+}
 
-QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
+QString Xml::attribute(const QString& name, int value)
+{
+    return ' ' + name + "=\"" + QString::number(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
+QString Xml::attribute(const QString& name, double value)
+{
+    return ' ' + name + "=\"" + numberText(value) + '"';
+}
 
-QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
+QString Xml::attribute(const QString& name, bool value)
+{
+    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
+}
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -263,7 +284,7 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
                             const QString& format)
 {
     const StoredValue value = readStored(attributes, name, Stored::DateTime, format);
-    if (value.kept.pass != 1)
+    if (value.dateTime.isValid())
         m_kept.insert(name, value.kept);
     else
         m_kept.remove(name);
@@ -376,15 +397,32 @@ QString Xml::shownValue(const QString& text)
     return shown == text.size() ? text : text.left(shown) + QStringLiteral("...");
 }
 
+StoredDateTime::Kept Xml::keptFor(const QString& readFrom, const QDateTime& dateTime) const
+{
+    if (!dateTime.isValid())
+        return StoredDateTime::Kept();
+    const qint64 instant = dateTime.toMSecsSinceEpoch();
+    const auto read = m_kept.constFind(readFrom);
+    if (read != m_kept.cend() && read->instant == instant)
+        return *read;
+    // A value set from another one read here (an end moved to the other
+    // end's value) goes with what that one keeps.
+    for (const StoredDateTime::Kept& kept : m_kept)
+        if (kept.instant == instant && kept.holdsReading())
+            return kept;
+    return StoredDateTime::Kept();
+}
+
 QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format,
-                                const QString& readAs) const
+                                const QString& readFrom) const
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
         ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
                                                          QLatin1String(ProjectTimeFormat)
                                                    : format),
-        t_recordClock ? *t_recordClock : TimeLineClock(), m_kept.value(readAs.isNull() ? name : readAs));
+        t_recordClock ? *t_recordClock : TimeLineClock(),
+        keptFor(readFrom.isNull() ? name : readFrom, dateTime));
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
         text += attribute(name + QLatin1String("Pass"), stored.pass);
@@ -471,7 +509,10 @@ qint64 wholeSecond(const QDateTime& dateTime)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
+QString Xml::dateToString(const QDate& date)
+{
+    return dateText(date, QLatin1String(ProjectDateFormat));
+}
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {

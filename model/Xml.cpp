@@ -29,10 +29,7 @@ Xml& Xml::operator=(const Xml& other)
 
 Xml::~Xml() = default;
 
-bool Xml::parseEndElement(QString, QXmlStreamAttributes)
-{
-    return true;
-}
+bool Xml::parseEndElement(QString, QXmlStreamAttributes) { return true; }
 
 namespace
 {
@@ -160,10 +157,7 @@ QString Xml::streamIndented(QString prefix)
     return result;
 }
 
-QString Xml::errorString() const
-{
-    return reader ? reader->errorString() : m_errorString;
-}
+QString Xml::errorString() const { return reader ? reader->errorString() : m_errorString; }
 
 QString Xml::stringToXmlString(QString text)
 {
@@ -191,35 +185,20 @@ QString Xml::xmlStringToString(QString text)
     return text;
 }
 
-QString Xml::numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString Xml::numberText(double value) { return QString::number(value, 'g', 6); }
 
 QString Xml::attribute(const QString& name, const QString& text)
 {
     return ' ' + name + "=\"" + stringToXmlString(text) + '"';
 }
 
-QString Xml::attribute(const QString& name, const char* text)
-{
-    return attribute(name, QString::fromUtf8(text));
-}
+QString Xml::attribute(const QString& name, const char* text) { return attribute(name, QString::fromUtf8(text)); }
 
-QString Xml::attribute(const QString& name, int value)
-{
-    return ' ' + name + "=\"" + QString::number(value) + '"';
-}
+QString Xml::attribute(const QString& name, int value) { return ' ' + name + "=\"" + QString::number(value) + '"'; }
 
-QString Xml::attribute(const QString& name, double value)
-{
-    return ' ' + name + "=\"" + numberText(value) + '"';
-}
+QString Xml::attribute(const QString& name, double value) { return ' ' + name + "=\"" + numberText(value) + '"'; }
 
-QString Xml::attribute(const QString& name, bool value)
-{
-    return ' ' + name + (value ? "=\"1\"" : "=\"0\"");
-}
+QString Xml::attribute(const QString& name, bool value) { return ' ' + name + (value ? "=\"1\"" : "=\"0\""); }
 
 QString Xml::attribute(const QString& name, const QDate& date)
 {
@@ -509,10 +488,7 @@ qint64 wholeSecond(const QDateTime& dateTime)
 }
 } // namespace
 
-QString Xml::dateToString(const QDate& date)
-{
-    return dateText(date, QLatin1String(ProjectDateFormat));
-}
+QString Xml::dateToString(const QDate& date) { return dateText(date, QLatin1String(ProjectDateFormat)); }
 
 QString Xml::dateTimeToString(const QDateTime& dateTime)
 {

@@ -870,6 +870,65 @@ private slots:
             QCOMPARE(readAll(home), readAll(saved));
     }
 
+    // A graph led by a curve stamped UTC stores its fixed axis limits with
+    // their offsets. Opened on a machine in another zone, its curves turned
+    // so that a logger on the local clock leads, and saved: the limits are
+    // now that machine's readings of the same instants, and the graph shows
+    // the same span when opened there again.
+    void offsetLimitsWrittenOnTheLocalClock()
+    {
+        const QString folder = g_documentsFolder + "/offsetlimits";
+        QVERIFY(QDir().mkpath(folder));
+        const auto count = [](int n) { return double(n); };
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", count)));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), count)));
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        const QString range = instantText(utc(10)) + " to " + instantText(utc(20));
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"utc.txt", true}, {"local.txt", false}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(utc(10));
+            graph->xAxisMaximum = Xml::storedDateTime(utc(20));
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        QVERIFY(readAll(made).contains("XAxisMinimumOffset=\"+00:00\""));
+        const LocalZone newYork("America/New_York");
+        m_window->openProject(made);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QVERIFY(central->currentVisualizeGraph());
+        const auto closed = QSharedPointer<bool>::create(false);
+        onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
+            dialog->m_curveListWidget->setCurrentRow(0);
+            dialog->m_curveDownPushButton->click();
+            dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+            *closed = !dialog->isVisible();
+            if (!*closed)
+                dialog->reject();
+        });
+        central->visualizePage->visualizeGraphPropertiesTriggered();
+        QVERIFY(*closed);
+        QVERIFY(m_window->saveProject(saved));
+        m_window->clearProject();
+        QVERIFY(!readAll(saved).contains("XAxisMinimumOffset"));
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(shownRange(), range);
+        m_window->clearProject();
+    }
+
     // A Moscow logger's rows of 26 October 2014 from 01:00 to 01:50 in both
     // passes, every one stamped MSK, which Moscow went by on both sides of
     // that change back: the rows are placed as a local logger's are, yet

@@ -117,11 +117,11 @@ qint64 StoredDateTime::instant(const QDateTime& dateTime)
 
 namespace
 {
-// Whether this machine's clock shows the reading of `dateTime` at its
-// instant only.
-bool shownOnce(const QDateTime& dateTime)
+// The reading this machine's local clock shows at the instant of
+// `dateTime`, held as UTC.
+QDateTime localReading(const QDateTime& dateTime)
 {
-    return TimeLineClock().passes(TimeLineClock::reading(dateTime.date(), dateTime.time())).count == 1;
+    return QDateTime(dateTime.date(), dateTime.time(), Qt::UTC);
 }
 } // namespace
 
@@ -131,14 +131,13 @@ StoredDateTime::Text StoredDateTime::write(const QDateTime& dateTime, const QStr
     Text stored;
     if (!dateTime.isValid())
         return stored;
+    const qint64 instant = dateTime.toMSecsSinceEpoch();
     if (clock.holdsLocalReadings()) {
-        stored.reading = QLocale::c().toString(dateTime, format);
-        stored.pass = pass(dateTime);
-        if (kept.pass != 1 && kept.instant == dateTime.toMSecsSinceEpoch() && shownOnce(dateTime))
-            stored.pass = kept.pass;
+        const bool asRead = kept.holdsReading() && kept.instant == instant;
+        stored.reading = QLocale::c().toString(asRead ? kept.reading : localReading(dateTime), format);
+        stored.pass = asRead ? kept.pass : pass(dateTime);
         return stored;
     }
-    const qint64 instant = dateTime.toMSecsSinceEpoch();
     const qint64 offset = clock.offsetAt(instant);
     // The reading is the instant moved by the offset, held as UTC: the
     // toolkit's zones play no part, in any year.
@@ -151,8 +150,18 @@ QDateTime StoredDateTime::read(const Text& stored, const QString& format, Kept* 
 {
     const QDateTime dateTime = read(stored, format, fallback);
     *kept = Kept();
-    if (dateTime.isValid() && stored.pass != 1 && stored.offset.isEmpty() && shownOnce(dateTime))
-        *kept = Kept{dateTime.toMSecsSinceEpoch(), stored.pass};
+    if (!dateTime.isValid())
+        return dateTime;
+    kept->instant = dateTime.toMSecsSinceEpoch();
+    // A reading stored with an offset is that offset's, not this clock's:
+    // written back on the local clock it would name another instant.
+    if (!stored.offset.isEmpty())
+        return dateTime;
+    const QDateTime reading = storedReading(stored.reading, format, fallback);
+    if (reading != localReading(dateTime) || stored.pass != pass(dateTime)) {
+        kept->reading = reading;
+        kept->pass = stored.pass;
+    }
     return dateTime;
 }
 

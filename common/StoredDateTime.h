@@ -32,21 +32,25 @@ public:
         int pass = 1;   // 2 for the second pass of a reading the local clock shows twice
         QString offset; // empty on the local clock, else as offsetText() writes it
     };
-    // What a stored date-time holds that this machine's clock cannot: the
-    // second pass of a reading it shows once (Berlin's second 02:00 of 31
-    // October 2021 read in New York), and the one instant here that shows
-    // the reading, which the date-time was read as. Written back while the
-    // date-time stays at that instant, the pass keeps the project's meaning
-    // on the machine that shows the reading twice, as a stored entry for a
-    // date this clock never shows is kept. Nothing is kept (pass 1) for any
-    // other date-time: this clock's own instant gives its pass.
+    // The reading a date-time stored without an offset was read as, where
+    // this machine's clock would write its instant otherwise: a reading the
+    // clock skips (New York's 02:30 of 14 March 2021, which it takes an hour
+    // later), the second pass of a reading it shows once (Berlin's second
+    // 02:00 of 31 October 2021 read in New York). Written back while the
+    // date-time stays at the instant it was read as, the reading keeps the
+    // project's meaning on the machine whose clock shows it, as a stored
+    // entry for a date this clock never shows is kept. A date-time stored
+    // with an offset names its instant on every machine and keeps nothing.
     struct Kept {
         qint64 instant = 0;
+        QDateTime reading; // held as UTC; invalid where nothing is kept
         int pass = 1;
+        bool holdsReading() const { return reading.isValid(); }
     };
     // `dateTime` stored for a record on `clock`, its reading in `format` (in
-    // the C locale), with the pass `kept` holds where it was read as
-    // `dateTime`'s instant. An invalid date-time gives an empty reading.
+    // the C locale); on the local clock the reading and pass `kept` holds
+    // where it was read as `dateTime`'s instant. An invalid date-time gives
+    // an empty reading.
     static Text write(const QDateTime& dateTime, const QString& format, const TimeLineClock& clock,
                       const Kept& kept);
     // The instant a stored date-time stands for: with an offset, the reading
@@ -55,8 +59,8 @@ public:
     // Invalid when the reading does not parse.
     static QDateTime read(const Text& stored, const QString& format,
                           const QLocale& fallback = QLocale::system());
-    // The same, setting `kept` to what the date-time keeps for writing it
-    // back (Kept).
+    // The same, setting `kept` to the instant read and what the date-time
+    // keeps for writing it back (Kept).
     static QDateTime read(const Text& stored, const QString& format, Kept* kept,
                           const QLocale& fallback = QLocale::system());
     // An offset from UTC as a project stores it: "+08:00", "-03:30", and

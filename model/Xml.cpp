@@ -263,7 +263,7 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
                             const QString& format)
 {
     const StoredValue value = readStored(attributes, name, Stored::DateTime, format);
-    if (value.kept.pass != 1)
+    if (value.dateTime.isValid())
         m_kept.insert(name, value.kept);
     else
         m_kept.remove(name);
@@ -376,15 +376,32 @@ QString Xml::shownValue(const QString& text)
     return shown == text.size() ? text : text.left(shown) + QStringLiteral("...");
 }
 
+StoredDateTime::Kept Xml::keptFor(const QString& readFrom, const QDateTime& dateTime) const
+{
+    if (!dateTime.isValid())
+        return StoredDateTime::Kept();
+    const qint64 instant = dateTime.toMSecsSinceEpoch();
+    const auto read = m_kept.constFind(readFrom);
+    if (read != m_kept.cend() && read->instant == instant)
+        return *read;
+    // A value set from another one read here (an end moved to the other
+    // end's value) goes with what that one keeps.
+    for (const StoredDateTime::Kept& kept : m_kept)
+        if (kept.instant == instant && kept.holdsReading())
+            return kept;
+    return StoredDateTime::Kept();
+}
+
 QString Xml::dateTimeAttributes(const QString& name, const QDateTime& dateTime, const QString& format,
-                                const QString& readAs) const
+                                const QString& readFrom) const
 {
     const StoredDateTime::Text stored = StoredDateTime::write(
         dateTime,
         ReadingFormat::withoutZone(format.isNull() ? QLatin1String(ProjectDateFormat) + ' ' +
                                                          QLatin1String(ProjectTimeFormat)
                                                    : format),
-        t_recordClock ? *t_recordClock : TimeLineClock(), m_kept.value(readAs.isNull() ? name : readAs));
+        t_recordClock ? *t_recordClock : TimeLineClock(),
+        keptFor(readFrom.isNull() ? name : readFrom, dateTime));
     QString text = attribute(name, stored.reading);
     if (stored.pass != 1)
         text += attribute(name + QLatin1String("Pass"), stored.pass);

@@ -94,9 +94,9 @@ public:
     // file being read where none is given): with its ` <name>Offset`, the
     // reading less that offset; without one, on the local clock, on the pass
     // its ` <name>Pass` attribute names (see dateTimeAttributes). Damaged
-    // text in any of the three refuses the project (readStored). What the
-    // value keeps beyond its instant (StoredDateTime::Kept) is kept under
-    // `name`, for dateTimeAttributes() to write back.
+    // text in any of the three refuses the project (readStored). The reading
+    // it was read as (StoredDateTime::Kept) is kept under `name`, for
+    // dateTimeAttributes() to write back.
     QDateTime readDateTime(const QXmlStreamAttributes& attributes, const QString& name,
                            const QString& format = QString());
     // A date-time stored for a record, on the clock of the record being
@@ -105,12 +105,14 @@ public:
     // local clock ` <name>Pass="2"` follows it for the second pass of a
     // reading the clock shows twice (see passAttribute); on any other clock
     // ` <name>Offset="+08:00"` follows it, the reading's offset from UTC, so
-    // that it names the same instant on every machine. A pass the value kept
-    // (readDateTime) is written back with it wherever it goes: `readAs`
-    // names the attribute it was read from where that is not `name` (a
-    // value the object now writes under another name).
+    // that it names the same instant on every machine. A value that is still
+    // the one read (readDateTime) is written as it was read, its reading and
+    // pass, wherever it goes: `readFrom` names the attribute it was read from
+    // where that is not `name` (a value the object now writes under another
+    // name), and a value set from another one read into this object goes
+    // with that one's reading.
     QString dateTimeAttributes(const QString& name, const QDateTime& dateTime,
-                               const QString& format = QString(), const QString& readAs = QString()) const;
+                               const QString& format = QString(), const QString& readFrom = QString()) const;
     // The clock of the record whose settings are being written, while this
     // lives: dateTimeAttributes() writes on the innermost one living, on the
     // local clock where none does. An object that knows its record's clock
@@ -214,14 +216,18 @@ protected:
 
 private:
     bool readDocument(QIODevice* device);
+    // What the date-time read from `readFrom` keeps, where `dateTime` is
+    // still that value; else what another date-time read here at the
+    // instant of `dateTime` keeps; else nothing.
+    StoredDateTime::Kept keptFor(const QString& readFrom, const QDateTime& dateTime) const;
     bool stopOnDamage();
 
     QBuffer* extractBuffer = nullptr;
     QString m_errorString;
-    // What the date-times read into this object keep beyond their instants,
-    // by the attribute name each was read from: they belong to the values,
-    // so a copy has them, and each holds only while its value stays at the
-    // instant it was read as (StoredDateTime::write).
+    // The instants the date-times read into this object were read as, and
+    // the readings they keep, by the attribute name each was read from: they
+    // belong to the values, so a copy has them, and each holds only while its
+    // value stays at the instant it was read as (StoredDateTime::write).
     QHash<QString, StoredDateTime::Kept> m_kept;
     qint64 m_errorLine = 0;
     qint64 m_errorColumn = 0;

@@ -666,8 +666,10 @@ private slots:
                                        << "utc.txt: 11 12 13 16\nlocal.txt: 1 2 3 6";
         QTest::newRow("filter modified with OK") << "modified"
                                                  << "local.txt: 1 2 3 6\nutc.txt: 11 12 13 16";
-        // From the first 02:30 to the second: the stamped rows keep the
-        // instants the range now names, one instant in New York.
+        // From the first 02:15 to the second 02:30: the stamped rows keep
+        // the instants the range now names, which end before they begin in
+        // New York. (Moved onto the end's own value, the begin would be that
+        // value, pass and all.)
         QTest::newRow("begin moved within the hour") << "moved"
                                                      << "local.txt: 1 2 6\nutc.txt: 11 12 13 14 15 16";
     }
@@ -740,7 +742,7 @@ private slots:
                 page->m_visualizeDataFiltersModifyPushButton->click();
             } else {
                 VisualizeDataFilter* filter = graph->dataFilter(0);
-                filter->beginDateTime = filter->beginDateTime.addSecs(30 * 60);
+                filter->beginDateTime = filter->beginDateTime.addSecs(15 * 60);
                 central->visualizeDataFiltersChanged();
                 *closed = true;
             }
@@ -756,6 +758,174 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         central->setCurrentModule("visualize");
         QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        m_window->clearProject();
+    }
+
+    // A logger on the local clock writes six half-hourly readings; a filter
+    // over two of them and fixed axis limits are saved at home. Opened and
+    // saved on a machine whose clock skips a reading of the span (New York
+    // on 14 March 2021, Berlin on 28 March), or shows it once where home
+    // shows it twice, untouched or with the filter's end set to its begin:
+    // at home the filter removes the rows it names, the axis shows the same
+    // instants, and an untouched project is the one first saved.
+    void storedReadingWrittenBackAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<int>("begin"); // the filter's first row; it ends a row later
+        QTest::addColumn<bool>("endToBegin");
+        QTest::addColumn<QString>("drawn"); // at home afterwards
+        const QStringList march14{"2021-03-14 01:30:00", "2021-03-14 02:00:00", "2021-03-14 02:30:00",
+                                  "2021-03-14 03:00:00", "2021-03-14 03:30:00", "2021-03-14 04:00:00"};
+        QStringList march28 = march14;
+        march28.replaceInStrings("03-14", "03-28");
+        const QStringList october31{"2021-10-31 01:30:00", "2021-10-31 02:00:00", "2021-10-31 02:30:00",
+                                    "2021-10-31 02:00:00", "2021-10-31 02:30:00", "2021-10-31 03:00:00"};
+        QTest::newRow("Berlin, saved in New York, which skips 02:30")
+            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << march14 << 3 << false
+            << "logger.txt: 1 2 5 6";
+        QTest::newRow("New York, saved in Berlin, which skips 02:30")
+            << QByteArray("America/New_York") << QByteArray("Europe/Berlin") << march28 << 3 << false
+            << "logger.txt: 1 2 5 6";
+        QTest::newRow("Berlin, end set to the skipped begin in New York")
+            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << march14 << 3 << true
+            << "logger.txt: 1 2 4 5 6";
+        QTest::newRow("Berlin, end set to the second-pass begin in New York")
+            << QByteArray("Europe/Berlin") << QByteArray("America/New_York") << october31 << 4 << true
+            << "logger.txt: 1 2 3 5 6";
+    }
+    void storedReadingWrittenBackAsRead()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QByteArray, machine);
+        QFETCH(QStringList, readings);
+        QFETCH(int, begin);
+        QFETCH(bool, endToBegin);
+        QFETCH(QString, drawn);
+        const QString folder = g_documentsFolder + "/asread";
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray rows = "Time\tValue\n";
+        for (int n = 1; n <= readings.size(); ++n)
+            rows += readings.at(n - 1).toLatin1() + '\t' + QByteArray::number(n) + '\n';
+        QVERIFY(writeAll(folder + "/logger.txt", rows));
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString saved = folder + "/saved.jxw", resaved = folder + "/resaved.jxw",
+                      home = folder + "/home.jxw";
+        QString range;
+        {
+            const LocalZone local(maker);
+            QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", false}})));
+            m_window->openProject(folder + "/made.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            // The readings are half an hour apart.
+            const auto row = [graph](int n) {
+                return Xml::storedDateTime(graph->beginDateTime().addSecs(1800 * (n - 1)));
+            };
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1};
+            filter->beginDateTime = row(begin);
+            filter->endDateTime = row(begin + 1);
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = row(begin);
+            graph->xAxisMaximum = row(begin + 2);
+            range = instantText(graph->xAxisMinimum) + " to " + instantText(graph->xAxisMaximum);
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QStringList kept{"1", "2", "3", "4", "5", "6"};
+            kept.removeAt(begin - 1);
+            kept.removeAt(begin - 1);
+            QCOMPARE(drawnValues(graph), "logger.txt: " + kept.join(' '));
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        QFile::remove(resaved);
+        QVERIFY(QFile::copy(saved, resaved));
+        {
+            const LocalZone elsewhere(machine);
+            m_window->openProject(resaved);
+            central->setCurrentModule("visualize");
+            VERIFY_PROMPTS_DONE(prompts);
+            if (endToBegin) {
+                VisualizeDataFilter* filter = central->currentVisualizeGraph()->dataFilter(0);
+                filter->endDateTime = filter->beginDateTime;
+                central->visualizeDataFiltersChanged();
+            }
+            QVERIFY(m_window->saveProject(resaved));
+            m_window->clearProject();
+        }
+        const LocalZone local(maker);
+        m_window->openProject(resaved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        QCOMPARE(shownRange(), range);
+        QVERIFY(m_window->saveProject(home));
+        m_window->clearProject();
+        if (!endToBegin)
+            QCOMPARE(readAll(home), readAll(saved));
+    }
+
+    // A graph led by a curve stamped UTC stores its fixed axis limits with
+    // their offsets. Opened on a machine in another zone, its curves turned
+    // so that a logger on the local clock leads, and saved: the limits are
+    // now that machine's readings of the same instants, and the graph shows
+    // the same span when opened there again.
+    void offsetLimitsWrittenOnTheLocalClock()
+    {
+        const QString folder = g_documentsFolder + "/offsetlimits";
+        QVERIFY(QDir().mkpath(folder));
+        const auto count = [](int n) { return double(n); };
+        QVERIFY(writeAll(folder + "/utc.txt", hourlyRows("UTC", count)));
+        QVERIFY(writeAll(folder + "/local.txt", hourlyRows(QByteArray(), count)));
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        const QString range = instantText(utc(10)) + " to " + instantText(utc(20));
+        {
+            const LocalZone berlin("Europe/Berlin");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject({{"utc.txt", true}, {"local.txt", false}})));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            graph->xAxisAutoScale = false;
+            graph->xAxisMinimum = Xml::storedDateTime(utc(10));
+            graph->xAxisMaximum = Xml::storedDateTime(utc(20));
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(shownRange(), range);
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        QVERIFY(readAll(made).contains("XAxisMinimumOffset=\"+00:00\""));
+        const LocalZone newYork("America/New_York");
+        m_window->openProject(made);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QVERIFY(central->currentVisualizeGraph());
+        const auto closed = QSharedPointer<bool>::create(false);
+        onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
+            dialog->m_curveListWidget->setCurrentRow(0);
+            dialog->m_curveDownPushButton->click();
+            dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+            *closed = !dialog->isVisible();
+            if (!*closed)
+                dialog->reject();
+        });
+        central->visualizePage->visualizeGraphPropertiesTriggered();
+        QVERIFY(*closed);
+        QVERIFY(m_window->saveProject(saved));
+        m_window->clearProject();
+        QVERIFY(!readAll(saved).contains("XAxisMinimumOffset"));
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(shownRange(), range);
         m_window->clearProject();
     }
 

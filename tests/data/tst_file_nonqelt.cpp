@@ -192,6 +192,10 @@ private slots:
                                                             << "" << iso << local;
         QTest::newRow("a blank time format") << "yyyy-MM-dd'T'HH:mm:ss"
                                              << "  " << iso << local;
+        QTest::newRow("a 12-hour stamp in the date format")
+            << "M/d/yyyy h:mm AP"
+            << "" << QStringList{"3/7/2021 10:00 PM", "3/7/2021 10:10 PM"}
+            << QVector<QDateTime>{at(2021, 3, 7, 22, 0), at(2021, 3, 7, 22, 10)};
         QTest::newRow("zones, the whole stamp in the date format") << "yyyy-MM-dd'T'HH:mm:sst"
                                                                    << "" << zoned << utc;
         QTest::newRow("zones, T with the date") << "yyyy-MM-dd'T'"

@@ -18,7 +18,8 @@ class TestNonQeltRowCells : public QObject
     File* loaded(const QString& text, const QString& delimiter, const QString& dateFormat = "dd.MM.yyyy",
                  const QString& timeFormat = "HH:mm:ss")
     {
-        const QString path = dir.filePath(QString("%1.txt").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QString name = QString("%1 %2").arg(QTest::currentTestFunction(), QTest::currentDataTag());
+        const QString path = dir.filePath(name.simplified().replace(' ', '_') + ".txt");
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return nullptr;

@@ -372,15 +372,17 @@ public:
             m_messages.addLine(n, m_messages.listsNextLine() ? ": " + m_refused.text() + Skipped : QString());
             return;
         }
-        if (m_header.width() > 0 && !m_header.fits(m_cells, n, &m_messages)) {
-            m_causes |= CellsCause;
-            return;
-        }
         QString message;
         qint64 msecs = 0;
         const QDateTime stamp = m_layout.timeStamp(m_cells, &msecs, &message, m_messages.listsNextLine());
         if (!stamp.isValid()) {
             refuseStamp(n, message);
+            return;
+        }
+        // Without titles from the file, the first row whose stamp reads is
+        // the header (fixColumns).
+        if (m_header.width() > 0 && !m_header.fits(m_cells, n, &m_messages)) {
+            m_causes |= CellsCause;
             return;
         }
         if (!m_fixed)

@@ -604,8 +604,8 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        File file(write("T\tA\n1/1/2020\t1\n"));
-        file.nonQeltSettings.dateTimeTimeColumn = 3;
+        File file(write("T\tA\n1/1/2020\n"));
+        file.nonQeltSettings.dateTimeTimeColumn = 2;
         file.nonQeltSettings.dateTimeDateFormat = "d/M/yyyy";
         QVERIFY(!file.loadNonQelt());
         QCOMPARE(

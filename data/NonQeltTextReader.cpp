@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
+#include "RowCells.h"
 #include "StampedRecordClock.h"
 #include "StoredDateTime.h"
 #include "TextLineReader.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -58,12 +60,12 @@ public:
     // The cells of *line as views of it (or of this splitter's text of
     // cells whose doubled quotes were halved), without the quotes that
     // enclose them (TextRules::splitCells).
-    void split(QString* line, Cells* cells) const
+    void split(QString* line, Cells* cells, QVector<bool>* quoted = nullptr) const
     {
         if (!m_usePattern) {
             TextRules::splitCells(
                 *line, [this](QStringView text, int at) { return isDelimiter(text[at]) ? 1 : 0; }, cells,
-                &m_unescaped);
+                &m_unescaped, quoted);
             return;
         }
         // A delimiter outside the Basic Multilingual Plane is a pair of
@@ -74,7 +76,7 @@ public:
                 return isDelimiter(c) && !c.isSurrogate() ? 1 : 0;
             return m_delimiters.contains(text.mid(at, 2)) ? 2 : 0;
         };
-        TextRules::splitCells(*line, delimiterAt, cells, &m_unescaped);
+        TextRules::splitCells(*line, delimiterAt, cells, &m_unescaped, quoted);
     }
 
     QStringList split(const QString& line) const
@@ -100,6 +102,15 @@ void reportUnopened(const QString& path, const QString& error)
 {
     Prompts::instance()->critical(QStringLiteral("Problem loading data file"),
                                   DataFilePath::unopenedText(path, error));
+}
+
+// The value of a cell, by the decimal separator the settings choose: NaN
+// where it is missing or holds no number (a 0 there would be drawn as a
+// reading). With a decimal comma, points may only group the digits.
+ValueFields::Value cellValue(QStringView cell, bool separatorPoint)
+{
+    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
+                          : ValueFields::withGroupedDecimalComma(cell);
 }
 
 // The columns (0-based) a time layout reads, and how it forms a time stamp.
@@ -188,14 +199,11 @@ public:
         }
         case NonQeltTimeFormat::DecimalTimes: {
             read = cells[m_columns[0]];
-            QString text = read.toString();
-            if (!s.separatorPoint)
-                text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const double offset = std::trunc(offsetMilliseconds(text.toDouble(&ok)));
+            const ValueFields::Value number = cellValue(read, s.separatorPoint);
+            const double offset = std::trunc(offsetMilliseconds(number.value));
             // "nan", "inf" and offsets past whole milliseconds in a double
             // (about 285,000 years) give no time stamp.
-            if (!ok || !(std::abs(offset) < MaxOffset)) {
+            if (number.status != ValueFields::Status::Number || !(std::abs(offset) < MaxOffset)) {
                 *message = QStringLiteral(": Could not convert the decimal time to a number") + Skipped;
                 return QDateTime();
             }
@@ -299,22 +307,6 @@ private:
     bool m_zoneRefused = false;
 };
 
-// The value of a cell: NaN where it is missing or holds no number.
-ValueFields::Value cellValue(QStringView view, bool separatorPoint)
-{
-    QStringView text = ReadingFormat::withoutBlanksAround(view);
-    QString cell;
-    // With a decimal comma, points group the digits.
-    if (!separatorPoint && (text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(',')))) {
-        cell = text.toString();
-        cell.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-        text = QStringView(cell);
-    }
-    // An empty, "nan" or infinite cell is missing (NaN) and breaks its curve,
-    // as does text: a 0 there would be drawn as a reading.
-    return ValueFields::number(text);
-}
-
 // Titles of the value columns from the titles row: trimmed, an empty one
 // named after its file column, repeats numbered.
 QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
@@ -337,20 +329,207 @@ QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
     return titles;
 }
 
-// What the warning says of a file that reads no row: `known`, the reason
-// every line gave where they all gave one; otherwise the time settings of
-// the import most likely do not fit the file.
-QString noRowCause(const FileNonQeltSettings& s, const FileNonQeltSettings::RefusedFormat& refused,
-                   const QString& known)
+// Whether a cell opens a double quote the split did not close: a quoted
+// cell that a spreadsheet wrote with a line break in it, which ends its line
+// with the quote still open. An apostrophe is text ('21 in a format).
+bool opensQuote(const Cells& cells, const QVector<bool>& quoted)
 {
-    if (!refused.name.isEmpty())
-        return refused.text();
-    if (!known.isEmpty())
-        return known;
-    return s.timeFormat == NonQeltTimeFormat::DecimalTimes
-               ? QStringLiteral("the decimal time column may not fit the file")
-               : QStringLiteral("the date and time formats may not fit the file");
+    for (int i = 0; i < cells.size(); ++i) {
+        const QStringView text = ReadingFormat::withoutBlanksAround(cells[i]);
+        if (!quoted.value(i) && text.startsWith(QLatin1Char('"')))
+            return true;
+    }
+    return false;
 }
+
+// One load of a file: the header, the rows stored so far and what the
+// warning will say of the lines refused.
+class LoadPass
+{
+public:
+    LoadPass(File* file, int lineCount)
+        : m_file(file), m_settings(file->nonQeltSettings), m_lineCount(lineCount), m_layout(m_settings),
+          m_splitter(m_settings), m_refused(m_settings.refusedFormat())
+    {
+        m_layout.clock().setRepeats(&m_repeats);
+    }
+
+    LoadMessages* messages() { return &m_messages; }
+
+    void read(int n, QString* line)
+    {
+        const FileNonQeltSettings& s = m_settings;
+        if (s.columnTitlesFromFile && n == s.columnTitlesOnRow) {
+            takeTitles(n, line);
+            return;
+        }
+        if (n <= s.numHeaderRows)
+            return;
+        m_splitter.split(line, &m_cells);
+        // Settings not typed in the dialog (an older project's) may hold a
+        // format no row can be read in: each row is refused, naming it.
+        if (!m_refused.name.isEmpty()) {
+            m_messages.addLine(n, m_messages.listsNextLine() ? ": " + m_refused.text() + Skipped : QString());
+            return;
+        }
+        QString message;
+        qint64 msecs = 0;
+        const QDateTime stamp = m_layout.timeStamp(m_cells, &msecs, &message, m_messages.listsNextLine());
+        if (!stamp.isValid()) {
+            refuseStamp(n, message);
+            return;
+        }
+        // Without titles from the file, the first row whose stamp reads is
+        // the header (fixColumns).
+        if (m_header.width() > 0 && !m_header.fits(m_cells, n, &m_messages)) {
+            m_causes |= CellsCause;
+            return;
+        }
+        if (!m_fixed)
+            fixColumns(n);
+        store(n, stamp, msecs);
+    }
+
+    // Places the rows on their clock once every line was read.
+    void finish()
+    {
+        File* file = m_file;
+        file->clock = m_recordClock.clock();
+        m_repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &m_firstMSecs,
+                          [file](int index) { return RepeatedReadings::sameRow(file->columns, index); });
+        // Every column keeps a title, whatever the titles row held.
+        for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)
+            file->columnTitles.append(QStringLiteral("Column") + QString::number(i + 1));
+    }
+
+    // The warning of lines refused, or of a file that reads no row.
+    void warn()
+    {
+        const bool rowRead = !m_file->dateTimes.isEmpty();
+        const QString summary = LoadMessages::linesSummary(rowRead, rowRead ? QString() : noRowCause());
+        if (m_messages.isEmpty() && !rowRead)
+            m_messages.add(QStringLiteral("The file holds no line of data."));
+        m_messages.show(m_file->fileName, summary);
+    }
+
+private:
+    enum Cause { ZoneCause = 1, CellsCause = 2, OtherCause = 4 };
+
+    void takeTitles(int n, QString* line)
+    {
+        QVector<bool> quoted;
+        m_splitter.split(line, &m_cells, &quoted);
+        m_titles.clear();
+        for (QStringView cell : qAsConst(m_cells))
+            m_titles.append(cell.toString());
+        m_header.setHeader(m_cells, n);
+        if (m_openQuoteLine == 0 && opensQuote(m_cells, quoted))
+            m_openQuoteLine = n;
+        m_titlesKept = true;
+    }
+
+    void refuseStamp(int n, const QString& message)
+    {
+        m_messages.addLine(n, message);
+        if (!m_layout.zoneRefused()) {
+            m_causes |= OtherCause;
+        } else {
+            m_causes |= ZoneCause;
+            if (m_zoneRefusal.isEmpty())
+                m_zoneRefusal = ZoneStampReader::unknownZoneMessage(m_layout.clock().unknownZone()).mid(2);
+        }
+    }
+
+    // The value columns, once a row's time stamp reads: the header's filled
+    // cells less the time columns among them. Without titles from the file,
+    // this row is the header.
+    void fixColumns(int n)
+    {
+        m_fixed = true;
+        if (m_header.width() == 0)
+            m_header.setHeader(m_cells, n);
+        int timeColumns = 0;
+        for (int i = 0; i < m_header.width(); ++i)
+            timeColumns += m_layout.isTimeColumn(i);
+        m_valueColumns = m_header.width() - timeColumns;
+        File* file = m_file;
+        if (m_titlesKept)
+            file->columnTitles = titlesFrom(m_titles, m_layout).mid(0, m_valueColumns);
+        file->columns.resize(m_valueColumns);
+        const int rows = m_lineCount - n + 1;
+        file->dateTimes.reserve(rows);
+        file->secondsTimeLine.reserve(rows);
+        for (QVector<double>& column : file->columns)
+            column.reserve(rows);
+    }
+
+    void store(int n, const QDateTime& stamp, qint64 msecs)
+    {
+        File* file = m_file;
+        // Decimal times have no clock to place them on.
+        const DateTimeFormatReader& clock = m_layout.clock();
+        const bool onAClock = m_settings.timeFormat != NonQeltTimeFormat::DecimalTimes;
+        if (file->dateTimes.isEmpty())
+            m_firstMSecs = msecs;
+        if (onAClock)
+            m_recordClock.add(clock);
+        if (onAClock && clock.lastPlacedOnAClock())
+            m_repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
+        file->dateTimes.append(stamp);
+        file->secondsTimeLine.append((msecs - m_firstMSecs) / 1000.0);
+        int column = 0;
+        for (int i = 0; i < m_cells.size() && column < m_valueColumns; ++i)
+            if (!m_layout.isTimeColumn(i))
+                file->columns[column++].append(
+                    m_messages.valueOf(cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
+        // A column the row holds no cell for is missing, never another
+        // cell's value.
+        for (; column < m_valueColumns; ++column)
+            file->columns[column].append(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    // What the warning says of a file that reads no row: the reason every
+    // line gave where they all gave one; otherwise the time settings of the
+    // import most likely do not fit the file.
+    QString noRowCause() const
+    {
+        if (!m_refused.name.isEmpty())
+            return m_refused.text();
+        if (m_openQuoteLine > 0)
+            return QStringLiteral("line %1 opens a quote it does not close (a cell holds no line break)")
+                .arg(m_openQuoteLine);
+        if (m_messages.isEmpty())
+            return QStringLiteral("the file holds no line of data");
+        if (m_causes == ZoneCause)
+            return m_zoneRefusal;
+        if (m_causes == CellsCause)
+            return QStringLiteral("no line has the cells of the header on line %1")
+                .arg(m_header.headerLine());
+        return m_settings.timeFormat == NonQeltTimeFormat::DecimalTimes
+                   ? QStringLiteral("the decimal time column may not fit the file")
+                   : QStringLiteral("the date and time formats may not fit the file");
+    }
+
+    File* m_file;
+    const FileNonQeltSettings& m_settings;
+    const int m_lineCount;
+    TimeLayout m_layout;
+    RepeatedReadings m_repeats;
+    StampedRecordClock m_recordClock;
+    const CellSplitter m_splitter;
+    const FileNonQeltSettings::RefusedFormat m_refused;
+    LoadMessages m_messages;
+    RowCells m_header;
+    Cells m_cells;
+    QStringList m_titles;
+    bool m_titlesKept = false;
+    bool m_fixed = false;
+    int m_valueColumns = 0;
+    qint64 m_firstMSecs = 0;
+    int m_causes = 0;        // of the lines refused (Cause)
+    QString m_zoneRefusal;   // the first zone a line was refused for
+    int m_openQuoteLine = 0; // the titles row, where it opens a quote
+};
 } // namespace
 
 QStringList NonQeltTextReader::cells(const QString& line, const FileNonQeltSettings& s)
@@ -377,118 +556,24 @@ bool NonQeltTextReader::load(File* file)
         reader.readRawLine();
     reader.rewind();
 
-    const FileNonQeltSettings& s = file->nonQeltSettings;
     ProgressScope progress("Loading data\nFile: " + file->fileName, 0, lineCount,
                            QStringLiteral("Loading data"));
     const int step = lineCount < 100 ? 1 : lineCount / 100;
-    TimeLayout layout(s);
-    RepeatedReadings repeats;
-    layout.clock().setRepeats(&repeats);
-    StampedRecordClock recordClock;
-    const CellSplitter splitter(s);
+    LoadPass pass(file, lineCount);
+    reader.setMessages(pass.messages());
     QString line;
-    Cells cells;
-    qint64 firstMSecs = 0;
-    QStringList titlesRow;
-    bool titlesKept = false;
-    bool fixed = false;
-    int valueColumns = 0;
-    LoadMessages messages;
-    reader.setMessages(&messages);
-    // Settings not typed in the dialog (an older project's) may hold a
-    // format no row can be read in: each row is refused, naming it.
-    const FileNonQeltSettings::RefusedFormat refused = s.refusedFormat();
-    // Where every line was refused for its zone, the summary says why as they do.
-    QString zoneRefusal;
-    bool otherRefusal = false;
     do {
         line = reader.readLine();
-        splitter.split(&line, &cells);
         const int n = reader.lineNumber();
         if (n % step == 0)
             progress->setValue(n);
-        if (s.columnTitlesFromFile && n == s.columnTitlesOnRow) {
-            titlesRow.clear();
-            for (QStringView cell : qAsConst(cells))
-                titlesRow.append(cell.toString());
-            titlesKept = true;
-            continue;
-        }
-        if (n <= s.numHeaderRows)
-            continue;
-        if (!refused.name.isEmpty()) {
-            messages.addLine(n, messages.listsNextLine() ? QStringLiteral(": ") + refused.text() + Skipped
-                                                         : QString());
-            continue;
-        }
-        QString message;
-        qint64 msecs = 0;
-        const QDateTime stamp = layout.timeStamp(cells, &msecs, &message, messages.listsNextLine());
-        if (!stamp.isValid()) {
-            messages.addLine(n, message);
-            if (!layout.zoneRefused())
-                otherRefusal = true;
-            else if (zoneRefusal.isEmpty())
-                zoneRefusal = ZoneStampReader::unknownZoneMessage(layout.clock().unknownZone()).mid(2);
-            continue;
-        }
-        if (!fixed) {
-            fixed = true;
-            valueColumns = qMax(0, (titlesKept ? titlesRow.size() : cells.size()) - layout.count());
-            if (titlesKept)
-                file->columnTitles = titlesFrom(titlesRow, layout).mid(0, valueColumns);
-            file->columns.resize(valueColumns);
-            const int rows = lineCount - n + 1;
-            file->dateTimes.reserve(rows);
-            file->secondsTimeLine.reserve(rows);
-            for (QVector<double>& column : file->columns)
-                column.reserve(rows);
-        }
-        const int m = cells.size() - layout.count();
-        if (m != valueColumns) {
-            messages.addLine(n, (m < valueColumns ? QStringLiteral(": Not enough columns")
-                                                  : QStringLiteral(": Too many columns")) +
-                                    Skipped);
-            otherRefusal = true;
-            continue;
-        }
-        // Decimal times and rows stamped with an offset of their own have no clock to place them on.
-        const DateTimeFormatReader& clock = layout.clock();
-        if (file->dateTimes.isEmpty())
-            firstMSecs = msecs;
-        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes)
-            recordClock.add(clock);
-        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes && clock.lastPlacedOnAClock())
-            repeats.add(file->dateTimes.size(), clock.lastReading(), msecs, clock.lastShownTwice());
-        file->dateTimes.append(stamp);
-        file->secondsTimeLine.append((msecs - firstMSecs) / 1000.0);
-        int row = 0;
-        for (int i = 0; i < cells.size(); ++i)
-            if (!layout.isTimeColumn(i) && row < valueColumns)
-                file->columns[row++].append(
-                    messages.valueOf(cellValue(cells[i], s.separatorPoint), n, i, cells[i]));
+        pass.read(n, &line);
     } while (!reader.atEnd());
-    file->clock = recordClock.clock();
-    repeats.placeOn(&file->dateTimes, &file->secondsTimeLine, &firstMSecs,
-                    [file](int index) { return RepeatedReadings::sameRow(file->columns, index); });
-    // Every column keeps a title, whatever the titles row held.
-    for (int i = file->columnTitles.size(); i < file->columns.size(); ++i)
-        file->columnTitles.append(QStringLiteral("Column") + QString::number(i + 1));
+    pass.finish();
     progress->setValue(lineCount);
     progress.finish();
-
-    const bool rowRead = !file->dateTimes.isEmpty();
-    if (!messages.isEmpty() || !rowRead) {
-        const QString cause = noRowCause(s, refused,
-                                         messages.isEmpty() ? QStringLiteral("the file holds no line of data")
-                                         : otherRefusal     ? QString()
-                                                            : zoneRefusal);
-        Prompts::instance()->warning(QStringLiteral("Load data file"),
-                                     "Problem loading data file\n" + file->fileName + '\n' +
-                                         LoadMessages::linesSummary(rowRead, cause),
-                                     messages.details());
-    }
-    return rowRead;
+    pass.warn();
+    return !file->dateTimes.isEmpty();
 }
 
 QVector<QStringList> NonQeltTextReader::preview(File* file)

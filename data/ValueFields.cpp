@@ -21,26 +21,74 @@ bool mayHoldWords(QStringView text)
     return false;
 }
 
-// Whether `text` contains the ASCII word in any letter case. Text decoded
-// from ISO 8859-1 has no other character that folds to an ASCII letter, so
-// this agrees with the toolkit's case-insensitive search, at a fraction of
-// its cost.
-bool containsWord(QStringView text, QLatin1String word)
+// Folds an ASCII letter to lower case; any other character comes back
+// unchanged.
+ushort foldedAscii(QChar c)
 {
-    const int length = word.size();
-    for (int at = 0; at + length <= text.size(); ++at) {
-        int i = 0;
-        for (; i < length; ++i) {
-            const ushort c = text.at(at + i).unicode();
-            const ushort w = uchar(word.at(i).toLatin1());
-            const bool letter = (w | 0x20) >= 'a' && (w | 0x20) <= 'z';
-            if (!(c == w || (letter && c < 0x80 && (c | 0x20) == (w | 0x20))))
-                break;
-        }
-        if (i == length)
-            return true;
+    const ushort u = c.unicode();
+    return u >= 'A' && u <= 'Z' ? ushort(u | 0x20) : u;
+}
+
+// Whether the text, every blank in it dropped (ReadingFormat::isBlank),
+// is `word` (lower case ASCII) in any letter case. Text decoded from
+// ISO 8859-1 has no other character that folds to an ASCII letter.
+bool isWordWithoutBlanks(QStringView text, QLatin1String word)
+{
+    int matched = 0;
+    for (const QChar c : text) {
+        if (ReadingFormat::isBlank(c))
+            continue;
+        if (matched == word.size() || foldedAscii(c) != ushort(uchar(word.at(matched).toLatin1())))
+            return false;
+        ++matched;
     }
-    return false;
+    return matched == word.size();
+}
+
+// Whether the whole text spells "not a number" or an infinity, signed or
+// not, in any letter case: what loggers and the program's own exports write
+// where a sensor gave nothing. A longer word that holds one ("nano",
+// "12nan") is text.
+bool isMissingMark(QStringView text)
+{
+    if (!text.isEmpty() && (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')))
+        text = text.mid(1);
+    if (text.size() != 3 && text.size() != 8)
+        return false;
+    const auto is = [&text](const char* word) {
+        for (int i = 0; i < text.size(); ++i)
+            if (foldedAscii(text.at(i)) != ushort(uchar(word[i])))
+                return false;
+        return true;
+    };
+    return text.size() == 3 ? is("nan") || is("inf") : is("infinity");
+}
+
+// A run of digits from `at`; its length.
+int digitsFrom(QStringView text, int at)
+{
+    int end = at;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    return end - at;
+}
+
+// Whether the points of a whole part (up to its decimal comma) group its
+// digits by three: a sign, one to three digits not starting with a zero
+// group, then groups of a point and three digits to its end.
+bool groupsByThree(QStringView whole)
+{
+    int at = !whole.isEmpty() && (whole.at(0) == QLatin1Char('-') || whole.at(0) == QLatin1Char('+'));
+    const int first = digitsFrom(whole, at);
+    if (first < 1 || first > 3 || whole.at(at) == QLatin1Char('0'))
+        return false;
+    at += first;
+    while (at < whole.size()) {
+        if (whole.at(at) != QLatin1Char('.') || digitsFrom(whole, at + 1) != 3)
+            return false;
+        at += 4;
+    }
+    return true;
 }
 
 // A plain decimal number: an optional minus, digits, and a point followed
@@ -119,18 +167,19 @@ QStringView ValueFields::withSingleCommaReplaced(QStringView text, QString* stor
 ValueFields::Value ValueFields::convert(QStringView text)
 {
     Value result;
-    const bool marked = text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan")));
-    bool ok = false;
-    if (!marked)
-        result.value = toDouble(text, &ok);
     // Loggers and the program's own exports write "nan" or "inf" where a
     // sensor gave nothing: a 0 there would be taken for a measurement.
-    if (marked || (ok && !std::isfinite(result.value))) {
+    if (text.isEmpty() || isMissingMark(text)) {
         result.value = std::numeric_limits<double>::quiet_NaN();
         result.status = Status::Missing;
-    } else if (!ok) {
+        return result;
+    }
+    bool ok = false;
+    result.value = toDouble(text, &ok);
+    if (!ok || !std::isfinite(result.value)) {
         // Text is no measurement either; no group separator is guessed
-        // ("1 234,5" may as well be two numbers).
+        // ("1 234,5" may as well be two numbers), and a number past a
+        // double's range is no reading a logger took.
         result.value = std::numeric_limits<double>::quiet_NaN();
         result.status = Status::Failed;
     }
@@ -142,7 +191,7 @@ ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& 
     QString replacedStorage;
     const QStringView text = ReadingFormat::withoutBlanksAround(field);
     // An empty or "nan" field is missing before any separator is looked at.
-    if (text.isEmpty() || (mayHoldWords(text) && containsWord(text, QLatin1String("nan"))))
+    if (text.isEmpty() || isMissingMark(text))
         return convert(text);
     return convert(withSeparatorReplaced(text, decimalSeparator, &replacedStorage));
 }
@@ -153,6 +202,28 @@ ValueFields::Value ValueFields::withDecimalComma(QStringView field)
     return convert(withSingleCommaReplaced(ReadingFormat::withoutBlanksAround(field), &replacedStorage));
 }
 
+ValueFields::Value ValueFields::withGroupedDecimalComma(QStringView field)
+{
+    const QStringView text = ReadingFormat::withoutBlanksAround(field);
+    const int comma = text.indexOf(QLatin1Char(','));
+    const int point = text.indexOf(QLatin1Char('.'));
+    const int lastPoint = text.lastIndexOf(QLatin1Char('.'));
+    if (point < 0 && comma < 0)
+        return convert(text);
+    // A point after the decimal comma, or one that does not group the whole
+    // part by three digits ("2.02", "12.5", "1.5e3"), is no number in a file
+    // written with decimal commas: dropping it would read 202 for 2.02.
+    const QStringView whole = comma >= 0 ? text.left(comma) : text;
+    if (point >= 0 && ((comma >= 0 && lastPoint > comma) || !groupsByThree(whole)))
+        return {std::numeric_limits<double>::quiet_NaN(), Status::Failed};
+    QString cell;
+    cell.reserve(text.size());
+    for (const QChar c : text)
+        if (c != QLatin1Char('.'))
+            cell += c == QLatin1Char(',') ? QLatin1Char('.') : c;
+    return convert(QStringView(cell));
+}
+
 ValueFields::Value ValueFields::number(QStringView text)
 {
     return convert(text);
@@ -160,18 +231,19 @@ ValueFields::Value ValueFields::number(QStringView text)
 
 ValueFields::Value ValueFields::extra(QStringView text)
 {
-    // A battery or status column the logger left without a reading is
-    // missing as a value column is: a 0 there would be drawn as a reading.
-    if (mayHoldWords(text) && !containsWord(text, QLatin1String("nan"))) {
-        // Tested in this order, so "notpresent" is 0 and not 1.
+    // A state word is a whole cell, blanks aside: "not present" is 0, while
+    // "presentation" or "no USB" is text, named as text in a value column.
+    if (mayHoldWords(text)) {
         for (const char* word : {"notpresent", "absent"})
-            if (containsWord(text, QLatin1String(word)))
+            if (isWordWithoutBlanks(text, QLatin1String(word)))
                 return {0.0, Status::Number};
-        if (containsWord(text, QLatin1String("present")))
+        if (isWordWithoutBlanks(text, QLatin1String("present")))
             return {1.0, Status::Number};
-        if (containsWord(text, QLatin1String("USB")))
+        if (isWordWithoutBlanks(text, QLatin1String("usb")))
             return {2.0, Status::Number};
     }
+    // A battery or status column the logger left without a reading is
+    // missing as a value column is: a 0 there would be drawn as a reading.
     return convert(text);
 }
 

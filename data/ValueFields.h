@@ -14,8 +14,9 @@ public:
     enum class Status { Number, Missing, Failed };
     struct Value {
         double value = 0.0;
-        // Missing: a field the file marks as having no value (empty, "nan" or
-        // an infinity). Failed: a field that holds no number, which the
+        // Missing: a field the file marks as having no value (empty, or the
+        // whole field a spelling of "nan" or an infinity, signed or not, in
+        // any letter case). Failed: a field that holds no number, which the
         // reader names in the load's message. Both are NaN, which no
         // calculation takes.
         Status status = Status::Number;
@@ -27,12 +28,18 @@ public:
     // The serial, HFD, TDP and generic layouts: a single "," is a decimal
     // comma; a field with more commas holds no number.
     static Value withDecimalComma(QStringView field);
+    // Another logger's text columns under the decimal-comma setting: the
+    // comma is the decimal separator and a point only groups the whole
+    // part's digits by three ("1.234,5", "12.345.678,9", "1.234"); a field
+    // with any other point ("2.02", "12.5", "1.5e3") holds no number.
+    static Value withGroupedDecimalComma(QStringView field);
     // A field its reader has already brought to the C locale's form (the
     // text readers' own separator rules): the missing-value rule alone.
     static Value number(QStringView text);
 
-    // Extra columns: after the separator rule, "notpresent" and "absent" give
-    // 0, "present" 1, "USB" 2 (any case, a Number), else as a value column.
+    // Extra columns: after the separator rule, a field that is, every blank
+    // in it dropped, "notpresent" or "absent" gives 0, "present" 1 and "USB"
+    // 2 (any case, a Number); any other field is read as a value column's.
     static Value extraWithSeparator(QStringView field, const QString& decimalSeparator);
     static Value extraWithDecimalComma(QStringView field);
 

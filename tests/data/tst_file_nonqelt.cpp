@@ -160,7 +160,7 @@ private slots:
         QVERIFY(file.loadNonQelt());
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().details,
-                 QString("Line 3: Too many columns, line will be skipped\n"));
+                 QString("Line 3: 4 cell(s) on this line, the header on line 1 has 3, line will be skipped\n"));
         QCOMPARE(file.dateTimes, (QVector<QDateTime>{at(2021, 3, 7, 13, 4), at(2021, 3, 7, 13, 6)}));
         QCOMPARE(file.columnTitles, (QStringList{"A, \"B\"", "C"}));
         QCOMPARE(file.columns, (QVector<QVector<double>>{{12.5, 14.5}, {1, 3}}));
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(prompts.records().first().details, details);
         QCOMPARE(prompts.records().first().text, "Problem loading data file\n" + file.fileName +
                                                      "\nNo data line could be read: " + summary +
-                                                     "\n(see details for more information)");
+                                                     "\n(see details for more information).");
         QVERIFY(file.dateTimes.isEmpty());
     }
 
@@ -551,8 +551,10 @@ private slots:
         const QString decimal = "No data line could be read: the decimal time column may not fit the file";
         QTest::newRow("columns") << "T\tA\n1/1/2020 0:0:0\t1\n1/1/2020 0:1:0\t1\t2\n1/1/2020 0:2:0\n"
                                  << 0
-                                 << "Line 3: Too many columns, line will be skipped\n"
-                                    "Line 4: Not enough columns, line will be skipped\n"
+                                 << "Line 3: 3 cell(s) on this line, the header on line 1 has 2, line will be "
+                                    "skipped\n"
+                                    "Line 4: 1 cell(s) on this line, the header on line 1 has 2, line will be "
+                                    "skipped\n"
                                  << some;
         QTest::newRow("date and time")
             << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
@@ -595,7 +597,7 @@ private slots:
         QCOMPARE(file.loadNonQelt(), summary.startsWith("Some data lines"));
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().text, "Problem loading data file\n" + file.fileName + '\n' +
-                                                     summary + "\n(see details for more information)");
+                                                     summary + "\n(see details for more information).");
         QTEST(prompts.records().first().details, "details");
         for (const QVector<double>& column : file.columns)
             QCOMPARE(column.size(), file.dateTimes.size());

@@ -228,8 +228,7 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().last().text,
                  "Problem loading data file\n" + path +
-                     "\nSome data lines could not be processed\n(see details for more information)" +
-                     (fixture.endsWith(".csv") ? "." : ""));
+                     "\nSome data lines could not be processed\n(see details for more information).");
         QCOMPARE(prompts.records().last().details,
                  "Line " + QString::number(lineNumber) + ": Longer than 4 MB, line skipped\n");
         const File* file = Files::instance()->file(path);

@@ -21,7 +21,9 @@
 // and 1 MB of another logger's rows, stamped with their zone (by its name, or
 // a local logger's abbreviations or offsets over a year) or not, read or
 // refused (a wrong zone, stray text, numbers or text touching the seconds):
-// a refused row costs about what a read one does.
+// a refused row costs about what a read one does; and a row of about 200 KB
+// whose every cell opens a quote it never closes, split in one walk as a row
+// of plain cells of the same length is.
 
 namespace
 {
@@ -135,6 +137,37 @@ void BM_LoadLoggerText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
+
+// Another logger's text file whose one row of about 200 KB repeats `cell`.
+QString writeLongRow(const QString& name, const QByteArray& cell)
+{
+    const QString path = benchFolder().filePath(name);
+    QFile file(path);
+    if (file.exists())
+        return path;
+    file.open(QIODevice::WriteOnly);
+    file.write("Time;A\n");
+    QByteArray row;
+    while (row.size() < 200 * 1024)
+        row += cell;
+    file.write(row + "\n");
+    return path;
+}
+
+void BM_LoadLongRow(benchmark::State& state, const char* cell)
+{
+    static QuietPrompts prompts;
+    Prompts::setInstance(&prompts);
+    const QString path = writeLongRow(QString("row%1.txt").arg(qstrlen(cell)), cell);
+    for (auto _ : state) {
+        File file(path);
+        file.nonQeltSettings.delimiterTab = false;
+        file.nonQeltSettings.delimiterSemicolon = true;
+        benchmark::DoNotOptimize(file.loadNonQelt());
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadLongRow, plain_cells, "x;")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLongRow, unclosed_quotes, "\"x;")->Unit(benchmark::kMillisecond);
 
 // About 1 MB of another logger's rows stamped "yyyy-MM-dd HH:mm:ss t", each
 // row `stamp` (after `apart`) at its own 10-minute step.

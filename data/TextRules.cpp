@@ -19,7 +19,8 @@ namespace
 // every such character may be the delimiter, so a quote opens a cell after
 // one of them or at the line's start, and closes it before one or at the
 // end, as the split of a known delimiter reads it (TextRules::splitCells).
-template <typename Count> void countOutsideQuotes(const QString& line, Count count)
+// Returns whether anything but blanks stands outside quoted cells.
+template <typename Count> bool countOutsideQuotes(const QString& line, Count count)
 {
     const auto candidateAt = [](QStringView text, int at) {
         const QChar c = text[at];
@@ -27,17 +28,22 @@ template <typename Count> void countOutsideQuotes(const QString& line, Count cou
                                                                                                        : 1;
     };
     QString unescaped;
+    TextRulesDetail::UnclosedQuotes unclosed;
     bool cellStart = true;
+    bool textOutside = false;
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (cellStart && TextRulesDetail::isQuote(c)) {
             const TextRulesDetail::QuotedCell cell =
-                TextRulesDetail::quotedCell(QStringView(line), i, candidateAt, &unescaped);
+                TextRulesDetail::quotedCell(QStringView(line), i, candidateAt, &unescaped, &unclosed);
             cellStart = false;
             if (cell.closed)
                 i = cell.end - 1;
+            else
+                textOutside = true;
             continue;
         }
+        textOutside = textOutside || !ReadingFormat::isBlank(c);
         if (candidateAt(line, i) == 0) {
             cellStart = cellStart && ReadingFormat::isBlank(c);
             continue;
@@ -45,6 +51,7 @@ template <typename Count> void countOutsideQuotes(const QString& line, Count cou
         count(c);
         cellStart = true;
     }
+    return textOutside;
 }
 } // namespace
 
@@ -53,10 +60,13 @@ bool TextRules::wantsDelimiterGuess(const QString& line, const QString& delimite
     if (delimiter != QLatin1String(",") || !line.contains(QLatin1String("date"), Qt::CaseInsensitive) ||
         !line.contains(QLatin1String("time"), Qt::CaseInsensitive))
         return false;
-    // A comma inside a quoted title is the title's own.
+    // A comma inside a quoted title is the title's own. A line that is one
+    // quoted cell (a note about the logger's clock) is no row of titles,
+    // whatever words it holds: the search goes on after it.
     bool comma = false;
-    countOutsideQuotes(line, [&comma](QChar c) { comma = comma || c == QLatin1Char(','); });
-    return !comma;
+    const bool textOutside =
+        countOutsideQuotes(line, [&comma](QChar c) { comma = comma || c == QLatin1Char(','); });
+    return !comma && textOutside;
 }
 
 QString TextRules::guessDelimiter(const QString& line)

@@ -25,8 +25,9 @@ public:
     // The fields of a data row, as views into the line.
     using Fields = QVector<QStringView>;
 
-    // The guess runs on a line with "date" and "time" (any case) and no comma
-    // outside quoted cells while the delimiter is still ",".
+    // The guess runs on a line with "date" and "time" (any case), no comma
+    // outside quoted cells and some text outside them (a line that is one
+    // quoted cell is a note) while the delimiter is still ",".
     static bool wantsDelimiterGuess(const QString& line, const QString& delimiter);
     // The most frequent character outside quoted text that is neither a
     // letter, a digit, a blank nor a quote; the first to reach that count
@@ -142,8 +143,38 @@ struct QuotedCell {
     int end = 0;
 };
 
+// Where, in one line, a search for a closing quote of each kind ran to the
+// line's end in vain. A search's path depends on its position alone: it
+// steps over every character but the second quote of a doubled pair. A later
+// search for the same quote so meets the failed one's path at its first
+// character that is no quote, and finds nothing after it either: it looks
+// only through the quotes right after its opening quote. So a line of cells
+// that each open a quote they never close is read in one walk, not one walk
+// per cell. Valid for one line and one rule of delimiters.
+class UnclosedQuotes
+{
+public:
+    int& from(QChar quote) { return m_from[quote == QLatin1Char('"') ? 0 : 1]; }
+
+private:
+    int m_from[2] = {-1, -1};
+};
+
+// The text inside a cell's quotes with each doubled quote halved, paired as
+// the search for the closing quote paired them: from the opening quote on,
+// a quote followed by the same quote is one pair.
+inline void appendUnescaped(QStringView text, QChar quote, QString* unescaped)
+{
+    for (int k = 0; k < text.size(); ++k) {
+        unescaped->append(text[k]);
+        if (text[k] == quote && k + 1 < text.size() && text[k + 1] == quote)
+            ++k;
+    }
+}
+
 template <typename DelimiterAt>
-QuotedCell quotedCell(QStringView line, int at, DelimiterAt& delimiterAt, QString* unescaped)
+QuotedCell quotedCell(QStringView line, int at, DelimiterAt& delimiterAt, QString* unescaped,
+                      UnclosedQuotes* unclosed)
 {
     QuotedCell cell;
     int open = at;
@@ -153,10 +184,15 @@ QuotedCell quotedCell(QStringView line, int at, DelimiterAt& delimiterAt, QStrin
     if (open >= line.size() || !isQuote(line[open]) || delimiterAt(line, open) != 0)
         return cell;
     const QChar quote = line[open];
+    int& unclosedFrom = unclosed->from(quote);
+    const bool unclosedBefore = unclosedFrom >= 0 && unclosedFrom < open;
     bool doubled = false;
     for (int i = open + 1; i < line.size(); ++i) {
-        if (line[i] != quote)
+        if (line[i] != quote) {
+            if (unclosedBefore)
+                return cell;
             continue;
+        }
         if (i + 1 < line.size() && line[i + 1] == quote) {
             doubled = true;
             ++i;
@@ -176,15 +212,13 @@ QuotedCell quotedCell(QStringView line, int at, DelimiterAt& delimiterAt, QStrin
             if (unescaped->isEmpty())
                 unescaped->reserve(line.size());
             const int from = unescaped->size();
-            for (int k = 0; k < cell.text.size(); ++k) {
-                unescaped->append(cell.text[k]);
-                if (cell.text[k] == quote)
-                    ++k;
-            }
+            appendUnescaped(cell.text, quote, unescaped);
             cell.text = QStringView(unescaped->constData() + from, unescaped->size() - from);
         }
         return cell;
     }
+    if (!unclosedBefore)
+        unclosedFrom = open;
     return cell;
 }
 } // namespace TextRulesDetail
@@ -197,10 +231,11 @@ void TextRules::splitCells(QStringView line, DelimiterAt delimiterAt, Fields* ce
     unescaped->resize(0);
     if (quoted)
         quoted->clear();
+    TextRulesDetail::UnclosedQuotes unclosed;
     int at = 0;
     for (;;) {
         const TextRulesDetail::QuotedCell cell =
-            TextRulesDetail::quotedCell(line, at, delimiterAt, unescaped);
+            TextRulesDetail::quotedCell(line, at, delimiterAt, unescaped, &unclosed);
         int end = cell.end;
         if (cell.closed) {
             cells->append(cell.text);

@@ -3,6 +3,7 @@
 
 #include "DateTimeFormatReader.h"
 #include "Days.h"
+#include "FileLoadWarning.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
@@ -208,7 +209,7 @@ bool Sensor::load()
     m_dates = Days(m_clock).listOf(m_dateTimes);
     progress->setValue(lineCount);
     progress.finish();
-    pass.messages.show(m_fileName, LoadMessages::linesSummary(!m_dateTimes.isEmpty()));
+    FileLoadWarning::report(pass.messages, m_fileName, m_name, !m_dateTimes.isEmpty());
     return true;
 }
 

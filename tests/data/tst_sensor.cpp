@@ -348,16 +348,14 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(writeFile(dir,
                             "date time,S1,S2,\ndd/MM/yyyy HH:mm,S1 (u),S2 (v),\n"
                             "07/03/2021 10:00,1,7,\n07/03/2021 10:10,1,5,8,\n07/03/2021 10:20,3,9,,,\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        for (const ScriptedPrompts::Record& record : prompts.records())
-            QCOMPARE(record.details,
-                     QString("Line 4: 4 cell(s) on this line, the header on line 1 has 3, line will be "
-                             "skipped\n"));
+        const QString refused = "Line 4: 4 cell(s) on this line, the header on line 1 has 3, line will be "
+                                "skipped\n";
+        QCOMPARE(prompts.records().first().details, "Sensor S1:\n" + refused + "Sensor S2:\n" + refused);
         for (const char* name : {"S1", "S2"}) {
             const Sensor* sensor = file.nonSapFlowSensor(name);
             QVERIFY(sensor);
@@ -375,14 +373,15 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(writeFile(dir, "date time,HFD1,HFD1,S1,\ndd/mm/yyyy hh:mm:ss,S C,A C,S1 (u),\n"
                                  "07/03/2021 10:00:00,\"0,1\",\"0,2\",\"1,5\",\n"
                                  "07/03/2021 10:10:00,0,3,0.4,2.5,\n07/03/2021 10:20:00,0.5,0.6,3.5,\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        for (const ScriptedPrompts::Record& record : prompts.records())
-            QVERIFY2(record.details.startsWith("Line 4: "), qPrintable(record.details));
+        const QStringList lines = prompts.records().first().details.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        for (int i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith(i % 2 == 0 ? "Sensor " : "Line 4: "), qPrintable(lines[i]));
         const QVector<QDateTime> kept{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 20)};
         QCOMPARE(file.sensorData("HFD1")->dateTimesAll, kept);
         QCOMPARE(file.sensorData("HFD1")->symmetricDegreesAll, (DataContainer::Series{{0.1, 0.5}}));

@@ -1,3 +1,4 @@
+#include "ReadingFormat.h"
 #include "TestMain.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -198,7 +199,9 @@ private slots:
         QCOMPARE(d, delimiter);
     }
 
-    // The fast date and time parsers must agree with the toolkit's formats.
+    // The fast date and time parsers must agree with the toolkit's formats,
+    // but that a year of two digits is the year it stands for, as the
+    // program's own reader reads "d/M/yy".
     void dateAndTimeAgreeWithToolkit_data()
     {
         QTest::addColumn<QString>("text");
@@ -222,7 +225,12 @@ private slots:
     void dateAndTimeAgreeWithToolkit()
     {
         QFETCH(QString, text);
-        QCOMPARE(TextRules::parseDate(text), QDate::fromString(text, "d/M/yyyy"));
+        QDate date = QDate::fromString(text, "d/M/yyyy");
+        QTime unused;
+        static const QLocale c = QLocale::c();
+        if (!date.isValid())
+            ReadingFormat("d/M/yy", ReadingFormat::Kind::Date, &c).readCompiled(text, &date, &unused);
+        QCOMPARE(TextRules::parseDate(text), date);
         QCOMPARE(TextRules::parseTime(text), QTime::fromString(text, "h:m:s"));
     }
 

@@ -114,6 +114,10 @@ const ReadingFormat::Form ReadingFormat::Forms[] = {
     {'t', 4, Group::Zone, How::Zone, Value::Zone, 0, false, 0, 0},
 };
 
+// Up to four digits; how many were written tells which year they are (readFrom).
+const ReadingFormat::Form ReadingFormat::AnyWidthYear = {'y', 4,     Group::Date, How::Number, Value::Year4,
+                                                         4,   false, 0,           9999};
+
 // The form of the longest field a run of `run` letters starts with; none
 // where the letter is text (a lone "y" is).
 const ReadingFormat::Form* ReadingFormat::formOf(QChar letter, int run)
@@ -181,6 +185,15 @@ ReadingFormat::ReadingFormat(const QString& format, Kind kind, const QLocale* lo
 }
 
 const QChar ReadingFormat::Join = QChar(0xFDD0);
+
+void ReadingFormat::readYearsOfAnyWidth()
+{
+    m_anyWidthYears = true;
+    m_tokens.clear();
+    m_compiled = compile();
+    if (!m_compiled)
+        m_tokens.clear();
+}
 
 bool ReadingFormat::isEmpty(const QString& format)
 {
@@ -320,8 +333,12 @@ bool ReadingFormat::compile()
     if (!parts(m_format, &found))
         return false;
     const bool amPm = readsAmPm(found, m_kind);
-    for (const Part& part : found) {
+    for (int i = 0; i < found.size(); ++i) {
+        const Part& part = found.at(i);
         const Form* form = formOf(part, m_kind, amPm);
+        if (form && m_anyWidthYears && (form->shows == Value::Year2 || form->shows == Value::Year4) &&
+            !numberFollows(found, i, amPm))
+            form = &AnyWidthYear;
         if (form && form->how == How::Zone)
             return false; // the clock module reads a zone
         Token t = form ? token(*form)
@@ -346,6 +363,13 @@ bool ReadingFormat::compile()
     m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();
     return true;
+}
+
+bool ReadingFormat::numberFollows(const QVector<Part>& parts, int at, bool amPm) const
+{
+    // Digits that touch are told apart by the widths the format gives them.
+    const Form* next = at + 1 < parts.size() ? formOf(parts.at(at + 1), m_kind, amPm) : nullptr;
+    return next && next->how == How::Number;
 }
 
 void ReadingFormat::noteLengths()
@@ -478,7 +502,13 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, i
         }
         if (t.form->how == How::Number) {
             int value = 0;
-            if (!readNumber(*t.form, text, &at, &value) || !shown.set(t.form->shows, value))
+            const int from = at;
+            if (!readNumber(*t.form, text, &at, &value))
+                return false;
+            Value shows = t.form->shows;
+            if (t.form == &AnyWidthYear && at - from < 4 && value < 100)
+                shows = Value::Year2;
+            if (!shown.set(shows, value))
                 return false;
             continue;
         }

@@ -130,6 +130,12 @@ public:
                            const QLocale* locale = nullptr);
 
     QString format() const { return m_format; }
+    // Reads the year section ("yy" or "yyyy") in a year of any width, as
+    // written: four digits as they stand, one or two as yearOfShortYear
+    // gives them (three digits under 100 too), whatever width the format
+    // gives its year (but where digits of another field touch it); the rows
+    // of a file whose readers split its dates read one year by one rule.
+    void readYearsOfAnyWidth();
     // Whether the format is read (its quotes closed, no zone in it).
     bool isCompiled() const { return m_compiled; }
 
@@ -198,8 +204,12 @@ private:
     };
 
     static const Form Forms[];
+    // The year section of a reader of years of any width.
+    static const Form AnyWidthYear;
     static const Form* formOf(QChar letter, int run);
     bool compile();
+    // Whether a number field follows the part at `at` with no text between.
+    bool numberFollows(const QVector<Part>& parts, int at, bool amPm) const;
     Token token(const Form& form) const;
     // Reads the text from `at` on with the tokens from `first` on, `shown`
     // what the text before showed; goes back only at a name (or AM/PM word),
@@ -214,6 +224,7 @@ private:
     QString m_format;
     Kind m_kind;
     QLocale m_locale;
+    bool m_anyWidthYears = false;
     bool m_compiled = false;
     QVector<Token> m_tokens;
     // The shortest and longest text a reading is written in: a text of

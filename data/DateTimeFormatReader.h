@@ -26,6 +26,8 @@ public:
     explicit DateTimeFormatReader(const QString& format, Kind kind = Kind::DateTime);
 
     QString format() const { return m_reading.format(); }
+    // Reads a year of any width as written (ReadingFormat::readYearsOfAnyWidth).
+    void readYearsOfAnyWidth() { m_reading.readYearsOfAnyWidth(); }
     // Whether the format is read without the clock module's reading of a
     // zone (ReadingFormat::isCompiled).
     bool isCompiled() const { return m_reading.isCompiled(); }

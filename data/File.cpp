@@ -3,6 +3,7 @@
 #include "DataContainer.h"
 #include "DataFileHeader.h"
 #include "DataFilePath.h"
+#include "FileLoadWarning.h"
 #include "FolderPlaceholders.h"
 #include "Globals.h"
 #include "NonQeltTextReader.h"
@@ -324,8 +325,11 @@ bool File::createSensors(const QList<int>& nonSapFlowTypes)
         nonSapFlowSensors.append(
             new Sensor(nonSapFlowSensorNames[i], fileName, Sensor::FileType(nonSapFlowTypes.value(i))));
 
+    // Every sensor reads the file on its own: what they met is one warning.
+    FileLoadWarning warning(fileName);
     for (int i = 0; i < sensorDataList.size(); ++i) {
         if (!sensorDataList[i]->load()) {
+            warning.show();
             const Settings* settings = sensorSettingsList[i];
             Prompts::instance()->warning(ProblemTitle,
                                          "Unable to load data file: \n" + settings->dataFileName + " (" +
@@ -336,6 +340,7 @@ bool File::createSensors(const QList<int>& nonSapFlowTypes)
     }
     for (int i = 0; i < nonSapFlowSensors.size(); ++i) {
         if (!nonSapFlowSensors[i]->load()) {
+            warning.show();
             Prompts::instance()->warning(ProblemTitle, "Unable to load data file: \n" + fileName + " (" +
                                                            nonSapFlowSensorNames[i] + ")\n" +
                                                            nonSapFlowSensors[i]->errorString() +

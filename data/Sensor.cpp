@@ -3,9 +3,11 @@
 
 #include "DateTimeFormatReader.h"
 #include "Days.h"
+#include "FileLoadWarning.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
+#include "RowCells.h"
 #include "StampedRecordClock.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -141,16 +143,8 @@ ValueFields::Value Sensor::channelValue(QStringView text)
 {
     // A channel the sensor left without a reading ("nan", "inf", empty) or
     // with text in it is missing, as in every other reader, and breaks its
-    // curve; the state words keep their values.
-    const ValueFields::Value value = ValueFields::withDecimalComma(text);
-    if (value.status != ValueFields::Status::Failed)
-        return value;
-    const QStringView word = ReadingFormat::withoutBlanksAround(text);
-    if (word == QLatin1String("present"))
-        return {1.0, ValueFields::Status::Number};
-    if (word == QLatin1String("notpresent"))
-        return {0.0, ValueFields::Status::Number};
-    return value;
+    // curve; the state words keep the values every reader gives them.
+    return ValueFields::extraWithDecimalComma(text);
 }
 
 double Sensor::valueOf(QStringView text)
@@ -215,14 +209,14 @@ bool Sensor::load()
     m_dates = Days(m_clock).listOf(m_dateTimes);
     progress->setValue(lineCount);
     progress.finish();
-    pass.messages.show(m_fileName, LoadMessages::linesSummary(!m_dateTimes.isEmpty()));
+    FileLoadWarning::report(pass.messages, m_fileName, m_name, !m_dateTimes.isEmpty());
     return true;
 }
 
 // Where a combined layout's columns are, as its two header lines tell.
 struct Sensor::CombinedColumns {
     int headerLine = 0;
-    int width = 0; // the header's cells up to its last filled one
+    RowCells cells; // what a row holds: the header's, widened by the label line
     int dateColumn = -1;
     QList<int> channels;
 };
@@ -231,10 +225,9 @@ struct Sensor::CombinedColumns {
 struct Sensor::BlockColumns {
     int dateColumn = -1;
     int timeColumn = -1;
-    int width = 0;      // the title row's cells up to its last filled one
+    RowCells cells;     // what a row holds: the title row's
     QList<int> columns; // channel columns of the block, ascending
     QList<int> feeds;   // per channel column: the channel it feeds
-    int lastNeeded = 0; // highest column a data line must hold
 };
 
 bool Sensor::readCombined(Pass* pass)
@@ -244,6 +237,9 @@ bool Sensor::readCombined(Pass* pass)
     if (!findCombinedHeader(pass, &columns) || !readCombinedLabels(pass, &columns, &format))
         return false;
     DateTimeFormatReader dateTimeReader(format);
+    // The file's sap-flow rows read the year as written, whatever width the
+    // format line gives it (GenericDateTimeLayout): one year for every sensor.
+    dateTimeReader.readYearsOfAnyWidth();
     dateTimeReader.setRepeats(&pass->repeats);
     m_channelValues.resize(columns.channels.size());
     for (QVector<double>& values : m_channelValues)
@@ -253,7 +249,7 @@ bool Sensor::readCombined(Pass* pass)
     StampedRecordClock recordClock;
     while (pass->next(&line)) {
         pass->split(line, &fields);
-        if (combinedRowFits(pass, columns, fields))
+        if (columns.cells.fits(fields, pass->lineNumber, &pass->messages))
             readCombinedRow(pass, columns, fields, &dateTimeReader, &recordClock);
     }
     m_clock = recordClock.clock();
@@ -270,7 +266,7 @@ bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
             continue;
         columns->headerLine = pass->lineNumber;
         pass->split(line, &cells);
-        columns->width = TextRules::filledCells(cells);
+        columns->cells.setHeader(cells, columns->headerLine);
         const QStringList titles = texts(cells);
         for (int i = 0; i < titles.size() && columns->dateColumn < 0; ++i)
             if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
@@ -323,36 +319,8 @@ bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* f
                 .arg(line));
     for (int k = 0; k < columns->channels.size(); ++k)
         m_channelNames.append(channelLabel(labels[columns->channels[k]].toString(), k));
-    columns->width = qMax(columns->width, TextRules::filledCells(labels));
-    return true;
-}
-
-bool Sensor::combinedRowFits(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields)
-{
-    // Data lines end with a delimiter, so they count one column fewer than
-    // their fields. A date column after the channels needs only its own
-    // field: a last column without the closing delimiter is still read.
-    const int lastChannel = columns.channels.last();
-    const bool channelsFit = fields.size() - 1 > lastChannel;
-    if (!channelsFit || fields.size() <= columns.dateColumn) {
-        pass->messages.addLine(pass->lineNumber,
-                               QStringLiteral(": skipped, %1 column(s) on this line, expected %2.")
-                                   .arg(fields.size() - 1)
-                                   .arg(channelsFit ? columns.dateColumn : lastChannel + 1));
-        return false;
-    }
-    // A cell the header has no title for: the row's cells are not the
-    // header's, and no value is taken from another one.
-    const int filled = TextRules::filledCells(fields);
-    if (filled > columns.width) {
-        pass->messages.addLine(
-            pass->lineNumber,
-            QStringLiteral(": skipped, %1 column(s) on this line, the header on line %2 has %3.")
-                .arg(filled)
-                .arg(columns.headerLine)
-                .arg(columns.width));
-        return false;
-    }
+    // A label line may name a column its header leaves without a title.
+    columns->cells.widen(labels);
     return true;
 }
 
@@ -407,7 +375,7 @@ bool Sensor::readSeparate(Pass* pass)
             continue;
         }
         pass->split(line, &fields);
-        if (blockRowFits(pass, block, fields))
+        if (block.cells.fits(fields, pass->lineNumber, &pass->messages))
             readBlockRow(pass, block, fields, &clock, &fed);
     }
     return true;
@@ -417,7 +385,9 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
 {
     QStringList titles = texts(cells);
     *block = BlockColumns();
-    block->width = TextRules::filledCells(cells);
+    block->cells.setHeader(cells, pass->lineNumber);
+    // Empty titles after the last one are no columns: a row need not hold them.
+    titles = titles.mid(0, block->cells.width());
     for (int i = 0; i < titles.size(); ++i) {
         if (titles[i].contains(QLatin1String("Date")))
             block->dateColumn = i;
@@ -427,7 +397,6 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
     if (block->dateColumn < 0 || block->timeColumn < 0)
         return fail(QStringLiteral("Header on line %1 does not contain a separate 'Date' and 'Time' column.")
                         .arg(pass->lineNumber));
-    block->lastNeeded = qMax(block->dateColumn, block->timeColumn);
     for (int i = 0; i < titles.size(); ++i) {
         if (titles[i].isEmpty())
             titles[i] = QStringLiteral("Empty");
@@ -436,37 +405,14 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
         const QString channel = titles[i].trimmed();
         int index = m_channelNames.indexOf(channel);
         if (index < 0) {
-            // A channel that appears in a later block reads 0 before it.
+            // A channel that appears in a later block has no values before it.
             index = m_channelNames.size();
             m_channelNames.append(channel);
-            m_channelValues.append(QVector<double>(m_dateTimes.size(), 0.0));
+            m_channelValues.append(QVector<double>(m_dateTimes.size(), qQNaN()));
             m_channelValues.last().reserve(pass->lineCount);
         }
         block->columns.append(i);
         block->feeds.append(index);
-        // The date or the time column may come after every channel column.
-        block->lastNeeded = qMax(block->lastNeeded, i);
-    }
-    return true;
-}
-
-bool Sensor::blockRowFits(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields)
-{
-    const int expected = qMax(block.columns.size() + 2, block.lastNeeded + 1);
-    if (fields.size() < expected) {
-        pass->messages.addLine(
-            pass->lineNumber,
-            QStringLiteral(": %1 column(s) on this line, expected %2.").arg(fields.size()).arg(expected));
-        return false;
-    }
-    // A cell the title row has no title for: no value is taken from another one.
-    const int filled = TextRules::filledCells(fields);
-    if (filled > block.width) {
-        pass->messages.addLine(pass->lineNumber,
-                               QStringLiteral(": skipped, %1 column(s) on this line, the title row has %2.")
-                                   .arg(filled)
-                                   .arg(block.width));
-        return false;
     }
     return true;
 }
@@ -489,8 +435,9 @@ void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules
     appendTimeStamp(dateTime, msecs);
     fed->fill(false, m_channelNames.size());
     bool doubled = false;
+    // A channel this block does not bring has no value in its rows.
     for (QVector<double>& values : m_channelValues)
-        values.append(0.0);
+        values.append(qQNaN());
     for (int c = 0; c < block.columns.size(); ++c) {
         const int channel = block.feeds[c];
         if ((*fed)[channel]) {

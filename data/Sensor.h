@@ -58,9 +58,10 @@ public:
     bool parseElement(QString name, QXmlStreamAttributes attributes) override;
 
     // Value of one field: blanks around it dropped, a single decimal comma
-    // accepted, "present" 1 and "notpresent" 0; empty, "nan", an infinity
-    // and anything else that is no number missing (NaN), the last Failed
-    // for the load's message.
+    // accepted, the state words as every reader reads them
+    // (ValueFields::extraWithDecimalComma); empty, "nan", an infinity and
+    // anything else that is no number missing (NaN), the last Failed for
+    // the load's message.
     static ValueFields::Value channelValue(QStringView text);
     static double valueOf(QString text);
     static double valueOf(QStringView text);
@@ -74,14 +75,12 @@ private:
     bool readCombined(Pass* pass);
     bool findCombinedHeader(Pass* pass, CombinedColumns* columns);
     bool readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format);
-    bool combinedRowFits(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields);
     void readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
                          DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock);
     // Blocks of a serial-number line, a title row with separate Date and
     // Time columns, and rows.
     bool readSeparate(Pass* pass);
     bool readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockColumns* block);
-    bool blockRowFits(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields);
     void readBlockRow(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields,
                       DateTimeFormatReader* clock, QVector<bool>* fed);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);

@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "DynagageLayout.h"
+#include "FileLoadWarning.h"
 #include "GenericDateTimeLayout.h"
 #include "HfdLayout.h"
 #include "LoadMessages.h"
@@ -115,7 +116,8 @@ bool TextDataReader::read()
     context.placeRepeatedReadings();
     context.setProgress(lineCount);
     progress.finish();
-    messages.show(settings->dataFileName, LoadMessages::linesSummary(!m_data->dateTimesAll.isEmpty()));
+    FileLoadWarning::report(messages, settings->dataFileName, settings->sensorName,
+                            !m_data->dateTimesAll.isEmpty());
     if (m_data->dateTimesAll.size() < 2) {
         m_data->errorString = DataContainer::tr("Less than two lines of valid data found");
         return false;

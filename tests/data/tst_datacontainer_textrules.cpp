@@ -1,3 +1,4 @@
+#include "ReadingFormat.h"
 #include "TestMain.h"
 #include "TextLineReader.h"
 #include "TextRules.h"

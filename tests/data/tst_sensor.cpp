@@ -27,6 +27,16 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
+
+// The values as text, "nan" for a missing one: series that hold missing
+// values compare.
+QStringList shown(const QVector<double>& values)
+{
+    QStringList texts;
+    for (const double value : values)
+        texts << QString::number(value);
+    return texts;
+}
 } // namespace
 
 class TestSensor : public QObject
@@ -82,7 +92,7 @@ private slots:
         QTest::newRow("empty") << "" << qQNaN();
         QTest::newRow("blanks") << " \t " << qQNaN();
         QTest::newRow("present") << "present" << 1.0;
-        QTest::newRow("Present") << "Present" << qQNaN();
+        QTest::newRow("Present") << "Present" << 1.0;
         QTest::newRow("notpresent") << "notpresent" << 0.0;
         QTest::newRow("word") << "abc" << qQNaN();
         QTest::newRow("plain") << "-12.5" << -12.5;
@@ -338,15 +348,14 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(writeFile(dir,
                             "date time,S1,S2,\ndd/MM/yyyy HH:mm,S1 (u),S2 (v),\n"
                             "07/03/2021 10:00,1,7,\n07/03/2021 10:10,1,5,8,\n07/03/2021 10:20,3,9,,,\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        for (const ScriptedPrompts::Record& record : prompts.records())
-            QCOMPARE(record.details,
-                     QString("Line 4: skipped, 4 column(s) on this line, the header on line 1 has 3.\n"));
+        const QString refused = "Line 4: 4 cell(s) on this line, the header on line 1 has 3, line will be "
+                                "skipped\n";
+        QCOMPARE(prompts.records().first().details, "Sensor S1:\n" + refused + "Sensor S2:\n" + refused);
         for (const char* name : {"S1", "S2"}) {
             const Sensor* sensor = file.nonSapFlowSensor(name);
             QVERIFY(sensor);
@@ -364,14 +373,15 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        prompts.expect(Prompts::Kind::Warning, "Load data file");
         File file(writeFile(dir, "date time,HFD1,HFD1,S1,\ndd/mm/yyyy hh:mm:ss,S C,A C,S1 (u),\n"
                                  "07/03/2021 10:00:00,\"0,1\",\"0,2\",\"1,5\",\n"
                                  "07/03/2021 10:10:00,0,3,0.4,2.5,\n07/03/2021 10:20:00,0.5,0.6,3.5,\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        for (const ScriptedPrompts::Record& record : prompts.records())
-            QVERIFY2(record.details.startsWith("Line 4: "), qPrintable(record.details));
+        const QStringList lines = prompts.records().first().details.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        for (int i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith(i % 2 == 0 ? "Sensor " : "Line 4: "), qPrintable(lines[i]));
         const QVector<QDateTime> kept{at(2021, 3, 7, 10, 0), at(2021, 3, 7, 10, 20)};
         QCOMPARE(file.sensorData("HFD1")->dateTimesAll, kept);
         QCOMPARE(file.sensorData("HFD1")->symmetricDegreesAll, (DataContainer::Series{{0.1, 0.5}}));
@@ -394,8 +404,9 @@ private slots:
         prompts.expect(Prompts::Kind::Warning, "Load data file");
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().details,
-                 QString("Line 6: skipped, 5 column(s) on this line, the title row has 4.\n"));
+        QCOMPARE(
+            prompts.records().first().details,
+            QString("Line 6: 5 cell(s) on this line, the header on line 2 has 4, line will be skipped\n"));
         const Sensor* sensor = file.nonSapFlowSensor("X-55");
         QVERIFY(sensor);
         QCOMPARE(sensor->channelNames(), (QStringList{"A, B", "C"}));
@@ -515,16 +526,16 @@ private slots:
             << 0
             << "date time,S1,S1\nd/M/yyyy h:m,a,b\n1/1/2020 0:0,1,2,\n1/1/2020 0:10,1\n"
                "1/1/2020 0:20,1,2\n13/13/2020 1:1,1,2,\n"
-            << "Line 4: skipped, 1 column(s) on this line, expected 3.\n"
-               "Line 5: skipped, 2 column(s) on this line, expected 3.\n"
+            << "Line 4: 2 cell(s) on this line, the header on line 1 has 3, line will be skipped\n"
                "Line 6 skipped: \"13/13/2020 1:1\" does not contain a valid date and/or time.\n"
-            << 1;
+            << 2;
         // The date-time is the last column: a line without the closing
-        // delimiter still holds it, one that stops after the channels does not.
+        // delimiter holds it, one that stops after the channels does not.
         QTest::newRow("date-time last") << 0
                                         << "S1;x;date time\na;b;d/M/yyyy H:mm\n1;2;1/3/2021 10:00\n"
                                            "3;4\n5;6;1/3/2021 10:10;\n"
-                                        << "Line 4: skipped, 1 column(s) on this line, expected 2.\n"
+                                        << "Line 4: 2 cell(s) on this line, the header on line 1 has 3, "
+                                           "line will be skipped\n"
                                         << 2;
         QTest::newRow("L2, L3 and L4")
             << 1
@@ -533,7 +544,7 @@ private slots:
             << "Line 3: Problem adding additional data, I needed to remove some "
                "data to get the column sizes in "
                "sync.\n"
-               "Line 4: 2 column(s) on this line, expected 5.\n"
+               "Line 4: 2 cell(s) on this line, the header on line 2 has 5, line will be skipped\n"
                "Line 5 skipped: \"1/1/2020 25:0:0\" does not contain a valid date and/or time.\n"
             << 1;
     }
@@ -701,6 +712,7 @@ private slots:
     {
         // The second block adds channel C and drops B; its header's last
         // column, titled with a phrase holding "Time", becomes the time column.
+        // A channel has no value in the rows of a block that does not bring it.
         const QString path = writeFile(dir, "Serial Number:,X-55\n"
                                             "CFMT_2E2C\n"
                                             "Date,Time,A,B,,Empty\n"
@@ -720,11 +732,11 @@ private slots:
         QCOMPARE(sensor.dateTimes(),
                  (QVector<QDateTime>{at(2021, 3, 1, 23, 0), at(2021, 3, 2, 1, 0), at(2021, 3, 1, 2, 0)}));
         QCOMPARE(sensor.channelData("A"), (QVector<double>{1, 5, 9}));
-        QCOMPARE(sensor.channelData("B"), (QVector<double>{2, 6, 0}));
-        QCOMPARE(sensor.channelData("Empty"), (QVector<double>{3, 7, 0}));
-        QCOMPARE(sensor.channelData("Time").mid(0, 2), (QVector<double>{0, 0}));
-        QVERIFY(std::isnan(sensor.channelData("Time").value(2)));
-        QCOMPARE(sensor.channelData("C"), (QVector<double>{0, 0, 10}));
+        const double missing = qQNaN();
+        QCOMPARE(shown(sensor.channelData("B")), shown({2, 6, missing}));
+        QCOMPARE(shown(sensor.channelData("Empty")), shown({3, 7, missing}));
+        QCOMPARE(shown(sensor.channelData("Time")), shown({missing, missing, missing}));
+        QCOMPARE(shown(sensor.channelData("C")), shown({missing, missing, 10}));
         // The time line leaves 1 March and comes back: each day listed once, in calendar order.
         QCOMPARE(sensor.dates(), (QList<QDate>{QDate(2021, 3, 1), QDate(2021, 3, 2)}));
     }
@@ -740,8 +752,9 @@ private slots:
                       Sensor::SeparateDateTime);
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(prompts.records().first().details,
-                 QString("Line 3: 3 column(s) on this line, expected 4.\n"));
+        QCOMPARE(
+            prompts.records().first().details,
+            QString("Line 3: 3 cell(s) on this line, the header on line 2 has 4, line will be skipped\n"));
         QCOMPARE(sensor.channelNames(), QStringList{"Empty"});
         QCOMPARE(sensor.dateTimes(), QVector<QDateTime>{at(2021, 3, 1, 1, 0)});
         QCOMPARE(sensor.channelData("Empty"), QVector<double>{7});
@@ -776,7 +789,8 @@ private slots:
         Sensor block("S1", writeFile(dir, "Date Time\n1/1/2020 0:0:0\n"), Sensor::SeparateDateTime);
         QVERIFY(block.load());
         QCOMPARE(prompts.records().last().details,
-                 QString("Line 2: 1 column(s) on this line, expected 2.\n"));
+                 QString("Line 2 skipped: \"1/1/2020 0:0:0 1/1/2020 0:0:0\" does not contain a valid date "
+                         "and/or time.\n"));
         VERIFY_PROMPTS_DONE(prompts);
     }
 

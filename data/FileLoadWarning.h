@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class LoadMessages;
+
+// The one "Load data file" warning of a data file. Each sensor of a file
+// reads the file on its own (every sap-flow sensor, every group of other
+// channels): while the sensors of one file load, what each could not read is
+// gathered here and shown in one box, each sensor's lines under its name,
+// rather than in a box per sensor with part of the story in each.
+class FileLoadWarning
+{
+public:
+    // Gathers what the loads of `dataFileName` report from here on.
+    explicit FileLoadWarning(const QString& dataFileName);
+    // Shows what was gathered, unless it was shown already.
+    ~FileLoadWarning();
+    FileLoadWarning(const FileLoadWarning&) = delete;
+    FileLoadWarning& operator=(const FileLoadWarning&) = delete;
+
+    // Shows the warning now, once: before a box that says a load failed.
+    void show();
+
+    // What the load of one sensor of `dataFileName` met, `rowRead` whether it
+    // read a row: gathered where a warning of that file is open, else shown
+    // at once in a box of its own. Nothing where `messages` is empty.
+    static void report(const LoadMessages& messages, const QString& dataFileName, const QString& sensorName,
+                       bool rowRead);
+
+private:
+    struct Part {
+        QString sensorName;
+        QString details;
+        bool rowRead;
+    };
+
+    static FileLoadWarning* s_open; // the innermost warning being gathered
+    FileLoadWarning* m_outer;
+    QString m_fileName;
+    QList<Part> m_parts;
+    bool m_shown = false;
+};

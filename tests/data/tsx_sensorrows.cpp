@@ -1,0 +1,166 @@
+#include "DataContainer.h"
+#include "File.h"
+#include "RecordingProgress.h"
+#include "ScriptedPrompts.h"
+#include "Sensor.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+// The rows of other sensors' channels as the program reads them when a data
+// file is added: measured against their header as the sap-flow rows of the
+// same file are, with one reading of a year, and one warning for the file.
+class TestSensorRows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString writeFile(const QString& text)
+    {
+        const QString path = dir.filePath("data.csv");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.toLatin1());
+        return path;
+    }
+
+    static QDateTime at(int y, int mo, int d, int h, int mi)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+    }
+
+private slots:
+    void initTestCase() { RecordingProgress::install(); }
+
+    // A row is measured by its filled cells against the header widened by
+    // the label line: a delimiter at the end of a line, or none, leaves the
+    // row whole, and a label line may name a column its header leaves
+    // without a title.
+    void rowsReadAgainstTheirHeader_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sensor");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QVector<double>>("values");
+        const QString header = "date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)%1\n"
+                               "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V%1\n";
+        const QString rows = "01/06/2021 10:00:00,152,1.01,1.02,1.03,1.04,1.05%1\n"
+                             "01/06/2021 10:30:00,152,2.01,2.02,2.03,2.04,2.05%1\n";
+        const QVector<double> battery{1.05, 2.05};
+        QTest::newRow("lines without a delimiter at their end")
+            << header.arg("") + rows.arg("") << "Battery (V)"
+            << "B (V)" << battery;
+        QTest::newRow("lines with a delimiter at their end")
+            << header.arg(",") + rows.arg(",") << "Battery (V)"
+            << "B (V)" << battery;
+        QTest::newRow("rows with a delimiter at their end, the header without")
+            << header.arg("") + rows.arg(",") << "Battery (V)"
+            << "B (V)" << battery;
+        QTest::newRow("a label line wider than its header")
+            << "date time,S1\ndd/MM/yyyy HH:mm,S1 (u),battery\n07/03/2021 10:00,1,12.5\n"
+               "07/03/2021 10:10,2,12.4\n"
+            << "S1"
+            << "S1 (u)" << QVector<double>{1, 2};
+    }
+
+    void rowsReadAgainstTheirHeader()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sensor);
+        QFETCH(QString, channel);
+        ScriptedPrompts prompts;
+        File file(writeFile(text));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Sensor* read = file.nonSapFlowSensor(sensor);
+        QVERIFY(read);
+        QCOMPARE(read->dateTimes().size(), 2);
+        QTEST(read->channelData(channel), "values");
+    }
+
+    // A year of two digits is the year it stands for and one of four digits
+    // is read as written, whatever width the format line gives its year: the
+    // sap-flow sensor and the other sensor of one file read one date.
+    void oneYearForEverySensorOfAFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("two-digit years under a four-digit format") << "dd/mm/yyyy"
+                                                                   << "01/06/49";
+        QTest::newRow("four-digit years under a two-digit format") << "dd/mm/yy"
+                                                                   << "01/06/2049";
+    }
+
+    void oneYearForEverySensorOfAFile()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, date);
+        ScriptedPrompts prompts;
+        File file(writeFile("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + format +
+                            " hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n" + date +
+                            " 10:00:00,152,1.01,1.02,1.03,1.04,1.05\n" + date +
+                            " 10:30:00,152,2.01,2.02,2.03,2.04,2.05\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        const QVector<QDateTime> expected{at(2049, 6, 1, 10, 0), at(2049, 6, 1, 10, 30)};
+        QVERIFY(file.sensorDataList.size() == 1);
+        QCOMPARE(file.sensorDataList.first()->dateTimesAll, expected);
+        QVERIFY(file.nonSapFlowSensor("Battery (V)"));
+        QCOMPARE(file.nonSapFlowSensor("Battery (V)")->dateTimes(), expected);
+        QCOMPARE(file.nonSapFlowSensor("Battery (V)")->channelData("B (V)"), (QVector<double>{1.05, 2.05}));
+    }
+
+    // The block layout reads a year of two digits as every reader does.
+    void blockLayoutTwoDigitYear()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile("Serial Number:,X-55\nDate,Time,A,B\n01/06/21,10:00:00,1,2\n"
+                            "01/06/21,10:30:00,3,4\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        const Sensor* sensor = file.nonSapFlowSensor("X-55");
+        QVERIFY(sensor);
+        QCOMPARE(sensor->dateTimes(), (QVector<QDateTime>{at(2021, 6, 1, 10, 0), at(2021, 6, 1, 10, 30)}));
+        QCOMPARE(sensor->channelData("B"), (QVector<double>{2, 4}));
+    }
+
+    // A file added with a sap-flow sensor and four other sensors, whose rows
+    // each has a problem in: one warning, the lines of every sensor in it
+    // under the sensor's name.
+    void oneWarningPerFile()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        const QString path = writeFile("date time,HFD8-1,HFD8-1,HFD8-1,HFD8-1,S1,S2,S3,S4\n"
+                                       "dd/mm/yyyy hh:mm:ss,S degC,A degC,S degC,A degC,a,b,c,d\n"
+                                       "01/06/2021 10:00:00,1,2,3,4,5,6,7,8\n"
+                                       "01/06/2021 10:30:00,1,2,3,4,5,6,7,8,9\n"
+                                       "01/06/2021 11:00:00,1,2,3,4,x,6,7,y\n"
+                                       "01/06/2021 11:30:00,1,2,3,4,5,6,7,8\n");
+        File file(path);
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().size(), 1);
+        QCOMPARE(prompts.records().first().text,
+                 "Problem loading data file\n" + path +
+                     "\nSome data lines could not be processed\n(see details for more information).");
+        // The sap-flow sensor's lines, in its layout's words.
+        const QString details = prompts.records().first().details;
+        QVERIFY2(details.startsWith("Sensor HFD8-1:\nLine 4: "), qPrintable(details));
+        const QString tooMany = "Line 4: 10 cell(s) on this line, the header on line 1 has 9, line will be "
+                                "skipped\n";
+        QString others;
+        for (const QString& sensor : {"S1", "S2", "S3", "S4"}) {
+            others += "Sensor " + sensor + ":\n" + tooMany;
+            if (sensor == QLatin1String("S1"))
+                others += "Line 5: No number in column 6: \"x\", read as a missing value\n";
+            if (sensor == QLatin1String("S4"))
+                others += "Line 5: No number in column 9: \"y\", read as a missing value\n";
+        }
+        QCOMPARE(details.mid(details.indexOf("Sensor S1:")), others);
+    }
+};
+
+CORVANE_TEST_MAIN(TestSensorRows)
+#include "tsx_sensorrows.moc"

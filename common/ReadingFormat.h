@@ -136,6 +136,7 @@ public:
     // gives its year (but where digits of another field touch it); the rows
     // of a file whose readers split its dates read one year by one rule.
     void readYearsOfAnyWidth();
+    bool readsYearsOfAnyWidth() const { return m_anyWidthYears; }
     // Whether the format is read (its quotes closed, no zone in it).
     bool isCompiled() const { return m_compiled; }
 

@@ -50,8 +50,9 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     }
     bool onLocalClock = false;
     TimeLineClock zone;
-    const QDateTime reading = TextRules::stampReading(text.toString(), m_reading.format(), &onLocalClock,
-                                                      &zone, &m_unknownZone, &m_lastNamesLocalClock);
+    const QDateTime reading =
+        TextRules::stampReading(text.toString(), m_reading.format(), &onLocalClock, &zone, &m_unknownZone,
+                                &m_lastNamesLocalClock, m_reading.readsYearsOfAnyWidth());
     if (!reading.isValid()) {
         m_lastPlacedOnAClock = false;
         return reading;

@@ -36,7 +36,7 @@ void ExtraColumns::append(const TextRules::Fields& fields, const Converter& conv
         while (series.size() < rows - 1)
             series.append(qQNaN());
         const QStringView cell = fields.at(column.field);
-        series.append(messages->valueOf(convert(cell), lineNumber, column.field, cell));
+        series.append(messages->valueNamingNoNumber(convert(cell), lineNumber, column.field, cell));
     }
 }
 

@@ -418,6 +418,6 @@ double GenericDateTimeLayout::value(const TextRules::Fields& fields, int column,
 {
     if (column == MissingColumn)
         return 0.0;
-    return m_context->messages->valueOf(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
-                                        fields.at(column));
+    return m_context->messages->valueNamingNoNumber(ValueFields::withDecimalComma(fields.at(column)),
+                                                    lineNumber, column, fields.at(column));
 }

@@ -88,7 +88,8 @@ void LoadMessages::insertLine(int lineNumber, const QString& text)
     m_lineNumbers.insert(at, lineNumber);
 }
 
-double LoadMessages::valueOf(const ValueFields::Value& value, int lineNumber, int column, QStringView cell)
+double LoadMessages::valueNamingNoNumber(const ValueFields::Value& value, int lineNumber, int column,
+                                         QStringView cell)
 {
     // A file read with the wrong columns holds text in every row: only the
     // lines listed quote it.

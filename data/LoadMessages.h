@@ -27,7 +27,7 @@ public:
     // counted from 0), gives the row: a cell that holds no number (text, or
     // a number with blanks or group separators inside) is a missing value,
     // and its line is named.
-    double valueOf(const ValueFields::Value& value, int lineNumber, int column, QStringView cell);
+    double valueNamingNoNumber(const ValueFields::Value& value, int lineNumber, int column, QStringView cell);
     // A message about the whole file, without a line number.
     void add(const QString& text);
 

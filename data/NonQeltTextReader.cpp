@@ -480,8 +480,8 @@ private:
         int column = 0;
         for (int i = 0; i < m_cells.size() && column < m_valueColumns; ++i)
             if (!m_layout.isTimeColumn(i))
-                file->columns[column++].append(
-                    m_messages.valueOf(cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
+                file->columns[column++].append(m_messages.valueNamingNoNumber(
+                    cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
         // A column the row holds no cell for is missing, never another
         // cell's value.
         for (; column < m_valueColumns; ++column)

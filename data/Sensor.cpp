@@ -346,8 +346,8 @@ void Sensor::readCombinedRow(Pass* pass, const CombinedColumns& columns, const T
     appendTimeStamp(dateTime, msecs);
     for (int k = 0; k < columns.channels.size(); ++k) {
         const int column = columns.channels[k];
-        m_channelValues[k].append(
-            pass->messages.valueOf(channelValue(fields[column]), pass->lineNumber, column, fields[column]));
+        m_channelValues[k].append(pass->messages.valueNamingNoNumber(
+            channelValue(fields[column]), pass->lineNumber, column, fields[column]));
     }
 }
 
@@ -446,8 +446,8 @@ void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules
         }
         (*fed)[channel] = true;
         const int column = block.columns[c];
-        m_channelValues[channel].last() =
-            pass->messages.valueOf(channelValue(fields[column]), pass->lineNumber, column, fields[column]);
+        m_channelValues[channel].last() = pass->messages.valueNamingNoNumber(
+            channelValue(fields[column]), pass->lineNumber, column, fields[column]);
     }
     if (doubled)
         pass->messages.addLine(

@@ -173,6 +173,7 @@ void TaggedLayoutReader::readDataRow(const QString& line)
 
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    return m_context->messages->valueOf(ValueFields::withSeparator(fields.at(column), m_decimalSeparator),
-                                        lineNumber, column, fields.at(column));
+    return m_context->messages->valueNamingNoNumber(
+        ValueFields::withSeparator(fields.at(column), m_decimalSeparator), lineNumber, column,
+        fields.at(column));
 }

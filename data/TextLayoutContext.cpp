@@ -118,6 +118,6 @@ void TextLayoutContext::advanceProgress(int lineNumber)
 
 double TextLayoutContext::valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    return messages->valueOf(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
-                             fields.at(column));
+    return messages->valueNamingNoNumber(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
+                                         fields.at(column));
 }

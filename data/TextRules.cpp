@@ -301,17 +301,23 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
 // The date and time of day a text shows in a format without a zone, held as
 // UTC (the year as written); invalid when it does not parse. A line's tries
 // share the compiled format.
-QDateTime shownReading(const QString& text, const QString& format)
+QDateTime shownReading(const QString& text, const QString& format, bool anyWidthYears)
 {
     thread_local ReadingFormat compiled;
-    if (compiled.format() != format)
+    thread_local bool compiledAnyWidth = false;
+    if (compiled.format() != format || compiledAnyWidth != anyWidthYears) {
         compiled = ReadingFormat(format);
+        if (anyWidthYears)
+            compiled.readYearsOfAnyWidth();
+        compiledAnyWidth = anyWidthYears;
+    }
     return compiled.reading(text);
 }
 } // namespace
 
 QDateTime TextRules::stampReading(const QString& text, const QString& format, bool* onLocalClock,
-                                  TimeLineClock* clock, QString* unknownZone, bool* namesLocalClock)
+                                  TimeLineClock* clock, QString* unknownZone, bool* namesLocalClock,
+                                  bool anyWidthYears)
 {
     *onLocalClock = false;
     if (unknownZone)
@@ -325,8 +331,8 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     // A stamp's zone is read by the clock module alone, wherever the format
     // places it; the toolkit's parser reads the rest, which holds no zone.
     QDateTime reading;
-    const auto readRest = [&reading](const QString& rest, const QString& restFormat) {
-        reading = shownReading(rest, restFormat);
+    const auto readRest = [&reading, anyWidthYears](const QString& rest, const QString& restFormat) {
+        reading = shownReading(rest, restFormat, anyWidthYears);
         return reading;
     };
     QString zoneText;
@@ -354,7 +360,7 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
         return QDateTime();
     // Only the date and time of day are the text's: the toolkit's local time
     // knows less of the zone's changes than the local clock (LocalClock).
-    reading = shownReading(text, format);
+    reading = shownReading(text, format, anyWidthYears);
     *onLocalClock = reading.isValid();
     return reading;
 }

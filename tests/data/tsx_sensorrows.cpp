@@ -86,21 +86,32 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("zone");
         QTest::newRow("two-digit years under a four-digit format") << "dd/mm/yyyy"
-                                                                   << "01/06/49";
+                                                                   << "01/06/49"
+                                                                   << "";
         QTest::newRow("four-digit years under a two-digit format") << "dd/mm/yy"
-                                                                   << "01/06/2049";
+                                                                   << "01/06/2049"
+                                                                   << "";
+        // A format with a zone is read by the clock module's reader of stamps.
+        QTest::newRow("two-digit years, stamped with a zone") << "dd/mm/yyyy"
+                                                              << "01/06/49"
+                                                              << " UTC";
+        QTest::newRow("four-digit years, stamped with a zone") << "dd/mm/yy"
+                                                               << "01/06/2049"
+                                                               << " UTC";
     }
 
     void oneYearForEverySensorOfAFile()
     {
         QFETCH(QString, format);
         QFETCH(QString, date);
+        QFETCH(QString, zone);
         ScriptedPrompts prompts;
-        File file(writeFile("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + format +
-                            " hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n" + date +
-                            " 10:00:00,152,1.01,1.02,1.03,1.04,1.05\n" + date +
-                            " 10:30:00,152,2.01,2.02,2.03,2.04,2.05\n"));
+        File file(writeFile("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + format + " hh:mm:ss" +
+                            (zone.isEmpty() ? "" : " t") + ",doy,S degC,A degC,S degC,A degC,B V\n" + date +
+                            " 10:00:00" + zone + ",152,1.01,1.02,1.03,1.04,1.05\n" + date + " 10:30:00" +
+                            zone + ",152,2.01,2.02,2.03,2.04,2.05\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
         const QVector<QDateTime> expected{at(2049, 6, 1, 10, 0), at(2049, 6, 1, 10, 30)};

@@ -506,7 +506,11 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, i
             if (!readNumber(*t.form, text, &at, &value))
                 return false;
             Value shows = t.form->shows;
-            if (t.form == &AnyWidthYear && at - from < 4 && value < 100)
+            // A year of three digits is none a logger writes: where a zone's
+            // text touches the year, the reading that leaves it four digits wins.
+            if (t.form == &AnyWidthYear && at - from == 3)
+                return false;
+            if (t.form == &AnyWidthYear && at - from < 3)
                 shows = Value::Year2;
             if (!shown.set(shows, value))
                 return false;

@@ -132,7 +132,7 @@ public:
     QString format() const { return m_format; }
     // Reads the year section ("yy" or "yyyy") in a year of any width, as
     // written: four digits as they stand, one or two as yearOfShortYear
-    // gives them (three digits under 100 too), whatever width the format
+    // gives them (three digits are no year), whatever width the format
     // gives its year (but where digits of another field touch it); the rows
     // of a file whose readers split its dates read one year by one rule.
     void readYearsOfAnyWidth();

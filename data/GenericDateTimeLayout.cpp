@@ -349,9 +349,10 @@ bool GenericDateTimeLayout::readDate(const TextRules::Fields& fields, int lineNu
         messages->addLine(lineNumber, QStringLiteral(": Problem converting year in date"));
         return false;
     }
-    // A year written in four digits is never moved; a shorter one is read as
-    // every reader of dates reads it, one rule for the sensors of one file.
-    if (parts.at(2).size() < 4 && year >= 0 && year < 100)
+    // A year written in four digits is never moved; one of one or two digits
+    // is read as every reader of dates reads it, one rule for the sensors of
+    // one file (three digits are no year a logger writes).
+    if (parts.at(2).size() <= 2 && year >= 0)
         year = ReadingFormat::yearOfShortYear(year);
     *date = QDate(year, month, day);
     if (!LoggerDateRange::holds(*date)) {

@@ -2,6 +2,7 @@
 
 #include "DataFilePath.h"
 #include "GenericDateTimeLayout.h"
+#include "HeaderCells.h"
 #include "RawTemperatureFormat.h"
 #include "Sensor.h"
 #include "Settings.h"
@@ -48,20 +49,6 @@ int sensorKindOf(HeaderKind kind)
     }
 }
 
-// Field 2 of a "Label:" line that holds the delimiter, read as a name. The
-// label counts outside quoted fields only: a quoted name that holds a label's
-// words is a value, never a label.
-bool labelledValue(const QString& line, const QString& label, const QString& delimiter, QString* value)
-{
-    QString unquoted;
-    QVector<bool> quoted;
-    const QStringList fields = TextRules::splitHeader(line, delimiter, &unquoted, &quoted);
-    if (!unquoted.contains(label) || !TextRules::containsDelimiter(unquoted, delimiter))
-        return false;
-    if (fields.size() >= 2)
-        *value = TextRules::headerName(fields[1], quoted[1]);
-    return true;
-}
 } // namespace
 
 QString DataFileHeader::closingNote(const QString& path)
@@ -96,13 +83,13 @@ DataFileHeader::Sensors DataFileHeader::instrument(const QString& markerLine, Te
         }
         while ((instrument.isEmpty() || serial.isEmpty()) && !reader->atEnd()) {
             const QString line = reader->readLine();
-            labelledValue(line, QStringLiteral("Instrument Name:"), delimiter, &instrument);
-            labelledValue(line, QStringLiteral("Serial Number:"), delimiter, &serial);
+            HeaderCells::labelledValue(line, delimiter, QLatin1String("Instrument Name:"), &instrument);
+            HeaderCells::labelledValue(line, delimiter, QLatin1String("Serial Number:"), &serial);
         }
     } else {
         while (!reader->atEnd()) {
             const QString line = reader->readLine();
-            if (labelledValue(line, QStringLiteral("Instrument Name:"), delimiter, &instrument))
+            if (HeaderCells::labelledValue(line, delimiter, QLatin1String("Instrument Name:"), &instrument))
                 break;
         }
         serial = TextRules::cells(markerLine, delimiter).value(1);

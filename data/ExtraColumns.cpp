@@ -5,13 +5,25 @@
 
 #include <QtNumeric>
 
-void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
+void ExtraColumns::build(const QStringList& titles, const QVector<int>& named, LoadMessages* messages,
+                         int lineNumber)
 {
     m_columns.clear();
+    QStringList names;            // given by this title row, in order
+    QVector<QVector<int>> giving; // per name: the columns that give it
     for (int i = 0; i < titles.size(); ++i) {
-        if (named.contains(i) || titles.indexOf(titles.at(i)) < i)
+        if (named.contains(i))
             continue;
         const QString name = titles.at(i).trimmed();
+        if (name.isEmpty())
+            continue;
+        const int given = names.indexOf(name);
+        if (given >= 0) {
+            giving[given].append(i);
+            continue;
+        }
+        names.append(name);
+        giving.append(QVector<int>{i});
         int series = m_data->additionalDataNames.indexOf(name);
         if (series < 0) {
             series = m_data->additionalDataNames.size();
@@ -23,44 +35,26 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named)
         }
         m_columns.append({i, series});
     }
+    for (int k = 0; k < names.size(); ++k)
+        if (giving.at(k).size() > 1)
+            messages->addSameTitle(lineNumber, names.at(k), giving.at(k));
 }
 
 void ExtraColumns::append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,
                           int lineNumber)
 {
-    const int rows = m_data->dateTimesAll.size();
     for (const Column& column : qAsConst(m_columns)) {
         if (column.field >= fields.size())
             continue;
-        QVector<double>& series = m_data->additionalDataAll[column.series];
-        while (series.size() < rows - 1)
-            series.append(qQNaN());
         const QStringView cell = fields.at(column.field);
-        series.append(messages->valueNamingNoNumber(convert(cell), lineNumber, column.field, cell));
+        m_data->additionalDataAll[column.series].append(
+            messages->valueNamingNoNumber(convert(cell), lineNumber, column.field, cell));
     }
-}
-
-bool ExtraColumns::align()
-{
     const int rows = m_data->dateTimesAll.size();
-    bool cut = false;
     for (QVector<double>& series : m_data->additionalDataAll) {
-        if (series.size() > rows) {
-            series.resize(rows);
-            cut = true;
-        }
+        // The names of a title row are its own: no series takes two values of a row.
+        Q_ASSERT(series.size() <= rows);
         while (series.size() < rows)
             series.append(qQNaN());
-    }
-    return cut;
-}
-
-void ExtraColumns::removeUnnamed(DataContainer* data)
-{
-    for (int i = data->additionalDataNames.size() - 1; i >= 0; --i) {
-        if (data->additionalDataNames.at(i).isEmpty()) {
-            data->additionalDataNames.removeAt(i);
-            data->additionalDataAll.removeAt(i);
-        }
     }
 }

@@ -24,22 +24,20 @@ public:
     explicit ExtraColumns(DataContainer* data) : m_data(data) {}
 
     // Every title whose index is not in `named` becomes an extra column,
-    // unless an earlier title is exactly the same.
-    void build(const QStringList& titles, const QVector<int>& named);
+    // named by its text without the blanks around it. A title without a
+    // name makes none, and a name given by an earlier title of the row
+    // makes none either: its series takes the first column's values, and
+    // `messages` names the columns at the title row's line `lineNumber`.
+    void build(const QStringList& titles, const QVector<int>& named, LoadMessages* messages, int lineNumber);
     bool isEmpty() const { return m_columns.isEmpty(); }
 
-    // The values of one stored row, line `lineNumber`; each series is first
-    // padded to one less than the time line with missing values. Fields
-    // beyond the row are not read. A field that holds no number is missing, and named in `messages`.
+    // The values of one stored row, line `lineNumber`, the row's time
+    // stamp already stored: every series is then as long as the time line,
+    // a series the row holds no cell for (or that its title row does not
+    // feed) missing there. A field that holds no number is missing, and
+    // named in `messages`.
     void append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,
                 int lineNumber);
-    // Pads every series to the time line with missing values and cuts
-    // longer ones; true when a
-    // series had to be cut (two extra columns of one name in a row).
-    bool align();
-
-    // Removes the extra columns with an empty name, once the layout has ended.
-    static void removeUnnamed(DataContainer* data);
 
 private:
     struct Column {

@@ -325,26 +325,25 @@ bool File::createSensors(const QList<int>& nonSapFlowTypes)
         nonSapFlowSensors.append(
             new Sensor(nonSapFlowSensorNames[i], fileName, Sensor::FileType(nonSapFlowTypes.value(i))));
 
-    // Every sensor reads the file on its own: what they met is one warning.
+    // Every sensor reads the file on its own: what they met is one warning,
+    // or the details of the one box of a file that cannot be loaded.
     FileLoadWarning warning(fileName);
     for (int i = 0; i < sensorDataList.size(); ++i) {
         if (!sensorDataList[i]->load()) {
-            warning.show();
             const Settings* settings = sensorSettingsList[i];
-            Prompts::instance()->warning(ProblemTitle,
-                                         "Unable to load data file: \n" + settings->dataFileName + " (" +
-                                             settings->sensorName + ")\n" + sensorDataList[i]->errorString +
-                                             DataFileHeader::closingNote(settings->dataFileName));
+            warning.showFailure(ProblemTitle,
+                                "Unable to load data file: \n" + settings->dataFileName + " (" +
+                                    settings->sensorName + ")\n" + sensorDataList[i]->errorString,
+                                DataFileHeader::closingNote(settings->dataFileName));
             return false;
         }
     }
     for (int i = 0; i < nonSapFlowSensors.size(); ++i) {
         if (!nonSapFlowSensors[i]->load()) {
-            warning.show();
-            Prompts::instance()->warning(ProblemTitle, "Unable to load data file: \n" + fileName + " (" +
-                                                           nonSapFlowSensorNames[i] + ")\n" +
-                                                           nonSapFlowSensors[i]->errorString() +
-                                                           DataFileHeader::closingNote(fileName));
+            warning.showFailure(ProblemTitle,
+                                "Unable to load data file: \n" + fileName + " (" + nonSapFlowSensorNames[i] +
+                                    ")\n" + nonSapFlowSensors[i]->errorString(),
+                                DataFileHeader::closingNote(fileName));
             return false;
         }
     }

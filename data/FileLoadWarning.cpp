@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
+#include "Prompts.h"
 
 #include <QStringList>
 
@@ -34,12 +35,29 @@ void FileLoadWarning::show()
     if (m_shown || m_parts.isEmpty())
         return;
     m_shown = true;
+    bool rowRead = false;
+    const LoadMessages lines = gathered(&rowRead);
+    lines.show(m_fileName, LoadMessages::linesSummary(rowRead));
+}
+
+void FileLoadWarning::showFailure(const QString& title, const QString& text, const QString& note)
+{
+    bool rowRead = false;
+    const QString details = m_shown ? QString() : gathered(&rowRead).details();
+    m_shown = true;
+    const QString seeDetails =
+        details.isEmpty() ? QString()
+                          : QLatin1Char('\n') + DataContainer::tr("(see details for more information)");
+    Prompts::instance()->warning(title, text + seeDetails + note, details);
+}
+
+LoadMessages FileLoadWarning::gathered(bool* rowRead) const
+{
     // A sensor's lines need its name only beside another sensor's.
     const bool named = m_parts.size() > 1;
     LoadMessages gathered;
-    bool rowRead = false;
     for (const Part& part : qAsConst(m_parts)) {
-        rowRead = rowRead || part.rowRead;
+        *rowRead = *rowRead || part.rowRead;
         if (named)
             gathered.add(
                 part.rowRead
@@ -48,5 +66,5 @@ void FileLoadWarning::show()
         for (const QString& line : part.details.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             gathered.add(line);
     }
-    gathered.show(m_fileName, LoadMessages::linesSummary(rowRead));
+    return gathered;
 }

@@ -20,8 +20,13 @@ public:
     FileLoadWarning(const FileLoadWarning&) = delete;
     FileLoadWarning& operator=(const FileLoadWarning&) = delete;
 
-    // Shows the warning now, once: before a box that says a load failed.
+    // Shows the warning now, once.
     void show();
+    // The box of a load of the file that failed, in place of the warning:
+    // `title` and `text` say why, what was gathered is its details (the
+    // text then says so before its closing `note`), so a file that cannot
+    // be loaded is one box.
+    void showFailure(const QString& title, const QString& text, const QString& note);
 
     // What the load of one sensor of `dataFileName` met, `rowRead` whether it
     // read a row: gathered where a warning of that file is open, else shown
@@ -30,6 +35,9 @@ public:
                        bool rowRead);
 
 private:
+    // What was gathered, each sensor's lines under its name beside another sensor's.
+    LoadMessages gathered(bool* rowRead) const;
+
     struct Part {
         QString sensorName;
         QString details;

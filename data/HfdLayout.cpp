@@ -1,6 +1,7 @@
 #include "HfdLayout.h"
 
 #include "DataContainer.h"
+#include "HeaderCells.h"
 #include "LoadMessages.h"
 #include "TaggedLayoutReader.h"
 #include "TextLayoutContext.h"
@@ -8,102 +9,75 @@
 #include "TextRules.h"
 #include "ValueFields.h"
 
-namespace
-{
-
-bool hasDateOrTime(const QString& line)
-{
-    return line.contains(QLatin1String("Date")) || line.contains(QLatin1String("Time"));
-}
-
-} // namespace
-
 HfdLayout::HfdLayout(TextLayoutContext* context) : m_context(context), m_extraColumns(context->data) {}
-
-bool HfdLayout::isMarker(const QString& line)
-{
-    return line.contains(QLatin1String("Serial #")) && line.contains(QLatin1String("HFD"));
-}
 
 void HfdLayout::read()
 {
     TextLineReader* reader = m_context->reader;
-    QString marker = m_context->markerLine;
-    while (readSection(marker)) {
-        // Data rows up to the next marker line, a repeated title row or the end.
-        marker.clear();
-        while (!reader->atEnd()) {
-            const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
-            if (line.isEmpty())
-                continue;
-            if (isMarker(line)) {
-                marker = line;
-                break;
-            }
-            readDataRow(line, reader->lineNumber());
-            if (hasDateOrTime(line))
-                break;
-        }
-        // After a repeated title row, lines are passed over up to the next marker line.
-        while (marker.isEmpty() && !reader->atEnd()) {
-            const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
-            if (isMarker(line))
-                marker = line;
-        }
-        if (marker.isEmpty())
-            break;
-    }
-    ExtraColumns::removeUnnamed(m_context->data);
-}
-
-bool HfdLayout::readSection(const QString& marker)
-{
-    TextLineReader* reader = m_context->reader;
-    const QStringList markerFields = TextRules::cells(marker, m_context->delimiter);
-    const QString serial = markerFields.size() > 1 ? markerFields.at(1).trimmed() : QString();
+    m_serial = TextRules::cells(m_context->markerLine, m_context->delimiter).value(1).trimmed();
     while (!reader->atEnd()) {
-        const QString line = reader->readLine();
-        // The last line of the file is never a title row: nothing would follow it.
-        if (reader->atEnd())
-            return false;
-        if (hasDateOrTime(line))
-            return readTitleRow(TextRules::joinedCells(line, m_context->delimiter), reader->lineNumber(),
-                                serial);
+        const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
+        const int lineNumber = reader->lineNumber();
+        if (line.isEmpty())
+            continue;
+        if (HeaderCells::mayBeHeader(line)) {
+            TextRules::splitCells(line, m_context->delimiter, &m_fields, &m_context->cellText);
+            if (HeaderCells::isNameLine(m_fields)) {
+                // The next section's name lines.
+                if (HeaderCells::namesSerial(m_fields))
+                    m_serial = m_fields.value(1).trimmed().toString();
+                m_state = State::BeforeTitles;
+                continue;
+            }
+            if (HeaderCells::isTitleRow(m_fields, HeaderCells::Titles::DateOrTime, m_dateColumn)) {
+                readTitleRow(line, lineNumber);
+                continue;
+            }
+        }
+        if (m_state == State::Rows)
+            readDataRow(line, lineNumber);
+        else if (m_state == State::LeftOut)
+            m_context->leaveOutBelowTitleRow(lineNumber, m_titleLine);
     }
-    return false;
 }
 
-bool HfdLayout::readTitleRow(const QString& line, int lineNumber, const QString& serial)
+QString HfdLayout::titleProblem() const
+{
+    if (m_dateColumn < 0 || m_timeColumn < 0)
+        return QStringLiteral(": Could not find 'Date' and 'Time' in header line");
+    if (m_symmetricColumns.size() != m_asymmetricColumns.size())
+        return QStringLiteral(": Different Sym and Asym position count");
+    if (m_symmetricColumns.isEmpty())
+        return QStringLiteral(": Unable to find Sym or Asym columns");
+    return QString();
+}
+
+void HfdLayout::readTitleRow(const QString& line, int lineNumber)
 {
     const QStringList titles = TextRules::cells(line, m_context->delimiter);
     m_dateColumn = TaggedLayoutReader::lastContaining(titles, QStringLiteral("Date"));
     m_timeColumn = TaggedLayoutReader::lastContaining(titles, QStringLiteral("Time"));
     m_symmetricColumns = TaggedLayoutReader::allContaining(titles, QStringLiteral("Sym"));
     m_asymmetricColumns = TaggedLayoutReader::allContaining(titles, QStringLiteral("Asym"));
-    QString problem;
-    if (m_dateColumn < 0 || m_timeColumn < 0)
-        problem = QStringLiteral(": Could not find 'Date' and 'Time' in header line");
-    else if (m_symmetricColumns.size() != m_asymmetricColumns.size())
-        problem = QStringLiteral(": Different Sym and Asym position count");
-    else if (m_symmetricColumns.isEmpty())
-        problem = QStringLiteral(": Unable to find Sym or Asym columns");
+    m_titleLine = lineNumber;
+    const QString problem = titleProblem();
     if (!problem.isEmpty()) {
         m_context->messages->addLine(lineNumber, problem);
-        return false;
+        m_state = State::LeftOut;
+        return;
     }
 
     DataContainer* data = m_context->data;
     const int count = m_symmetricColumns.size();
     if (m_firstSection)
-        m_firstSerial = serial;
+        m_firstSerial = m_serial;
     m_firstSection = false;
-    m_skipSection = false;
-    if (!serial.isEmpty() && !m_firstSerial.isEmpty() && serial != m_firstSerial) {
+    m_state = State::Skipped;
+    if (!m_serial.isEmpty() && !m_firstSerial.isEmpty() && m_serial != m_firstSerial) {
         m_context->messages->addLine(
             lineNumber,
-            QStringLiteral(": Section of another instrument (%1), its lines are skipped").arg(serial));
-        m_skipSection = true;
-        return true;
+            QStringLiteral(": Section of another instrument (%1), its lines are skipped").arg(m_serial));
+        return;
     }
     // Rows already stored fix the positions: another count would shift depths.
     if (!data->dateTimesAll.isEmpty() && count != data->numPositions) {
@@ -111,23 +85,20 @@ bool HfdLayout::readTitleRow(const QString& line, int lineNumber, const QString&
             lineNumber,
             QStringLiteral(
                 ": Different number of Sym and Asym columns than in the sections before, section skipped"));
-        m_skipSection = true;
-        return true;
+        return;
     }
+    m_state = State::Rows;
     data->numPositions = count;
     data->symmetricDegreesAll.resize(count);
     data->asymmetricDegreesAll.resize(count);
     QVector<int> named = m_symmetricColumns + m_asymmetricColumns;
     named << m_dateColumn << m_timeColumn;
     m_context->rowCells.setHeader(titles, lineNumber);
-    m_extraColumns.build(titles, named);
-    return true;
+    m_extraColumns.build(titles, named, m_context->messages, lineNumber);
 }
 
 void HfdLayout::readDataRow(const QString& line, int lineNumber)
 {
-    if (m_skipSection)
-        return;
     QDate date;
     QTime time;
     if (!m_context->readDateTimeRow(line, lineNumber, m_dateColumn, m_timeColumn, &m_fields, &date, &time))
@@ -144,8 +115,4 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
             m_context->valueWithDecimalComma(fields, m_asymmetricColumns.at(k), lineNumber));
     }
     m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
-    if (m_extraColumns.align())
-        m_context->messages->addLine(
-            lineNumber, QStringLiteral(": Problem adding additional data, I needed to remove some "
-                                       "data to get the column sizes in sync."));
 }

@@ -8,12 +8,14 @@
 
 class TextLayoutContext;
 
-// The heat field deformation file: sections opened by a "Serial #" line that
-// names "HFD", each with a title row of "Date", "Time" and one "Sym" and one
-// "Asym" column per position (the first pair feeding the last, shallowest
-// position) and the data rows. Sections of another serial number, or with
+// The heat field deformation file: sections opened by a serial-number name
+// line ("Serial #" with a serial naming "HFD"), each with a title row
+// (HeaderCells: a cell "Date" or "Time") of "Date", "Time" and one "Sym" and
+// one "Asym" column per position (the first pair feeding the last, shallowest
+// position) and the data rows. A title row met again below the rows names the
+// columns of the rows after it. Sections of another serial number, or with
 // another number of positions than the rows already read, are skipped with a
-// load message.
+// load message; the lines below a title row that cannot be read are named.
 class HfdLayout
 {
 public:
@@ -21,18 +23,23 @@ public:
     void read();
 
 private:
-    static bool isMarker(const QString& line);
-    // Finds the title row of the section whose marker line is `marker`; false
-    // when the layout ends.
-    bool readSection(const QString& marker);
-    bool readTitleRow(const QString& line, int lineNumber, const QString& serial);
+    // Where a line stands: above a section's title row, below a sound one
+    // (a data row), in a section skipped with its message, or below a title
+    // row that could not be read (left out, named).
+    enum class State { BeforeTitles, Rows, Skipped, LeftOut };
+
+    void readTitleRow(const QString& line, int lineNumber);
+    // The problem of a title row's columns; empty when they can be read.
+    QString titleProblem() const;
     void readDataRow(const QString& line, int lineNumber);
 
     TextLayoutContext* m_context;
     ExtraColumns m_extraColumns;
+    QString m_serial; // of the section being read
     QString m_firstSerial;
     bool m_firstSection = true;
-    bool m_skipSection = false;
+    State m_state = State::BeforeTitles;
+    int m_titleLine = 0;
     int m_dateColumn = -1;
     int m_timeColumn = -1;
     QVector<int> m_symmetricColumns;

@@ -102,6 +102,16 @@ double LoadMessages::valueNamingNoNumber(const ValueFields::Value& value, int li
     return value.value;
 }
 
+void LoadMessages::addSameTitle(int lineNumber, const QString& name, const QVector<int>& columns)
+{
+    QStringList numbers;
+    for (const int column : columns)
+        numbers.append(QString::number(column + 1));
+    const QString last = numbers.takeLast();
+    addLine(lineNumber, QStringLiteral(": Columns %1 and %2 have the same name %3, only column %4 is read")
+                            .arg(numbers.join(QLatin1String(", ")), last, quoted(name), numbers.first()));
+}
+
 void LoadMessages::add(const QString& text)
 {
     m_messages.append(text);

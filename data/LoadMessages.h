@@ -28,6 +28,10 @@ public:
     // a number with blanks or group separators inside) is a missing value,
     // and its line is named.
     double valueNamingNoNumber(const ValueFields::Value& value, int lineNumber, int column, QStringView cell);
+    // The title row on line `lineNumber` gives one name, `name`, to the
+    // columns `columns` (counted from 0, in order): only the first one's
+    // values are read, and the row's line says so once.
+    void addSameTitle(int lineNumber, const QString& name, const QVector<int>& columns);
     // A message about the whole file, without a line number.
     void add(const QString& text);
 

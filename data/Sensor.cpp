@@ -4,6 +4,7 @@
 #include "DateTimeFormatReader.h"
 #include "Days.h"
 #include "FileLoadWarning.h"
+#include "HeaderCells.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
@@ -357,37 +358,38 @@ bool Sensor::readSeparate(Pass* pass)
     bool headerFound = false;
     BlockColumns block;
     TextRules::Fields fields;
-    QVector<bool> fed;
     // Spares the time-zone conversions of every reading of a day after its first.
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     clock.setRepeats(&pass->repeats);
     while (pass->next(&line)) {
-        if (line.contains(QLatin1String("Serial Number")))
+        const bool mayBeHeader = HeaderCells::mayBeHeader(line);
+        if (!mayBeHeader && !headerFound)
+            continue;
+        pass->split(line, &fields);
+        if (mayBeHeader && HeaderCells::isNameLine(fields)) {
+            // A new block: the reader looks for its title row.
             headerFound = false;
-        if (!headerFound) {
-            if (!line.contains(QLatin1String("Date")) || !line.contains(QLatin1String("Time")) ||
-                !TextRules::containsDelimiter(line, pass->delimiter))
-                continue;
-            pass->split(line, &fields);
+            continue;
+        }
+        if (mayBeHeader && HeaderCells::isTitleRow(fields, HeaderCells::Titles::DateAndTime,
+                                                   headerFound ? block.dateColumn : -1)) {
             if (!readBlockTitles(pass, fields, &block))
                 return false;
             headerFound = true;
             continue;
         }
-        pass->split(line, &fields);
-        if (block.cells.fits(fields, pass->lineNumber, &pass->messages))
-            readBlockRow(pass, block, fields, &clock, &fed);
+        if (headerFound && block.cells.fits(fields, pass->lineNumber, &pass->messages))
+            readBlockRow(pass, block, fields, &clock);
     }
     return true;
 }
 
 bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockColumns* block)
 {
-    QStringList titles = texts(cells);
     *block = BlockColumns();
     block->cells.setHeader(cells, pass->lineNumber);
     // Empty titles after the last one are no columns: a row need not hold them.
-    titles = titles.mid(0, block->cells.width());
+    const QStringList titles = texts(cells).mid(0, block->cells.width());
     for (int i = 0; i < titles.size(); ++i) {
         if (titles[i].contains(QLatin1String("Date")))
             block->dateColumn = i;
@@ -397,12 +399,24 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
     if (block->dateColumn < 0 || block->timeColumn < 0)
         return fail(QStringLiteral("Header on line %1 does not contain a separate 'Date' and 'Time' column.")
                         .arg(pass->lineNumber));
+    // A channel is named by its title without the blanks around it, an
+    // empty title by "Empty"; a name the block gives twice feeds its
+    // channel from the first of its columns, and the title row says so.
+    QStringList names;
+    QVector<QVector<int>> giving; // per name: the columns that give it
     for (int i = 0; i < titles.size(); ++i) {
-        if (titles[i].isEmpty())
-            titles[i] = QStringLiteral("Empty");
-        if (i == block->dateColumn || i == block->timeColumn || titles.mid(0, i).contains(titles[i]))
+        if (i == block->dateColumn || i == block->timeColumn)
             continue;
-        const QString channel = titles[i].trimmed();
+        QString channel = titles[i].trimmed();
+        if (channel.isEmpty())
+            channel = QStringLiteral("Empty");
+        const int given = names.indexOf(channel);
+        if (given >= 0) {
+            giving[given].append(i);
+            continue;
+        }
+        names.append(channel);
+        giving.append(QVector<int>{i});
         int index = m_channelNames.indexOf(channel);
         if (index < 0) {
             // A channel that appears in a later block has no values before it.
@@ -414,11 +428,14 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
         block->columns.append(i);
         block->feeds.append(index);
     }
+    for (int k = 0; k < names.size(); ++k)
+        if (giving.at(k).size() > 1)
+            pass->messages.addSameTitle(pass->lineNumber, names.at(k), giving.at(k));
     return true;
 }
 
 void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields,
-                          DateTimeFormatReader* clock, QVector<bool>* fed)
+                          DateTimeFormatReader* clock)
 {
     const QDate date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields[block.dateColumn]));
     const QTime time = TextRules::parseTime(ReadingFormat::withoutBlanksAround(fields[block.timeColumn]));
@@ -433,25 +450,13 @@ void Sensor::readBlockRow(Pass* pass, const BlockColumns& block, const TextRules
     }
     pass->add(m_dateTimes.size(), *clock, msecs);
     appendTimeStamp(dateTime, msecs);
-    fed->fill(false, m_channelNames.size());
-    bool doubled = false;
-    // A channel this block does not bring has no value in its rows.
+    // A channel this block does not bring has no value in its rows; each
+    // one it brings is fed by one column (readBlockTitles).
     for (QVector<double>& values : m_channelValues)
         values.append(qQNaN());
     for (int c = 0; c < block.columns.size(); ++c) {
-        const int channel = block.feeds[c];
-        if ((*fed)[channel]) {
-            doubled = true;
-            continue;
-        }
-        (*fed)[channel] = true;
         const int column = block.columns[c];
-        m_channelValues[channel].last() = pass->messages.valueNamingNoNumber(
+        m_channelValues[block.feeds[c]].last() = pass->messages.valueNamingNoNumber(
             channelValue(fields[column]), pass->lineNumber, column, fields[column]);
     }
-    if (doubled)
-        pass->messages.addLine(
-            pass->lineNumber,
-            QStringLiteral(": Problem adding additional data, I needed to remove some data to "
-                           "get the column sizes in sync."));
 }

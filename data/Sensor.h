@@ -77,12 +77,12 @@ private:
     bool readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format);
     void readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
                          DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock);
-    // Blocks of a serial-number line, a title row with separate Date and
-    // Time columns, and rows.
+    // Blocks opened by a name line (HeaderCells), a title row with separate
+    // Date and Time columns, and rows.
     bool readSeparate(Pass* pass);
     bool readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockColumns* block);
     void readBlockRow(Pass* pass, const BlockColumns& block, const TextRules::Fields& fields,
-                      DateTimeFormatReader* clock, QVector<bool>* fed);
+                      DateTimeFormatReader* clock);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     bool fail(const QString& text);
 

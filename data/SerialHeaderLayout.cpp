@@ -1,6 +1,7 @@
 #include "SerialHeaderLayout.h"
 
 #include "DataContainer.h"
+#include "HeaderCells.h"
 #include "LoadMessages.h"
 #include "TaggedLayoutReader.h"
 #include "TextLayoutContext.h"
@@ -28,15 +29,26 @@ void SerialHeaderLayout::read()
         const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
         const int lineNumber = reader->lineNumber();
         m_context->advanceProgress(lineNumber);
-        if (line.contains(QLatin1String("Date")) && line.contains(QLatin1String("Time")) &&
-            TextRules::containsDelimiter(line, m_context->delimiter))
-            readTitleRow(line, lineNumber);
-        // Below a complete title row every other line is a data row: one
-        // that cannot be read is named, as in the other layouts.
-        else if (m_complete && !line.isEmpty())
+        if (line.isEmpty())
+            continue;
+        if (HeaderCells::mayBeHeader(line)) {
+            TextRules::splitCells(line, m_context->delimiter, &m_fields, &m_context->cellText);
+            if (HeaderCells::isNameLine(m_fields)) {
+                m_state = State::BeforeTitles;
+                continue;
+            }
+            if (HeaderCells::isTitleRow(m_fields, HeaderCells::Titles::DateAndTime, m_columns[DateColumn])) {
+                readTitleRow(line, lineNumber);
+                continue;
+            }
+        }
+        // Below a title row every other line is a data row: one that cannot
+        // be read is named, as in the other layouts.
+        if (m_state == State::Rows)
             readDataRow(line, lineNumber);
+        else if (m_state == State::LeftOut)
+            m_context->leaveOutBelowTitleRow(lineNumber, m_titleLine);
     }
-    ExtraColumns::removeUnnamed(m_context->data);
 }
 
 void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
@@ -44,18 +56,21 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
     const QStringList titles = TextRules::cells(line, m_context->delimiter);
     for (int key = 0; key < 4; ++key)
         m_columns[key] = TaggedLayoutReader::lastContaining(titles, QLatin1String(Keys[key]));
-    m_complete = std::find(std::begin(m_columns), std::end(m_columns), -1) == std::end(m_columns);
-    if (!m_complete) {
+    m_titleLine = lineNumber;
+    if (std::find(std::begin(m_columns), std::end(m_columns), -1) != std::end(m_columns)) {
+        m_state = State::LeftOut;
         m_context->messages->addLine(
             lineNumber,
             QStringLiteral(
                 ": Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in header line"));
         return;
     }
+    m_state = State::Rows;
     m_context->rowCells.setHeader(titles, lineNumber);
     // Only the first complete title row says where the extra columns are.
     if (!m_extraColumnsBuilt)
-        m_extraColumns.build(titles, QVector<int>(std::begin(m_columns), std::end(m_columns)));
+        m_extraColumns.build(titles, QVector<int>(std::begin(m_columns), std::end(m_columns)),
+                             m_context->messages, lineNumber);
     m_extraColumnsBuilt = true;
 }
 
@@ -72,10 +87,6 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
     data->rawVelocitiesAll[1].append(velocity(fields, m_columns[OutColumn], lineNumber));
     m_context->appendTimeStamp(date, time);
     m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
-    if (m_extraColumns.align())
-        m_context->messages->addLine(lineNumber,
-                                     QStringLiteral(": Problem adding additional data, I needed to "
-                                                    "remove some data to get the column sizes in sync."));
 }
 
 double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column, int lineNumber)

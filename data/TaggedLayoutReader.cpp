@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "DataContainer.h"
+#include "HeaderCells.h"
 #include "LoadMessages.h"
 #include "TextLayoutContext.h"
 #include "TextLineReader.h"
@@ -13,19 +14,11 @@ namespace
 {
 
 // The serial number or the instrument name that a name line of a section
-// gives; unchanged for any other line.
+// gives; unchanged for any other line. As File::load reads them.
 void readIdentity(const QString& line, const QString& delimiter, QString* serial, QString* instrument)
 {
-    // As File::load reads them: a quoted value may hold the delimiter or a label.
-    QString labels;
-    QVector<bool> quoted;
-    const QStringList fields = TextRules::splitHeader(line, delimiter, &labels, &quoted);
-    if (!TextRules::containsDelimiter(labels, delimiter) || fields.size() < 2)
-        return;
-    if (labels.contains(QLatin1String("Serial Number:")))
-        *serial = TextRules::headerName(fields.at(1), quoted.at(1));
-    if (labels.contains(QLatin1String("Instrument Name:")))
-        *instrument = TextRules::headerName(fields.at(1), quoted.at(1));
+    HeaderCells::labelledValue(line, delimiter, QLatin1String("Serial Number:"), serial);
+    HeaderCells::labelledValue(line, delimiter, QLatin1String("Instrument Name:"), instrument);
 }
 
 } // namespace
@@ -74,8 +67,11 @@ void TaggedLayoutReader::read()
             const QString line = TextRules::joinedCells(reader->readLine(), m_context->delimiter);
             if (line.isEmpty())
                 continue;
-            // Most rows hold no '#': the quick test spares the search for the tag.
-            if (line.contains(QLatin1Char('#')) && line.contains(m_tag)) {
+            // Most rows hold no '#': the quick test spares the split. A tag
+            // line is known by its first cell: a row's cells hold text of
+            // every kind.
+            if (line.contains(QLatin1Char('#')) && line.contains(m_tag) &&
+                TextRules::cells(line, m_context->delimiter).constFirst().contains(m_tag)) {
                 atTag = true;
                 break;
             }
@@ -83,7 +79,6 @@ void TaggedLayoutReader::read()
                 readDataRow(line);
         }
     }
-    ExtraColumns::removeUnnamed(m_context->data);
 }
 
 bool TaggedLayoutReader::Identity::differsFrom(const Identity& other) const
@@ -147,7 +142,7 @@ bool TaggedLayoutReader::readTitleRow(const Identity& identity, bool* skipSectio
     QVector<int> named = valueColumns();
     named << m_dateColumn << m_timeColumn;
     m_context->rowCells.setHeader(titles, lineNumber);
-    m_extraColumns.build(titles, named);
+    m_extraColumns.build(titles, named, m_context->messages, lineNumber);
     return true;
 }
 
@@ -165,10 +160,6 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     m_extraColumns.append(
         fields, [&separator](QStringView field) { return ValueFields::extraWithSeparator(field, separator); },
         m_context->messages, lineNumber);
-    if (m_extraColumns.align())
-        m_context->messages->addLine(
-            lineNumber, QStringLiteral(": Problem adding additional data, I needed to remove some "
-                                       "data to get the column sizes in sync."));
 }
 
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)

@@ -59,6 +59,15 @@ bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int
     return true;
 }
 
+void TextLayoutContext::leaveOutBelowTitleRow(int lineNumber, int titleLine)
+{
+    messages->addLine(lineNumber, messages->listsNextLine()
+                                      ? QStringLiteral(": The title row on line %1 could not be read, line "
+                                                       "will be skipped")
+                                            .arg(titleLine)
+                                      : QString());
+}
+
 void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
 {
     const QDate date = dateTime.date();

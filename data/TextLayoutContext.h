@@ -59,6 +59,10 @@ public:
     bool readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
                          TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
+    // Names a line that is left out because the title row above it, on
+    // line `titleLine`, could not be read: no line is passed over without
+    // a word.
+    void leaveOutBelowTitleRow(int lineNumber, int titleLine);
     // Once every row is read: the rows whose readings the clock shows twice
     // moved to the pass the rows before and after them decide, and the days
     // listed. Once: a layout that judges its rows on their final instants

@@ -277,6 +277,67 @@ private slots:
         QVERIFY(file.stream().endsWith("</File>\n"));
     }
 
+    // A file none of whose rows can be read is one box, whatever its
+    // layout: the load's failure, with the lines that were refused in its
+    // details.
+    void fileWithoutRowsIsOneBox_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("sensor");
+        QTest::addColumn<QStringList>("lines"); // how the details' lines start
+        const QByteArray rows = "32/6/2020,10:00:00,1,2,3,4\n1/6/2020,25:00:00,1,2,3,4\n";
+        const QStringList tagged{"Line 6: ", "Line 7: "};
+        QTest::newRow("Device Serial #")
+            << "Device Serial #,1\nDate,Time,Uncorrected In,Uncorrected Out,A,B\n" + rows << "WZK1"
+            << QStringList{"Line 3: ", "Line 4: "};
+        QTest::newRow("Device Serial #, one row read")
+            << QByteArray("Device Serial #,1\nDate,Time,Uncorrected In,Uncorrected Out\n"
+                          "1/6/2020,10:00:00,1,2\n1/6/2020,10:30:00,1\n")
+            << "WZK1" << QStringList{"Line 4: "};
+        QTest::newRow("Serial Number:")
+            << "Serial Number:,VQJ1\nDate,Time,Uncorrected In,Uncorrected Out,A,B\n" + rows << "VQJ1"
+            << QStringList{"Line 3: ", "Line 4: "};
+        QTest::newRow("HFD") << "Serial #,HFD8\nDate,Time,Sym1,Asym1,Sym2,Asym2\n" + rows << "HFD8"
+                             << QStringList{"Line 3: ", "Line 4: "};
+        QTest::newRow("meter")
+            << "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12\n#DATA_START\nDate,Time,Uncorrected In,Uncorrected "
+               "Out,A,B\n" +
+                   rows
+            << "12" << tagged;
+        QTest::newRow("Dynagage")
+            << "#DYN_R1\nCFMT_2E2C\nSerial Number:,D1\n#DATA_START\nDate,Time,Ah,Bh,Ch,Vin\n" + rows << "D1"
+            << tagged;
+        QTest::newRow("TDP")
+            << "#TDP_R1\nCFMT_2E2C\nSerial Number:,T1\n#DATA_START\nDate,Time,dT1,dT2,dT3,dT4\n" + rows
+            << "T1" << tagged;
+        QTest::newRow("generic")
+            << QByteArray("date time,HFD1,HFD1,HFD1,HFD1\ndd/MM/yyyy HH:mm:ss,S degC,A degC,S degC,A degC\n"
+                          "32/06/2020 10:00:00,1,2,3,4\n01/06/2020 25:00:00,1,2,3,4\n")
+            << "HFD1" << QStringList{"Line 3", "Line 4"};
+    }
+
+    void fileWithoutRowsIsOneBox()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sensor);
+        QFETCH(QStringList, lines);
+        const QString path = writeFile(dir.filePath("norows.csv"), content);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Problem loading data file");
+        File file(path);
+        QVERIFY(!file.load());
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().size(), 1);
+        QCOMPARE(prompts.records().first().text, "Unable to load data file: \n" + path + " (" + sensor +
+                                                     ")\nLess than two lines of valid data found\n"
+                                                     "(see details for more information)" +
+                                                     Note);
+        const QStringList details = prompts.records().first().details.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(details.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QVERIFY2(details.at(i).startsWith(lines.at(i)), qPrintable(details.at(i)));
+    }
+
     void emptyNameKeepsEverything()
     {
         ScriptedPrompts prompts;

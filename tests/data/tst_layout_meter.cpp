@@ -165,13 +165,7 @@ private slots:
         QTest::newRow("same extra name twice in a row")
             << meter("Date,Time,Uncorrected In,Bat, Bat",
                      "1/6/2020,10:00:00,1,5,6\n1/6/2020,10:30:00,1,5,6\n")
-            << QStringList{"Line 7: Problem adding additional data, I needed to remove some data to get the "
-                           "column "
-                           "sizes in sync.",
-                           "Line 8: Problem adding additional data, I needed to remove some data to get the "
-                           "column "
-                           "sizes in sync."}
-            << 2;
+            << QStringList{"Line 6: Columns 4 and 5 have the same name \"Bat\", only column 4 is read"} << 2;
         QTest::newRow("another instrument's section")
             << meter("Date,Time,Uncorrected In,Uncorrected Out", ok) +
                    "#WZK\nCFMT_2E2C\nSerial Number:,999\n#DATA_START\nDate,Time,Uncorrected "

@@ -44,8 +44,23 @@ private slots:
             << QByteArray(
                    "Serial #,VQJ55\nDate,Time,Uncorrected In\n1/6/2020,10:00:00,1\n1/6/2020,10:30:00,2\n")
             << QStringList{"Line 2: Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in "
-                           "header line"}
+                           "header line",
+                           "Line 3: The title row on line 2 could not be read, line will be skipped",
+                           "Line 4: The title row on line 2 could not be read, line will be skipped"}
             << DataContainer::Series(2);
+        // The rows below a later title row that lacks a column are named,
+        // up to the next section's name lines.
+        QTest::newRow("later incomplete title row")
+            << QByteArray("Device Serial #,1234\nDate,Time,Uncorrected In,Uncorrected Out\n"
+                          "1/6/2020,10:00:00,1,2\n1/6/2020,10:30:00,3,4\n"
+                          "Date,Time,Uncorrected In\n1/6/2020,11:00:00,5\n\n1/6/2020,11:30:00,6\n"
+                          "Device Serial #,1234\nInstrument Name:,Oak\n"
+                          "Date,Time,Uncorrected In,Uncorrected Out\n1/6/2020,12:00:00,7,8\n")
+            << QStringList{"Line 5: Could not find 'Date', 'Time', 'Uncorrected In' or 'Uncorrected Out' in "
+                           "header line",
+                           "Line 6: The title row on line 5 could not be read, line will be skipped",
+                           "Line 8: The title row on line 5 could not be read, line will be skipped"}
+            << DataContainer::Series{{1, 3, 7}, {2, 4, 8}};
         QTest::newRow("decimal comma, empty and two commas")
             << QByteArray("Serial Number:;VQJ55\nDate;Time;Uncorrected In;Uncorrected Out\n"
                           "1/6/2020;10:00:00;12,5;\n1/6/2020;10:30:00;1,2,3;nan\n")
@@ -156,7 +171,9 @@ private slots:
         prompts.expect(Prompts::Kind::Warning);
         StoreFixture f(0);
         QVERIFY(!f.load("h.csv", "Serial #,HFD1\n" + titles + "\n1/6/2020,10:00:00,1,2,3,4,5\n"));
-        QCOMPARE(details(prompts), QStringList{message});
+        QCOMPARE(details(prompts),
+                 (QStringList{message,
+                              "Line 3: The title row on line 2 could not be read, line will be skipped"}));
         QVERIFY(f.data.dateTimesAll.isEmpty());
         VERIFY_PROMPTS_DONE(prompts);
     }
@@ -216,20 +233,38 @@ private slots:
         }
     }
 
-    // A row with "Date" ends its section: lines up to the next marker are
-    // passed over silently. One pair is enough for this layout.
-    void hfdRepeatedTitleRowEndsTheSection()
+    // A title row met again below the rows names the columns of the rows
+    // after it, as at the start of a section; one that cannot be read
+    // leaves out the lines below it, each named, up to the next section.
+    void hfdRepeatedTitleRow_data()
     {
+        QTest::addColumn<QByteArray>("again");
+        QTest::addColumn<QVector<double>>("symmetric");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("columns in another order") << QByteArray("Time;Date;Asym;Sym\n11:00:00;1/6/2020;9;8\n")
+                                                  << QVector<double>{0.125, 8, 2} << QStringList();
+        QTest::newRow("without pairs")
+            << QByteArray("Date;Time;Sym\n1/6/2020;11:00:00;9\n\n1/6/2020;11:30:00;9\n")
+            << QVector<double>{0.125, 2}
+            << QStringList{"Line 4: Different Sym and Asym position count",
+                           "Line 5: The title row on line 4 could not be read, line will be skipped",
+                           "Line 7: The title row on line 4 could not be read, line will be skipped"};
+    }
+
+    void hfdRepeatedTitleRow()
+    {
+        QFETCH(QByteArray, again);
+        QFETCH(QVector<double>, symmetric);
+        QFETCH(QStringList, messages);
         ScriptedPrompts prompts;
-        prompts.expect(Prompts::Kind::Warning);
+        if (!messages.isEmpty())
+            prompts.expect(Prompts::Kind::Warning);
         StoreFixture f(0);
-        QVERIFY(f.load("h.csv", "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;10:00:00;0,125;1\n"
-                                "Date;Time;Sym;Asym\n1/6/2020;11:00:00;9;9\n"
-                                "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;12:00:00;2;3\n"));
+        QVERIFY(f.load("h.csv", "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;10:00:00;0,125;1\n" + again +
+                                    "Serial #;HFD1\nDate;Time;Sym;Asym\n1/6/2020;12:00:00;2;3\n"));
         QCOMPARE(f.data.numPositions, 1);
-        QCOMPARE(f.data.symmetricDegreesAll, (DataContainer::Series{{0.125, 2}}));
-        QCOMPARE(details(prompts),
-                 QStringList{"Line 4: This line doesn't contain a valid date, line will be skipped"});
+        QCOMPARE(f.data.symmetricDegreesAll, DataContainer::Series{symmetric});
+        QCOMPARE(details(prompts), messages);
         VERIFY_PROMPTS_DONE(prompts);
     }
 

@@ -537,13 +537,11 @@ private slots:
                                         << "Line 4: 2 cell(s) on this line, the header on line 1 has 3, "
                                            "line will be skipped\n"
                                         << 2;
-        QTest::newRow("L2, L3 and L4")
+        QTest::newRow("L2, L3 and a name given twice")
             << 1
             << "Serial Number:,X-1\nDate,Time,A,B, A "
                "\n1/1/2020,0:0:0,1,2,3\n1/1/2020,0:0\n1/1/2020,25:0:0,1,2,3\n"
-            << "Line 3: Problem adding additional data, I needed to remove some "
-               "data to get the column sizes in "
-               "sync.\n"
+            << "Line 2: Columns 3 and 5 have the same name \"A\", only column 3 is read\n"
                "Line 4: 2 cell(s) on this line, the header on line 2 has 5, line will be skipped\n"
                "Line 5 skipped: \"1/1/2020 25:0:0\" does not contain a valid date and/or time.\n"
             << 1;
@@ -727,7 +725,8 @@ private slots:
         QVERIFY(sensor.load());
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(prompts.records().first().details,
-                 QString("Line 8: No number in column 2: \"x\", read as a missing value\n"));
+                 QString("Line 3: Columns 5 and 6 have the same name \"Empty\", only column 5 is read\n"
+                         "Line 8: No number in column 2: \"x\", read as a missing value\n"));
         QCOMPARE(sensor.channelNames(), (QStringList{"A", "B", "Empty", "Time", "C"}));
         QCOMPARE(sensor.dateTimes(),
                  (QVector<QDateTime>{at(2021, 3, 1, 23, 0), at(2021, 3, 2, 1, 0), at(2021, 3, 1, 2, 0)}));
@@ -754,7 +753,8 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
         QCOMPARE(
             prompts.records().first().details,
-            QString("Line 3: 3 cell(s) on this line, the header on line 2 has 4, line will be skipped\n"));
+            QString("Line 2: Columns 1 and 2 have the same name \"Empty\", only column 1 is read\n"
+                    "Line 3: 3 cell(s) on this line, the header on line 2 has 4, line will be skipped\n"));
         QCOMPARE(sensor.channelNames(), QStringList{"Empty"});
         QCOMPARE(sensor.dateTimes(), QVector<QDateTime>{at(2021, 3, 1, 1, 0)});
         QCOMPARE(sensor.channelData("Empty"), QVector<double>{7});

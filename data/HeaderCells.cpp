@@ -29,8 +29,20 @@ int titlesOf(QStringView cell)
 
 bool HeaderCells::mayBeHeader(QStringView line)
 {
-    return line.contains(Date) || line.contains(Time) || line.contains(QLatin1String("Serial")) ||
-           line.contains(QLatin1String("Instrument Name"));
+    // One walk over the line: a row seldom holds a capital where a word
+    // could start, and a search for each word would walk it once a word.
+    static const QLatin1String words[] = {Date, Time, QLatin1String("Serial"),
+                                          QLatin1String("Instrument Name")};
+    const int size = line.size();
+    for (int at = 0; at < size; ++at) {
+        const ushort c = line.at(at).unicode();
+        if (c != 'D' && c != 'T' && c != 'S' && c != 'I')
+            continue;
+        for (const QLatin1String word : words)
+            if (line.mid(at).startsWith(word))
+                return true;
+    }
+    return false;
 }
 
 bool HeaderCells::isTitleRow(const TextRules::Fields& cells, Titles titles, int dateColumn)

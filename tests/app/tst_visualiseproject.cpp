@@ -202,6 +202,23 @@ private:
         QVERIFY(QFile::rename(folder + "/away.txt", folder + '/' + away));
     }
 
+    // Moves the current graph's first curve down in the curve list of its
+    // properties dialog, so that the second leads; whether OK closed it.
+    bool turnCurves()
+    {
+        const auto closed = QSharedPointer<bool>::create(false);
+        onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
+            dialog->m_curveListWidget->setCurrentRow(0);
+            dialog->m_curveDownPushButton->click();
+            dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+            *closed = !dialog->isVisible();
+            if (!*closed)
+                dialog->reject();
+        });
+        m_window->findChild<CentralWidget*>()->visualizePage->visualizeGraphPropertiesTriggered();
+        return *closed;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -718,15 +735,7 @@ private slots:
             QVERIFY(graph);
             const auto closed = QSharedPointer<bool>::create(false);
             if (how == "turned") {
-                onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
-                    dialog->m_curveListWidget->setCurrentRow(0);
-                    dialog->m_curveDownPushButton->click();
-                    dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
-                    *closed = !dialog->isVisible();
-                    if (!*closed)
-                        dialog->reject();
-                });
-                central->visualizePage->visualizeGraphPropertiesTriggered();
+                *closed = turnCurves();
             } else if (how == "modified") {
                 auto* page = m_window->findChild<ContextDockWidget*>()->visualizePage();
                 QListWidget* list = page->m_visualizeDataFiltersListWidget;
@@ -754,6 +763,76 @@ private slots:
         if (how == "moved")
             QVERIFY2(!written.contains("BeginDateTimePass"), written.constData());
         const LocalZone berlin("Europe/Berlin");
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        m_window->clearProject();
+    }
+
+    // A logger on a UTC machine writes no zone; a second logger stamps the
+    // same instants UTC. A graph of both removes the rows of 01:00 and 01:30
+    // of 28 March 2021, readings a London machine's clock skips. Opened in
+    // London, where the local curve's end and the stamped curve's name one
+    // instant, the graph's curves are turned and it is saved: the local
+    // curve's end is then written under the other attribute, with the
+    // reading it was read as. At home the same rows go.
+    void storedReadingFollowsItsValueWhenTheLeadTurns_data()
+    {
+        QTest::addColumn<bool>("stampedLead"); // at home, before the turn
+        QTest::addColumn<QString>("drawn");    // at home afterwards
+        QTest::newRow("local lead turned") << false << "utc.txt: 11 12 15 16\nlocal.txt: 1 2 5 6";
+        QTest::newRow("stamped lead turned") << true << "local.txt: 1 2 5 6\nutc.txt: 11 12 15 16";
+    }
+    void storedReadingFollowsItsValueWhenTheLeadTurns()
+    {
+        QFETCH(bool, stampedLead);
+        QFETCH(QString, drawn);
+        const QString folder = g_documentsFolder + "/leadturns";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", "Time\tValue\n"
+                                                "2021-03-28 00:00:00\t1\n2021-03-28 00:30:00\t2\n"
+                                                "2021-03-28 01:00:00\t3\n2021-03-28 01:30:00\t4\n"
+                                                "2021-03-28 03:00:00\t5\n2021-03-28 03:30:00\t6\n"));
+        QVERIFY(writeAll(folder + "/utc.txt", "Time\tValue\n"
+                                              "2021-03-28 00:00:00 UTC\t11\n2021-03-28 00:30:00 UTC\t12\n"
+                                              "2021-03-28 01:00:00 UTC\t13\n2021-03-28 01:30:00 UTC\t14\n"
+                                              "2021-03-28 03:00:00 UTC\t15\n2021-03-28 03:30:00 UTC\t16\n"));
+        QList<QPair<QString, bool>> files{{"local.txt", false}, {"utc.txt", true}};
+        if (stampedLead)
+            std::swap(files[0], files[1]);
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        {
+            const LocalZone home("UTC");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject(files)));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1, 2};
+            filter->beginDateTime = Xml::storedDateTime(QDateTime(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC));
+            filter->endDateTime = Xml::storedDateTime(QDateTime(QDate(2021, 3, 28), QTime(1, 30), Qt::UTC));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), stampedLead ? "utc.txt: 11 12 15 16\nlocal.txt: 1 2 5 6"
+                                                     : "local.txt: 1 2 5 6\nutc.txt: 11 12 15 16");
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone london("Europe/London");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY(turnCurves());
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        const LocalZone home("UTC");
         m_window->openProject(saved);
         VERIFY_PROMPTS_DONE(prompts);
         central->setCurrentModule("visualize");

@@ -156,15 +156,22 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     const TextRules::Fields& fields = m_fields;
     storeValues(fields, lineNumber);
     m_context->appendTimeStamp(date, time);
-    const QString separator = m_decimalSeparator;
     m_extraColumns.append(
-        fields, [&separator](QStringView field) { return ValueFields::extraWithSeparator(field, separator); },
-        m_context->messages, lineNumber);
+        fields, [this](QStringView field) { return extraValue(field); }, m_context->messages, lineNumber);
 }
 
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    return m_context->messages->valueNamingNoNumber(
-        ValueFields::withSeparator(fields.at(column), m_decimalSeparator), lineNumber, column,
-        fields.at(column));
+    const QStringView field = fields.at(column);
+    const ValueFields::Value value = numberRule() == NumberRule::SingleDecimalComma
+                                         ? ValueFields::withDecimalComma(field)
+                                         : ValueFields::withSeparator(field, m_decimalSeparator);
+    return m_context->messages->valueNamingNoNumber(value, lineNumber, column, field);
+}
+
+ValueFields::Value TaggedLayoutReader::extraValue(QStringView field) const
+{
+    return numberRule() == NumberRule::SingleDecimalComma
+               ? ValueFields::extraWithDecimalComma(field)
+               : ValueFields::extraWithSeparator(field, m_decimalSeparator);
 }

@@ -43,7 +43,17 @@ protected:
     // Appends the values of a sound data row.
     virtual void storeValues(const TextRules::Fields& fields, int lineNumber) = 0;
 
-    // L7 with the section's decimal separator; a failure adds its load message.
+    // How the layout reads the numbers of its rows: the decimal separator
+    // of the section's CFMT line, or a single comma as the decimal point
+    // whatever that line says.
+    enum class NumberRule { SectionSeparator, SingleDecimalComma };
+    // The one rule of every cell of a row, value and extra columns alike: a
+    // row read by two rules would keep a number in one column and lose the
+    // same text in another.
+    virtual NumberRule numberRule() const { return NumberRule::SectionSeparator; }
+
+    // The value of cell `column` by the layout's number rule: NaN where the
+    // file marks it missing or it holds no number, which adds its load message.
     double convert(const TextRules::Fields& fields, int column, int lineNumber);
 
     TextLayoutContext* m_context;
@@ -64,6 +74,8 @@ private:
     // Checks the title row; false when the layout ends.
     bool readTitleRow(const Identity& identity, bool* skipSection);
     void readDataRow(const QString& line);
+    // A cell of an extra column by the layout's number rule.
+    ValueFields::Value extraValue(QStringView field) const;
 
     QString m_tag;
     ExtraColumns m_extraColumns;

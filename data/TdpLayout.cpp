@@ -3,7 +3,6 @@
 #include "DataContainer.h"
 #include "Settings.h"
 #include "TextLayoutContext.h"
-#include "ValueFields.h"
 
 TdpLayout::TdpLayout(TextLayoutContext* context) : TaggedLayoutReader(context, QStringLiteral("#TDP")) {}
 
@@ -44,10 +43,8 @@ QString TdpLayout::acceptSection()
 
 void TdpLayout::storeValues(const TextRules::Fields& fields, int lineNumber)
 {
-    // Values with a single comma read it as the decimal point, silently.
     DataContainer* data = m_context->data;
     const int count = m_deltaTColumns.size();
     for (int k = 0; k < count; ++k)
-        data->tdpDeltaTAll[count - 1 - k].append(
-            m_context->valueWithDecimalComma(fields, m_deltaTColumns.at(k), lineNumber));
+        data->tdpDeltaTAll[count - 1 - k].append(convert(fields, m_deltaTColumns.at(k), lineNumber));
 }

@@ -263,10 +263,12 @@ QDateTime Xml::readDateTime(const QXmlStreamAttributes& attributes, const QStrin
                             const QString& format)
 {
     const StoredValue value = readStored(attributes, name, Stored::DateTime, format);
+    // Read again, a name's reading is the latest one read.
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&name](const KeptReading& read) { return read.name == name; }),
+                 m_kept.end());
     if (value.dateTime.isValid())
-        m_kept.insert(name, value.kept);
-    else
-        m_kept.remove(name);
+        m_kept.append({name, value.kept});
     return value.dateTime;
 }
 
@@ -381,14 +383,16 @@ StoredDateTime::Kept Xml::keptFor(const QString& readFrom, const QDateTime& date
     if (!dateTime.isValid())
         return StoredDateTime::Kept();
     const qint64 instant = dateTime.toMSecsSinceEpoch();
-    const auto read = m_kept.constFind(readFrom);
-    if (read != m_kept.cend() && read->instant == instant)
-        return *read;
+    for (const KeptReading& read : m_kept)
+        if (read.name == readFrom && read.kept.instant == instant)
+            return read.kept;
     // A value set from another one read here (an end moved to the other
-    // end's value) goes with what that one keeps.
-    for (const StoredDateTime::Kept& kept : m_kept)
-        if (kept.instant == instant && kept.holdsReading())
-            return kept;
+    // end's value) goes with what that one keeps. Where two read at that
+    // instant keep different readings (only a file written by hand holds
+    // such), the first read wins, so a save writes the same on every run.
+    for (const KeptReading& read : m_kept)
+        if (read.kept.instant == instant && read.kept.holdsReading())
+            return read.kept;
     return StoredDateTime::Kept();
 }
 

@@ -4,9 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamAttributes>
 
 class QBuffer;
@@ -217,18 +217,23 @@ protected:
 private:
     bool readDocument(QIODevice* device);
     // What the date-time read from `readFrom` keeps, where `dateTime` is
-    // still that value; else what another date-time read here at the
-    // instant of `dateTime` keeps; else nothing.
+    // still that value; else what the first date-time read here at the
+    // instant of `dateTime` that keeps a reading keeps; else nothing.
     StoredDateTime::Kept keptFor(const QString& readFrom, const QDateTime& dateTime) const;
     bool stopOnDamage();
 
     QBuffer* extractBuffer = nullptr;
     QString m_errorString;
     // The instants the date-times read into this object were read as, and
-    // the readings they keep, by the attribute name each was read from: they
-    // belong to the values, so a copy has them, and each holds only while its
-    // value stays at the instant it was read as (StoredDateTime::write).
-    QHash<QString, StoredDateTime::Kept> m_kept;
+    // the readings they keep, by the attribute name each was read from, in
+    // the order they were read: they belong to the values, so a copy has
+    // them, and each holds only while its value stays at the instant it was
+    // read as (StoredDateTime::write).
+    struct KeptReading {
+        QString name;
+        StoredDateTime::Kept kept;
+    };
+    QVector<KeptReading> m_kept;
     qint64 m_errorLine = 0;
     qint64 m_errorColumn = 0;
 };

@@ -1,6 +1,9 @@
 #include "CentralWidget.h"
 #include "ContextDockWidget.h"
 #include "ContextVisualizePage.h"
+#include "DataContainer.h"
+#include "DataFilterRemoveData.h"
+#include "File.h"
 #include "FileNonQeltSettings.h"
 #include "Files.h"
 #include "FilesDockWidget.h"
@@ -19,6 +22,7 @@
 #include "PlotWidget.h"
 #include "RecordingPlatform.h"
 #include "ScriptedPrompts.h"
+#include "Settings.h"
 #include "TestMain.h"
 #include "Visualize.h"
 #include "VisualizeDataFilter.h"
@@ -153,6 +157,36 @@ QString drawnValues(const VisualizeGraph* graph)
     }
     return lines.join('\n');
 }
+// The project `project` with a sap-flow sensor's data file, written into
+// `folder` as sensor.csv: a logger on the local clock that wrote the clock
+// readings `readings` (yyyy-MM-dd HH:mm:ss) in the serial-number layout.
+QByteArray withSensorFile(const QByteArray& project, const QString& folder, const QStringList& readings)
+{
+    QByteArray rows = "Serial Number:,VQJ55\nDate,Time,Uncorrected In,Uncorrected Out\n";
+    for (int n = 1; n <= readings.size(); ++n) {
+        const QString& reading = readings.at(n - 1);
+        rows += (reading.mid(8, 2) + '/' + reading.mid(5, 2) + '/' + reading.left(4) + ',' + reading.mid(11))
+                    .toLatin1() +
+                ',' + QByteArray::number(n) + ',' + QByteArray::number(n) + '\n';
+    }
+    if (!writeAll(folder + "/sensor.csv", rows))
+        return QByteArray();
+    QByteArray text = project;
+    return text.replace("  </Files>\n",
+                        "    <File FileName=\"$(PROJECTFOLDER)/sensor.csv\">\n    </File>\n  </Files>\n");
+}
+
+// The lines of a project that store its sensors' periods and main-window
+// filters.
+QByteArray periodAndFilterLines(const QByteArray& project)
+{
+    QByteArray lines;
+    for (const QByteArray& line : project.split('\n'))
+        if (line.contains("<Period ") || line.contains("<DataFilterRemoveData "))
+            lines += line.trimmed() + '\n';
+    return lines;
+}
+
 } // namespace
 
 // The Visualise graphs inside a project: what a project holds comes back
@@ -200,6 +234,42 @@ private:
         QVERIFY(m_window->saveProject(saved));
         m_window->clearProject();
         QVERIFY(QFile::rename(folder + "/away.txt", folder + '/' + away));
+    }
+
+    // Moves the current graph's first curve down in the curve list of its
+    // properties dialog, so that the second leads; whether OK closed it.
+    bool turnCurves()
+    {
+        const auto closed = QSharedPointer<bool>::create(false);
+        onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
+            dialog->m_curveListWidget->setCurrentRow(0);
+            dialog->m_curveDownPushButton->click();
+            dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+            *closed = !dialog->isVisible();
+            if (!*closed)
+                dialog->reject();
+        });
+        m_window->findChild<CentralWidget*>()->visualizePage->visualizeGraphPropertiesTriggered();
+        return *closed;
+    }
+
+    // In the open project, the sap-flow sensor of the data file `path` (see
+    // withSensorFile) gets a period from row `from` (counted from 1) to its
+    // last row beside the record's own, and a main-window filter over rows
+    // `from` and `from` + 1.
+    void setSensorSpans(const QString& path, int from)
+    {
+        File* file = Files::instance()->file(path);
+        QVERIFY(file);
+        const QString sensor = file->sensorNames.value(0);
+        const QVector<QDateTime>& times = file->sensorData(sensor)->dateTimesAll;
+        QVERIFY(from + 1 < times.size());
+        const auto row = [&times](int n) { return Xml::storedDateTime(times.at(n - 1)); };
+        Settings* settings = file->sensorSettings(sensor);
+        QVERIFY(settings->periods.add(row(from), row(times.size())));
+        QCOMPARE(settings->periods.periods.size(), 2);
+        settings->dataFilters.append(
+            new DataFilterRemoveData(row(from), row(from + 1), DataFilterRemoveData::All));
     }
 
 private slots:
@@ -536,7 +606,9 @@ private slots:
     // once, and opened at home again: the same rows go, the axis shows the
     // same instants, and the file is the one first saved. So too where a
     // curve stamped UTC at the same instants leads the graph, and the
-    // passes are those of the filter's ends for the other clocks.
+    // passes are those of the filter's ends for the other clocks. A
+    // sap-flow sensor of the same readings has a period and a main-window
+    // filter from the second pass: the machines write them as they read them.
     void storedPassKeptWhereTheClockShowsItOnce_data()
     {
         QTest::addColumn<QByteArray>("maker");
@@ -567,11 +639,11 @@ private slots:
         // Half-hourly readings around the repeated hour, each pass of it
         // written once: rows 2 and 3 are the first pass, 4 and 5 the second.
         QByteArray rows = "Time\tValue\n";
+        QStringList readings;
         const int minutes[] = {-30, 0, 30, 0, 30, 60};
         for (int n = 1; n <= 6; ++n) {
-            const QDateTime reading = repeated.addSecs(60 * minutes[n - 1]);
-            rows += QLocale::c().toString(reading, "yyyy-MM-dd HH:mm:ss").toLatin1() + '\t' +
-                    QByteArray::number(n) + '\n';
+            readings << QLocale::c().toString(repeated.addSecs(60 * minutes[n - 1]), "yyyy-MM-dd HH:mm:ss");
+            rows += readings.last().toLatin1() + '\t' + QByteArray::number(n) + '\n';
         }
         QVERIFY(writeAll(folder + "/logger.txt", rows));
         QString drawn = "logger.txt: 1 2 3 6";
@@ -601,7 +673,7 @@ private slots:
         QString range;
         {
             const LocalZone local(maker);
-            QVERIFY(writeAll(folder + "/made.jxw", graphProject(files)));
+            QVERIFY(writeAll(folder + "/made.jxw", withSensorFile(graphProject(files), folder, readings)));
             m_window->openProject(folder + "/made.jxw");
             VERIFY_PROMPTS_DONE(prompts);
             central->setCurrentModule("visualize");
@@ -620,11 +692,16 @@ private slots:
             central->visualizeGraphUpdate(graph->name);
             QCOMPARE(drawnValues(graph), drawn);
             QCOMPARE(shownRange(), range);
+            // A sap-flow sensor of the same readings: a period and a
+            // main-window filter from the second pass's first reading.
+            setSensorSpans(folder + "/sensor.csv", 4);
             QVERIFY(m_window->saveProject(saved));
             m_window->clearProject();
         }
         const QByteArray written = readAll(saved);
         QVERIFY(written.contains(" Begin" + passed.toUtf8()) && written.contains(" End" + passed.toUtf8()));
+        const QByteArray periodsAndFilters = periodAndFilterLines(written);
+        QVERIFY2(periodsAndFilters.count("BeginDateTimePass=\"2\"") == 2, periodsAndFilters.constData());
         for (const QByteArray& machine : machines) {
             QFile::remove(resaved);
             QVERIFY(QFile::copy(saved, resaved));
@@ -636,6 +713,8 @@ private slots:
                 QVERIFY(m_window->saveProject(resaved));
                 m_window->clearProject();
             }
+            // Written there as they were read.
+            QCOMPARE(periodAndFilterLines(readAll(resaved)), periodsAndFilters);
             const LocalZone local(maker);
             m_window->openProject(resaved);
             VERIFY_PROMPTS_DONE(prompts);
@@ -718,15 +797,7 @@ private slots:
             QVERIFY(graph);
             const auto closed = QSharedPointer<bool>::create(false);
             if (how == "turned") {
-                onModal<VisualizeGraphPropertiesDialog>([closed](VisualizeGraphPropertiesDialog* dialog) {
-                    dialog->m_curveListWidget->setCurrentRow(0);
-                    dialog->m_curveDownPushButton->click();
-                    dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
-                    *closed = !dialog->isVisible();
-                    if (!*closed)
-                        dialog->reject();
-                });
-                central->visualizePage->visualizeGraphPropertiesTriggered();
+                *closed = turnCurves();
             } else if (how == "modified") {
                 auto* page = m_window->findChild<ContextDockWidget*>()->visualizePage();
                 QListWidget* list = page->m_visualizeDataFiltersListWidget;
@@ -761,13 +832,86 @@ private slots:
         m_window->clearProject();
     }
 
+    // A logger on a UTC machine writes no zone; a second logger stamps the
+    // same instants UTC. A graph of both removes the rows of 01:00 and 01:30
+    // of 28 March 2021, readings a London machine's clock skips. Opened in
+    // London, where the local curve's end and the stamped curve's name one
+    // instant, the graph's curves are turned and it is saved: the local
+    // curve's end is then written under the other attribute, with the
+    // reading it was read as. At home the same rows go.
+    void storedReadingFollowsItsValueWhenTheLeadTurns_data()
+    {
+        QTest::addColumn<bool>("stampedLead"); // at home, before the turn
+        QTest::addColumn<QString>("drawn");    // at home afterwards
+        QTest::newRow("local lead turned") << false << "utc.txt: 11 12 15 16\nlocal.txt: 1 2 5 6";
+        QTest::newRow("stamped lead turned") << true << "local.txt: 1 2 5 6\nutc.txt: 11 12 15 16";
+    }
+    void storedReadingFollowsItsValueWhenTheLeadTurns()
+    {
+        QFETCH(bool, stampedLead);
+        QFETCH(QString, drawn);
+        const QString folder = g_documentsFolder + "/leadturns";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/local.txt", "Time\tValue\n"
+                                                "2021-03-28 00:00:00\t1\n2021-03-28 00:30:00\t2\n"
+                                                "2021-03-28 01:00:00\t3\n2021-03-28 01:30:00\t4\n"
+                                                "2021-03-28 03:00:00\t5\n2021-03-28 03:30:00\t6\n"));
+        QVERIFY(writeAll(folder + "/utc.txt", "Time\tValue\n"
+                                              "2021-03-28 00:00:00 UTC\t11\n2021-03-28 00:30:00 UTC\t12\n"
+                                              "2021-03-28 01:00:00 UTC\t13\n2021-03-28 01:30:00 UTC\t14\n"
+                                              "2021-03-28 03:00:00 UTC\t15\n2021-03-28 03:30:00 UTC\t16\n"));
+        QList<QPair<QString, bool>> files{{"local.txt", false}, {"utc.txt", true}};
+        if (stampedLead)
+            std::swap(files[0], files[1]);
+        auto* central = m_window->findChild<CentralWidget*>();
+        ScriptedPrompts prompts;
+        const QString made = folder + "/made.jxw", saved = folder + "/saved.jxw";
+        {
+            const LocalZone home("UTC");
+            QVERIFY(writeAll(folder + "/new.jxw", graphProject(files)));
+            m_window->openProject(folder + "/new.jxw");
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            VisualizeGraph* graph = central->currentVisualizeGraph();
+            QVERIFY(graph);
+            VisualizeDataFilter* filter = graph->addDataFilter();
+            filter->curveIds = {1, 2};
+            filter->beginDateTime = Xml::storedDateTime(QDateTime(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC));
+            filter->endDateTime = Xml::storedDateTime(QDateTime(QDate(2021, 3, 28), QTime(1, 30), Qt::UTC));
+            central->visualizeDataFiltersChanged();
+            central->visualizeGraphUpdate(graph->name);
+            QCOMPARE(drawnValues(graph), stampedLead ? "utc.txt: 11 12 15 16\nlocal.txt: 1 2 5 6"
+                                                     : "local.txt: 1 2 5 6\nutc.txt: 11 12 15 16");
+            QVERIFY(m_window->saveProject(made));
+            m_window->clearProject();
+        }
+        {
+            const LocalZone london("Europe/London");
+            m_window->openProject(made);
+            VERIFY_PROMPTS_DONE(prompts);
+            central->setCurrentModule("visualize");
+            QVERIFY(turnCurves());
+            QVERIFY(m_window->saveProject(saved));
+            m_window->clearProject();
+        }
+        const LocalZone home("UTC");
+        m_window->openProject(saved);
+        VERIFY_PROMPTS_DONE(prompts);
+        central->setCurrentModule("visualize");
+        QCOMPARE(drawnValues(central->currentVisualizeGraph()), drawn);
+        m_window->clearProject();
+    }
+
     // A logger on the local clock writes six half-hourly readings; a filter
     // over two of them and fixed axis limits are saved at home. Opened and
     // saved on a machine whose clock skips a reading of the span (New York
     // on 14 March 2021, Berlin on 28 March), or shows it once where home
     // shows it twice, untouched or with the filter's end set to its begin:
     // at home the filter removes the rows it names, the axis shows the same
-    // instants, and an untouched project is the one first saved.
+    // instants, and an untouched project is the one first saved. A sap-flow
+    // sensor of the same readings has a period and a main-window filter from
+    // the filter's first row, which nobody changes: that machine writes them
+    // as it read them.
     void storedReadingWrittenBackAsRead_data()
     {
         QTest::addColumn<QByteArray>("maker");
@@ -816,7 +960,8 @@ private slots:
         QString range;
         {
             const LocalZone local(maker);
-            QVERIFY(writeAll(folder + "/made.jxw", graphProject({{"logger.txt", false}})));
+            QVERIFY(writeAll(folder + "/made.jxw",
+                             withSensorFile(graphProject({{"logger.txt", false}}), folder, readings)));
             m_window->openProject(folder + "/made.jxw");
             VERIFY_PROMPTS_DONE(prompts);
             central->setCurrentModule("visualize");
@@ -840,9 +985,17 @@ private slots:
             kept.removeAt(begin - 1);
             kept.removeAt(begin - 1);
             QCOMPARE(drawnValues(graph), "logger.txt: " + kept.join(' '));
+            // A sap-flow sensor of the same readings: a period and a
+            // main-window filter from the same row.
+            setSensorSpans(folder + "/sensor.csv", begin);
             QVERIFY(m_window->saveProject(saved));
             m_window->clearProject();
         }
+        const QByteArray periodsAndFilters = periodAndFilterLines(readAll(saved));
+        const QString& first = readings.at(begin - 1);
+        const QString beginText = QString(" BeginDateTime=\"%1/%2/%3 %4\"")
+                                      .arg(first.mid(8, 2), first.mid(5, 2), first.left(4), first.mid(11));
+        QVERIFY2(periodsAndFilters.count(beginText.toLatin1()) == 2, periodsAndFilters.constData());
         QFile::remove(resaved);
         QVERIFY(QFile::copy(saved, resaved));
         {
@@ -858,6 +1011,8 @@ private slots:
             QVERIFY(m_window->saveProject(resaved));
             m_window->clearProject();
         }
+        // Nobody changed them there: written as they were read.
+        QCOMPARE(periodAndFilterLines(readAll(resaved)), periodsAndFilters);
         const LocalZone local(maker);
         m_window->openProject(resaved);
         VERIFY_PROMPTS_DONE(prompts);

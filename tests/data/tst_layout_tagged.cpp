@@ -91,10 +91,10 @@ private slots:
         QVERIFY(f.loadPath(testDataPath("store_tdp.csv")));
         QCOMPARE(f.data.numPositions, 3);
         // The first dT column is the last (shallowest) position; a field
-        // that is no number ("1,5" where the point is the separator) is missing.
+        // that is no number is missing. A single comma is a decimal point in
+        // the extra column too, though the CFMT line names a point.
         QCOMPARE(prompts.records().value(0).details,
-                 QString("Line 7: No number in column 5: \"abc\", read as a missing value\n"
-                         "Line 7: No number in column 7: \"1,5\", read as a missing value\n"));
+                 QString("Line 7: No number in column 5: \"abc\", read as a missing value\n"));
         QCOMPARE(f.data.tdpDeltaTAll.size(), 3);
         QCOMPARE(f.data.tdpDeltaTAll[0], (QVector<double>{6.3, 6.4}));
         QCOMPARE(f.data.tdpDeltaTAll[1].value(0), 5.2);
@@ -103,8 +103,7 @@ private slots:
         QCOMPARE(f.data.additionalDataNames, (QStringList{"DOY", "Bat"}));
         QCOMPARE(f.data.additionalDataAll.size(), 2);
         QCOMPARE(f.data.additionalDataAll[0], (QVector<double>{153, 153}));
-        QCOMPARE(f.data.additionalDataAll[1].value(0), 12.5);
-        QVERIFY(std::isnan(f.data.additionalDataAll[1].value(1)));
+        QCOMPARE(f.data.additionalDataAll[1], (QVector<double>{12.5, 1.5}));
         QCOMPARE(f.settings.tdpDeltaTMaxList.size(), 3);
         QCOMPARE(f.settings.tdpDeltaTMaxList.at(0).type, 0);
         VERIFY_PROMPTS_DONE(prompts);

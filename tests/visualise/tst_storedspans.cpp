@@ -393,6 +393,42 @@ private slots:
         }
     }
 
+    // A value set from another read at its instant is written with that
+    // one's reading. A Visualise filter written by hand holds two readings
+    // of one instant of a London machine (01:00 of 28 March 2021, which its
+    // clock skips, and the second pass of 02:00, which it shows once): an
+    // end set to the begin goes with the reading read first, on every run
+    // of the program.
+    void valueSetFromTwoReadingsTakesTheFirstRead_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("the skipped reading read first")
+            << "BeginDateTime=\"28/03/2021 01:00:00\""
+            << "BeginDateTimeOtherClocks=\"28/03/2021 02:00:00\" BeginDateTimeOtherClocksPass=\"2\""
+            << "28/03/2021 01:00:00";
+        QTest::newRow("the second pass read first")
+            << "BeginDateTime=\"28/03/2021 02:00:00\" BeginDateTimePass=\"2\""
+            << "BeginDateTimeOtherClocks=\"28/03/2021 01:00:00\""
+            << "28/03/2021 02:00:00 pass 2";
+    }
+    void valueSetFromTwoReadingsTakesTheFirstRead()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const LocalZone london("Europe/London");
+        VisualizeDataFilter filter;
+        QVERIFY(parseText(filter, "<VisualizeDataFilter Type=\"0\" " + first +
+                                      " EndDateTime=\"28/03/2021 04:00:00\" " + second +
+                                      " CurveIds=\"1\"/>"));
+        QCOMPARE(instantText(filter.beginDateTime), QString("2021-03-28T01:00:00Z"));
+        filter.endDateTime = filter.beginDateTime;
+        const QString text = filter.stream();
+        const QString pass = attributeValue(text, "EndDateTimePass");
+        QTEST(attributeValue(text, "EndDateTime") + (pass.isNull() ? QString() : " pass " + pass), "written");
+    }
+
     // A project written with a two-digit-year format keeps reading its years
     // as 1950 to 2049; one written with four digits keeps every year.
     void yearsAsTheFormatGivesThem_data()

@@ -138,9 +138,39 @@ public:
         default:
             break;
         }
+        // The stamp, and in two columns its date and its time alone.
+        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes)
+            m_pieces.append(Piece(readerFormat(s), readerKind(s.timeFormat)));
+        if (m_columns.size() > 1) {
+            m_pieces.append(Piece(s.dateTimeDateFormat, DateTimeFormatReader::Kind::DateTime));
+            m_pieces.append(Piece(s.dateTimeTimeFormat, DateTimeFormatReader::Kind::DateTime));
+        }
     }
 
     bool isTimeColumn(int column) const { return m_columns.contains(column); }
+    // Whether a line holds a piece of a time stamp (a date, a time of day or
+    // a whole stamp in the formats of the import, or a decimal time's
+    // number) where the stamp would stand if `reach` stray or missing cells
+    // came before it: up to `reach` cells from the time columns. A line that
+    // holds none is text, not a row: a note typed between the rows.
+    bool holdsStampPiece(const Cells& cells, int reach) const
+    {
+        if (m_columns.isEmpty())
+            return false;
+        const auto [first, last] = std::minmax_element(m_columns.begin(), m_columns.end());
+        const int to = std::min(int(cells.size()) - 1, *last + reach);
+        for (int i = std::max(0, *first - reach); i <= to; ++i) {
+            if (m_settings.timeFormat == NonQeltTimeFormat::DecimalTimes) {
+                if (cellValue(cells[i], m_settings.separatorPoint).status == ValueFields::Status::Number)
+                    return true;
+                continue;
+            }
+            for (const Piece& piece : m_pieces)
+                if (piece.reads(cells[i]))
+                    return true;
+        }
+        return false;
+    }
     // The clock readings of the rows (see DateTimeFormatReader).
     DateTimeFormatReader& clock() { return m_reader; }
     int count() const { return m_columns.size(); }
@@ -232,6 +262,36 @@ public:
     }
 
 private:
+    // A format a time stamp, or a piece of one, is read in: whether a cell
+    // reads whole in it, a zone by the clock module's reader of zones.
+    class Piece
+    {
+    public:
+        Piece(const QString& format, DateTimeFormatReader::Kind kind)
+            : m_format(format), m_reading(format, kind)
+        {
+        }
+
+        bool reads(QStringView cell) const
+        {
+            const QStringView text = ReadingFormat::withoutBlanksAround(cell);
+            QDate date;
+            QTime time;
+            if (m_reading.isCompiled())
+                return m_reading.readCompiled(text, &date, &time);
+            TimeLineClock clock;
+            const auto readRest = [](const QString& rest, const QString& restFormat) {
+                return ReadingFormat::reading(rest, restFormat);
+            };
+            return ZoneStampReader::read(text.toString(), m_format, &clock, readRest) ==
+                   ZoneStampReader::Stamp::Read;
+        }
+
+    private:
+        QString m_format;
+        ReadingFormat m_reading;
+    };
+
     static QString readerFormat(const FileNonQeltSettings& s)
     {
         switch (s.timeFormat) {
@@ -302,6 +362,7 @@ private:
     const FileNonQeltSettings& m_settings;
     qint64 m_decimalStart = TimeLineClock::NoInstant;
     QList<int> m_columns;
+    QVector<Piece> m_pieces; // holdsStampPiece's
     DateTimeFormatReader m_reader;
     QString m_text; // the time stamp's text when it is not a cell as it stands
     bool m_zoneRefused = false;
@@ -363,13 +424,24 @@ public:
             takeTitles(n, line);
             return;
         }
-        if (n <= s.numHeaderRows)
+        if (n <= s.numHeaderRows || RowCells::isBlankLine(*line))
             return;
         m_splitter.split(line, &m_cells);
         // Settings not typed in the dialog (an older project's) may hold a
         // format no row can be read in: each row is refused, naming it.
         if (!m_refused.name.isEmpty()) {
             m_messages.addLine(n, m_messages.listsNextLine() ? ": " + m_refused.text() + Skipped : QString());
+            return;
+        }
+        // A row is measured against its header before its stamp is read: a
+        // stray cell before the date is named by the counts, as one anywhere
+        // else. A line that does not fit and holds no piece of a stamp is a
+        // note, named by its text as the stamp's reader quotes it. Without
+        // titles from the file, the first row read stands in for the header
+        // (fixColumns).
+        const QString misfit = m_header.width() > 0 ? m_header.refusal(m_cells) : QString();
+        if (!misfit.isEmpty() && m_layout.holdsStampPiece(m_cells, strayCells())) {
+            refuseCells(n, misfit);
             return;
         }
         QString message;
@@ -379,10 +451,8 @@ public:
             refuseStamp(n, message);
             return;
         }
-        // Without titles from the file, the first row whose stamp reads is
-        // the header (fixColumns).
-        if (m_header.width() > 0 && !m_header.fits(m_cells, n, &m_messages)) {
-            m_causes |= CellsCause;
+        if (!misfit.isEmpty()) {
+            refuseCells(n, misfit);
             return;
         }
         if (!m_fixed)
@@ -428,6 +498,21 @@ private:
         m_titlesKept = true;
     }
 
+    // How many cells the row holds beyond its header's columns, or lacks
+    // of them: no more than the header has.
+    int strayCells() const
+    {
+        const int stray = std::max(TextRules::filledCells(m_cells) - m_header.columns(),
+                                   m_header.width() - int(m_cells.size()));
+        return std::min(stray, m_header.columns());
+    }
+
+    void refuseCells(int n, const QString& refusal)
+    {
+        m_messages.addLine(n, m_messages.listsNextLine() ? refusal : QString());
+        m_causes |= CellsCause;
+    }
+
     void refuseStamp(int n, const QString& message)
     {
         m_messages.addLine(n, message);
@@ -442,16 +527,16 @@ private:
 
     // The value columns, once a row's time stamp reads: the header's filled
     // cells less the time columns among them. Without titles from the file,
-    // this row is the header.
+    // this row stands in for the header: its cells, empty ones included.
     void fixColumns(int n)
     {
         m_fixed = true;
         if (m_header.width() == 0)
-            m_header.setHeader(m_cells, n);
+            m_header.setFirstRow(m_cells, n);
         int timeColumns = 0;
-        for (int i = 0; i < m_header.width(); ++i)
+        for (int i = 0; i < m_header.columns(); ++i)
             timeColumns += m_layout.isTimeColumn(i);
-        m_valueColumns = m_header.width() - timeColumns;
+        m_valueColumns = m_header.columns() - timeColumns;
         File* file = m_file;
         if (m_titlesKept)
             file->columnTitles = titlesFrom(m_titles, m_layout).mid(0, m_valueColumns);

@@ -390,14 +390,36 @@ QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
     return titles;
 }
 
-// Whether a cell opens a double quote the split did not close: a quoted
-// cell that a spreadsheet wrote with a line break in it, which ends its line
-// with the quote still open. An apostrophe is text ('21 in a format).
+// Whether a text holds a double quote that is not one of a doubled pair.
+bool holdsLoneQuote(QStringView text)
+{
+    const QChar quote = QLatin1Char('"');
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at] != quote)
+            continue;
+        if (at + 1 >= text.size() || text[at + 1] != quote)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// Whether a cell of a line opens a double quote that never closes on it: a
+// quoted cell that a spreadsheet wrote with a line break in it, which ends
+// its line with the quote still open. A quote closes at the next one that
+// is not doubled, in the cell or after it (a quoted word that text follows,
+// "North" probe; a quoted cell's own quotes); a quoted cell closed its own.
+// An apostrophe is text ('21 in a format).
 bool opensQuote(const Cells& cells, const QVector<bool>& quoted)
 {
     for (int i = 0; i < cells.size(); ++i) {
         const QStringView text = ReadingFormat::withoutBlanksAround(cells[i]);
-        if (!quoted.value(i) && text.startsWith(QLatin1Char('"')))
+        if (quoted.value(i) || !text.startsWith(QLatin1Char('"')))
+            continue;
+        bool closes = holdsLoneQuote(text.mid(1));
+        for (int j = i + 1; j < cells.size() && !closes; ++j)
+            closes = quoted.value(j) || holdsLoneQuote(cells[j]);
+        if (!closes)
             return true;
     }
     return false;

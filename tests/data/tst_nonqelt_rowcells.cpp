@@ -245,6 +245,36 @@ private slots:
         QCOMPARE(file->columns, (QVector<QVector<double>>{{1, 5}, {2, 6}}));
     }
 
+    // Only a quote that never closes on its line opens a quote: a title in
+    // quotes that holds quotes of its own, or a quoted word inside a title,
+    // leaves the formats as the likely reason no row reads.
+    void quotesClosedInTheTitles_data()
+    {
+        QTest::addColumn<QString>("titles");
+        QTest::addColumn<QString>("cause");
+        const QString formats = "the date and time formats may not fit the file";
+        QTest::newRow("a quoted title with doubled quotes")
+            << "Date;Time;\"\"\"North\"\" probe\";B" << formats;
+        QTest::newRow("a title that starts with a quoted word") << "Date;Time;\"North\" probe;B" << formats;
+        QTest::newRow("a quote never closed")
+            << "Date;Time;\"North probe;B"
+            << "line 1 opens a quote it does not close (a cell holds no line break)";
+    }
+
+    void quotesClosedInTheTitles()
+    {
+        QFETCH(QString, titles);
+        QFETCH(QString, cause);
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        QScopedPointer<File> file(
+            loaded(titles + "\n2021-03-07;10:00:00;1;2\n2021-03-07;11:00:00;3;4\n", ";"));
+        QVERIFY(file);
+        VERIFY_PROMPTS_DONE(prompts);
+        QVERIFY(file->dateTimes.isEmpty());
+        QCOMPARE(prompts.records().first().text, summary(*file, "No data line could be read: " + cause));
+    }
+
     // Lines refused for an unknown zone beside lines refused for their
     // cells: the zone is no reason for every line.
     void zoneAndCellsRefused()

@@ -1,372 +1,33 @@
 #include "NonQeltTextReader.h"
-#include "LoggerDateRange.h"
 
+#include "CellSplitter.h"
 #include "DataFilePath.h"
 #include "DateTimeFormatReader.h"
 #include "File.h"
 #include "LoadMessages.h"
-#include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
 #include "RowCells.h"
 #include "StampedRecordClock.h"
-#include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
-#include "ValueFields.h"
+#include "TimeLayout.h"
 #include "ZoneStampReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace
 {
 const QString Skipped = QStringLiteral(", line will be skipped");
-const double MaxOffset = 9007199254740992.0; // 2^53 milliseconds
 using Cells = TextRules::Fields;
-
-// The delimiter characters the settings choose, split at once: the same
-// cells as splitting at a character class of them.
-class CellSplitter
-{
-public:
-    explicit CellSplitter(const FileNonQeltSettings& s)
-    {
-        if (s.delimiterTab)
-            m_delimiters += QLatin1Char('\t');
-        if (s.delimiterSemicolon)
-            m_delimiters += QLatin1Char(';');
-        if (s.delimiterComma)
-            m_delimiters += QLatin1Char(',');
-        if (s.delimiterSpace)
-            m_delimiters += QLatin1Char(' ');
-        if (s.delimiterOther)
-            m_delimiters += s.delimiterOtherString;
-        for (const QChar c : qAsConst(m_delimiters)) {
-            if (c.isSurrogate()) // a character class takes the pair as one character
-                m_usePattern = true;
-            else if (c.unicode() < 128)
-                m_ascii[c.unicode()] = true;
-        }
-    }
-
-    bool isDelimiter(QChar c) const
-    {
-        return c.unicode() < 128 ? m_ascii[c.unicode()] : m_delimiters.contains(c);
-    }
-
-    // The cells of *line as views of it (or of this splitter's text of
-    // cells whose doubled quotes were halved), without the quotes that
-    // enclose them (TextRules::splitCells).
-    void split(QString* line, Cells* cells, QVector<bool>* quoted = nullptr) const
-    {
-        if (!m_usePattern) {
-            TextRules::splitCells(
-                *line, [this](QStringView text, int at) { return isDelimiter(text[at]) ? 1 : 0; }, cells,
-                &m_unescaped, quoted);
-            return;
-        }
-        // A delimiter outside the Basic Multilingual Plane is a pair of
-        // surrogates, one character.
-        const auto delimiterAt = [this](QStringView text, int at) {
-            const QChar c = text[at];
-            if (!c.isHighSurrogate() || at + 1 >= text.size())
-                return isDelimiter(c) && !c.isSurrogate() ? 1 : 0;
-            return m_delimiters.contains(text.mid(at, 2)) ? 2 : 0;
-        };
-        TextRules::splitCells(*line, delimiterAt, cells, &m_unescaped, quoted);
-    }
-
-    QStringList split(const QString& line) const
-    {
-        QString text = line;
-        Cells cells;
-        split(&text, &cells);
-        QStringList list;
-        list.reserve(cells.size());
-        for (QStringView cell : qAsConst(cells))
-            list.append(cell.toString());
-        return list;
-    }
-
-private:
-    QString m_delimiters;
-    bool m_ascii[128] = {};
-    bool m_usePattern = false;
-    mutable QString m_unescaped;
-};
 
 void reportUnopened(const QString& path, const QString& error)
 {
     Prompts::instance()->critical(QStringLiteral("Problem loading data file"),
                                   DataFilePath::unopenedText(path, error));
 }
-
-// The value of a cell, by the decimal separator the settings choose: NaN
-// where it is missing or holds no number (a 0 there would be drawn as a
-// reading). With a decimal comma, points may only group the digits.
-ValueFields::Value cellValue(QStringView cell, bool separatorPoint)
-{
-    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
-                          : ValueFields::withGroupedDecimalComma(cell);
-}
-
-// The columns (0-based) a time layout reads, and how it forms a time stamp.
-class TimeLayout
-{
-public:
-    explicit TimeLayout(const FileNonQeltSettings& s)
-        : m_settings(s), m_reader(readerFormat(s), readerKind(s.timeFormat))
-    {
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            m_columns = {s.dateTimeDateColumn - 1};
-            if (s.dateTimeTimeColumn != s.dateTimeDateColumn)
-                m_columns.append(s.dateTimeTimeColumn - 1);
-            break;
-        case NonQeltTimeFormat::DatesOnly:
-            m_columns = {s.dateOnlyDateColumn - 1};
-            break;
-        case NonQeltTimeFormat::TimesOnly:
-            m_columns = {s.timeOnlyTimeColumn - 1};
-            break;
-        case NonQeltTimeFormat::DecimalTimes:
-            m_columns = {s.decimalTimeColumn - 1};
-            break;
-        default:
-            break;
-        }
-        // The stamp, and in two columns its date and its time alone.
-        if (s.timeFormat != NonQeltTimeFormat::DecimalTimes)
-            m_pieces.append(Piece(readerFormat(s), readerKind(s.timeFormat)));
-        if (m_columns.size() > 1) {
-            m_pieces.append(Piece(s.dateTimeDateFormat, DateTimeFormatReader::Kind::DateTime));
-            m_pieces.append(Piece(s.dateTimeTimeFormat, DateTimeFormatReader::Kind::DateTime));
-        }
-    }
-
-    bool isTimeColumn(int column) const { return m_columns.contains(column); }
-    // Whether a line holds a piece of a time stamp (a date, a time of day or
-    // a whole stamp in the formats of the import, or a decimal time's
-    // number) where the stamp would stand if `reach` stray or missing cells
-    // came before it: up to `reach` cells from the time columns. A line that
-    // holds none is text, not a row: a note typed between the rows.
-    bool holdsStampPiece(const Cells& cells, int reach) const
-    {
-        if (m_columns.isEmpty())
-            return false;
-        const auto [first, last] = std::minmax_element(m_columns.begin(), m_columns.end());
-        const int to = std::min(int(cells.size()) - 1, *last + reach);
-        for (int i = std::max(0, *first - reach); i <= to; ++i) {
-            if (m_settings.timeFormat == NonQeltTimeFormat::DecimalTimes) {
-                if (cellValue(cells[i], m_settings.separatorPoint).status == ValueFields::Status::Number)
-                    return true;
-                continue;
-            }
-            for (const Piece& piece : m_pieces)
-                if (piece.reads(cells[i]))
-                    return true;
-        }
-        return false;
-    }
-    // The clock readings of the rows (see DateTimeFormatReader).
-    DateTimeFormatReader& clock() { return m_reader; }
-    int count() const { return m_columns.size(); }
-    // Whether the last line refused by timeStamp was refused for its zone
-    // text alone (clock().unknownZone()).
-    bool zoneRefused() const { return m_zoneRefused; }
-
-    // The time stamp of a line and its milliseconds since 1970 UTC, or an
-    // empty result with the skip message's ending in *message. A message
-    // that quotes the line is worded only where it is `listed`: a file read
-    // with the wrong formats refuses every row, and only the first few are.
-    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message, bool listed)
-    {
-        m_zoneRefused = false;
-        for (int column : m_columns) {
-            if (column < 0 || column >= cells.size()) {
-                *message = ": Not enough columns to extract " + missingWhat() + Skipped;
-                return QDateTime();
-            }
-        }
-        const FileNonQeltSettings& s = m_settings;
-        QDateTime result;
-        QStringView read; // the text of the date and the time, which a refusal quotes
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes: {
-            // Blanks are the reader's: a run of them is one, and those around
-            // a cell are none of its text (ReadingFormat).
-            QStringView text;
-            if (m_columns.size() == 1) {
-                text = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            } else {
-                m_text.clear();
-                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]))
-                    .append(QLatin1Char(' '));
-                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[1]]));
-                text = m_text;
-            }
-            read = text;
-            result = m_reader.clockReading(text, msecs);
-            break;
-        }
-        case NonQeltTimeFormat::DatesOnly: {
-            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            const QDate date = m_reader.date(read);
-            if (date.isValid())
-                result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
-                                               msecs);
-            break;
-        }
-        case NonQeltTimeFormat::TimesOnly: {
-            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            const QTime time = m_reader.time(read);
-            if (time.isValid())
-                result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
-            break;
-        }
-        case NonQeltTimeFormat::DecimalTimes: {
-            read = cells[m_columns[0]];
-            const ValueFields::Value number = cellValue(read, s.separatorPoint);
-            const double offset = std::trunc(offsetMilliseconds(number.value));
-            // "nan", "inf" and offsets past whole milliseconds in a double
-            // (about 285,000 years) give no time stamp.
-            if (number.status != ValueFields::Status::Number || !(std::abs(offset) < MaxOffset)) {
-                *message = QStringLiteral(": Could not convert the decimal time to a number") + Skipped;
-                return QDateTime();
-            }
-            result = decimalTime(qint64(offset));
-            *msecs = result.toMSecsSinceEpoch();
-            break;
-        }
-        default:
-            break;
-        }
-        // An unset date (times only) or start (decimal times) gives no time
-        // stamp at all: such a line cannot be placed on the time line.
-        if (!m_reader.unknownZone().isEmpty()) {
-            m_zoneRefused = true;
-            if (listed)
-                *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
-            return QDateTime();
-        }
-        if (!LoggerDateRange::holds(result)) {
-            if (listed)
-                *message =
-                    QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
-            return QDateTime();
-        }
-        return result;
-    }
-
-private:
-    // A format a time stamp, or a piece of one, is read in: whether a cell
-    // reads whole in it, a zone by the clock module's reader of zones.
-    class Piece
-    {
-    public:
-        Piece(const QString& format, DateTimeFormatReader::Kind kind)
-            : m_format(format), m_reading(format, kind)
-        {
-        }
-
-        bool reads(QStringView cell) const
-        {
-            const QStringView text = ReadingFormat::withoutBlanksAround(cell);
-            QDate date;
-            QTime time;
-            if (m_reading.isCompiled())
-                return m_reading.readCompiled(text, &date, &time);
-            TimeLineClock clock;
-            const auto readRest = [](const QString& rest, const QString& restFormat) {
-                return ReadingFormat::reading(rest, restFormat);
-            };
-            return ZoneStampReader::read(text.toString(), m_format, &clock, readRest) ==
-                   ZoneStampReader::Stamp::Read;
-        }
-
-    private:
-        QString m_format;
-        ReadingFormat m_reading;
-    };
-
-    static QString readerFormat(const FileNonQeltSettings& s)
-    {
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            return ReadingFormat::joined(s.dateTimeDateFormat, s.dateTimeTimeFormat);
-        case NonQeltTimeFormat::DatesOnly:
-            return s.dateOnlyDateFormat;
-        case NonQeltTimeFormat::TimesOnly:
-            return s.timeOnlyTimeFormat;
-        default:
-            return QString();
-        }
-    }
-
-    static DateTimeFormatReader::Kind readerKind(int timeFormat)
-    {
-        return timeFormat == NonQeltTimeFormat::DatesOnly   ? DateTimeFormatReader::Kind::Date
-               : timeFormat == NonQeltTimeFormat::TimesOnly ? DateTimeFormatReader::Kind::Time
-                                                            : DateTimeFormatReader::Kind::DateTime;
-    }
-
-    QString missingWhat() const
-    {
-        switch (m_settings.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            return QStringLiteral("the date and the time");
-        case NonQeltTimeFormat::DatesOnly:
-            return QStringLiteral("the date");
-        case NonQeltTimeFormat::TimesOnly:
-            return QStringLiteral("the time");
-        default:
-            return QStringLiteral("the decimal time");
-        }
-    }
-
-    double offsetMilliseconds(double x) const
-    {
-        switch (m_settings.decimalTimeTimeUnit) {
-        case TimeUnit::Days:
-            return x * 1000 * 60 * 60 * 24;
-        case TimeUnit::Hours:
-            return x * 1000 * 60 * 60;
-        case TimeUnit::Minutes:
-            return x * 1000 * 60;
-        case TimeUnit::Seconds:
-            return x * 1000;
-        case TimeUnit::Milliseconds:
-            return x;
-        default:
-            return 0;
-        }
-    }
-
-    // The start's instant on the local clock, on its pass, found once (the
-    // toolkit's own local time knows less of the zone's changes outside 1970
-    // to 2037), and each row held on that clock as the other readers hold theirs.
-    QDateTime decimalTime(qint64 offset)
-    {
-        const QDateTime& start = m_settings.decimalTimeDateTime;
-        if (!start.isValid())
-            return QDateTime();
-        if (m_decimalStart == TimeLineClock::NoInstant)
-            m_decimalStart = StoredDateTime::instant(start);
-        return m_decimalStart == TimeLineClock::NoInstant ? QDateTime()
-                                                          : LocalClock::held(m_decimalStart + offset);
-    }
-
-    const FileNonQeltSettings& m_settings;
-    qint64 m_decimalStart = TimeLineClock::NoInstant;
-    QList<int> m_columns;
-    QVector<Piece> m_pieces; // holdsStampPiece's
-    DateTimeFormatReader m_reader;
-    QString m_text; // the time stamp's text when it is not a cell as it stands
-    bool m_zoneRefused = false;
-};
 
 // Titles of the value columns from the titles row: trimmed, an empty one
 // named after its file column, repeats numbered.
@@ -588,7 +249,7 @@ private:
         for (int i = 0; i < m_cells.size() && column < m_valueColumns; ++i)
             if (!m_layout.isTimeColumn(i))
                 file->columns[column++].append(m_messages.valueNamingNoNumber(
-                    cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
+                    NonQeltTextReader::cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
         // A column the row holds no cell for is missing, never another
         // cell's value.
         for (; column < m_valueColumns; ++column)
@@ -638,6 +299,12 @@ private:
     int m_openQuoteLine = 0; // the titles row, where it opens a quote
 };
 } // namespace
+
+ValueFields::Value NonQeltTextReader::cellValue(QStringView cell, bool separatorPoint)
+{
+    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
+                          : ValueFields::withGroupedDecimalComma(cell);
+}
 
 QStringList NonQeltTextReader::cells(const QString& line, const FileNonQeltSettings& s)
 {

@@ -81,7 +81,8 @@ bool GenericDateTimeLayout::read()
     while (!reader->atEnd()) {
         const QString line = reader->readLine();
         m_context->advanceProgress(reader->lineNumber());
-        readDataLine(line, reader->lineNumber());
+        if (!RowCells::isBlankLine(line))
+            readDataLine(line, reader->lineNumber());
     }
     // The program's own export writes the rows of a sensor as that sensor
     // holds them, which a layout that keeps overlapping downloads may hold

@@ -1,311 +1,33 @@
 #include "NonQeltTextReader.h"
-#include "LoggerDateRange.h"
 
+#include "CellSplitter.h"
 #include "DataFilePath.h"
 #include "DateTimeFormatReader.h"
 #include "File.h"
 #include "LoadMessages.h"
-#include "LocalDateTimeRun.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
 #include "RowCells.h"
 #include "StampedRecordClock.h"
-#include "StoredDateTime.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
-#include "ValueFields.h"
+#include "TimeLayout.h"
 #include "ZoneStampReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace
 {
 const QString Skipped = QStringLiteral(", line will be skipped");
-const double MaxOffset = 9007199254740992.0; // 2^53 milliseconds
 using Cells = TextRules::Fields;
-
-// The delimiter characters the settings choose, split at once: the same
-// cells as splitting at a character class of them.
-class CellSplitter
-{
-public:
-    explicit CellSplitter(const FileNonQeltSettings& s)
-    {
-        if (s.delimiterTab)
-            m_delimiters += QLatin1Char('\t');
-        if (s.delimiterSemicolon)
-            m_delimiters += QLatin1Char(';');
-        if (s.delimiterComma)
-            m_delimiters += QLatin1Char(',');
-        if (s.delimiterSpace)
-            m_delimiters += QLatin1Char(' ');
-        if (s.delimiterOther)
-            m_delimiters += s.delimiterOtherString;
-        for (const QChar c : qAsConst(m_delimiters)) {
-            if (c.isSurrogate()) // a character class takes the pair as one character
-                m_usePattern = true;
-            else if (c.unicode() < 128)
-                m_ascii[c.unicode()] = true;
-        }
-    }
-
-    bool isDelimiter(QChar c) const
-    {
-        return c.unicode() < 128 ? m_ascii[c.unicode()] : m_delimiters.contains(c);
-    }
-
-    // The cells of *line as views of it (or of this splitter's text of
-    // cells whose doubled quotes were halved), without the quotes that
-    // enclose them (TextRules::splitCells).
-    void split(QString* line, Cells* cells, QVector<bool>* quoted = nullptr) const
-    {
-        if (!m_usePattern) {
-            TextRules::splitCells(
-                *line, [this](QStringView text, int at) { return isDelimiter(text[at]) ? 1 : 0; }, cells,
-                &m_unescaped, quoted);
-            return;
-        }
-        // A delimiter outside the Basic Multilingual Plane is a pair of
-        // surrogates, one character.
-        const auto delimiterAt = [this](QStringView text, int at) {
-            const QChar c = text[at];
-            if (!c.isHighSurrogate() || at + 1 >= text.size())
-                return isDelimiter(c) && !c.isSurrogate() ? 1 : 0;
-            return m_delimiters.contains(text.mid(at, 2)) ? 2 : 0;
-        };
-        TextRules::splitCells(*line, delimiterAt, cells, &m_unescaped, quoted);
-    }
-
-    QStringList split(const QString& line) const
-    {
-        QString text = line;
-        Cells cells;
-        split(&text, &cells);
-        QStringList list;
-        list.reserve(cells.size());
-        for (QStringView cell : qAsConst(cells))
-            list.append(cell.toString());
-        return list;
-    }
-
-private:
-    QString m_delimiters;
-    bool m_ascii[128] = {};
-    bool m_usePattern = false;
-    mutable QString m_unescaped;
-};
 
 void reportUnopened(const QString& path, const QString& error)
 {
     Prompts::instance()->critical(QStringLiteral("Problem loading data file"),
                                   DataFilePath::unopenedText(path, error));
 }
-
-// The value of a cell, by the decimal separator the settings choose: NaN
-// where it is missing or holds no number (a 0 there would be drawn as a
-// reading). With a decimal comma, points may only group the digits.
-ValueFields::Value cellValue(QStringView cell, bool separatorPoint)
-{
-    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
-                          : ValueFields::withGroupedDecimalComma(cell);
-}
-
-// The columns (0-based) a time layout reads, and how it forms a time stamp.
-class TimeLayout
-{
-public:
-    explicit TimeLayout(const FileNonQeltSettings& s)
-        : m_settings(s), m_reader(readerFormat(s), readerKind(s.timeFormat))
-    {
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            m_columns = {s.dateTimeDateColumn - 1};
-            if (s.dateTimeTimeColumn != s.dateTimeDateColumn)
-                m_columns.append(s.dateTimeTimeColumn - 1);
-            break;
-        case NonQeltTimeFormat::DatesOnly:
-            m_columns = {s.dateOnlyDateColumn - 1};
-            break;
-        case NonQeltTimeFormat::TimesOnly:
-            m_columns = {s.timeOnlyTimeColumn - 1};
-            break;
-        case NonQeltTimeFormat::DecimalTimes:
-            m_columns = {s.decimalTimeColumn - 1};
-            break;
-        default:
-            break;
-        }
-    }
-
-    bool isTimeColumn(int column) const { return m_columns.contains(column); }
-    // The clock readings of the rows (see DateTimeFormatReader).
-    DateTimeFormatReader& clock() { return m_reader; }
-    int count() const { return m_columns.size(); }
-    // Whether the last line refused by timeStamp was refused for its zone
-    // text alone (clock().unknownZone()).
-    bool zoneRefused() const { return m_zoneRefused; }
-
-    // The time stamp of a line and its milliseconds since 1970 UTC, or an
-    // empty result with the skip message's ending in *message. A message
-    // that quotes the line is worded only where it is `listed`: a file read
-    // with the wrong formats refuses every row, and only the first few are.
-    QDateTime timeStamp(const Cells& cells, qint64* msecs, QString* message, bool listed)
-    {
-        m_zoneRefused = false;
-        for (int column : m_columns) {
-            if (column < 0 || column >= cells.size()) {
-                *message = ": Not enough columns to extract " + missingWhat() + Skipped;
-                return QDateTime();
-            }
-        }
-        const FileNonQeltSettings& s = m_settings;
-        QDateTime result;
-        QStringView read; // the text of the date and the time, which a refusal quotes
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes: {
-            // Blanks are the reader's: a run of them is one, and those around
-            // a cell are none of its text (ReadingFormat).
-            QStringView text;
-            if (m_columns.size() == 1) {
-                text = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            } else {
-                m_text.clear();
-                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[0]]))
-                    .append(QLatin1Char(' '));
-                m_text.append(ReadingFormat::withoutBlanksAround(cells[m_columns[1]]));
-                text = m_text;
-            }
-            read = text;
-            result = m_reader.clockReading(text, msecs);
-            break;
-        }
-        case NonQeltTimeFormat::DatesOnly: {
-            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            const QDate date = m_reader.date(read);
-            if (date.isValid())
-                result = m_reader.clockReading(date, s.dateOnlyTime.isValid() ? s.dateOnlyTime : QTime(0, 0),
-                                               msecs);
-            break;
-        }
-        case NonQeltTimeFormat::TimesOnly: {
-            read = ReadingFormat::withoutBlanksAround(cells[m_columns[0]]);
-            const QTime time = m_reader.time(read);
-            if (time.isValid())
-                result = m_reader.clockReading(s.timeOnlyDate, time, msecs);
-            break;
-        }
-        case NonQeltTimeFormat::DecimalTimes: {
-            read = cells[m_columns[0]];
-            const ValueFields::Value number = cellValue(read, s.separatorPoint);
-            const double offset = std::trunc(offsetMilliseconds(number.value));
-            // "nan", "inf" and offsets past whole milliseconds in a double
-            // (about 285,000 years) give no time stamp.
-            if (number.status != ValueFields::Status::Number || !(std::abs(offset) < MaxOffset)) {
-                *message = QStringLiteral(": Could not convert the decimal time to a number") + Skipped;
-                return QDateTime();
-            }
-            result = decimalTime(qint64(offset));
-            *msecs = result.toMSecsSinceEpoch();
-            break;
-        }
-        default:
-            break;
-        }
-        // An unset date (times only) or start (decimal times) gives no time
-        // stamp at all: such a line cannot be placed on the time line.
-        if (!m_reader.unknownZone().isEmpty()) {
-            m_zoneRefused = true;
-            if (listed)
-                *message = ZoneStampReader::unknownZoneMessage(m_reader.unknownZone()) + Skipped;
-            return QDateTime();
-        }
-        if (!LoggerDateRange::holds(result)) {
-            if (listed)
-                *message =
-                    QStringLiteral(": Invalid date and/or time ") + LoadMessages::quoted(read) + Skipped;
-            return QDateTime();
-        }
-        return result;
-    }
-
-private:
-    static QString readerFormat(const FileNonQeltSettings& s)
-    {
-        switch (s.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            return ReadingFormat::joined(s.dateTimeDateFormat, s.dateTimeTimeFormat);
-        case NonQeltTimeFormat::DatesOnly:
-            return s.dateOnlyDateFormat;
-        case NonQeltTimeFormat::TimesOnly:
-            return s.timeOnlyTimeFormat;
-        default:
-            return QString();
-        }
-    }
-
-    static DateTimeFormatReader::Kind readerKind(int timeFormat)
-    {
-        return timeFormat == NonQeltTimeFormat::DatesOnly   ? DateTimeFormatReader::Kind::Date
-               : timeFormat == NonQeltTimeFormat::TimesOnly ? DateTimeFormatReader::Kind::Time
-                                                            : DateTimeFormatReader::Kind::DateTime;
-    }
-
-    QString missingWhat() const
-    {
-        switch (m_settings.timeFormat) {
-        case NonQeltTimeFormat::DatesAndTimes:
-            return QStringLiteral("the date and the time");
-        case NonQeltTimeFormat::DatesOnly:
-            return QStringLiteral("the date");
-        case NonQeltTimeFormat::TimesOnly:
-            return QStringLiteral("the time");
-        default:
-            return QStringLiteral("the decimal time");
-        }
-    }
-
-    double offsetMilliseconds(double x) const
-    {
-        switch (m_settings.decimalTimeTimeUnit) {
-        case TimeUnit::Days:
-            return x * 1000 * 60 * 60 * 24;
-        case TimeUnit::Hours:
-            return x * 1000 * 60 * 60;
-        case TimeUnit::Minutes:
-            return x * 1000 * 60;
-        case TimeUnit::Seconds:
-            return x * 1000;
-        case TimeUnit::Milliseconds:
-            return x;
-        default:
-            return 0;
-        }
-    }
-
-    // The start's instant on the local clock, on its pass, found once (the
-    // toolkit's own local time knows less of the zone's changes outside 1970
-    // to 2037), and each row held on that clock as the other readers hold theirs.
-    QDateTime decimalTime(qint64 offset)
-    {
-        const QDateTime& start = m_settings.decimalTimeDateTime;
-        if (!start.isValid())
-            return QDateTime();
-        if (m_decimalStart == TimeLineClock::NoInstant)
-            m_decimalStart = StoredDateTime::instant(start);
-        return m_decimalStart == TimeLineClock::NoInstant ? QDateTime()
-                                                          : LocalClock::held(m_decimalStart + offset);
-    }
-
-    const FileNonQeltSettings& m_settings;
-    qint64 m_decimalStart = TimeLineClock::NoInstant;
-    QList<int> m_columns;
-    DateTimeFormatReader m_reader;
-    QString m_text; // the time stamp's text when it is not a cell as it stands
-    bool m_zoneRefused = false;
-};
 
 // Titles of the value columns from the titles row: trimmed, an empty one
 // named after its file column, repeats numbered.
@@ -329,14 +51,36 @@ QStringList titlesFrom(const QStringList& row, const TimeLayout& layout)
     return titles;
 }
 
-// Whether a cell opens a double quote the split did not close: a quoted
-// cell that a spreadsheet wrote with a line break in it, which ends its line
-// with the quote still open. An apostrophe is text ('21 in a format).
+// Whether a text holds a double quote that is not one of a doubled pair.
+bool holdsLoneQuote(QStringView text)
+{
+    const QChar quote = QLatin1Char('"');
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at] != quote)
+            continue;
+        if (at + 1 >= text.size() || text[at + 1] != quote)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// Whether a cell of a line opens a double quote that never closes on it: a
+// quoted cell that a spreadsheet wrote with a line break in it, which ends
+// its line with the quote still open. A quote closes at the next one that
+// is not doubled, in the cell or after it (a quoted word that text follows,
+// "North" probe; a quoted cell's own quotes); a quoted cell closed its own.
+// An apostrophe is text ('21 in a format).
 bool opensQuote(const Cells& cells, const QVector<bool>& quoted)
 {
     for (int i = 0; i < cells.size(); ++i) {
         const QStringView text = ReadingFormat::withoutBlanksAround(cells[i]);
-        if (!quoted.value(i) && text.startsWith(QLatin1Char('"')))
+        if (quoted.value(i) || !text.startsWith(QLatin1Char('"')))
+            continue;
+        bool closes = holdsLoneQuote(text.mid(1));
+        for (int j = i + 1; j < cells.size() && !closes; ++j)
+            closes = quoted.value(j) || holdsLoneQuote(cells[j]);
+        if (!closes)
             return true;
     }
     return false;
@@ -363,13 +107,24 @@ public:
             takeTitles(n, line);
             return;
         }
-        if (n <= s.numHeaderRows)
+        if (n <= s.numHeaderRows || RowCells::isBlankLine(*line))
             return;
         m_splitter.split(line, &m_cells);
         // Settings not typed in the dialog (an older project's) may hold a
         // format no row can be read in: each row is refused, naming it.
         if (!m_refused.name.isEmpty()) {
             m_messages.addLine(n, m_messages.listsNextLine() ? ": " + m_refused.text() + Skipped : QString());
+            return;
+        }
+        // A row is measured against its header before its stamp is read: a
+        // stray cell before the date is named by the counts, as one anywhere
+        // else. A line that does not fit and holds no piece of a stamp is a
+        // note, named by its text as the stamp's reader quotes it. Without
+        // titles from the file, the first row read stands in for the header
+        // (fixColumns).
+        const QString misfit = m_header.width() > 0 ? m_header.refusal(m_cells) : QString();
+        if (!misfit.isEmpty() && m_layout.holdsStampPiece(m_cells, strayCells())) {
+            refuseCells(n, misfit);
             return;
         }
         QString message;
@@ -379,10 +134,8 @@ public:
             refuseStamp(n, message);
             return;
         }
-        // Without titles from the file, the first row whose stamp reads is
-        // the header (fixColumns).
-        if (m_header.width() > 0 && !m_header.fits(m_cells, n, &m_messages)) {
-            m_causes |= CellsCause;
+        if (!misfit.isEmpty()) {
+            refuseCells(n, misfit);
             return;
         }
         if (!m_fixed)
@@ -428,6 +181,21 @@ private:
         m_titlesKept = true;
     }
 
+    // How many cells the row holds beyond its header's columns, or lacks
+    // of them: no more than the header has.
+    int strayCells() const
+    {
+        const int stray = std::max(TextRules::filledCells(m_cells) - m_header.columns(),
+                                   m_header.width() - int(m_cells.size()));
+        return std::min(stray, m_header.columns());
+    }
+
+    void refuseCells(int n, const QString& refusal)
+    {
+        m_messages.addLine(n, m_messages.listsNextLine() ? refusal : QString());
+        m_causes |= CellsCause;
+    }
+
     void refuseStamp(int n, const QString& message)
     {
         m_messages.addLine(n, message);
@@ -442,16 +210,16 @@ private:
 
     // The value columns, once a row's time stamp reads: the header's filled
     // cells less the time columns among them. Without titles from the file,
-    // this row is the header.
+    // this row stands in for the header: its cells, empty ones included.
     void fixColumns(int n)
     {
         m_fixed = true;
         if (m_header.width() == 0)
-            m_header.setHeader(m_cells, n);
+            m_header.setFirstRow(m_cells, n);
         int timeColumns = 0;
-        for (int i = 0; i < m_header.width(); ++i)
+        for (int i = 0; i < m_header.columns(); ++i)
             timeColumns += m_layout.isTimeColumn(i);
-        m_valueColumns = m_header.width() - timeColumns;
+        m_valueColumns = m_header.columns() - timeColumns;
         File* file = m_file;
         if (m_titlesKept)
             file->columnTitles = titlesFrom(m_titles, m_layout).mid(0, m_valueColumns);
@@ -481,7 +249,7 @@ private:
         for (int i = 0; i < m_cells.size() && column < m_valueColumns; ++i)
             if (!m_layout.isTimeColumn(i))
                 file->columns[column++].append(m_messages.valueNamingNoNumber(
-                    cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
+                    NonQeltTextReader::cellValue(m_cells[i], m_settings.separatorPoint), n, i, m_cells[i]));
         // A column the row holds no cell for is missing, never another
         // cell's value.
         for (; column < m_valueColumns; ++column)
@@ -531,6 +299,12 @@ private:
     int m_openQuoteLine = 0; // the titles row, where it opens a quote
 };
 } // namespace
+
+ValueFields::Value NonQeltTextReader::cellValue(QStringView cell, bool separatorPoint)
+{
+    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
+                          : ValueFields::withGroupedDecimalComma(cell);
+}
 
 QStringList NonQeltTextReader::cells(const QString& line, const FileNonQeltSettings& s)
 {

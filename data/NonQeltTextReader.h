@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ValueFields.h"
+
 #include <QDateTime>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 
 class File;
@@ -20,4 +23,8 @@ public:
     // delimiter characters (taken literally); no delimiter chosen keeps the
     // line one cell. Empty cells are kept.
     static QStringList cells(const QString& line, const FileNonQeltSettings& settings);
+    // The value of a cell, by the decimal separator the settings choose: NaN
+    // where it is missing or holds no number (a 0 there would be drawn as a
+    // reading). With a decimal comma, points may only group the digits.
+    static ValueFields::Value cellValue(QStringView cell, bool separatorPoint);
 };

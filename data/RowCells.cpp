@@ -1,45 +1,70 @@
 #include "RowCells.h"
 
 #include "LoadMessages.h"
+#include "ReadingFormat.h"
+
+#include <algorithm>
 
 void RowCells::setHeader(const TextRules::Fields& titles, int lineNumber)
 {
-    m_width = TextRules::filledCells(titles);
+    m_width = m_columns = TextRules::filledCells(titles);
     m_headerLine = lineNumber;
+    m_firstRow = false;
 }
 
 void RowCells::setHeader(const QStringList& titles, int lineNumber)
 {
-    m_width = TextRules::filledCells(titles);
+    m_width = m_columns = TextRules::filledCells(titles);
     m_headerLine = lineNumber;
+    m_firstRow = false;
+}
+
+void RowCells::setFirstRow(const TextRules::Fields& cells, int lineNumber)
+{
+    m_width = TextRules::filledCells(cells);
+    m_columns = cells.size();
+    m_headerLine = lineNumber;
+    m_firstRow = true;
 }
 
 void RowCells::widen(const TextRules::Fields& cells)
 {
     m_width = qMax(m_width, TextRules::filledCells(cells));
+    m_columns = qMax(m_columns, m_width);
 }
 
 void RowCells::widen(const QStringList& cells)
 {
     m_width = qMax(m_width, TextRules::filledCells(cells));
+    m_columns = qMax(m_columns, m_width);
+}
+
+bool RowCells::isBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), ReadingFormat::isBlank);
 }
 
 QString RowCells::refusal(const TextRules::Fields& cells) const
 {
     const int filled = TextRules::filledCells(cells);
     int count = 0;
-    if (filled > m_width)
+    int measure = 0;
+    if (filled > m_columns) {
         count = filled;
-    else if (cells.size() < m_width)
+        measure = m_columns;
+    } else if (cells.size() < m_width) {
         count = cells.size();
-    else
+        measure = m_width;
+    } else {
         return QString();
-    const QString header = m_headerLine > 0 ? QStringLiteral("the header on line %1").arg(m_headerLine)
-                                            : QStringLiteral("the header");
+    }
+    const QString what = m_firstRow ? QStringLiteral("the first row") : QStringLiteral("the header");
+    const QString measured =
+        m_headerLine > 0 ? QStringLiteral("%1 on line %2").arg(what).arg(m_headerLine) : what;
     return QStringLiteral(": %1 cell(s) on this line, %2 has %3, line will be skipped")
         .arg(count)
-        .arg(header)
-        .arg(m_width);
+        .arg(measured)
+        .arg(measure);
 }
 
 bool RowCells::fits(const TextRules::Fields& cells, int lineNumber, LoadMessages* messages) const

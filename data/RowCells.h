@@ -23,6 +23,12 @@ public:
     // The header's titles, and the line that holds them (for the message).
     void setHeader(const TextRules::Fields& titles, int lineNumber);
     void setHeader(const QStringList& titles, int lineNumber);
+    // A file read without titles has no header: its first row stands in
+    // for one. That row's cells, empty ones included, are the file's
+    // columns (its empty last cell is a missing value); a row fits when it
+    // fills no more cells than that and holds at least the first row's
+    // filled cells. A refusal names it as the first row, never a header.
+    void setFirstRow(const TextRules::Fields& cells, int lineNumber);
     // A second header line (a line of formats and units) that may name
     // more columns than the first.
     void widen(const TextRules::Fields& cells);
@@ -30,7 +36,14 @@ public:
 
     // The header's filled cells; 0 before a header was given.
     int width() const { return m_width; }
+    // The columns a row's cells are read into: the header's filled cells,
+    // or every cell of a first row.
+    int columns() const { return m_columns; }
     int headerLine() const { return m_headerLine; }
+    // Whether a line holds nothing but blanks (ReadingFormat::isBlank): it
+    // is no row, and every layout passes over it without a word, as the
+    // instrument layouts pass over the empty line between their sections.
+    static bool isBlankLine(QStringView line);
 
     // Whether the row's cells are the header's; otherwise its line is named
     // in `messages` with both counts and false comes back: the row is skipped.
@@ -40,5 +53,7 @@ public:
 
 private:
     int m_width = 0;
+    int m_columns = 0;
     int m_headerLine = 0;
+    bool m_firstRow = false;
 };

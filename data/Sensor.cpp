@@ -249,6 +249,8 @@ bool Sensor::readCombined(Pass* pass)
     TextRules::Fields fields;
     StampedRecordClock recordClock;
     while (pass->next(&line)) {
+        if (RowCells::isBlankLine(line))
+            continue;
         pass->split(line, &fields);
         if (columns.cells.fits(fields, pass->lineNumber, &pass->messages))
             readCombinedRow(pass, columns, fields, &dateTimeReader, &recordClock);
@@ -362,6 +364,8 @@ bool Sensor::readSeparate(Pass* pass)
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     clock.setRepeats(&pass->repeats);
     while (pass->next(&line)) {
+        if (RowCells::isBlankLine(line))
+            continue;
         const bool mayBeHeader = HeaderCells::mayBeHeader(line);
         if (!mayBeHeader && !headerFound)
             continue;

@@ -40,6 +40,8 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
 bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
                                         TextRules::Fields* fields, QDate* date, QTime* time)
 {
+    if (RowCells::isBlankLine(line))
+        return false;
     TextRules::splitCells(line, delimiter, fields, &cellText);
     if (!rowCells.fits(*fields, lineNumber, messages))
         return false;

@@ -53,7 +53,8 @@ public:
     // Splits a data row of the layouts with a date and a time column into
     // `fields` and reads its date and time. A row whose cells are not its
     // title row's (rowCells), or whose date or time does not read, is
-    // reported with its line number and gives false: the row is skipped.
+    // reported with its line number and gives false: the row is skipped. A
+    // blank line gives false without a word (RowCells::isBlankLine).
     // The title row names the date and time columns, so a row that fits
     // holds every column it names.
     bool readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,

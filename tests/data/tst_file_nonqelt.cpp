@@ -560,9 +560,8 @@ private slots:
             << "T\tA\nx\t1\n1/1/2020 0:0:0\t2\n"
             << 0 << "Line 2: Invalid date and/or time \"x\", line will be skipped\n"
             << some;
-        QTest::newRow("empty file") << "" << 0
-                                    << "Line 1: Invalid date and/or time \"\", line will be skipped\n"
-                                    << formats;
+        QTest::newRow("empty file") << "" << 0 << "The file holds no line of data.\n"
+                                    << "No data line could be read: the file holds no line of data";
         QTest::newRow("decimal time")
             << "T\tA\nq\t1\n"
             << 3
@@ -608,8 +607,8 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.expect(Prompts::Kind::Warning, "Load data file");
-        File file(write("T\tA\n1/1/2020\n"));
-        file.nonQeltSettings.dateTimeTimeColumn = 2;
+        File file(write("T\tA\n1/1/2020\t1\n"));
+        file.nonQeltSettings.dateTimeTimeColumn = 3;
         file.nonQeltSettings.dateTimeDateFormat = "d/M/yyyy";
         QVERIFY(!file.loadNonQelt());
         QCOMPARE(

@@ -61,6 +61,12 @@ private slots:
             << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
                           "3/4/21 10:15,93,1,2,3,4\n3/4/21 10:16,93,1,2,3,4\n")
             << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
+        // A logger that writes no seconds, and days and months of one digit,
+        // whatever widths the format line gives them.
+        QTest::newRow("one column, a time without its seconds")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy hh:mm:ss,d,S C,A C,S C,A C\n"
+                          "3/4/2021 9:05,93,1,2,3,4\n3/4/2021 9:15,93,1,2,3,4\n")
+            << QDateTime(QDate(2021, 4, 3), QTime(9, 5));
         // Every space character is a blank: a narrow no-break space, a
         // no-break space and a tab part the date from the time.
         QTest::newRow("one column, space characters between the date and the time")

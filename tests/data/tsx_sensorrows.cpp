@@ -140,6 +140,7 @@ private slots:
         QTest::addColumn<QVector<QDateTime>>("instants");
         QTest::addColumn<QList<QDate>>("days");
         QTest::addColumn<bool>("localClock");
+        QTest::addColumn<bool>("twoColumns");
         const QDate may31(2021, 5, 31), june1(2021, 6, 1);
         QTest::newRow("UTC stamps on a Berlin machine")
             << QByteArray("Europe/Berlin")
@@ -147,23 +148,35 @@ private slots:
                            "01/06/2021 10:30:00 UTC"}
             << QVector<QDateTime>{at(2021, 5, 31, 23, 50), at(2021, 6, 1, 0, 10), at(2021, 6, 1, 10, 0),
                                   at(2021, 6, 1, 10, 30)}
-            << QList<QDate>{may31, june1} << false;
+            << QList<QDate>{may31, june1} << false << false;
         QTest::newRow("+02:00 stamps on a New York machine")
             << QByteArray("America/New_York")
             << QStringList{"31/05/2021 23:50:00 +02:00", "01/06/2021 00:10:00 +02:00",
                            "01/06/2021 10:00:00 +02:00", "01/06/2021 10:30:00 +02:00"}
             << QVector<QDateTime>{at(2021, 5, 31, 21, 50), at(2021, 5, 31, 22, 10), at(2021, 6, 1, 8, 0),
                                   at(2021, 6, 1, 8, 30)}
-            << QList<QDate>{may31, june1} << false;
+            << QList<QDate>{may31, june1} << false << false;
+        // A date column and a time column, whose format holds the zone.
+        QTest::newRow("+02:00 stamps in a time column, on a New York machine")
+            << QByteArray("America/New_York")
+            << QStringList{"31/05/2021 23:50:00 +02:00", "01/06/2021 00:10:00 +02:00",
+                           "01/06/2021 10:00:00 +02:00"}
+            << QVector<QDateTime>{at(2021, 5, 31, 21, 50), at(2021, 5, 31, 22, 10), at(2021, 6, 1, 8, 0)}
+            << QList<QDate>{may31, june1} << false << true;
         QTest::newRow("stamps that change zone, in order, on a UTC machine")
             << QByteArray("UTC")
             << QStringList{"01/06/2021 12:00:00 +02:00", "01/06/2021 10:30:00 UTC", "01/06/2021 11:00:00 UTC"}
             << QVector<QDateTime>{at(2021, 6, 1, 10, 0), at(2021, 6, 1, 10, 30), at(2021, 6, 1, 11, 0)}
-            << QList<QDate>{june1} << false;
+            << QList<QDate>{june1} << false << false;
         // 10:00 in Berlin's summer is 08:00 UTC.
         QTest::newRow("no zone, on a Berlin machine")
             << QByteArray("Europe/Berlin") << QStringList{"01/06/2021 10:00:00", "01/06/2021 10:30:00"}
-            << QVector<QDateTime>{at(2021, 6, 1, 8, 0), at(2021, 6, 1, 8, 30)} << QList<QDate>{june1} << true;
+            << QVector<QDateTime>{at(2021, 6, 1, 8, 0), at(2021, 6, 1, 8, 30)} << QList<QDate>{june1} << true
+            << false;
+        QTest::newRow("no zone, in two columns, on a Berlin machine")
+            << QByteArray("Europe/Berlin") << QStringList{"01/06/2021 10:00:00", "01/06/2021 10:30:00"}
+            << QVector<QDateTime>{at(2021, 6, 1, 8, 0), at(2021, 6, 1, 8, 30)} << QList<QDate>{june1} << true
+            << true;
     }
 
     void everySensorOnTheStampsClock()
@@ -173,14 +186,17 @@ private slots:
         QFETCH(QVector<QDateTime>, instants);
         QFETCH(QList<QDate>, days);
         QFETCH(bool, localClock);
+        QFETCH(bool, twoColumns);
         const LocalZone local(machine);
         const bool zoned = stamps.first().count(' ') == 2;
-        QString text = "date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n"
-                       "dd/mm/yyyy hh:mm:ss" +
-                       QString(zoned ? " t" : "") + ",doy,S degC,A degC,S degC,A degC,B V\n";
+        const QString apart = twoColumns ? "," : " ";
+        QString text = "date" + apart + "time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + "dd/mm/yyyy" +
+                       apart + "hh:mm:ss" + QString(zoned ? " t" : "") +
+                       ",doy,S degC,A degC,S degC,A degC,B V\n";
         QVector<double> battery;
         for (int i = 0; i < stamps.size(); ++i) {
-            text += stamps.at(i) + QString(",152,1.0%1,1.02,1.03,1.04,12.%1\n").arg(i);
+            text += QString(stamps.at(i)).replace(stamps.at(i).indexOf(' '), 1, apart) +
+                    QString(",152,1.0%1,1.02,1.03,1.04,12.%1\n").arg(i);
             battery << 12.0 + i / 10.0;
         }
         ScriptedPrompts prompts;

@@ -17,7 +17,8 @@
 #include <ctime>
 
 // The Files window's series lookup on a year of 10-minute HFD data, and the
-// reading of other channels and of another logger's text file of the same size;
+// reading of other channels, of a generic HFD file and of another logger's
+// text file of the same size;
 // and 1 MB of another logger's rows, stamped with their zone (by its name, or
 // a local logger's abbreviations or offsets over a year) or not, read or
 // refused (a wrong zone, stray text, numbers or text touching the seconds):
@@ -137,6 +138,35 @@ void BM_LoadLoggerText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLoggerText)->Unit(benchmark::kMillisecond);
+
+// A year of a generic data file: an HFD sensor's four columns and a
+// battery, every 10 minutes, added as the user adds it (its sap-flow sensor
+// and its battery each read the file).
+void BM_LoadGenericHfdYear(benchmark::State& state)
+{
+    static QuietPrompts prompts;
+    Prompts::setInstance(&prompts);
+    const QString path = benchFolder().filePath("generic.csv");
+    QFile file(path);
+    if (!file.exists()) {
+        file.open(QIODevice::WriteOnly);
+        file.write("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n"
+                   "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n");
+        const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+        for (int i = 0; i < Samples; ++i) {
+            const QDateTime at = start.addSecs(600 * i);
+            const QByteArray v = QByteArray::number(0.5 + (i % 144) * 0.01, 'f', 3);
+            file.write(at.toString("dd/MM/yyyy hh:mm:ss").toLatin1() + ',' +
+                       QByteArray::number(at.date().dayOfYear()) + ',' + v + ",0.412," + v + ",0.398,12.5\n");
+        }
+        file.close();
+    }
+    for (auto _ : state) {
+        File loaded(path);
+        benchmark::DoNotOptimize(loaded.load());
+    }
+}
+BENCHMARK(BM_LoadGenericHfdYear)->Unit(benchmark::kMillisecond);
 
 // Another logger's text file whose one row of about 200 KB repeats `cell`.
 QString writeLongRow(const QString& name, const QByteArray& cell)

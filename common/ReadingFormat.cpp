@@ -186,9 +186,9 @@ ReadingFormat::ReadingFormat(const QString& format, Kind kind, const QLocale* lo
 
 const QChar ReadingFormat::Join = QChar(0xFDD0);
 
-void ReadingFormat::readYearsOfAnyWidth()
+void ReadingFormat::readNumbersAsWritten()
 {
-    m_anyWidthYears = true;
+    m_asWritten = true;
     m_tokens.clear();
     m_compiled = compile();
     if (!m_compiled)
@@ -336,9 +336,8 @@ bool ReadingFormat::compile()
     for (int i = 0; i < found.size(); ++i) {
         const Part& part = found.at(i);
         const Form* form = formOf(part, m_kind, amPm);
-        if (form && m_anyWidthYears && (form->shows == Value::Year2 || form->shows == Value::Year4) &&
-            !numberFollows(found, i, amPm))
-            form = &AnyWidthYear;
+        if (form && m_asWritten && form->how == How::Number && !numberFollows(found, i, amPm))
+            form = asWritten(form);
         if (form && form->how == How::Zone)
             return false; // the clock module reads a zone
         Token t = form ? token(*form)
@@ -360,9 +359,33 @@ bool ReadingFormat::compile()
         }
         t.literal = blanksAsOne(t.literal);
     }
+    // A logger that writes no seconds ends its time with the minutes.
+    const int last = m_tokens.size() - 1;
+    m_mayEndAt = -1;
+    if (m_asWritten && last > 0 && m_tokens.at(last).form && m_tokens.at(last).form->shows == Value::Second &&
+        !m_tokens.at(last - 1).form)
+        m_mayEndAt = last - 1;
     m_zeroDigit = m_locale.zeroDigit().unicode();
     noteLengths();
     return true;
+}
+
+const ReadingFormat::Form* ReadingFormat::asWritten(const Form* form)
+{
+    switch (form->shows) {
+    case Value::Year2:
+    case Value::Year4:
+        return &AnyWidthYear;
+    case Value::Day:
+    case Value::Month:
+    case Value::Hour12:
+    case Value::Hour24:
+    case Value::Minute:
+    case Value::Second:
+        return formOf(QLatin1Char(form->letter), 1);
+    default:
+        return form;
+    }
 }
 
 bool ReadingFormat::numberFollows(const QVector<Part>& parts, int at, bool amPm) const
@@ -375,7 +398,11 @@ bool ReadingFormat::numberFollows(const QVector<Part>& parts, int at, bool amPm)
 void ReadingFormat::noteLengths()
 {
     m_shortest = m_longest = 0;
-    for (const Token& t : qAsConst(m_tokens)) {
+    int shortestToEnd = 0; // where a text may end before the last token
+    for (int i = 0; i < m_tokens.size(); ++i) {
+        const Token& t = m_tokens.at(i);
+        if (i == m_mayEndAt)
+            shortestToEnd = m_shortest;
         int shortest = 0, longest = 0;
         if (!t.form) {
             longest = t.literal.size();
@@ -395,6 +422,8 @@ void ReadingFormat::noteLengths()
         m_shortest += shortest;
         m_longest += longest;
     }
+    if (m_mayEndAt >= 0)
+        m_shortest = shortestToEnd;
 }
 
 ReadingFormat::Token ReadingFormat::token(const Form& form) const
@@ -486,6 +515,8 @@ bool ReadingFormat::readFrom(int first, QStringView text, int at, Shown shown, i
     for (int i = first; i < m_tokens.size(); ++i) {
         if (--*steps < 0)
             return false;
+        if (i == m_mayEndAt && at == text.size())
+            break;
         const Token& t = m_tokens.at(i);
         if (!t.form) {
             for (const QChar c : t.literal) {

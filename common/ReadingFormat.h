@@ -130,13 +130,16 @@ public:
                            const QLocale* locale = nullptr);
 
     QString format() const { return m_format; }
-    // Reads the year section ("yy" or "yyyy") in a year of any width, as
-    // written: four digits as they stand, one or two as yearOfShortYear
-    // gives them (three digits are no year), whatever width the format
-    // gives its year (but where digits of another field touch it); the rows
-    // of a file whose readers split its dates read one year by one rule.
-    void readYearsOfAnyWidth();
-    bool readsYearsOfAnyWidth() const { return m_anyWidthYears; }
+    // Reads the numbers of a date and a time as a logger writes them,
+    // whatever widths the format gives them (but where digits of another
+    // field touch them): a year ("yy" or "yyyy") of any width, four digits
+    // as they stand, one or two as yearOfShortYear gives them (three digits
+    // are no year); a day, month, hour, minute or second in one digit or
+    // two; and a time that ends before the seconds that end the format
+    // (":ss"), which are then 0. The rows of a generic data file are read
+    // so by every reader of the file, as its sap-flow rows always were.
+    void readNumbersAsWritten();
+    bool readsNumbersAsWritten() const { return m_asWritten; }
     // Whether the format is read (its quotes closed, no zone in it).
     bool isCompiled() const { return m_compiled; }
 
@@ -208,6 +211,8 @@ private:
     // The year section of a reader of years of any width.
     static const Form AnyWidthYear;
     static const Form* formOf(QChar letter, int run);
+    // The form a number field is read in by readNumbersAsWritten.
+    static const Form* asWritten(const Form* form);
     bool compile();
     // Whether a number field follows the part at `at` with no text between.
     bool numberFollows(const QVector<Part>& parts, int at, bool amPm) const;
@@ -225,7 +230,10 @@ private:
     QString m_format;
     Kind m_kind;
     QLocale m_locale;
-    bool m_anyWidthYears = false;
+    bool m_asWritten = false;
+    // With readNumbersAsWritten, the token before the seconds that end the
+    // format: a text may end there; -1 where none may.
+    int m_mayEndAt = -1;
     bool m_compiled = false;
     QVector<Token> m_tokens;
     // The shortest and longest text a reading is written in: a text of

@@ -106,6 +106,8 @@ public:
     // A named zone, with changes of its own.
     bool isZone() const { return m_kind == Kind::Zone; }
     bool isFixed() const { return m_kind == Kind::Fixed; }
+    // A named zone's name, as the database lists it; empty for any other clock.
+    QByteArray zoneName() const { return m_id; }
     // Whether the rows on this clock are readings of the local clock of the
     // machine that reads them, not instants: those of a logger that writes
     // no zone. A date-time stored for such a record is the bare reading

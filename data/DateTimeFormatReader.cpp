@@ -52,7 +52,7 @@ QDateTime DateTimeFormatReader::clockReading(QStringView text, qint64* msecsSinc
     TimeLineClock zone;
     const QDateTime reading =
         TextRules::stampReading(text.toString(), m_reading.format(), &onLocalClock, &zone, &m_unknownZone,
-                                &m_lastNamesLocalClock, m_reading.readsYearsOfAnyWidth());
+                                &m_lastNamesLocalClock, m_reading.readsNumbersAsWritten());
     if (!reading.isValid()) {
         m_lastPlacedOnAClock = false;
         return reading;

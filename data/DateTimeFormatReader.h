@@ -26,8 +26,9 @@ public:
     explicit DateTimeFormatReader(const QString& format, Kind kind = Kind::DateTime);
 
     QString format() const { return m_reading.format(); }
-    // Reads a year of any width as written (ReadingFormat::readYearsOfAnyWidth).
-    void readYearsOfAnyWidth() { m_reading.readYearsOfAnyWidth(); }
+    // Reads the numbers of a date and time at the widths they are written
+    // in (ReadingFormat::readNumbersAsWritten).
+    void readNumbersAsWritten() { m_reading.readNumbersAsWritten(); }
     // Whether the format is read without the clock module's reading of a
     // zone (ReadingFormat::isCompiled).
     bool isCompiled() const { return m_reading.isCompiled(); }

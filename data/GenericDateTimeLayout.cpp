@@ -12,36 +12,10 @@
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
+#include "ZoneStampReader.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-
-// Words separated by blanks (ReadingFormat::isBlank).
-QStringList words(QStringView text)
-{
-    QStringList found;
-    for (int at = 0; at < text.size();) {
-        const int from = at;
-        while (at < text.size() && !ReadingFormat::isBlank(text.at(at)))
-            ++at;
-        if (at > from)
-            found.append(text.mid(from, at - from).toString());
-        while (at < text.size() && ReadingFormat::isBlank(text.at(at)))
-            ++at;
-    }
-    return found;
-}
-
-// A date or time cell's text: the blanks around it are none of it.
-QStringView cellText(QStringView cell)
-{
-    return ReadingFormat::withoutBlanksAround(cell);
-}
-
-} // namespace
 
 QString GenericDateTimeLayout::columnTitle(QString title, bool quoted)
 {
@@ -77,6 +51,7 @@ bool GenericDateTimeLayout::read()
 {
     if (!readHeader() || !readFormatLine() || !setPositions())
         return false;
+    m_stamps.setRepeats(m_context->repeats());
     TextLineReader* reader = m_context->reader;
     while (!reader->atEnd()) {
         const QString line = reader->readLine();
@@ -84,6 +59,9 @@ bool GenericDateTimeLayout::read()
         if (!RowCells::isBlankLine(line))
             readDataLine(line, reader->lineNumber());
     }
+    // The time line keeps the clock its rows were read on, as the file's
+    // other sensors' do (Sensor).
+    m_context->setClock(m_stamps.clock());
     // The program's own export writes the rows of a sensor as that sensor
     // holds them, which a layout that keeps overlapping downloads may hold
     // out of order: they come back as written.
@@ -143,6 +121,7 @@ bool GenericDateTimeLayout::readHeader()
         m_twoColumns = false;
     else
         return fail(DataContainer::tr("Date and time not in first two columns of header line"));
+    m_stamps.setColumns(0, m_twoColumns ? 1 : -1);
 
     QStringList names;
     QVector<QVector<int>> columnsOfName;
@@ -188,18 +167,31 @@ bool GenericDateTimeLayout::readFormatLine()
 {
     TextLineReader* reader = m_context->reader;
     const QString line = reader->atEnd() ? QString() : reader->readLine();
+    m_formatLine = reader->lineNumber();
     if (!line.contains(QLatin1String("/yy")))
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
     const QStringList fields = TextRules::cells(line, m_context->delimiter);
     // Data rows are as wide as the wider of the two header lines.
     m_context->rowCells.widen(fields);
-    const QString dateFormat =
-        m_twoColumns ? cellText(fields.value(0)).toString() : words(fields.value(0)).value(0);
+    TextRules::Fields cells;
+    for (const QString& field : fields)
+        cells.append(field);
+    const QString dateFormat = m_stamps.dateText(cells).toString();
     const int d = dateFormat.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
     const int m = dateFormat.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
     if (d < 0 || m < 0 || !dateFormat.contains(QLatin1Char('y'), Qt::CaseInsensitive))
         return fail(DataContainer::tr("Could not determine the date format from the header line"));
     m_dayFirst = d < m;
+    // Every sensor of the file reads its rows' dates and times in this
+    // format (GenericStampReader): a format no row can be read in is
+    // refused here, naming it, rather than refusing every row.
+    const QString refused = m_stamps.setFormat(cells);
+    if (!refused.isEmpty())
+        return fail(ReadingFormat::refusal(QStringLiteral("The date/time format \"%1\" on line %2")
+                                               .arg(m_stamps.writtenFormat())
+                                               .arg(m_formatLine),
+                                           refused) +
+                    QLatin1Char('.'));
     if (fields.size() <= m_lastColumn)
         return fail(
             DataContainer::tr("Problem with header column count: first header line indicates at least %1 "
@@ -234,7 +226,7 @@ bool GenericDateTimeLayout::setPositions()
         if (m_columns.size() % 2 == 1) {
             m_columns.append(MissingColumn);
             m_context->messages->add(
-                QStringLiteral("Last sensor column is missing. Will be replaced by zero values!"));
+                QStringLiteral("Last sensor column is missing. Its values will be missing."));
         }
         // One position is enough, as in the HFD layout: the program's own
         // export writes a one-position sensor this way and must read it back.
@@ -264,15 +256,12 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     // that fits it holds them all.
     if (!m_context->rowCells.fits(fields, lineNumber, messages))
         return;
-    QDate date;
-    QTime time;
-    if (!readDate(fields, lineNumber, &date) || !readTime(fields, lineNumber, &time))
-        return;
-    // As in the other text layouts: a reading in the hour the clocks skip is
-    // kept, not stored as an invalid time stamp, and the hour that comes
-    // twice when they are put back is read twice, in order.
     qint64 msecs = 0;
-    const QDateTime dateTime = m_context->clockReading(date, time, &msecs);
+    const QDateTime dateTime = m_stamps.read(fields, &msecs);
+    if (!LoggerDateRange::holds(dateTime)) {
+        refuse(fields, dateTime, lineNumber);
+        return;
+    }
     DataContainer* data = m_context->data;
 
     // Only the two kinds of this layout have columns to read; any other
@@ -299,7 +288,8 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
         for (int q = 0; q < n; ++q)
             data->rawVelocitiesAll[q].append(values.at(n - 1 - q));
     }
-    m_context->appendTimeStamp(dateTime, msecs);
+    m_context->appendTimeStamp(m_stamps.reader(), dateTime, msecs);
+    m_stamps.keep();
     m_lineNumbers.append(lineNumber);
 }
 
@@ -310,7 +300,7 @@ bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const
     // such without a message; the column the file lacks counts for neither.
     bool zero = false;
     for (int i = 0; i < values.size(); ++i) {
-        if (m_columns.at(i) == MissingColumn || std::isnan(values.at(i)))
+        if (std::isnan(values.at(i)))
             continue;
         if (values.at(i) != 0.0)
             return false;
@@ -319,107 +309,84 @@ bool GenericDateTimeLayout::measuredNothing(const QVector<double>& values) const
     return zero;
 }
 
-bool GenericDateTimeLayout::readDate(const TextRules::Fields& fields, int lineNumber, QDate* date)
+void GenericDateTimeLayout::refuse(const TextRules::Fields& fields, const QDateTime& dateTime, int lineNumber)
 {
     LoadMessages* messages = m_context->messages;
-    const QString text = m_twoColumns ? cellText(fields.at(0)).toString() : words(fields.at(0)).value(0);
-    if (text.count(QLatin1Char('/')) != 2) {
+    const QString& zone = m_stamps.reader().unknownZone();
+    if (!zone.isEmpty()) {
         messages->addLine(lineNumber,
-                          QStringLiteral(": unknown date format (should contain two \"/\" characters)"));
-        return false;
+                          ZoneStampReader::unknownZoneMessage(zone) + QStringLiteral(", skipped."));
+        return;
     }
-    const QStringList parts = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() != 3) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": unknown date (should contain day, month and year values)"));
-        return false;
-    }
-    bool ok = false;
-    const int day = parts.at(m_dayFirst ? 0 : 1).toInt(&ok, 10);
-    if (!ok) {
-        messages->addLine(lineNumber, QStringLiteral(": Problem converting day in date"));
-        return false;
-    }
-    const int month = parts.at(m_dayFirst ? 1 : 0).toInt(&ok, 10);
-    if (!ok) {
-        messages->addLine(lineNumber, QStringLiteral(": Problem converting month in date"));
-        return false;
-    }
-    int year = parts.at(2).toInt(&ok, 10);
-    if (!ok) {
-        messages->addLine(lineNumber, QStringLiteral(": Problem converting year in date"));
-        return false;
-    }
-    // A year written in four digits is never moved; one of one or two digits
-    // is read as every reader of dates reads it, one rule for the sensors of
-    // one file (three digits are no year a logger writes).
-    if (parts.at(2).size() <= 2 && year >= 0)
-        year = ReadingFormat::yearOfShortYear(year);
-    *date = QDate(year, month, day);
-    if (!LoggerDateRange::holds(*date)) {
+    // A date out of the years a logger writes.
+    if (dateTime.isValid()) {
         messages->addLine(lineNumber, QStringLiteral(": Invalid date"));
-        return false;
+        return;
     }
-    return true;
+    const QString why = whyNotRead(fields);
+    if (!why.isEmpty())
+        messages->addLine(lineNumber, why);
 }
 
-bool GenericDateTimeLayout::readTime(const TextRules::Fields& fields, int lineNumber, QTime* time)
+QString GenericDateTimeLayout::whyNotRead(const TextRules::Fields& fields)
 {
-    LoadMessages* messages = m_context->messages;
-    QString text;
-    if (m_twoColumns) {
-        text = cellText(fields.at(1)).toString();
-    } else {
-        const QStringList dateAndTime = words(fields.at(0));
-        if (dateAndTime.size() < 2) {
-            messages->addLine(
-                lineNumber,
-                QStringLiteral(": unknown time format (header says date and time in one column, data "
-                               "is not)"));
-            return false;
-        }
-        text = dateAndTime.at(1);
-    }
+    // What is wrong with the date and the time, as the layout's checks of a
+    // logger's rows name it.
+    const QString date = m_stamps.dateText(fields).toString();
+    if (date.count(QLatin1Char('/')) != 2)
+        return QStringLiteral(": unknown date format (should contain two \"/\" characters)");
+    const QStringList parts = date.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return QStringLiteral(": unknown date (should contain day, month and year values)");
+    bool ok = false;
+    const int day = parts.at(m_dayFirst ? 0 : 1).toInt(&ok, 10);
+    if (!ok)
+        return QStringLiteral(": Problem converting day in date");
+    const int month = parts.at(m_dayFirst ? 1 : 0).toInt(&ok, 10);
+    if (!ok)
+        return QStringLiteral(": Problem converting month in date");
+    int year = parts.at(2).toInt(&ok, 10);
+    if (!ok)
+        return QStringLiteral(": Problem converting year in date");
+    // Three digits are no year a logger writes.
+    if (parts.at(2).size() <= 2 && year >= 0)
+        year = ReadingFormat::yearOfShortYear(year);
+    if (!LoggerDateRange::holds(QDate(year, month, day)))
+        return QStringLiteral(": Invalid date");
     // Summary lines of some loggers.
-    for (const char* word : {"min", "max", "ave"})
-        if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
-            return false;
-    const int colons = text.count(QLatin1Char(':'));
-    if (colons < 1 || colons > 2) {
-        messages->addLine(
-            lineNumber, QStringLiteral(": unknown time format (should contain one or two \":\" characters)"));
-        return false;
-    }
-    const QStringList parts = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (parts.size() < 2 || parts.size() > 3) {
-        messages->addLine(lineNumber,
-                          QStringLiteral(": unknown time (should contain hour, minute and second values)"));
-        return false;
-    }
+    if (m_stamps.isSummary(fields))
+        return QString();
+    const QString time = m_stamps.timeText(fields).toString();
+    if (!m_twoColumns && time.isEmpty())
+        return QStringLiteral(": unknown time format (header says date and time in one column, data is not)");
+    const int colons = time.count(QLatin1Char(':'));
+    if (colons < 1 || colons > 2)
+        return QStringLiteral(": unknown time format (should contain one or two \":\" characters)");
+    const QStringList hms = time.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (hms.size() < 2 || hms.size() > 3)
+        return QStringLiteral(": unknown time (should contain hour, minute and second values)");
     static const char* const problems[] = {": Problem converting hours in time",
                                            ": Problem converting minutes in time",
                                            ": Problem converting seconds in time"};
-    int hms[3] = {0, 0, 0};
-    for (int i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        hms[i] = parts.at(i).toInt(&ok, 10);
-        if (!ok) {
-            messages->addLine(lineNumber, QLatin1String(problems[i]));
-            return false;
-        }
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < hms.size(); ++i) {
+        values[i] = hms.at(i).toInt(&ok, 10);
+        if (!ok)
+            return QLatin1String(problems[i]);
     }
-    *time = QTime(hms[0], hms[1], hms[2]);
-    if (!time->isValid()) {
-        messages->addLine(lineNumber, QStringLiteral(": Invalid time"));
-        return false;
-    }
-    return true;
+    if (!QTime::isValid(values[0], values[1], values[2]))
+        return QStringLiteral(": Invalid time");
+    // A date and a time that the checks find sound, in another format.
+    return QStringLiteral(": %1 does not contain a valid date and/or time in the format of line %2")
+        .arg(LoadMessages::quoted(m_stamps.stamp(fields)))
+        .arg(m_formatLine);
 }
 
 double GenericDateTimeLayout::value(const TextRules::Fields& fields, int column, int lineNumber)
 {
+    // A column the file lacks holds no value.
     if (column == MissingColumn)
-        return 0.0;
+        return qQNaN();
     return m_context->messages->valueNamingNoNumber(ValueFields::withDecimalComma(fields.at(column)),
                                                     lineNumber, column, fields.at(column));
 }

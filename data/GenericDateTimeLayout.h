@@ -1,11 +1,11 @@
 #pragma once
 
+#include "GenericStampReader.h"
 #include "TextRules.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 #include <QVector>
 
 class TextLayoutContext;
@@ -14,7 +14,9 @@ class TextLayoutContext;
 // first one or two columns and sensor columns titled with the sensor's name
 // ("HFD..." or "VQJ..."), a format line with the date format and each sensor
 // column's units, and data lines. Reads the one sensor its settings name (or
-// that the user chooses when the file holds several).
+// that the user chooses when the file holds several); its rows' dates and
+// times are read by the format line as the file's other sensors read them
+// (GenericStampReader).
 class GenericDateTimeLayout
 {
 public:
@@ -37,8 +39,12 @@ private:
     bool readFormatLine();
     bool setPositions();
     void readDataLine(const QString& line, int lineNumber);
-    bool readDate(const TextRules::Fields& fields, int lineNumber, QDate* date);
-    bool readTime(const TextRules::Fields& fields, int lineNumber, QTime* time);
+    // The message of a row whose stamp was not read (`dateTime` invalid) or
+    // is out of the years a logger writes.
+    void refuse(const TextRules::Fields& fields, const QDateTime& dateTime, int lineNumber);
+    // What the layout's checks of a logger's date and time find wrong in a
+    // row the format refused; empty for a summary line, passed over.
+    QString whyNotRead(const TextRules::Fields& fields);
     double value(const TextRules::Fields& fields, int column, int lineNumber);
     // Drops the rows that, on their final instants, come before a row kept
     // before them, each with its message.
@@ -47,12 +53,14 @@ private:
     bool measuredNothing(const QVector<double>& values) const;
     bool fail(const QString& text);
 
-    // Stands for a column the file lacks: it reads as zeros.
+    // Stands for a column the file lacks: its values are missing.
     static constexpr int MissingColumn = -1;
 
     TextLayoutContext* m_context;
+    GenericStampReader m_stamps; // the rows' dates and times, as every sensor of the file reads them
     bool m_twoColumns = true;
     bool m_dayFirst = true;
+    int m_formatLine = 0;
     int m_kind = -1;
     QVector<int> m_columns; // the chosen sensor's columns, in file order
     int m_lastColumn = -1;

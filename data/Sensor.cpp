@@ -4,12 +4,12 @@
 #include "DateTimeFormatReader.h"
 #include "Days.h"
 #include "FileLoadWarning.h"
+#include "GenericStampReader.h"
 #include "HeaderCells.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
 #include "RowCells.h"
-#include "StampedRecordClock.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
@@ -219,7 +219,9 @@ struct Sensor::CombinedColumns {
     int headerLine = 0;
     RowCells cells; // what a row holds: the header's, widened by the label line
     int dateColumn = -1;
+    int timeColumn = -1; // where the time has a column of its own
     QList<int> channels;
+    GenericStampReader stamps; // the rows' dates and times, as the file's every sensor reads them
 };
 
 // Where a block's columns are, as its title row tells.
@@ -234,28 +236,22 @@ struct Sensor::BlockColumns {
 bool Sensor::readCombined(Pass* pass)
 {
     CombinedColumns columns;
-    QString format;
-    if (!findCombinedHeader(pass, &columns) || !readCombinedLabels(pass, &columns, &format))
+    if (!findCombinedHeader(pass, &columns) || !readCombinedLabels(pass, &columns))
         return false;
-    DateTimeFormatReader dateTimeReader(format);
-    // The file's sap-flow rows read the year as written, whatever width the
-    // format line gives it (GenericDateTimeLayout): one year for every sensor.
-    dateTimeReader.readYearsOfAnyWidth();
-    dateTimeReader.setRepeats(&pass->repeats);
+    columns.stamps.setRepeats(&pass->repeats);
     m_channelValues.resize(columns.channels.size());
     for (QVector<double>& values : m_channelValues)
         values.reserve(pass->lineCount);
     QString line;
     TextRules::Fields fields;
-    StampedRecordClock recordClock;
     while (pass->next(&line)) {
         if (RowCells::isBlankLine(line))
             continue;
         pass->split(line, &fields);
         if (columns.cells.fits(fields, pass->lineNumber, &pass->messages))
-            readCombinedRow(pass, columns, fields, &dateTimeReader, &recordClock);
+            readCombinedRow(pass, &columns, fields);
     }
-    m_clock = recordClock.clock();
+    m_clock = columns.stamps.clock();
     return true;
 }
 
@@ -271,16 +267,27 @@ bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
         pass->split(line, &cells);
         columns->cells.setHeader(cells, columns->headerLine);
         const QStringList titles = texts(cells);
+        const auto has = [&titles](int i, const char* word) {
+            return titles[i].contains(QLatin1String(word));
+        };
         for (int i = 0; i < titles.size() && columns->dateColumn < 0; ++i)
-            if (titles[i].contains(QLatin1String("date")) && titles[i].contains(QLatin1String("time")))
+            if (has(i, "date") && has(i, "time"))
                 columns->dateColumn = i;
+        // The file's sap-flow sensors read a date column with the time
+        // column after it (GenericDateTimeLayout): so do its other sensors.
+        for (int i = 0; i + 1 < titles.size() && columns->dateColumn < 0; ++i)
+            if (has(i, "date") && has(i + 1, "time")) {
+                columns->dateColumn = i;
+                columns->timeColumn = i + 1;
+            }
         if (columns->dateColumn < 0)
             return fail(
                 QStringLiteral("Header on line %1 does not contain a combined 'date' and 'time' column.")
                     .arg(columns->headerLine));
+        columns->stamps.setColumns(columns->dateColumn, columns->timeColumn);
         const QString wanted = withoutBlanks(m_name);
         for (int i = 0; i < titles.size(); ++i)
-            if (i != columns->dateColumn && namesSensor(titles[i], wanted))
+            if (i != columns->dateColumn && i != columns->timeColumn && namesSensor(titles[i], wanted))
                 columns->channels.append(i);
         if (columns->channels.isEmpty())
             return fail(QStringLiteral("Didn't find sensor %1 in the header on line %2.")
@@ -295,7 +302,7 @@ bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
                     .arg(m_name));
 }
 
-bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format)
+bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns)
 {
     // The line after the header holds the date-time format and the channel labels.
     const int line = columns->headerLine + 1;
@@ -308,14 +315,13 @@ bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* f
                         .arg(line));
     // A format no row can be read in is refused here, naming it, rather than
     // refusing every row.
-    const QString written = ReadingFormat::withoutBlanksAround(labels[columns->dateColumn]).toString();
-    const QString refused = ReadingFormat::whyNotReadable(written);
+    const QString refused = columns->stamps.setFormat(labels);
     if (!refused.isEmpty()) {
-        const QString named = QStringLiteral("The date/time format \"%1\" on line %2").arg(written).arg(line);
+        const QString named = QStringLiteral("The date/time format \"%1\" on line %2")
+                                  .arg(columns->stamps.writtenFormat())
+                                  .arg(line);
         return fail(ReadingFormat::refusal(named, refused) + QLatin1Char('.'));
     }
-    *format = written;
-    format->replace(QLatin1String("/mm/"), QLatin1String("/MM/"));
     if (labels.size() <= columns->channels.last())
         return fail(
             QStringLiteral("Not enough columns to extract the channel names in the header on line %1.")
@@ -327,28 +333,29 @@ bool Sensor::readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* f
     return true;
 }
 
-void Sensor::readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
-                             DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock)
+void Sensor::readCombinedRow(Pass* pass, CombinedColumns* columns, const TextRules::Fields& fields)
 {
-    const QStringView stamp = fields[columns.dateColumn];
+    GenericStampReader& stamps = columns->stamps;
     qint64 msecs = 0;
-    const QDateTime dateTime =
-        dateTimeReader->clockReading(ReadingFormat::withoutBlanksAround(stamp), &msecs);
-    if (!dateTimeReader->unknownZone().isEmpty()) {
-        pass->messages.addLine(pass->lineNumber,
-                               ZoneStampReader::unknownZoneMessage(dateTimeReader->unknownZone()) +
-                                   QStringLiteral(", skipped."));
+    const QDateTime dateTime = stamps.read(fields, &msecs);
+    const DateTimeFormatReader& reader = stamps.reader();
+    if (!reader.unknownZone().isEmpty()) {
+        pass->messages.addLine(pass->lineNumber, ZoneStampReader::unknownZoneMessage(reader.unknownZone()) +
+                                                     QStringLiteral(", skipped."));
         return;
     }
     if (!LoggerDateRange::holds(dateTime)) {
-        pass->messages.addLine(pass->lineNumber, refusedDateTime(pass->messages, stamp));
+        // The file's sap-flow sensors pass over a logger's summary lines too.
+        if (!dateTime.isValid() && stamps.isSummary(fields))
+            return;
+        pass->messages.addLine(pass->lineNumber, refusedDateTime(pass->messages, stamps.stamp(fields)));
         return;
     }
-    recordClock->add(*dateTimeReader);
-    pass->add(m_dateTimes.size(), *dateTimeReader, msecs);
+    stamps.keep();
+    pass->add(m_dateTimes.size(), reader, msecs);
     appendTimeStamp(dateTime, msecs);
-    for (int k = 0; k < columns.channels.size(); ++k) {
-        const int column = columns.channels[k];
+    for (int k = 0; k < columns->channels.size(); ++k) {
+        const int column = columns->channels[k];
         m_channelValues[k].append(pass->messages.valueNamingNoNumber(
             channelValue(fields[column]), pass->lineNumber, column, fields[column]));
     }

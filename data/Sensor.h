@@ -13,7 +13,6 @@
 #include <QVector>
 
 class DateTimeFormatReader;
-class StampedRecordClock;
 
 // One group of other channels of a data file (any sensor that is not a
 // sap-flow sensor) on one shared time line. It is not analysed: it offers its
@@ -74,9 +73,8 @@ private:
     // date-time format and channel labels, then rows.
     bool readCombined(Pass* pass);
     bool findCombinedHeader(Pass* pass, CombinedColumns* columns);
-    bool readCombinedLabels(Pass* pass, CombinedColumns* columns, QString* format);
-    void readCombinedRow(Pass* pass, const CombinedColumns& columns, const TextRules::Fields& fields,
-                         DateTimeFormatReader* dateTimeReader, StampedRecordClock* recordClock);
+    bool readCombinedLabels(Pass* pass, CombinedColumns* columns);
+    void readCombinedRow(Pass* pass, CombinedColumns* columns, const TextRules::Fields& fields);
     // Blocks opened by a name line (HeaderCells), a title row with separate
     // Date and Time columns, and rows.
     bool readSeparate(Pass* pass);

@@ -2,6 +2,7 @@
 #include "LoggerDateRange.h"
 
 #include "DataContainer.h"
+#include "DateTimeFormatReader.h"
 #include "Days.h"
 #include "LoadMessages.h"
 #include "LocalDateTimeRun.h"
@@ -86,6 +87,19 @@ void TextLayoutContext::appendTimeStamp(const QDateTime& dateTime, qint64 msecs)
     data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);
 }
 
+void TextLayoutContext::appendTimeStamp(const DateTimeFormatReader& reader, const QDateTime& dateTime,
+                                        qint64 msecs)
+{
+    if (data->dateTimesAll.isEmpty())
+        m_firstMSecs = msecs;
+    // A row stamped with an offset has no reading a clock shows twice.
+    if (reader.lastPlacedOnAClock())
+        m_repeats.add(data->dateTimesAll.size(), reader.lastReading(), msecs, reader.lastShownTwice());
+    data->dateTimesAll.append(dateTime);
+    m_lastMSecs = msecs;
+    data->secondsTimeLineAll.append(double(msecs - m_firstMSecs) / 1000.0);
+}
+
 void TextLayoutContext::placeRepeatedReadings()
 {
     if (m_placed)
@@ -110,8 +124,9 @@ bool TextLayoutContext::sameValues(int index) const
 
 void TextLayoutContext::listDates()
 {
-    // The layouts read the logger's own clock: the system's local one.
-    data->setClock(TimeLineClock());
+    // The instrument layouts read the logger's own clock, the system's
+    // local one; the generic layout the clock its stamps name.
+    data->setClock(m_clock);
     data->datesAll = Days(data->clock()).listOf(data->dateTimesAll);
 }
 

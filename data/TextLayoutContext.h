@@ -11,6 +11,7 @@
 #include <QTime>
 
 class DataContainer;
+class DateTimeFormatReader;
 class LoadMessages;
 class ProgressScope;
 class TextLineReader;
@@ -64,6 +65,16 @@ public:
     // line `titleLine`, could not be read: no line is passed over without
     // a word.
     void leaveOutBelowTitleRow(int lineNumber, int titleLine);
+    // A row placed by a reader of the file's stamps, as `reader` placed it
+    // (DateTimeFormatReader::lastPlacedOnAClock), into the time line.
+    void appendTimeStamp(const DateTimeFormatReader& reader, const QDateTime& dateTime,
+                         qint64 msecsSinceEpoch);
+    // The rows such a reader tells the readings its clock shows twice
+    // (DateTimeFormatReader::setRepeats).
+    RepeatedReadings* repeats() { return &m_repeats; }
+    // The clock the layout read its rows on, which the time line keeps
+    // (listDates hands it over): the system's local clock unless set.
+    void setClock(const TimeLineClock& clock) { m_clock = clock; }
     // Once every row is read: the rows whose readings the clock shows twice
     // moved to the pass the rows before and after them decide, and the days
     // listed. Once: a layout that judges its rows on their final instants
@@ -88,6 +99,7 @@ private:
     qint64 m_firstMSecs = 0;
     qint64 m_lastMSecs = 0;
     RepeatedReadings m_repeats;
+    TimeLineClock m_clock;
     bool m_placed = false;
     // The last clock reading given, for the row that stores it.
     qint64 m_readingMSecs = TimeLineClock::NoInstant;

@@ -301,15 +301,15 @@ bool readTriple(QStringView text, QChar separator, int lastDigits, int* a, int* 
 // The date and time of day a text shows in a format without a zone, held as
 // UTC (the year as written); invalid when it does not parse. A line's tries
 // share the compiled format.
-QDateTime shownReading(const QString& text, const QString& format, bool anyWidthYears)
+QDateTime shownReading(const QString& text, const QString& format, bool asWritten)
 {
     thread_local ReadingFormat compiled;
-    thread_local bool compiledAnyWidth = false;
-    if (compiled.format() != format || compiledAnyWidth != anyWidthYears) {
+    thread_local bool compiledAsWritten = false;
+    if (compiled.format() != format || compiledAsWritten != asWritten) {
         compiled = ReadingFormat(format);
-        if (anyWidthYears)
-            compiled.readYearsOfAnyWidth();
-        compiledAnyWidth = anyWidthYears;
+        if (asWritten)
+            compiled.readNumbersAsWritten();
+        compiledAsWritten = asWritten;
     }
     return compiled.reading(text);
 }
@@ -317,7 +317,7 @@ QDateTime shownReading(const QString& text, const QString& format, bool anyWidth
 
 QDateTime TextRules::stampReading(const QString& text, const QString& format, bool* onLocalClock,
                                   TimeLineClock* clock, QString* unknownZone, bool* namesLocalClock,
-                                  bool anyWidthYears)
+                                  bool numbersAsWritten)
 {
     *onLocalClock = false;
     if (unknownZone)
@@ -331,8 +331,8 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
     // A stamp's zone is read by the clock module alone, wherever the format
     // places it; the toolkit's parser reads the rest, which holds no zone.
     QDateTime reading;
-    const auto readRest = [&reading, anyWidthYears](const QString& rest, const QString& restFormat) {
-        reading = shownReading(rest, restFormat, anyWidthYears);
+    const auto readRest = [&reading, numbersAsWritten](const QString& rest, const QString& restFormat) {
+        reading = shownReading(rest, restFormat, numbersAsWritten);
         return reading;
     };
     QString zoneText;
@@ -360,7 +360,7 @@ QDateTime TextRules::stampReading(const QString& text, const QString& format, bo
         return QDateTime();
     // Only the date and time of day are the text's: the toolkit's local time
     // knows less of the zone's changes than the local clock (LocalClock).
-    reading = shownReading(text, format, anyWidthYears);
+    reading = shownReading(text, format, numbersAsWritten);
     *onLocalClock = reading.isValid();
     return reading;
 }
@@ -372,13 +372,15 @@ QDate TextRules::parseDate(QStringView text)
     int day, month, year;
     if (readTriple(text, QLatin1Char('/'), 4, &day, &month, &year))
         return QDate(year, month, day);
-    // A year of two digits is the year it stands for, as in every reader.
-    const int size = text.size();
-    if (readTriple(text, QLatin1Char('/'), 2, &day, &month, &year) && size >= 3 &&
-        text.at(size - 3) == QLatin1Char('/'))
+    // A year of one or two digits is the year it stands for, as in every reader.
+    if (readTriple(text, QLatin1Char('/'), 2, &day, &month, &year))
         return QDate(ReadingFormat::yearOfShortYear(year), month, day);
     static const QLocale c = QLocale::c();
-    thread_local const ReadingFormat reader(QStringLiteral("d/M/yyyy"), ReadingFormat::Kind::Date, &c);
+    thread_local const ReadingFormat reader = [] {
+        ReadingFormat format(QStringLiteral("d/M/yyyy"), ReadingFormat::Kind::Date, &c);
+        format.readNumbersAsWritten();
+        return format;
+    }();
     QDate date;
     QTime time;
     return reader.readCompiled(text, &date, &time) ? date : QDate();

@@ -118,13 +118,14 @@ public:
     // zone the clock reads, *unknownZone gets the text standing for it.
     // *namesLocalClock tells whether the stamp's zone names the machine's
     // local clock at its instant (TimeLineClock::namesLocalClock).
-    // `anyWidthYears` reads the year as ReadingFormat::readYearsOfAnyWidth.
+    // `numbersAsWritten` reads them as ReadingFormat::readNumbersAsWritten.
     static QDateTime stampReading(const QString& text, const QString& format, bool* onLocalClock,
                                   TimeLineClock* clock = nullptr, QString* unknownZone = nullptr,
-                                  bool* namesLocalClock = nullptr, bool anyWidthYears = false);
+                                  bool* namesLocalClock = nullptr, bool numbersAsWritten = false);
 
-    // "d/M/yyyy", a year of two digits being the year it stands for
-    // (ReadingFormat::yearOfShortYear), and "h:m:s"; invalid on failure.
+    // "d/M/yyyy", a year of one or two digits being the year it stands for
+    // (ReadingFormat::yearOfShortYear) and one of three no year, and
+    // "h:m:s"; invalid on failure.
     static QDate parseDate(QStringView text);
     static QTime parseTime(QStringView text);
 };

@@ -6,6 +6,7 @@
 #include "GenericDateTimeLayout.h"
 #include "Preferences.h"
 #include "Settings.h"
+#include "StoredDateTime.h"
 
 #include <QCoreApplication>
 
@@ -59,6 +60,11 @@ QString GenericSignalsExport::sensorName() const
     return settings()->sensorName.isEmpty() ? QStringLiteral("UnknownSensor") : settings()->sensorName;
 }
 
+bool GenericSignalsExport::zoned() const
+{
+    return m_zoned >= 0 ? m_zoned == 1 : zonedClock(data()->clock());
+}
+
 int GenericSignalsExport::positions() const
 {
     return m_positions >= 0 ? m_positions : data()->positionsStringList().size();
@@ -110,7 +116,9 @@ void GenericSignalsExport::writeHeader(ExportStream& out)
         else if (kind == SensorKind::HrmVelocities)
             out << name << ',';
     }
-    out << '\n' << (rawTemperatures() ? "dd/MM/yyyy hh:mm:ss.zzz," : "dd/MM/yyyy hh:mm:ss,") << "DOY,";
+    out << '\n'
+        << (rawTemperatures() ? "dd/MM/yyyy hh:mm:ss.zzz" : "dd/MM/yyyy hh:mm:ss") << (zoned() ? " t," : ",")
+        << "DOY,";
     for (int j = 0; j < m; ++j) {
         switch (kind) {
         case SensorKind::Hfd:
@@ -141,6 +149,14 @@ void GenericSignalsExport::writeRow(ExportStream& out, int row)
     out.writeTime(time);
     if (rawTemperatures())
         out.writeMilliseconds(time);
+    if (zoned()) {
+        // A named zone by its name, so that the record keeps its clock; any
+        // other by the offset its clock had then.
+        const TimeLineClock clock = data()->clock();
+        out << ' '
+            << (clock.isZone() ? QString::fromLatin1(clock.zoneName())
+                               : StoredDateTime::offsetText(qint64(dateTime.offsetFromUtc()) * 1000));
+    }
     out << ',' << date.dayOfYear() << ',';
     for (const QVector<double>& column : qAsConst(m_columns))
         out << column.value(row, qQNaN()) << ',';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvExport.h"
+#include "TimeLineClock.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -9,8 +10,8 @@
 // program line, a row of sensor names, a row of the date-time format and the
 // units, and one row per time stamp. The data-file reader loads it back for
 // HFD sensors named "HFD..." and HRM-velocity sensors named "VQJ..." (in
-// cm/h); raw temperatures are written with their milliseconds and are not
-// loaded back. A name holding the delimiter, a quote or a header label is
+// cm/h), each row at its own instant; raw temperatures are written with
+// their milliseconds and are not loaded back. A name holding the delimiter, a quote or a header label is
 // written quoted.
 class GenericSignalsExport : public CsvExport
 {
@@ -32,6 +33,16 @@ public:
     // writes every source with the positions of the source its header comes from.
     void setPositions(int positions) { m_positions = positions; }
     int positions() const;
+    // Whether each row carries its zone: the rows of a record on a named
+    // zone, a fixed offset or the local clock by its stamps are instants,
+    // which a machine in another zone reads back alike only with it. A
+    // record of a logger that writes no zone holds readings of the local
+    // clock, written as they are. A merge writes every source as its
+    // header's source asks, unless set.
+    void setZoned(bool zoned) { m_zoned = zoned ? 1 : 0; }
+    bool zoned() const;
+    // The clock of a record whose rows carry their zone.
+    static bool zonedClock(const TimeLineClock& clock) { return !clock.holdsLocalReadings(); }
 
 private:
     bool rawTemperatures() const;
@@ -41,4 +52,5 @@ private:
     QVector<QDateTime> m_dateTimes;
     QVector<QVector<double>> m_columns;
     int m_positions = -1;
+    int m_zoned = -1; // -1: as the record's clock asks
 };

@@ -141,6 +141,11 @@ CsvExport* MergedSignalsExport::writerFor(const Source& source, int positions) c
         return new UncorrectedVelocitiesExport(source.settings, source.data);
     auto* csv = new GenericSignalsExport(source.settings, source.data);
     csv->setPositions(positions);
+    // One format line for every source: with the zone where any record's
+    // rows need it.
+    csv->setZoned(std::any_of(m_sources.begin(), m_sources.end(), [](const Source& s) {
+        return GenericSignalsExport::zonedClock(s.data->clock());
+    }));
     return csv;
 }
 

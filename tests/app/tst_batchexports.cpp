@@ -61,11 +61,13 @@ QByteArray meterFile(const QString& serial, const QString& instrument, const QDa
     return text;
 }
 
-// A generic file of one HFD sensor, a row every three hours (UTF-8).
-QByteArray hfdFile(const QDate& first, int days, int positions, const QString& name = "HFD1")
+// A generic file of one HFD sensor, a row every three hours (UTF-8), each
+// stamped with `zone` where one is given.
+QByteArray hfdFile(const QDate& first, int days, int positions, const QString& name = "HFD1",
+                   const QString& zone = QString())
 {
     QByteArray text = "date time,DOY,";
-    QByteArray units = "dd/MM/yyyy hh:mm:ss,DOY,";
+    QByteArray units = zone.isEmpty() ? "dd/MM/yyyy hh:mm:ss,DOY," : "dd/MM/yyyy hh:mm:ss t,DOY,";
     for (int p = 0; p < positions; ++p) {
         text += name.toUtf8() + ',' + name.toUtf8() + ',';
         units += QByteArray::number(2 * p) + " (DegC)," + QByteArray::number(2 * p + 1) + " (DegC),";
@@ -74,8 +76,8 @@ QByteArray hfdFile(const QDate& first, int days, int positions, const QString& n
     for (int d = 0; d < days; ++d)
         for (int hour = 0; hour < 24; hour += 3) {
             const QDate day = first.addDays(d);
-            text += (day.toString("dd/MM/yyyy") +
-                     QString(" %1:00:00,%2,").arg(hour, 2, 10, QChar('0')).arg(day.dayOfYear()))
+            text += (day.toString("dd/MM/yyyy") + QString(" %1:00:00").arg(hour, 2, 10, QChar('0')) +
+                     (zone.isEmpty() ? QString() : ' ' + zone) + QString(",%1,").arg(day.dayOfYear()))
                         .toLatin1();
             for (int p = 0; p < 2 * positions; ++p)
                 text += QByteArray::number(0.1 * (p + 1) + d * 0.012345678 + hour * 0.001, 'g', 12) + ",";
@@ -449,6 +451,34 @@ private slots:
         const Period* period = reloaded->sensorSettings("HFD1")->periods.current();
         QCOMPARE(period->beginDateTime, times.first());
         QCOMPARE(period->endDateTime, times.last());
+    }
+
+    // Downloads of one sensor, one stamped with UTC and one on the machine's
+    // clock: every row of the merged file names its zone, so each loads back
+    // at its own instant.
+    void mergeStampedWithLocalLoadsBackEqual()
+    {
+        const QString stamped = addFile("stamped.csv", hfdFile(QDate(2021, 1, 1), 2, 2, "HFD1", "UTC"));
+        const QString local = addFile("local.csv", hfdFile(QDate(2021, 1, 3), 1, 2));
+        select({sensorItem(local), sensorItem(stamped)});
+        const QString out = m_folder->filePath("hfd merged.csv");
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Question, "Export signals", Prompts::Yes)
+            .expectText(Prompts::Kind::Item, label(local, QDate(2021, 1, 3), QDate(2021, 1, 3)))
+            .expectFile(Prompts::Kind::SaveFile, out);
+        run("exportSignalsMerge");
+        VERIFY_PROMPTS_DONE(prompts);
+        const QList<QByteArray> lines = contents(out).split('\n');
+        QCOMPARE(lines.at(2), QByteArray("dd/MM/yyyy hh:mm:ss t,DOY,0 (DegC),1 (DegC),2 (DegC),3 (DegC),"));
+        QVector<QDateTime> times;
+        for (const QString& path : {stamped, local})
+            times += Files::instance()->file(path)->sensorData("HFD1")->dateTimes();
+        QCOMPARE(times.size(), 3 * 8);
+        File* reloaded = Files::instance()->file(out);
+        QVERIFY(reloaded);
+        const DataContainer* data = reloaded->sensorData("HFD1");
+        QVERIFY(data);
+        QCOMPARE(data->dateTimes(), times);
     }
 
     void mergeKeepsName_data()

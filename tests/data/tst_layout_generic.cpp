@@ -1,12 +1,16 @@
 #include "DataContainer.h"
+#include "File.h"
 #include "LocalZone.h"
+#include "Period.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "SelectSensorDialog.h"
+#include "Settings.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,6 +61,12 @@ private slots:
             << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy hh:mm,d,S C,A C,S C,A C\n"
                           "3/4/21 10:15,93,1,2,3,4\n3/4/21 10:16,93,1,2,3,4\n")
             << QDateTime(QDate(2021, 4, 3), QTime(10, 15));
+        // A logger that writes no seconds, and days and months of one digit,
+        // whatever widths the format line gives them.
+        QTest::newRow("one column, a time without its seconds")
+            << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1\ndd/mm/yyyy hh:mm:ss,d,S C,A C,S C,A C\n"
+                          "3/4/2021 9:05,93,1,2,3,4\n3/4/2021 9:15,93,1,2,3,4\n")
+            << QDateTime(QDate(2021, 4, 3), QTime(9, 5));
         // Every space character is a blank: a narrow no-break space, a
         // no-break space and a tab part the date from the time.
         QTest::newRow("one column, space characters between the date and the time")
@@ -84,6 +94,12 @@ private slots:
             << QByteArray("date time,DOY,HFD1,HFD1,HFD1,HFD1,Battery (V)\n"
                           "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n"
                           "01/06/2021 10:00:00,152,1,2,3,4,1.05\n01/06/2021 10:30:00,152,1,2,3,4,1.06\n")
+            << QDateTime(QDate(2021, 6, 1), QTime(10, 0));
+        // Rows are as wide as the wider header line: the format line may
+        // name a column the title line leaves without a title.
+        QTest::newRow("a format line wider than its title line")
+            << QByteArray("date time,HFD1,HFD1,HFD1,HFD1\ndd/MM/yyyy HH:mm,S C,A C,S C,A C,B V\n"
+                          "01/06/2021 10:00,1,2,3,4,12.5\n01/06/2021 10:10,1,2,3,4,12.4\n")
             << QDateTime(QDate(2021, 6, 1), QTime(10, 0));
         QTest::newRow("blanks after the date")
             << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy,t,S C,A C,S C,A C\n"
@@ -187,6 +203,8 @@ private slots:
         QTest::newRow("year") << QByteArray("1/6/x,10:20,1,2,3,4")
                               << "Line 6: Problem converting year in date";
         QTest::newRow("no such day") << QByteArray("31/6/2020,10:20,1,2,3,4") << "Line 6: Invalid date";
+        // Three digits are no year a logger writes, never 2020.
+        QTest::newRow("three-digit year") << QByteArray("1/6/020,10:20,1,2,3,4") << "Line 6: Invalid date";
         QTest::newRow("three colons")
             << QByteArray("1/6/2020,10:15:00:00,1,2,3,4")
             << "Line 6: unknown time format (should contain one or two \":\" characters)";
@@ -200,6 +218,10 @@ private slots:
                                  << "Line 6: Problem converting seconds in time";
         QTest::newRow("no such time") << QByteArray("1/6/2020,25:00,1,2,3,4") << "Line 6: Invalid time";
         QTest::newRow("summary line") << QByteArray("1/6/2020,Average,1,2,3,4") << QString();
+        // Numbers the checks above take, which the format line's reading does not.
+        QTest::newRow("not in the format") << QByteArray("1/6/2020,+10:20,1,2,3,4")
+                                           << "Line 6: \"1/6/2020 +10:20\" does not contain a valid date "
+                                              "and/or time in the format of line 3";
         QTest::newRow("chronology")
             << QByteArray("1/6/2020,10:09,1,2,3,4")
             << "Line 6: Problem with date/time chronology (lines not in chronological order)";
@@ -310,12 +332,10 @@ private slots:
         VERIFY_PROMPTS_DONE(prompts);
     }
 
-    // An odd HFD column count gets a column of zeros; a real column at index
-    // 99 is read like any other.
-    void missingAndFarColumns()
+    // A real column at index 99 is read like any other.
+    void farColumns()
     {
         ScriptedPrompts prompts;
-        prompts.expect(Prompts::Kind::Warning);
         StoreFixture f(0, "HFD1");
         QByteArray header = "date,time", format = "d/m/yyyy,t", row1 = "1/6/2020,10:00",
                    row2 = "1/6/2020,10:10";
@@ -330,17 +350,62 @@ private slots:
         QVERIFY(f.load("g.csv", header + format + row1 + ",1,2,3,4\n" + row2 + ",5,6,7,8\n"));
         QCOMPARE(f.data.asymmetricDegreesAll, (DataContainer::Series{{2, 6}, {4, 8}}));
         QCOMPARE(details(prompts), QStringList());
-        prompts.clear();
-
-        StoreFixture odd(0, "HFD1");
-        prompts.expect(Prompts::Kind::Warning);
-        QVERIFY(odd.load("g.csv", "date,time,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C\n1/6/2020,10:00,1,2,3\n"
-                                  "1/6/2020,10:10,4,5,6\n"));
-        QCOMPARE(odd.data.numPositions, 2);
-        QCOMPARE(odd.data.asymmetricDegreesAll, (DataContainer::Series{{2, 5}, {0, 0}}));
-        QCOMPARE(details(prompts),
-                 QStringList{"Last sensor column is missing. Will be replaced by zero values!"});
         VERIFY_PROMPTS_DONE(prompts);
+    }
+
+    // An HFD sensor that lacks its last column, in a file the user adds: that
+    // column's values are missing (never 0, which the sensor never
+    // measured), so nothing is made of them, and the warning says so.
+    void missingLastColumn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("g.csv");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("date time,DOY,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n"
+                  "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,B V\n");
+        for (int row = 0; row < 36; ++row)
+            out.write(QDateTime(QDate(2021, 6, 1), QTime(10, 0))
+                          .addSecs(600 * row)
+                          .toString("dd/MM/yyyy hh:mm:ss,152,")
+                          .toLatin1() +
+                      QByteArray::number(1.0 + row % 5 * 0.1) + ",0.5," +
+                      QByteArray::number(0.8 + row % 3 * 0.1) + ",12.5\n");
+        out.close();
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(path);
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Last sensor column is missing. Its values will be missing.\n"));
+        DataContainer* data = file.sensorDataList.first();
+        QCOMPARE(data->numPositions, 2);
+        QCOMPARE(data->asymmetricDegreesAll.at(1).size(), 36);
+        for (double a : data->asymmetricDegreesAll.at(1))
+            QVERIFY(std::isnan(a));
+        QCOMPARE(data->symmetricDegreesAll.at(1).value(1), 0.9);
+        // Through the calculations: the position without its asymmetric
+        // column gives no s - a and no flux density, the other position both.
+        data->settings->periods.periods.first()->kValue(0)->type = KValueType::Manual;
+        data->settings->periods.periods.first()->kValue(0)->manualValue = 0.1;
+        data->settings->periods.periods.first()->kValue(1)->type = KValueType::Manual;
+        data->settings->periods.periods.first()->kValue(1)->manualValue = 0.1;
+        data->extractCurrentPeriod();
+        data->calculateSMinusAPlusK_AMinusK();
+        data->calculateFluxDensity();
+        const DataContainer::Series sMinusA = data->sMinusA();
+        const DataContainer::Series flux = data->fluxDensity();
+        QVERIFY(flux.size() >= 2);
+        QCOMPARE(flux.at(1).size(), 36);
+        for (int i = 0; i < 36; ++i) {
+            QVERIFY(!std::isnan(sMinusA.at(0).at(i)) && !std::isnan(flux.at(0).at(i)));
+            QVERIFY2(std::isnan(sMinusA.at(1).at(i)) && std::isnan(flux.at(1).at(i)),
+                     qPrintable(QString("row %1: s - a %2, flux %3")
+                                    .arg(i)
+                                    .arg(sMinusA.at(1).at(i))
+                                    .arg(flux.at(1).at(i))));
+        }
     }
 
     // One HFD position loads, as the HFD layout loads it and the program's

@@ -99,9 +99,9 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("rows");
         const QByteArray four = "date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C,A C\n";
-        // An odd column count: the file lacks the last column, which reads as 0.
+        // An odd column count: the file lacks the last column, whose values are missing.
         const QByteArray three = "date,time,HFD1,HFD1,HFD1\nd/m/yyyy,t,S C,A C,S C\n";
-        const QString lacking = "Last sensor column is missing. Will be replaced by zero values!";
+        const QString lacking = "Last sensor column is missing. Its values will be missing.";
         QTest::newRow("nan") << four << QByteArray("1/6/2021,10:20,nan,nan,nan,nan") << QStringList() << 3;
         QTest::newRow("empty fields") << four << QByteArray("1/6/2021,10:20,,,,") << QStringList() << 3;
         QTest::newRow("infinities and nan in any case")

@@ -140,25 +140,34 @@ private slots:
         }
     }
 
-    // A year of two digits is the year it stands for, as in every reader.
+    // A year of one or two digits is the year it stands for, as in every
+    // reader (a generic file's rows too): 00-49 20yy, 50-99 19yy.
     void twoDigitYear_data()
     {
         QTest::addColumn<int>("layout");
-        QTest::newRow("HFD") << int(Hfd);
-        QTest::newRow("Device Serial #") << int(DeviceSerial);
+        QTest::addColumn<QByteArray>("year");
+        QTest::addColumn<int>("full");
+        const QList<QPair<QByteArray, int>> years{{"21", 2021}, {"99", 1999}, {"7", 2007}};
+        for (const auto& year : years) {
+            QTest::addRow("HFD, %s", year.first.constData()) << int(Hfd) << year.first << year.second;
+            QTest::addRow("Device Serial #, %s", year.first.constData())
+                << int(DeviceSerial) << year.first << year.second;
+        }
     }
 
     void twoDigitYear()
     {
         QFETCH(int, layout);
+        QFETCH(QByteArray, year);
+        QFETCH(int, full);
         ScriptedPrompts prompts;
         StoreFixture f(kind(layout));
-        QVERIFY(f.load("year.csv", prefix(layout) + titles(layout) +
-                                       "\n01/06/21,10:00:00,1.01,1.02,1.03,1.04,1.05\n"
-                                       "01/06/21,11:00:00,3.01,3.02,3.03,3.04,3.05\n"));
+        QVERIFY(f.load("year.csv", prefix(layout) + titles(layout) + "\n31/12/" + year +
+                                       ",10:00:00,1.01,1.02,1.03,1.04,1.05\n31/12/" + year +
+                                       ",11:00:00,3.01,3.02,3.03,3.04,3.05\n"));
         VERIFY_PROMPTS_DONE(prompts);
-        QCOMPARE(f.data.dateTimesAll, (QVector<QDateTime>{QDateTime(QDate(2021, 6, 1), QTime(10, 0)),
-                                                          QDateTime(QDate(2021, 6, 1), QTime(11, 0))}));
+        QCOMPARE(f.data.dateTimesAll, (QVector<QDateTime>{QDateTime(QDate(full, 12, 31), QTime(10, 0)),
+                                                          QDateTime(QDate(full, 12, 31), QTime(11, 0))}));
         QCOMPARE(text(firstColumn(f.data, layout)), text({1.01, 3.01}));
     }
 };

@@ -482,7 +482,7 @@ private slots:
                                       << "Unknown Qelt file type";
         QTest::newRow("empty file") << 0 << ""
                                     << "Empty data file";
-        QTest::newRow("H1") << 0 << "x\ndate,time,S1\n"
+        QTest::newRow("H1") << 0 << "x\ntime,date,S1\n"
                             << "Header on line 2 does not contain a combined 'date' "
                                "and 'time' column.";
         QTest::newRow("H2") << 0 << "date time,S 2,X\n"

@@ -1,5 +1,6 @@
 #include "DataContainer.h"
 #include "File.h"
+#include "LocalZone.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
@@ -107,6 +108,9 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, date);
         QFETCH(QString, zone);
+        // A machine whose clock is not the stamps': rows stamped with UTC
+        // are at their UTC instants, rows without a zone on its clock.
+        const LocalZone local("Europe/Berlin");
         ScriptedPrompts prompts;
         File file(writeFile("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + format + " hh:mm:ss" +
                             (zone.isEmpty() ? "" : " t") + ",doy,S degC,A degC,S degC,A degC,B V\n" + date +
@@ -114,12 +118,139 @@ private slots:
                             zone + ",152,2.01,2.02,2.03,2.04,2.05\n"));
         QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
         VERIFY_PROMPTS_DONE(prompts);
-        const QVector<QDateTime> expected{at(2049, 6, 1, 10, 0), at(2049, 6, 1, 10, 30)};
+        const QVector<QDateTime> expected =
+            zone.isEmpty() ? QVector<QDateTime>{QDateTime(QDate(2049, 6, 1), QTime(10, 0)),
+                                                QDateTime(QDate(2049, 6, 1), QTime(10, 30))}
+                           : QVector<QDateTime>{at(2049, 6, 1, 10, 0), at(2049, 6, 1, 10, 30)};
         QVERIFY(file.sensorDataList.size() == 1);
         QCOMPARE(file.sensorDataList.first()->dateTimesAll, expected);
         QVERIFY(file.nonSapFlowSensor("Battery (V)"));
         QCOMPARE(file.nonSapFlowSensor("Battery (V)")->dateTimes(), expected);
         QCOMPARE(file.nonSapFlowSensor("Battery (V)")->channelData("B (V)"), (QVector<double>{1.05, 2.05}));
+    }
+
+    // A generic file's rows read by its format line, zone section included,
+    // for every sensor of the file: the sap-flow rows and the battery at the
+    // same instants, on the clock the stamps name (its days too), whatever
+    // the machine's zone; rows without a zone on the machine's clock.
+    void everySensorOnTheStampsClock_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QStringList>("stamps");
+        QTest::addColumn<QVector<QDateTime>>("instants");
+        QTest::addColumn<QList<QDate>>("days");
+        QTest::addColumn<bool>("localClock");
+        QTest::addColumn<bool>("twoColumns");
+        const QDate may31(2021, 5, 31), june1(2021, 6, 1);
+        QTest::newRow("UTC stamps on a Berlin machine")
+            << QByteArray("Europe/Berlin")
+            << QStringList{"31/05/2021 23:50:00 UTC", "01/06/2021 00:10:00 UTC", "01/06/2021 10:00:00 UTC",
+                           "01/06/2021 10:30:00 UTC"}
+            << QVector<QDateTime>{at(2021, 5, 31, 23, 50), at(2021, 6, 1, 0, 10), at(2021, 6, 1, 10, 0),
+                                  at(2021, 6, 1, 10, 30)}
+            << QList<QDate>{may31, june1} << false << false;
+        QTest::newRow("+02:00 stamps on a New York machine")
+            << QByteArray("America/New_York")
+            << QStringList{"31/05/2021 23:50:00 +02:00", "01/06/2021 00:10:00 +02:00",
+                           "01/06/2021 10:00:00 +02:00", "01/06/2021 10:30:00 +02:00"}
+            << QVector<QDateTime>{at(2021, 5, 31, 21, 50), at(2021, 5, 31, 22, 10), at(2021, 6, 1, 8, 0),
+                                  at(2021, 6, 1, 8, 30)}
+            << QList<QDate>{may31, june1} << false << false;
+        // A date column and a time column, whose format holds the zone.
+        QTest::newRow("+02:00 stamps in a time column, on a New York machine")
+            << QByteArray("America/New_York")
+            << QStringList{"31/05/2021 23:50:00 +02:00", "01/06/2021 00:10:00 +02:00",
+                           "01/06/2021 10:00:00 +02:00"}
+            << QVector<QDateTime>{at(2021, 5, 31, 21, 50), at(2021, 5, 31, 22, 10), at(2021, 6, 1, 8, 0)}
+            << QList<QDate>{may31, june1} << false << true;
+        QTest::newRow("stamps that change zone, in order, on a UTC machine")
+            << QByteArray("UTC")
+            << QStringList{"01/06/2021 12:00:00 +02:00", "01/06/2021 10:30:00 UTC", "01/06/2021 11:00:00 UTC"}
+            << QVector<QDateTime>{at(2021, 6, 1, 10, 0), at(2021, 6, 1, 10, 30), at(2021, 6, 1, 11, 0)}
+            << QList<QDate>{june1} << false << false;
+        // 10:00 in Berlin's summer is 08:00 UTC.
+        QTest::newRow("no zone, on a Berlin machine")
+            << QByteArray("Europe/Berlin") << QStringList{"01/06/2021 10:00:00", "01/06/2021 10:30:00"}
+            << QVector<QDateTime>{at(2021, 6, 1, 8, 0), at(2021, 6, 1, 8, 30)} << QList<QDate>{june1} << true
+            << false;
+        QTest::newRow("no zone, in two columns, on a Berlin machine")
+            << QByteArray("Europe/Berlin") << QStringList{"01/06/2021 10:00:00", "01/06/2021 10:30:00"}
+            << QVector<QDateTime>{at(2021, 6, 1, 8, 0), at(2021, 6, 1, 8, 30)} << QList<QDate>{june1} << true
+            << true;
+    }
+
+    void everySensorOnTheStampsClock()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QStringList, stamps);
+        QFETCH(QVector<QDateTime>, instants);
+        QFETCH(QList<QDate>, days);
+        QFETCH(bool, localClock);
+        QFETCH(bool, twoColumns);
+        const LocalZone local(machine);
+        const bool zoned = stamps.first().count(' ') == 2;
+        const QString apart = twoColumns ? "," : " ";
+        QString text = "date" + apart + "time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n" + "dd/mm/yyyy" +
+                       apart + "hh:mm:ss" + QString(zoned ? " t" : "") +
+                       ",doy,S degC,A degC,S degC,A degC,B V\n";
+        QVector<double> battery;
+        for (int i = 0; i < stamps.size(); ++i) {
+            text += QString(stamps.at(i)).replace(stamps.at(i).indexOf(' '), 1, apart) +
+                    QString(",152,1.0%1,1.02,1.03,1.04,12.%1\n").arg(i);
+            battery << 12.0 + i / 10.0;
+        }
+        ScriptedPrompts prompts;
+        File file(writeFile(text));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.sensorDataList.size(), 1);
+        const DataContainer* sapFlow = file.sensorDataList.first();
+        const Sensor* other = file.nonSapFlowSensor("Battery (V)");
+        QVERIFY(other);
+        QCOMPARE(sapFlow->dateTimesAll, instants);
+        QCOMPARE(other->dateTimes(), instants);
+        QCOMPARE(other->channelData("B (V)"), battery);
+        QCOMPARE(sapFlow->symmetricDegreesAll.value(1).size(), instants.size());
+        // The days are those of the record's clock, the same for both.
+        QCOMPARE(sapFlow->clock(), other->clock());
+        QCOMPARE(sapFlow->clock().isLocal(), localClock);
+        QCOMPARE(sapFlow->datesAll, days);
+        QCOMPARE(other->dates(), days);
+        QCOMPARE(sapFlow->secondsTimeLineAll.last(), instants.first().secsTo(instants.last()) * 1.0);
+    }
+
+    // A year of three digits is no year, in every reader of a generic file:
+    // the row is refused by each sensor, named, never read as 2021.
+    void threeDigitYearIsNoYear()
+    {
+        ScriptedPrompts prompts;
+        prompts.expect(Prompts::Kind::Warning, "Load data file");
+        File file(writeFile("date time,DOY,HFD8-1,HFD8-1,HFD8-1,HFD8-1,Battery (V)\n"
+                            "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,S degC,A degC,B V\n"
+                            "03/04/2021 10:00:00,93,1.01,1.02,1.03,1.04,12.1\n"
+                            "3/4/021 10:10:00,93,2.01,2.02,2.03,2.04,12.2\n"
+                            "03/04/2021 10:20:00,93,3.01,3.02,3.03,3.04,12.3\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(prompts.records().first().details,
+                 QString("Sensor HFD8-1:\nLine 4: Invalid date\n"
+                         "Sensor Battery (V):\nLine 4 skipped: \"3/4/021 10:10:00\" does not contain a valid "
+                         "date and/or time.\n"));
+        const QVector<QDateTime> expected{at(2021, 4, 3, 10, 0), at(2021, 4, 3, 10, 20)};
+        QCOMPARE(file.sensorDataList.first()->dateTimesAll, expected);
+        QCOMPARE(file.nonSapFlowSensor("Battery (V)")->dateTimes(), expected);
+    }
+
+    // A year touching the next field's digits is as wide as the format
+    // writes it: "yyMMdd" reads 210603 as 3 June 2021.
+    void yearTouchingTheMonth()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile("date time,S1\nyyMMdd HH:mm,S1 (u)\n210603 10:00,1\n210603 10:10,2\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        QCOMPARE(file.nonSapFlowSensor("S1")->dateTimes(),
+                 (QVector<QDateTime>{at(2021, 6, 3, 10, 0), at(2021, 6, 3, 10, 10)}));
     }
 
     // The block layout reads a year of two digits as every reader does.

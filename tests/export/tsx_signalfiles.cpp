@@ -13,6 +13,7 @@
 #include "GenericSignalsExport.h"
 #include "InstrumentSignalsExport.h"
 #include "KValue.h"
+#include "LocalZone.h"
 #include "Period.h"
 #include "Preferences.h"
 #include "ScriptedPrompts.h"
@@ -177,6 +178,8 @@ private slots:
     void tooFewRowsNotReloaded();
     void downloadsRoundTrip_data();
     void downloadsRoundTrip();
+    void stampedRowsRoundTrip_data();
+    void stampedRowsRoundTrip();
     void silentEnds_data();
     void silentEnds();
     void writerChoice_data();
@@ -728,6 +731,78 @@ void TestSignalFiles::downloadsRoundTrip()
         QCOMPARE(back->rawVelocitiesAll, data->rawVelocitiesAll);
     }
     VERIFY_PROMPTS_DONE(prompts);
+}
+
+void TestSignalFiles::stampedRowsRoundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<bool>("sameClock");
+    QTest::newRow("UTC") << "dd/mm/yyyy hh:mm:ss t"
+                         << QStringList{"30/05/2021 23:50:00 UTC", "31/05/2021 00:20:00 UTC",
+                                        "31/05/2021 00:50:00 UTC"}
+                         << true;
+    QTest::newRow("a named zone") << "dd/mm/yyyy hh:mm:ss t"
+                                  << QStringList{"31/10/2021 02:15:00 Europe/Brussels",
+                                                 "31/10/2021 02:45:00 Europe/Brussels",
+                                                 "31/10/2021 02:15:00 Europe/Brussels",
+                                                 "31/10/2021 02:45:00 Europe/Brussels"}
+                                  << true;
+    // A Berlin logger's own abbreviations: its rows are instants, read back
+    // on the other machine by their offsets.
+    QTest::newRow("the local clock's abbreviations")
+        << "dd/mm/yyyy hh:mm:ss t"
+        << QStringList{"31/10/2021 02:15:00 CEST", "31/10/2021 02:45:00 CEST", "31/10/2021 02:15:00 CET",
+                       "31/10/2021 02:45:00 CET"}
+        << false;
+}
+
+// A generic file whose rows name their zone, loaded on a Berlin machine and
+// exported as signals, loads back on a New York machine with every row at
+// its own instant, on the clock its stamps named.
+void TestSignalFiles::stampedRowsRoundTrip()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, stamps);
+    QFETCH(bool, sameClock);
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    const QString source = dir.filePath("logger.csv");
+    {
+        QFile out(source);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(("date time,HFD 5,HFD 5\n" + format + ",S C,A C\n").toLatin1());
+        for (int i = 0; i < stamps.size(); ++i)
+            out.write(QString("%1,%2,0.5\n").arg(stamps.at(i)).arg(i + 1).toLatin1());
+    }
+    QVector<QDateTime> times;
+    TimeLineClock clock;
+    const QString path = dir.filePath("export.csv");
+    {
+        const LocalZone berlin("Europe/Berlin");
+        File file(source);
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        DataContainer* data = file.sensorData("HFD 5");
+        QVERIFY(data);
+        data->extractCurrentPeriod();
+        times = data->dateTimes();
+        clock = data->clock();
+        QCOMPARE(times.size(), stamps.size());
+        GenericSignalsExport csv(file.sensorSettings("HFD 5"), data);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
+        QVERIFY(csv.write(&out));
+    }
+    const LocalZone newYork("America/New_York");
+    File reloaded(path);
+    QVERIFY2(reloaded.load(), qPrintable(prompts.unexpected().join(" | ")));
+    VERIFY_PROMPTS_DONE(prompts);
+    const DataContainer* back = reloaded.sensorData("HFD 5");
+    QVERIFY(back);
+    QCOMPARE(back->dateTimesAll, times);
+    QCOMPARE(back->symmetricDegreesAll.value(0).size(), stamps.size());
+    if (sameClock)
+        QCOMPARE(back->clock(), clock);
 }
 
 void TestSignalFiles::silentEnds_data()

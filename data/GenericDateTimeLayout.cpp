@@ -56,7 +56,7 @@ bool GenericDateTimeLayout::read()
     while (!reader->atEnd()) {
         const QString line = reader->readLine();
         m_context->advanceProgress(reader->lineNumber());
-        if (!RowCells::isBlankLine(line))
+        if (!HeaderWidth::isBlankLine(line))
             readDataLine(line, reader->lineNumber());
     }
     // The time line keeps the clock its rows were read on, as the file's
@@ -110,7 +110,7 @@ bool GenericDateTimeLayout::readHeader()
     QVector<bool> quoted;
     const QStringList fields =
         TextRules::splitHeader(m_context->markerLineAsWritten, m_context->delimiter, nullptr, &quoted);
-    m_context->rowCells.setHeader(fields, m_context->reader->lineNumber());
+    m_header.setHeader(fields, m_context->reader->lineNumber());
     // A header of a single field has an empty second field.
     const QString first = fields.value(0);
     const QString second = fields.value(1);
@@ -172,7 +172,7 @@ bool GenericDateTimeLayout::readFormatLine()
         return fail(DataContainer::tr("Could not find the header line containing the date and time format"));
     const QStringList fields = TextRules::cells(line, m_context->delimiter);
     // Data rows are as wide as the wider of the two header lines.
-    m_context->rowCells.widen(fields);
+    m_header.widen(fields);
     TextRules::Fields cells;
     for (const QString& field : fields)
         cells.append(field);
@@ -254,7 +254,7 @@ void GenericDateTimeLayout::readDataLine(const QString& line, int lineNumber)
     const TextRules::Fields& fields = m_fields;
     // The header names the date, the time and every sensor column: a row
     // that fits it holds them all.
-    if (!m_context->rowCells.fits(fields, lineNumber, messages))
+    if (!m_header.fits(fields, lineNumber, messages))
         return;
     qint64 msecs = 0;
     const QDateTime dateTime = m_stamps.read(fields, &msecs);
@@ -387,6 +387,6 @@ double GenericDateTimeLayout::value(const TextRules::Fields& fields, int column,
     // A column the file lacks holds no value.
     if (column == MissingColumn)
         return qQNaN();
-    return m_context->messages->valueNamingNoNumber(ValueFields::withDecimalComma(fields.at(column)),
+    return m_context->messages->valueNamingNoNumber(ValueFields::pointOrSingleComma(fields.at(column)),
                                                     lineNumber, column, fields.at(column));
 }

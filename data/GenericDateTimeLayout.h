@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GenericStampReader.h"
+#include "HeaderWidth.h"
 #include "TextRules.h"
 
 #include <QDateTime>
@@ -66,4 +67,6 @@ private:
     int m_lastColumn = -1;
     QVector<int> m_lineNumbers; // of each row stored
     TextRules::Fields m_fields; // of the row being read, kept for its memory
+    // The title row the rows below it are measured against.
+    HeaderWidth m_header;
 };

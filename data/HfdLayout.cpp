@@ -93,7 +93,7 @@ void HfdLayout::readTitleRow(const QString& line, int lineNumber)
     data->asymmetricDegreesAll.resize(count);
     QVector<int> named = m_symmetricColumns + m_asymmetricColumns;
     named << m_dateColumn << m_timeColumn;
-    m_context->rowCells.setHeader(titles, lineNumber);
+    m_header.setHeader(titles, lineNumber);
     m_extraColumns.build(titles, named, m_context->messages, lineNumber);
 }
 
@@ -101,7 +101,8 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
 {
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_dateColumn, m_timeColumn, &m_fields, &date, &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_header, m_dateColumn, m_timeColumn, &m_fields, &date,
+                                    &time))
         return;
     const TextRules::Fields& fields = m_fields;
     DataContainer* data = m_context->data;
@@ -110,9 +111,9 @@ void HfdLayout::readDataRow(const QString& line, int lineNumber)
     for (int k = 0; k < count; ++k) {
         const int position = count - 1 - k;
         data->symmetricDegreesAll[position].append(
-            m_context->valueWithDecimalComma(fields, m_symmetricColumns.at(k), lineNumber));
+            m_context->valuePointOrSingleComma(fields, m_symmetricColumns.at(k), lineNumber));
         data->asymmetricDegreesAll[position].append(
-            m_context->valueWithDecimalComma(fields, m_asymmetricColumns.at(k), lineNumber));
+            m_context->valuePointOrSingleComma(fields, m_asymmetricColumns.at(k), lineNumber));
     }
-    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
+    m_extraColumns.append(fields, &ValueFields::extraPointOrSingleComma, m_context->messages, lineNumber);
 }

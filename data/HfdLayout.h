@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtraColumns.h"
+#include "HeaderWidth.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,4 +46,6 @@ private:
     QVector<int> m_symmetricColumns;
     QVector<int> m_asymmetricColumns;
     TextRules::Fields m_fields;
+    // The title row the rows below it are measured against.
+    HeaderWidth m_header;
 };

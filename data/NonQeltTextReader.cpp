@@ -4,11 +4,11 @@
 #include "DataFilePath.h"
 #include "DateTimeFormatReader.h"
 #include "File.h"
+#include "HeaderWidth.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "Prompts.h"
 #include "ReadingFormat.h"
-#include "RowCells.h"
 #include "StampedRecordClock.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
@@ -107,7 +107,7 @@ public:
             takeTitles(n, line);
             return;
         }
-        if (n <= s.numHeaderRows || RowCells::isBlankLine(*line))
+        if (n <= s.numHeaderRows || HeaderWidth::isBlankLine(*line))
             return;
         m_splitter.split(line, &m_cells);
         // Settings not typed in the dialog (an older project's) may hold a
@@ -287,7 +287,7 @@ private:
     const CellSplitter m_splitter;
     const FileNonQeltSettings::RefusedFormat m_refused;
     LoadMessages m_messages;
-    RowCells m_header;
+    HeaderWidth m_header;
     Cells m_cells;
     QStringList m_titles;
     bool m_titlesKept = false;
@@ -302,8 +302,8 @@ private:
 
 ValueFields::Value NonQeltTextReader::cellValue(QStringView cell, bool separatorPoint)
 {
-    return separatorPoint ? ValueFields::number(ReadingFormat::withoutBlanksAround(cell))
-                          : ValueFields::withGroupedDecimalComma(cell);
+    return separatorPoint ? ValueFields::cLocaleNumber(ReadingFormat::withoutBlanksAround(cell))
+                          : ValueFields::commaWithPointGroups(cell);
 }
 
 QStringList NonQeltTextReader::cells(const QString& line, const FileNonQeltSettings& s)

@@ -6,10 +6,10 @@
 #include "FileLoadWarning.h"
 #include "GenericStampReader.h"
 #include "HeaderCells.h"
+#include "HeaderWidth.h"
 #include "LoadMessages.h"
 #include "Progress.h"
 #include "ReadingFormat.h"
-#include "RowCells.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
 #include "ValueFields.h"
@@ -145,7 +145,7 @@ ValueFields::Value Sensor::channelValue(QStringView text)
     // A channel the sensor left without a reading ("nan", "inf", empty) or
     // with text in it is missing, as in every other reader, and breaks its
     // curve; the state words keep the values every reader gives them.
-    return ValueFields::extraWithDecimalComma(text);
+    return ValueFields::extraPointOrSingleComma(text);
 }
 
 double Sensor::valueOf(QStringView text)
@@ -217,7 +217,7 @@ bool Sensor::load()
 // Where a combined layout's columns are, as its two header lines tell.
 struct Sensor::CombinedColumns {
     int headerLine = 0;
-    RowCells cells; // what a row holds: the header's, widened by the label line
+    HeaderWidth cells; // what a row holds: the header's, widened by the label line
     int dateColumn = -1;
     int timeColumn = -1; // where the time has a column of its own
     QList<int> channels;
@@ -228,7 +228,7 @@ struct Sensor::CombinedColumns {
 struct Sensor::BlockColumns {
     int dateColumn = -1;
     int timeColumn = -1;
-    RowCells cells;     // what a row holds: the title row's
+    HeaderWidth cells;  // what a row holds: the title row's
     QList<int> columns; // channel columns of the block, ascending
     QList<int> feeds;   // per channel column: the channel it feeds
 };
@@ -245,7 +245,7 @@ bool Sensor::readCombined(Pass* pass)
     QString line;
     TextRules::Fields fields;
     while (pass->next(&line)) {
-        if (RowCells::isBlankLine(line))
+        if (HeaderWidth::isBlankLine(line))
             continue;
         pass->split(line, &fields);
         if (columns.cells.fits(fields, pass->lineNumber, &pass->messages))
@@ -371,7 +371,7 @@ bool Sensor::readSeparate(Pass* pass)
     DateTimeFormatReader clock(QStringLiteral("d/M/yyyy h:m:s"));
     clock.setRepeats(&pass->repeats);
     while (pass->next(&line)) {
-        if (RowCells::isBlankLine(line))
+        if (HeaderWidth::isBlankLine(line))
             continue;
         const bool mayBeHeader = HeaderCells::mayBeHeader(line);
         if (!mayBeHeader && !headerFound)

@@ -58,7 +58,7 @@ public:
 
     // Value of one field: blanks around it dropped, a single decimal comma
     // accepted, the state words as every reader reads them
-    // (ValueFields::extraWithDecimalComma); empty, "nan", an infinity and
+    // (ValueFields::extraPointOrSingleComma); empty, "nan", an infinity and
     // anything else that is no number missing (NaN), the last Failed for
     // the load's message.
     static ValueFields::Value channelValue(QStringView text);

@@ -66,7 +66,7 @@ void SerialHeaderLayout::readTitleRow(const QString& line, int lineNumber)
         return;
     }
     m_state = State::Rows;
-    m_context->rowCells.setHeader(titles, lineNumber);
+    m_header.setHeader(titles, lineNumber);
     // Only the first complete title row says where the extra columns are.
     if (!m_extraColumnsBuilt)
         m_extraColumns.build(titles, QVector<int>(std::begin(m_columns), std::end(m_columns)),
@@ -78,15 +78,15 @@ void SerialHeaderLayout::readDataRow(const QString& line, int lineNumber)
 {
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_columns[DateColumn], m_columns[TimeColumn], &m_fields,
-                                    &date, &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_header, m_columns[DateColumn], m_columns[TimeColumn],
+                                    &m_fields, &date, &time))
         return;
     const TextRules::Fields& fields = m_fields;
     DataContainer* data = m_context->data;
     data->rawVelocitiesAll[0].append(velocity(fields, m_columns[InColumn], lineNumber));
     data->rawVelocitiesAll[1].append(velocity(fields, m_columns[OutColumn], lineNumber));
     m_context->appendTimeStamp(date, time);
-    m_extraColumns.append(fields, &ValueFields::extraWithDecimalComma, m_context->messages, lineNumber);
+    m_extraColumns.append(fields, &ValueFields::extraPointOrSingleComma, m_context->messages, lineNumber);
 }
 
 double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column, int lineNumber)
@@ -94,5 +94,5 @@ double SerialHeaderLayout::velocity(const TextRules::Fields& fields, int column,
     // A field the meter marks missing (empty, "nan") or that holds no number
     // stays missing, as in every other layout: a 0 in its place would be
     // counted as no flow. Only a field that holds no number is reported.
-    return m_context->valueWithDecimalComma(fields, column, lineNumber);
+    return m_context->valuePointOrSingleComma(fields, column, lineNumber);
 }

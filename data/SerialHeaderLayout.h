@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtraColumns.h"
+#include "HeaderWidth.h"
 
 #include <QStringList>
 
@@ -34,4 +35,6 @@ private:
     bool m_extraColumnsBuilt = false;
     int m_columns[4] = {-1, -1, -1, -1}; // date, time, in, out
     TextRules::Fields m_fields;
+    // The title row the rows below it are measured against.
+    HeaderWidth m_header;
 };

@@ -141,7 +141,7 @@ bool TaggedLayoutReader::readTitleRow(const Identity& identity, bool* skipSectio
     }
     QVector<int> named = valueColumns();
     named << m_dateColumn << m_timeColumn;
-    m_context->rowCells.setHeader(titles, lineNumber);
+    m_header.setHeader(titles, lineNumber);
     m_extraColumns.build(titles, named, m_context->messages, lineNumber);
     return true;
 }
@@ -151,7 +151,8 @@ void TaggedLayoutReader::readDataRow(const QString& line)
     const int lineNumber = m_context->reader->lineNumber();
     QDate date;
     QTime time;
-    if (!m_context->readDateTimeRow(line, lineNumber, m_dateColumn, m_timeColumn, &m_fields, &date, &time))
+    if (!m_context->readDateTimeRow(line, lineNumber, m_header, m_dateColumn, m_timeColumn, &m_fields, &date,
+                                    &time))
         return;
     const TextRules::Fields& fields = m_fields;
     storeValues(fields, lineNumber);
@@ -163,15 +164,15 @@ void TaggedLayoutReader::readDataRow(const QString& line)
 double TaggedLayoutReader::convert(const TextRules::Fields& fields, int column, int lineNumber)
 {
     const QStringView field = fields.at(column);
-    const ValueFields::Value value = numberRule() == NumberRule::SingleDecimalComma
-                                         ? ValueFields::withDecimalComma(field)
-                                         : ValueFields::withSeparator(field, m_decimalSeparator);
+    const ValueFields::Value value = numberRule() == NumberRule::PointOrSingleComma
+                                         ? ValueFields::pointOrSingleComma(field)
+                                         : ValueFields::separatorAsPoint(field, m_decimalSeparator);
     return m_context->messages->valueNamingNoNumber(value, lineNumber, column, field);
 }
 
 ValueFields::Value TaggedLayoutReader::extraValue(QStringView field) const
 {
-    return numberRule() == NumberRule::SingleDecimalComma
-               ? ValueFields::extraWithDecimalComma(field)
-               : ValueFields::extraWithSeparator(field, m_decimalSeparator);
+    return numberRule() == NumberRule::PointOrSingleComma
+               ? ValueFields::extraPointOrSingleComma(field)
+               : ValueFields::extraSeparatorAsPoint(field, m_decimalSeparator);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtraColumns.h"
+#include "HeaderWidth.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,7 +47,7 @@ protected:
     // How the layout reads the numbers of its rows: the decimal separator
     // of the section's CFMT line, or a single comma as the decimal point
     // whatever that line says.
-    enum class NumberRule { SectionSeparator, SingleDecimalComma };
+    enum class NumberRule { SectionSeparator, PointOrSingleComma };
     // The one rule of every cell of a row, value and extra columns alike: a
     // row read by two rules would keep a number in one column and lose the
     // same text in another.
@@ -83,4 +84,6 @@ private:
     int m_dateColumn = -1;
     int m_timeColumn = -1;
     TextRules::Fields m_fields; // of the row being read, kept for its memory
+    // The title row the rows below it are measured against.
+    HeaderWidth m_header;
 };

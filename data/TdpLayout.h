@@ -17,7 +17,7 @@ protected:
     QString findColumns(const QStringList& titles) override;
     QVector<int> valueColumns() const override;
     QString acceptSection() override;
-    NumberRule numberRule() const override { return NumberRule::SingleDecimalComma; }
+    NumberRule numberRule() const override { return NumberRule::PointOrSingleComma; }
     void storeValues(const TextRules::Fields& fields, int lineNumber) override;
 
 private:

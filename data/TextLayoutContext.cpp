@@ -38,13 +38,14 @@ QDateTime TextLayoutContext::clockReading(const QDate& date, const QTime& time, 
     return reading;
 }
 
-bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
-                                        TextRules::Fields* fields, QDate* date, QTime* time)
+bool TextLayoutContext::readDateTimeRow(const QString& line, int lineNumber, const HeaderWidth& header,
+                                        int dateColumn, int timeColumn, TextRules::Fields* fields,
+                                        QDate* date, QTime* time)
 {
-    if (RowCells::isBlankLine(line))
+    if (HeaderWidth::isBlankLine(line))
         return false;
     TextRules::splitCells(line, delimiter, fields, &cellText);
-    if (!rowCells.fits(*fields, lineNumber, messages))
+    if (!header.fits(*fields, lineNumber, messages))
         return false;
     Q_ASSERT(fields->size() > qMax(dateColumn, timeColumn));
     *date = TextRules::parseDate(ReadingFormat::withoutBlanksAround(fields->at(dateColumn)));
@@ -142,8 +143,8 @@ void TextLayoutContext::advanceProgress(int lineNumber)
         setProgress(lineNumber);
 }
 
-double TextLayoutContext::valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber)
+double TextLayoutContext::valuePointOrSingleComma(const TextRules::Fields& fields, int column, int lineNumber)
 {
-    return messages->valueNamingNoNumber(ValueFields::withDecimalComma(fields.at(column)), lineNumber, column,
-                                         fields.at(column));
+    return messages->valueNamingNoNumber(ValueFields::pointOrSingleComma(fields.at(column)), lineNumber,
+                                         column, fields.at(column));
 }

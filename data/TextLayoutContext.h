@@ -1,8 +1,8 @@
 #pragma once
 
+#include "HeaderWidth.h"
 #include "LocalDateTimeRun.h"
 #include "RepeatedReadings.h"
-#include "RowCells.h"
 #include "TextRules.h"
 
 #include <QDate>
@@ -36,9 +36,6 @@ public:
     // With its quotes, for a header whose quoted fields may hold the delimiter.
     QString markerLineAsWritten;
     QString cellText; // the text of a data row's cells whose doubled quotes were halved
-    // The title row the data rows below it are measured against: a layout
-    // sets it at every title row it reads.
-    RowCells rowCells;
     // Whether the file begins with the line of the program's own exports:
     // every row such a file holds is one the export took from a sensor.
     bool programExport = false;
@@ -53,13 +50,14 @@ public:
     QDateTime clockReading(const QDate& date, const QTime& time, qint64* msecsSinceEpoch);
     // Splits a data row of the layouts with a date and a time column into
     // `fields` and reads its date and time. A row whose cells are not its
-    // title row's (rowCells), or whose date or time does not read, is
+    // title row's (`header`, which the layout sets at every title row it
+    // reads), or whose date or time does not read, is
     // reported with its line number and gives false: the row is skipped. A
-    // blank line gives false without a word (RowCells::isBlankLine).
+    // blank line gives false without a word (HeaderWidth::isBlankLine).
     // The title row names the date and time columns, so a row that fits
     // holds every column it names.
-    bool readDateTimeRow(const QString& line, int lineNumber, int dateColumn, int timeColumn,
-                         TextRules::Fields* fields, QDate* date, QTime* time);
+    bool readDateTimeRow(const QString& line, int lineNumber, const HeaderWidth& header, int dateColumn,
+                         int timeColumn, TextRules::Fields* fields, QDate* date, QTime* time);
     void appendTimeStamp(const QDateTime& dateTime, qint64 msecsSinceEpoch);
     // Names a line that is left out because the title row above it, on
     // line `titleLine`, could not be read: no line is passed over without
@@ -86,9 +84,9 @@ public:
     // The rule of the layouts that advance the progress while they read.
     void advanceProgress(int lineNumber);
     // The value of cell `column` of line `lineNumber`, a single comma its
-    // decimal point (ValueFields::withDecimalComma): NaN where the file
+    // decimal point (ValueFields::pointOrSingleComma): NaN where the file
     // marks it missing or it holds no number, which the messages name.
-    double valueWithDecimalComma(const TextRules::Fields& fields, int column, int lineNumber);
+    double valuePointOrSingleComma(const TextRules::Fields& fields, int column, int lineNumber);
 
 private:
     // Whether the row at `index` holds the values of the row before it.

@@ -186,7 +186,7 @@ ValueFields::Value ValueFields::convert(QStringView text)
     return result;
 }
 
-ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& decimalSeparator)
+ValueFields::Value ValueFields::separatorAsPoint(QStringView field, const QString& decimalSeparator)
 {
     QString replacedStorage;
     const QStringView text = ReadingFormat::withoutBlanksAround(field);
@@ -196,13 +196,13 @@ ValueFields::Value ValueFields::withSeparator(QStringView field, const QString& 
     return convert(withSeparatorReplaced(text, decimalSeparator, &replacedStorage));
 }
 
-ValueFields::Value ValueFields::withDecimalComma(QStringView field)
+ValueFields::Value ValueFields::pointOrSingleComma(QStringView field)
 {
     QString replacedStorage;
     return convert(withSingleCommaReplaced(ReadingFormat::withoutBlanksAround(field), &replacedStorage));
 }
 
-ValueFields::Value ValueFields::withGroupedDecimalComma(QStringView field)
+ValueFields::Value ValueFields::commaWithPointGroups(QStringView field)
 {
     const QStringView text = ReadingFormat::withoutBlanksAround(field);
     const int comma = text.indexOf(QLatin1Char(','));
@@ -224,7 +224,7 @@ ValueFields::Value ValueFields::withGroupedDecimalComma(QStringView field)
     return convert(QStringView(cell));
 }
 
-ValueFields::Value ValueFields::number(QStringView text)
+ValueFields::Value ValueFields::cLocaleNumber(QStringView text)
 {
     return convert(text);
 }
@@ -247,14 +247,14 @@ ValueFields::Value ValueFields::extra(QStringView text)
     return convert(text);
 }
 
-ValueFields::Value ValueFields::extraWithSeparator(QStringView field, const QString& decimalSeparator)
+ValueFields::Value ValueFields::extraSeparatorAsPoint(QStringView field, const QString& decimalSeparator)
 {
     QString replacedStorage;
     return extra(
         withSeparatorReplaced(ReadingFormat::withoutBlanksAround(field), decimalSeparator, &replacedStorage));
 }
 
-ValueFields::Value ValueFields::extraWithDecimalComma(QStringView field)
+ValueFields::Value ValueFields::extraPointOrSingleComma(QStringView field)
 {
     QString replacedStorage;
     return extra(withSingleCommaReplaced(ReadingFormat::withoutBlanksAround(field), &replacedStorage));

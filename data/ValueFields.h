@@ -22,26 +22,27 @@ public:
         Status status = Status::Number;
     };
 
-    // The tagged layouts' position values: the file's decimal separator
-    // becomes ".".
-    static Value withSeparator(QStringView field, const QString& decimalSeparator);
-    // The serial, HFD, TDP and generic layouts: a single "," is a decimal
-    // comma; a field with more commas holds no number.
-    static Value withDecimalComma(QStringView field);
-    // Another logger's text columns under the decimal-comma setting: the
-    // comma is the decimal separator and a point only groups the whole
-    // part's digits by three ("1.234,5", "12.345.678,9", "1.234"); a field
+    // Each rule is named by what it makes of a point and a comma.
+    // The named separator (a tagged section's CFMT line) is the decimal
+    // point; a point stays one.
+    static Value separatorAsPoint(QStringView field, const QString& decimalSeparator);
+    // A point, or a single comma, is the decimal point (the serial, HFD,
+    // TDP and generic layouts); a field with more commas holds no number.
+    static Value pointOrSingleComma(QStringView field);
+    // The comma is the decimal point and a point only groups the whole
+    // part's digits (another logger's text under the decimal-comma setting):
+    // by three ("1.234,5", "12.345.678,9", "1.234"); a field
     // with any other point ("2.02", "12.5", "1.5e3") holds no number.
-    static Value withGroupedDecimalComma(QStringView field);
+    static Value commaWithPointGroups(QStringView field);
     // A field its reader has already brought to the C locale's form (the
     // text readers' own separator rules): the missing-value rule alone.
-    static Value number(QStringView text);
+    static Value cLocaleNumber(QStringView text);
 
     // Extra columns: after the separator rule, a field that is, every blank
     // in it dropped, "notpresent" or "absent" gives 0, "present" 1 and "USB"
     // 2 (any case, a Number); any other field is read as a value column's.
-    static Value extraWithSeparator(QStringView field, const QString& decimalSeparator);
-    static Value extraWithDecimalComma(QStringView field);
+    static Value extraSeparatorAsPoint(QStringView field, const QString& decimalSeparator);
+    static Value extraPointOrSingleComma(QStringView field);
 
 private:
     static QStringView withSeparatorReplaced(QStringView text, const QString& decimalSeparator,

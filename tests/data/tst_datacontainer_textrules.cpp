@@ -265,10 +265,10 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, separator);
-        const ValueFields::Value tagged = ValueFields::withSeparator(field, separator);
+        const ValueFields::Value tagged = ValueFields::separatorAsPoint(field, separator);
         QTEST(tagged.value, "tagged");
         QTEST(int(tagged.status), "taggedStatus");
-        const ValueFields::Value comma = ValueFields::withDecimalComma(field);
+        const ValueFields::Value comma = ValueFields::pointOrSingleComma(field);
         QTEST(comma.value, "comma");
         QTEST(int(comma.status), "commaStatus");
     }
@@ -327,7 +327,7 @@ private slots:
         // A refused number and an infinity are missing values.
         const bool missing = ok && !std::isfinite(converted);
         const double expected = ok && !missing ? converted : std::numeric_limits<double>::quiet_NaN();
-        const ValueFields::Value value = ValueFields::withSeparator(text, ".");
+        const ValueFields::Value value = ValueFields::separatorAsPoint(text, ".");
         QCOMPARE(value.status, missing ? ValueFields::Status::Missing
                                : ok    ? ValueFields::Status::Number
                                        : ValueFields::Status::Failed);
@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&read), sizeof read),
                  QByteArray(reinterpret_cast<const char*>(&expected), sizeof expected));
         // Extra columns read numbers and missing values as value columns do.
-        const double extra = ValueFields::extraWithSeparator(text, ".").value;
+        const double extra = ValueFields::extraSeparatorAsPoint(text, ".").value;
         const double expectedExtra = expected;
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&extra), sizeof extra),
                  QByteArray(reinterpret_cast<const char*>(&expectedExtra), sizeof expectedExtra));
@@ -343,17 +343,17 @@ private slots:
 
     void extraValues()
     {
-        QCOMPARE(ValueFields::extraWithSeparator(QString("Present"), ".").value, 1.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("usb"), ".").value, 2.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("NotPresent"), ".").value, 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("absent"), ".").value, 0.0);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("12.5"), ".").value, 12.5);
-        QCOMPARE(ValueFields::extraWithSeparator(QString("4,25"), ",").value, 4.25);
-        QCOMPARE(ValueFields::extraWithDecimalComma(QString("4,25")).value, 4.25);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("Present"), ".").value, 1.0);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("usb"), ".").value, 2.0);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("NotPresent"), ".").value, 0.0);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("absent"), ".").value, 0.0);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("12.5"), ".").value, 12.5);
+        QCOMPARE(ValueFields::extraSeparatorAsPoint(QString("4,25"), ",").value, 4.25);
+        QCOMPARE(ValueFields::extraPointOrSingleComma(QString("4,25")).value, 4.25);
         // A battery column the logger left without a reading, or with text
         // that is no number, is missing.
         for (const char* missing : {"", " ", "nan", "NaN", "-nan", "inf", "-inf", "x", "4,25"})
-            QVERIFY2(std::isnan(ValueFields::extraWithSeparator(QString(missing), ".").value), missing);
+            QVERIFY2(std::isnan(ValueFields::extraSeparatorAsPoint(QString(missing), ".").value), missing);
     }
 
     void linesOfAFile_data()

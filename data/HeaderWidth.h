@@ -6,8 +6,8 @@
 
 class LoadMessages;
 
-// How a data row is measured against its header, in every layout that reads
-// delimited rows: the header counts its filled cells (empty cells at its end
+// The width of a header and the rule a data row is measured by against it,
+// in every layout that reads delimited rows: the header counts its filled cells (empty cells at its end
 // are none); a row is the header's when it holds no more filled cells than
 // that and at least as many cells, an empty one included. So a row written
 // with a delimiter at its end, or whose last cell is empty (a missing
@@ -15,10 +15,10 @@ class LoadMessages;
 // comma typed into a comma file) or one cut short (a logger that lost
 // power while writing) is refused, naming its line and both counts: its
 // cells would otherwise be read under another cell's title.
-class RowCells
+class HeaderWidth
 {
 public:
-    RowCells() = default;
+    HeaderWidth() = default;
 
     // The header's titles, and the line that holds them (for the message).
     void setHeader(const TextRules::Fields& titles, int lineNumber);

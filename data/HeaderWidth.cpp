@@ -1,25 +1,25 @@
-#include "RowCells.h"
+#include "HeaderWidth.h"
 
 #include "LoadMessages.h"
 #include "ReadingFormat.h"
 
 #include <algorithm>
 
-void RowCells::setHeader(const TextRules::Fields& titles, int lineNumber)
+void HeaderWidth::setHeader(const TextRules::Fields& titles, int lineNumber)
 {
     m_width = m_columns = TextRules::filledCells(titles);
     m_headerLine = lineNumber;
     m_firstRow = false;
 }
 
-void RowCells::setHeader(const QStringList& titles, int lineNumber)
+void HeaderWidth::setHeader(const QStringList& titles, int lineNumber)
 {
     m_width = m_columns = TextRules::filledCells(titles);
     m_headerLine = lineNumber;
     m_firstRow = false;
 }
 
-void RowCells::setFirstRow(const TextRules::Fields& cells, int lineNumber)
+void HeaderWidth::setFirstRow(const TextRules::Fields& cells, int lineNumber)
 {
     m_width = TextRules::filledCells(cells);
     m_columns = cells.size();
@@ -27,24 +27,24 @@ void RowCells::setFirstRow(const TextRules::Fields& cells, int lineNumber)
     m_firstRow = true;
 }
 
-void RowCells::widen(const TextRules::Fields& cells)
+void HeaderWidth::widen(const TextRules::Fields& cells)
 {
     m_width = qMax(m_width, TextRules::filledCells(cells));
     m_columns = qMax(m_columns, m_width);
 }
 
-void RowCells::widen(const QStringList& cells)
+void HeaderWidth::widen(const QStringList& cells)
 {
     m_width = qMax(m_width, TextRules::filledCells(cells));
     m_columns = qMax(m_columns, m_width);
 }
 
-bool RowCells::isBlankLine(QStringView line)
+bool HeaderWidth::isBlankLine(QStringView line)
 {
     return std::all_of(line.begin(), line.end(), ReadingFormat::isBlank);
 }
 
-QString RowCells::refusal(const TextRules::Fields& cells) const
+QString HeaderWidth::refusal(const TextRules::Fields& cells) const
 {
     const int filled = TextRules::filledCells(cells);
     int count = 0;
@@ -67,7 +67,7 @@ QString RowCells::refusal(const TextRules::Fields& cells) const
         .arg(measure);
 }
 
-bool RowCells::fits(const TextRules::Fields& cells, int lineNumber, LoadMessages* messages) const
+bool HeaderWidth::fits(const TextRules::Fields& cells, int lineNumber, LoadMessages* messages) const
 {
     const QString refused = refusal(cells);
     if (refused.isEmpty())

@@ -7,8 +7,8 @@
 class LoadMessages;
 
 // The width of a header and the rule a data row is measured by against it,
-// in every layout that reads delimited rows: the header counts its filled cells (empty cells at its end
-// are none); a row is the header's when it holds no more filled cells than
+// in every layout that reads delimited rows: the header counts its filled
+// cells (empty cells at its end are none); a row is the header's when it holds no more filled cells than
 // that and at least as many cells, an empty one included. So a row written
 // with a delimiter at its end, or whose last cell is empty (a missing
 // value), is read, while a row with a stray delimiter in it (a decimal

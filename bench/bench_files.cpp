@@ -161,6 +161,13 @@ void BM_LoadGenericHfdYear(benchmark::State& state)
         }
         file.close();
     }
+    {
+        File loaded(path);
+        if (!loaded.load() || loaded.sensorDataList.value(0)->dateTimesAll.size() != Samples) {
+            state.SkipWithError("the file does not load whole");
+            return;
+        }
+    }
     for (auto _ : state) {
         File loaded(path);
         benchmark::DoNotOptimize(loaded.load());

@@ -167,6 +167,11 @@ private slots:
         QTest::newRow("temperature units")
             << 0 << "" << QByteArray("date,time,HFD1,HFD1,HFD1,HFD1\nd/m/yy,t,S K,A K,S K,A K\n")
             << QString::fromUtf8("HFD sensor data should be in \u00b0C (raw temperature differences)");
+        // A format the program's reader cannot read refuses the file, naming it.
+        QTest::newRow("a quote never closed")
+            << 0 << "" << QByteArray("date time,HFD1,HFD1,HFD1,HFD1\ndd/mm/yy 'hh:mm,S C,A C,S C,A C\n")
+            << "The date/time format \"dd/mm/yy 'hh:mm\" on line 2 is no format a date or time is read in: a "
+               "quote in it is never closed.";
         QTest::newRow("single field header")
             << 0 << "" << QByteArray("date time HFD1\nd/m/yy\n") << "No sensors found in the header";
     }

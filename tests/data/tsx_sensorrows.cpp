@@ -241,6 +241,22 @@ private slots:
         QCOMPARE(file.nonSapFlowSensor("Battery (V)")->dateTimes(), expected);
     }
 
+    // The summary lines some loggers write among their rows are passed over
+    // without a word by every sensor of the file.
+    void summaryLinesPassedOver()
+    {
+        ScriptedPrompts prompts;
+        File file(writeFile("date time,DOY,HFD8-1,HFD8-1,Battery (V)\n"
+                            "dd/mm/yyyy hh:mm:ss,doy,S degC,A degC,B V\n"
+                            "01/06/2021 10:00:00,152,1.01,1.02,12.1\n01/06/2021 Maximum,152,1.01,1.02,12.1\n"
+                            "01/06/2021 10:30:00,152,2.01,2.02,12.2\n"));
+        QVERIFY2(file.load(), qPrintable(prompts.unexpected().join(" | ")));
+        VERIFY_PROMPTS_DONE(prompts);
+        const QVector<QDateTime> expected{at(2021, 6, 1, 10, 0), at(2021, 6, 1, 10, 30)};
+        QCOMPARE(file.sensorDataList.first()->dateTimesAll, expected);
+        QCOMPARE(file.nonSapFlowSensor("Battery (V)")->dateTimes(), expected);
+    }
+
     // A year touching the next field's digits is as wide as the format
     // writes it: "yyMMdd" reads 210603 as 3 June 2021.
     void yearTouchingTheMonth()

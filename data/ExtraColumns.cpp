@@ -2,6 +2,7 @@
 
 #include "DataContainer.h"
 #include "LoadMessages.h"
+#include "TitleNames.h"
 
 #include <QtNumeric>
 
@@ -9,21 +10,9 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named, L
                          int lineNumber)
 {
     m_columns.clear();
-    QStringList names;            // given by this title row, in order
-    QVector<QVector<int>> giving; // per name: the columns that give it
-    for (int i = 0; i < titles.size(); ++i) {
-        if (named.contains(i))
-            continue;
-        const QString name = titles.at(i).trimmed();
-        if (name.isEmpty())
-            continue;
-        const int given = names.indexOf(name);
-        if (given >= 0) {
-            giving[given].append(i);
-            continue;
-        }
-        names.append(name);
-        giving.append(QVector<int>{i});
+    const TitleNames given = TitleNames::of(titles, [&named](int i) { return named.contains(i); });
+    for (int k = 0; k < given.size(); ++k) {
+        const QString& name = given.name(k);
         int series = m_data->additionalDataNames.indexOf(name);
         if (series < 0) {
             series = m_data->additionalDataNames.size();
@@ -33,11 +22,9 @@ void ExtraColumns::build(const QStringList& titles, const QVector<int>& named, L
             // row follows.
             m_data->additionalDataAll.append(QVector<double>(m_data->dateTimesAll.size(), qQNaN()));
         }
-        m_columns.append({i, series});
+        m_columns.append({given.column(k), series});
     }
-    for (int k = 0; k < names.size(); ++k)
-        if (giving.at(k).size() > 1)
-            messages->addSameTitle(lineNumber, names.at(k), giving.at(k));
+    given.report(messages, lineNumber);
 }
 
 void ExtraColumns::append(const TextRules::Fields& fields, const Converter& convert, LoadMessages* messages,

@@ -12,6 +12,7 @@
 #include "ReadingFormat.h"
 #include "TextLineReader.h"
 #include "TextRules.h"
+#include "TitleNames.h"
 #include "ValueFields.h"
 #include "ZoneStampReader.h"
 
@@ -413,21 +414,11 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
     // A channel is named by its title without the blanks around it, an
     // empty title by "Empty"; a name the block gives twice feeds its
     // channel from the first of its columns, and the title row says so.
-    QStringList names;
-    QVector<QVector<int>> giving; // per name: the columns that give it
-    for (int i = 0; i < titles.size(); ++i) {
-        if (i == block->dateColumn || i == block->timeColumn)
-            continue;
-        QString channel = titles[i].trimmed();
-        if (channel.isEmpty())
-            channel = QStringLiteral("Empty");
-        const int given = names.indexOf(channel);
-        if (given >= 0) {
-            giving[given].append(i);
-            continue;
-        }
-        names.append(channel);
-        giving.append(QVector<int>{i});
+    const TitleNames given = TitleNames::of(
+        titles, [block](int i) { return i == block->dateColumn || i == block->timeColumn; },
+        QStringLiteral("Empty"));
+    for (int k = 0; k < given.size(); ++k) {
+        const QString& channel = given.name(k);
         int index = m_channelNames.indexOf(channel);
         if (index < 0) {
             // A channel that appears in a later block has no values before it.
@@ -436,12 +427,10 @@ bool Sensor::readBlockTitles(Pass* pass, const TextRules::Fields& cells, BlockCo
             m_channelValues.append(QVector<double>(m_dateTimes.size(), qQNaN()));
             m_channelValues.last().reserve(pass->lineCount);
         }
-        block->columns.append(i);
+        block->columns.append(given.column(k));
         block->feeds.append(index);
     }
-    for (int k = 0; k < names.size(); ++k)
-        if (giving.at(k).size() > 1)
-            pass->messages.addSameTitle(pass->lineNumber, names.at(k), giving.at(k));
+    given.report(&pass->messages, pass->lineNumber);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "DataContainer.h"
 #include "File.h"
+#include "InstrumentLayouts.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "Sensor.h"
@@ -27,30 +28,6 @@ class TestBlankLines : public QObject
         OtherLoggerTabs
     };
 
-    // The lines above the title row of an instrument layout, and the
-    // sensor kind that reads them.
-    static QByteArray prefix(int layout)
-    {
-        static const char* const lines[] = {
-            "Serial #,HFD8-1042\nInstrument Name:,Oak\n",
-            "Device Serial #,1234\nInstrument Name:,Oak\n",
-            "Serial Number:,VQJ55\nInstrument Name:,Oak\n",
-            "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Oak\n#DATA_START_416\n",
-            "#DYN_R1\nCFMT_2E2C\nSerial Number:,D-7\nInstrument Name:,Oak\n#DATA_START\n",
-            "#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Oak\n#DATA_START\n"};
-        return lines[layout];
-    }
-    static QByteArray titles(int layout)
-    {
-        static const char* const rows[] = {"Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V),Battery (V)",
-                                           "Date,Time,dT 1 (mV),dT 2 (mV),A,B,Battery (V)"};
-        return rows[layout];
-    }
-
     QTemporaryDir dir;
 
     QString write(const QByteArray& content, const QString& name)
@@ -68,9 +45,8 @@ class TestBlankLines : public QObject
     {
         const QByteArray b = blank + '\n';
         if (layout <= Tdp) {
-            static const int kinds[] = {0, 1, 1, 1, 3, 4};
-            StoreFixture f(kinds[layout]);
-            f.load("rows.csv", prefix(layout) + titles(layout) +
+            StoreFixture f(InstrumentLayouts::kind(layout));
+            f.load("rows.csv", InstrumentLayouts::prefix(layout) + InstrumentLayouts::titles(layout) +
                                    "\n01/06/2021,10:00:00,1.01,1.02,1.03,1.04,1.05\n" + b +
                                    "01/06/2021,11:00:00,3.01,3.02,3.03,3.04,3.05\n" + b);
             return f.data.dateTimesAll.size();

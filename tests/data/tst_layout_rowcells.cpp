@@ -1,8 +1,11 @@
 #include "DataContainer.h"
+#include "InstrumentLayouts.h"
 #include "RecordingProgress.h"
 #include "ScriptedPrompts.h"
 #include "StoreFixture.h"
 #include "TestMain.h"
+
+using namespace InstrumentLayouts;
 
 // A data row is measured against its title row in every layout: a row with
 // a cell too many (a decimal comma typed into a comma file) or too few (a
@@ -12,36 +15,6 @@ class TestLayoutRowCells : public QObject
 {
     Q_OBJECT
 
-    enum Layout { Hfd, DeviceSerial, SerialNumber, Meter, Dynagage, Tdp };
-
-    // The lines above the title row, and the sensor kind that reads them.
-    static QByteArray prefix(int layout)
-    {
-        static const char* const lines[] = {
-            "Serial #,HFD8-1042\nInstrument Name:,Oak\n",
-            "Device Serial #,1234\nInstrument Name:,Oak\n",
-            "Serial Number:,VQJ55\nInstrument Name:,Oak\n",
-            "#WZK_R1-3\nCFMT_2E2C\nSerial Number:,12345\nInstrument Name:,Oak\n#DATA_START_416\n",
-            "#DYN_R1\nCFMT_2E2C\nSerial Number:,D-7\nInstrument Name:,Oak\n#DATA_START\n",
-            "#TDP_R1\nCFMT_2E2C\nSerial Number:,T9\nInstrument Name:,Oak\n#DATA_START\n"};
-        return lines[layout];
-    }
-    static int kind(int layout)
-    {
-        static const int kinds[] = {0, 1, 1, 1, 3, 4};
-        return kinds[layout];
-    }
-    // Date, time, five value columns, the last one an extra column.
-    static QByteArray titles(int layout)
-    {
-        static const char* const rows[] = {"Date,Time,Sym1 (C),Asym1 (C),Sym2 (C),Asym2 (C),Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Uncorrected In,Uncorrected Out,A,B,Battery (V)",
-                                           "Date,Time,Ah (mV),Bh (mV),Ch (mV),Vin (V),Battery (V)",
-                                           "Date,Time,dT 1 (mV),dT 2 (mV),A,B,Battery (V)"};
-        return rows[layout];
-    }
     // The series the first value column goes to.
     static QVector<double> firstColumn(const DataContainer& data, int layout)
     {

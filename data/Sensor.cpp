@@ -286,8 +286,11 @@ bool Sensor::findCombinedHeader(Pass* pass, CombinedColumns* columns)
                 QStringLiteral("Header on line %1 does not contain a combined 'date' and 'time' column.")
                     .arg(columns->headerLine));
         columns->stamps.setColumns(columns->dateColumn, columns->timeColumn);
+        // Only a title the header fills names a channel: every row that fits
+        // the header holds its cell (an empty title at the header's end is
+        // no column, even for a sensor without a name).
         const QString wanted = withoutBlanks(m_name);
-        for (int i = 0; i < titles.size(); ++i)
+        for (int i = 0; i < columns->cells.width(); ++i)
             if (i != columns->dateColumn && i != columns->timeColumn && namesSensor(titles[i], wanted))
                 columns->channels.append(i);
         if (columns->channels.isEmpty())

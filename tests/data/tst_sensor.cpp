@@ -366,6 +366,19 @@ private slots:
         QCOMPARE(file.nonSapFlowSensor("S2")->channelData("S2 (v)"), (QVector<double>{7, 9}));
     }
 
+    // An empty title at the header's end is no column, whatever name the
+    // sensor has: a row that fits the header is never read past its end
+    // (a sensor without a name once read a cell the row did not hold).
+    void emptyTitleAtTheHeadersEndIsNoChannel()
+    {
+        Sensor sensor("", writeFile(dir, "date time,S1,\ndd/MM/yyyy HH:mm,S1 (u),\n"
+                                         "07/03/2021 10:00,1\n07/03/2021 10:10,2,\n"),
+                      Sensor::CombinedDateTime);
+        QVERIFY(!sensor.load());
+        QVERIFY(sensor.channelNames().isEmpty());
+        QVERIFY(sensor.channelValues().isEmpty());
+    }
+
     // The sap-flow sensor of a generic file reads its rows by the same
     // rule: a quoted decimal comma is one cell, and a row longer than the
     // header is refused, naming its line, in both readers of the file.
